@@ -1,0 +1,73 @@
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "FileIO.h"
+
+namespace fs = std::filesystem;
+
+namespace FileIO {
+
+namespace {
+fs::path Native(std::string_view path) { return fs::path(std::u8string(path.begin(), path.end())); }
+} // namespace
+
+bool FileExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(Native(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(Native(path), ec);
+}
+
+bool PathExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(Native(path), ec);
+}
+
+std::optional<std::string> ReadBytes(std::string_view path) {
+    if (!FileExists(path))
+        return std::nullopt;
+    std::ifstream in(Native(path), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool WriteBytesAtomic(std::string_view path, std::string_view bytes) {
+    const fs::path target = Native(path);
+    std::error_code ec;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool CreateDirectoryTree(std::string_view path) {
+    std::error_code ec;
+    if (path.empty())
+        return false;
+    fs::create_directories(Native(path), ec);
+    return DirectoryExists(path);
+}
+
+} // namespace FileIO

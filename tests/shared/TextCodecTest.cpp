@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "TextCase.h"
+#include "TextCodec.h"
+
+using namespace TextCodec;
+
+TEST(TextCodec, DecodesByByteOrderMark) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"\xEF\xBB\xBFh\xC3\xA9", "h\xC3\xA9"},
+        {std::string("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9"},
+        {std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9"},
+        {"plain", "plain"},
+        {"caf\xE9", "caf\xC3\xA9"},         // no mark, not UTF-8: the ANSI page
+        {std::string("\xFF\xFEh\0x", 5), "h"}, // odd trailing byte dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+}
+
+TEST(TextCodec, Utf16RoundTripKeepsAstralCharacters) {
+    const std::string text = "a\xF0\x9F\x98\x80\xE4\xB8\xAD";
+    const auto wide = Utf8ToUtf16(text);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->size(), 4u);
+    EXPECT_EQ(Utf16ToUtf8(*wide), text);
+    EXPECT_EQ(Utf16Length(text), 4u);
+}
+
+TEST(TextCodec, RejectsMalformedUtf8) {
+    for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+        EXPECT_FALSE(Utf8ToUtf16(bad));
+    }
+}
+
+TEST(TextCase, AsciiAndLocaleRulesDifferOutsideAToZ) {
+    EXPECT_EQ(TextCase::AsciiLower("AbC \xC3\x84"), "abc \xC3\x84");
+    EXPECT_EQ(TextCase::LocaleLower("AbC \xC3\x84"), "abc \xC3\xA4");
+    EXPECT_EQ(TextCase::LocaleUpper("\xC3\xA4x"), "\xC3\x84X");
+}
