@@ -33,3 +33,9 @@ function(lumivo_test name)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
+
+# nlohmann/json is header-only; expose just its folder, since the cross build must not see the
+# host's /usr/include.
+set(LUMIVO_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
+file(MAKE_DIRECTORY ${LUMIVO_THIRD_PARTY_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${LUMIVO_THIRD_PARTY_INCLUDE}/nlohmann SYMBOLIC)

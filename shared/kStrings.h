@@ -1,0 +1,78 @@
+// Text comparison, tokens, whole-file text, folder placeholders, forgiving number and Boolean
+// texts, size texts and the English and Chinese number, month and weekday words.
+// Every function catches its own failures and returns a neutral value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kStrings {
+
+// Removes leading and trailing characters of code U+0020 or below.
+std::string Trim(std::string_view text);
+
+// --- Comparison
+bool eq(std::string_view a, std::string_view b); // trimmed, A-Z lowered
+bool SameBeginStr(std::string_view text, std::string_view prefix); // trimmed, locale lowered
+bool eqStart(std::string_view text, std::string_view prefix);
+bool eqBegin(std::string_view text, std::string_view prefix);
+bool InSameFolder(std::string_view folder, std::string_view path);
+
+// --- Tokens and small text edits
+std::string StrToken(std::string& text, std::string_view separator, bool trimBoth);
+std::string StrTokenAfter(std::string_view text, std::string_view separator);
+bool splitStr(std::string_view text, std::string_view separator, std::vector<std::string>& list);
+void AddStrLine(std::string& text, std::string_view line);
+std::string getUnSplitedMemo(std::string_view text, std::string_view separator);
+std::string QuoteStrWith(std::string_view text, std::string_view quote);
+std::string AdjustSlash(std::string_view text);
+std::string UpperFirstWord(std::string_view text, bool lowerRest);
+std::string GetUplevelPath(std::string_view filePath);
+std::string GetUplevelPathFromFolder(std::string_view folder);
+
+// --- Whole-text files and streams
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Ansi };
+
+// Lines end in CR LF (also the last); the encoding's byte-order mark comes first.
+void saveTextToFileEncode(std::string_view fileName, std::string_view text, TextEncoding encoding);
+// "" for a missing file; nothing when an existing file cannot be read.
+std::optional<std::string> LoadFileText(std::string_view fileName);
+std::string StreamToStr(std::string_view bytes, TextEncoding encoding = TextEncoding::Utf8);
+
+// --- Folder placeholders "#[name]"
+std::string DoParseXConstString(std::string_view name);
+std::string ParseAllXConstString(std::string_view text);
+
+// --- Numbers, Booleans and unit conversions ("." in files; "," read as well)
+int kstrtoint(std::string_view text, int def);
+std::string kinttostr(int value);
+float kstrtofloat(std::string_view text, float def);
+std::string kfloattostr(float value, std::string_view decimals, bool wholeAsInteger);
+bool kstrtobool(std::string_view text, bool def);
+std::string kbooltostr(bool value);
+std::string roundStr(double value);
+std::string roundStr(std::string_view text);
+std::string GetFineSizeWithUnit(std::int64_t bytes, std::string_view decimals);
+std::string GetFineSizeWithUnit(float bytes, std::string_view decimals);
+std::string GetFineSizeWithUnitM(float megabytes, std::string_view decimals);
+std::string ConventWindSpeedToEnUnit(std::string_view kmh);
+std::string ConventToFTxt(std::string_view celsius);
+std::string NumbToEn(int n);
+std::string NumbToTemp(int n);
+std::string TransMonthEn(std::string_view month);
+std::string TransMonthEnShort(std::string_view month);
+std::string TransWeekEn(int weekday);
+std::string TransWeekEnShort2(int weekday);
+
+// --- Name tables
+extern const std::array<std::string_view, 101> CnString100;
+extern const std::array<std::string_view, 12> MonthString;
+extern const std::array<std::string_view, 12> MonthStringShort;
+extern const std::array<std::string_view, 7> WeekString;
+extern const std::array<std::string_view, 7> WeekStringShort;
+
+} // namespace kStrings
