@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace FileIO {
 
@@ -21,5 +22,29 @@ bool WriteBytesAtomic(std::string_view path, std::string_view bytes);
 
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateDirectoryTree(std::string_view path);
+
+// The platform's folder delimiter: '\\' on Windows, '/' in the native stand-in.
+char PathDelimiter();
+bool IsPathDelimiter(char c);
+
+// The path with one delimiter at its end (an empty path stays empty).
+inline std::string WithTrailingDelimiter(std::string_view path) {
+    std::string out(path);
+    if (!out.empty() && !IsPathDelimiter(out.back()))
+        out += PathDelimiter();
+    return out;
+}
+
+// A path that names its own root (a drive and delimiter, a share), so it does not depend on
+// the current directory.
+bool IsAbsolutePath(std::string_view path);
+
+struct DirEntry {
+    std::string name; // without the folder
+    bool isDirectory = false;
+    bool isHidden = false;
+};
+// The entries directly in the folder, "." and ".." left out; empty when it cannot be listed.
+std::vector<DirEntry> ListDirectory(std::string_view folder);
 
 } // namespace FileIO

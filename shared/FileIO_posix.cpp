@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "FileIO.h"
@@ -68,6 +70,31 @@ bool CreateDirectoryTree(std::string_view path) {
         return false;
     fs::create_directories(Native(path), ec);
     return DirectoryExists(path);
+}
+
+} // namespace FileIO
+
+namespace FileIO {
+
+char PathDelimiter() { return '/'; }
+
+bool IsPathDelimiter(char c) { return c == '/'; }
+
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::vector<DirEntry> ListDirectory(std::string_view folder) {
+    std::vector<DirEntry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(Native(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::u8string name = it->path().filename().u8string();
+        DirEntry entry;
+        entry.name.assign(name.begin(), name.end());
+        std::error_code typeError;
+        entry.isDirectory = it->is_directory(typeError);
+        entry.isHidden = entry.name.front() == '.';
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 } // namespace FileIO

@@ -94,3 +94,37 @@ bool CreateDirectoryTree(std::string_view path) {
 }
 
 } // namespace FileIO
+
+namespace FileIO {
+
+char PathDelimiter() { return '\\'; }
+
+bool IsPathDelimiter(char c) { return c == '\\' || c == '/'; }
+
+bool IsAbsolutePath(std::string_view path) {
+    const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool driveRoot = drive && path[1] == ':' && IsPathDelimiter(path[2]);
+    const bool shareRoot = path.size() >= 2 && IsPathDelimiter(path[0]) && IsPathDelimiter(path[1]);
+    return driveRoot || shareRoot;
+}
+
+std::vector<DirEntry> ListDirectory(std::string_view folder) {
+    std::vector<DirEntry> entries;
+    if (folder.empty())
+        return entries;
+    const std::wstring pattern = Win::toWide(WithTrailingDelimiter(folder)) + L"*";
+    WIN32_FIND_DATAW data{};
+    Win::UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return entries;
+    do {
+        const std::wstring_view name(data.cFileName);
+        if (name == L"." || name == L"..")
+            continue;
+        entries.push_back({Win::fromWide(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
+    } while (FindNextFileW(find.get(), &data));
+    return entries;
+}
+
+} // namespace FileIO

@@ -40,4 +40,11 @@ std::string GetDiskNameFromPath(std::string_view path);
 void CreateMyDir(std::string_view path);
 std::string GetTempDir();
 
+// Small path-text helpers; "\" and "/" both count as delimiters.
+bool IsPathDelimiter(char c);
+std::string IncludeTrailingBackslash(std::string_view path);
+std::string ExcludeTrailingDelimiter(std::string_view path);
+std::string ExtractFilePath(std::string_view path); // up to and with the last delimiter or ":"
+std::string ExtractFileName(std::string_view path); // after the last delimiter or ":"
+
 } // namespace KPath

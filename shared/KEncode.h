@@ -1,0 +1,15 @@
+// Base64 text decoding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace KEncode {
+
+// The decoded bytes read as text (byte-order mark or UTF-8, else the ANSI page). Line breaks
+// and blanks between groups are skipped. The input comes back unchanged when it is not
+// Base64: a character outside the alphabet, misplaced padding, or a length that is not a
+// multiple of four.
+std::string Base64Decode(std::string_view text);
+
+} // namespace KEncode

@@ -1,0 +1,68 @@
+// The settings.ini store: typed values in sections, values equal to their default left out.
+// settings.ini is shared by the engine and the designer, which pass different defaults, so a
+// save merges: it re-reads the file and applies only the keys this process set or removed.
+#pragma once
+
+#include "IniFile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KSettingIni {
+
+class Store {
+public:
+    // Loads the file; a missing, unreadable or binary file gives an empty store.
+    explicit Store(std::string path);
+
+    const std::string& path() const { return m_path; }
+
+    // The stored value, or the default when the key is absent. Getters never change the store.
+    std::string getsetting(std::string_view section, std::string_view key, std::string_view def) const;
+    std::string getsetting(std::string_view section, std::string_view key, const char* def) const;
+    int getsetting(std::string_view section, std::string_view key, int def) const;
+    bool getsetting(std::string_view section, std::string_view key, bool def) const;
+
+    // Text and Integer values equal to their default remove the key; Booleans always write.
+    void setsetting(std::string_view section, std::string_view key, std::string_view value,
+                    std::string_view def);
+    void setsetting(std::string_view section, std::string_view key, const char* value, const char* def);
+    void setsetting(std::string_view section, std::string_view key, int value, int def);
+    void setsetting(std::string_view section, std::string_view key, bool value, bool def);
+
+    // Re-reads the file, applies this store's changes since it was loaded, writes the result
+    // atomically. Nothing is written without changes, nor over a file that cannot be read.
+    bool Save();
+
+private:
+    struct Change {
+        std::string section;
+        std::string key;
+        std::optional<std::string> value; // nothing: removed
+    };
+    void Apply(std::string_view section, std::string_view key, std::optional<std::string> value);
+
+    std::string m_path;
+    IniFile m_ini;
+    std::vector<Change> m_changes;
+};
+
+// The process-wide store. Every operation opens it first when it is not open.
+void Initsetting(std::string_view path); // remembers a non-empty path, (re)opens the store
+bool Savesetting();
+
+std::string getsetting(std::string_view section, std::string_view key, std::string_view def);
+std::string getsetting(std::string_view section, std::string_view key, const char* def);
+int getsetting(std::string_view section, std::string_view key, int def);
+bool getsetting(std::string_view section, std::string_view key, bool def);
+
+void setsetting(std::string_view section, std::string_view key, std::string_view value, std::string_view def,
+                bool saveNow);
+void setsetting(std::string_view section, std::string_view key, const char* value, const char* def,
+                bool saveNow);
+void setsetting(std::string_view section, std::string_view key, int value, int def, bool saveNow);
+void setsetting(std::string_view section, std::string_view key, bool value, bool def, bool saveNow);
+
+} // namespace KSettingIni

@@ -1,0 +1,61 @@
+#include "KUtils.h"
+
+#include <mutex>
+#include <random>
+
+namespace KUtils {
+
+namespace {
+
+// Seeded once: reseeding from the clock before each draw made draws within one tick equal.
+struct RandomSource {
+    std::mutex lock;
+    std::mt19937 engine{std::random_device{}()};
+};
+
+RandomSource& Random() {
+    static RandomSource source;
+    return source;
+}
+
+// Half of d, with halves rounded to the even neighbour.
+int HalfRoundedToEven(int d) {
+    const int truncated = d / 2;
+    if (d % 2 == 0 || truncated % 2 == 0)
+        return truncated;
+    return truncated + (d > 0 ? 1 : -1);
+}
+
+} // namespace
+
+void SetRandomSeed(std::uint32_t seed) {
+    std::lock_guard guard(Random().lock);
+    Random().engine.seed(seed);
+}
+
+int RandInt(int n) {
+    if (n <= 0)
+        return 0;
+    std::lock_guard guard(Random().lock);
+    return std::uniform_int_distribution<int>(0, n - 1)(Random().engine);
+}
+
+bool RandBool() {
+    return RandInt(100) > 50;
+}
+
+KGeometry::KPoint TruncPoint(KGeometry::KPointF point) {
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+KGeometry::KRect RectCenter(KGeometry::KRect& r, const KGeometry::KRect& bounds) {
+    const int width = r.width();
+    const int height = r.height();
+    r.left = bounds.left + HalfRoundedToEven(bounds.width() - width);
+    r.top = bounds.top + HalfRoundedToEven(bounds.height() - height);
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    return r;
+}
+
+} // namespace KUtils

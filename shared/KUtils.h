@@ -1,0 +1,62 @@
+// Message boxes of seven kinds, a wait that keeps the message loop alive, random numbers and
+// rectangle arithmetic.
+#pragma once
+
+#include "KGeometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace KUtils {
+
+// --- Message boxes
+// What ShowMsg asks the presenter to show; style holds Windows message-box flags (MB_*).
+struct MsgBoxRequest {
+    std::string_view text;
+    std::string_view caption;
+    std::uintptr_t owner = 0; // an HWND; 0 for none
+    std::uint32_t style = 0;
+};
+
+// Shows a message box and answers the button pressed (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7).
+class MsgBoxPresenter {
+public:
+    virtual ~MsgBoxPresenter() = default;
+    virtual int show(const MsgBoxRequest& request) = 0;
+};
+
+// The presenter ShowMsg uses; nullptr restores the system message box. Not owned.
+void SetMsgBoxPresenter(MsgBoxPresenter* presenter);
+// The caption of every box: the application title, translated. Programs set it once the
+// language file is loaded; until then the program's file name is shown.
+void SetMsgBoxCaption(std::function<std::string()> caption);
+
+// Kinds: 0 information; 1 error; 2 question OK/Cancel; 3 question Yes/No/Cancel, Cancel default;
+// 4 question OK/Cancel, Cancel default; 5 question Yes/No, No default; 6 question Yes/No.
+// Any other kind shows nothing and answers 0. owner 0 makes the box task-modal.
+int ShowMsg(std::string_view text, int kind, std::uintptr_t owner = 0);
+
+// Waits ms milliseconds while dispatching this thread's window messages.
+void hotsleep(unsigned ms);
+
+// --- Random numbers: one generator, seeded once per process.
+void SetRandomSeed(std::uint32_t seed); // for tests and reproducible runs
+bool RandBool();
+int RandInt(int n); // 0 <= r < n; 0 when n <= 0
+
+// --- Geometry
+KGeometry::KPoint TruncPoint(KGeometry::KPointF point);
+// Moves r to the centre of bounds (half-differences rounded to even) and returns it.
+KGeometry::KRect RectCenter(KGeometry::KRect& r, const KGeometry::KRect& bounds);
+
+// Empties the variable first, then frees what it held, so the object's destructor never
+// sees itself still reachable through it.
+template <typename T> void KFreeAndNil(std::unique_ptr<T>& object) {
+    std::unique_ptr<T> held = std::move(object);
+    held.reset();
+}
+
+} // namespace KUtils

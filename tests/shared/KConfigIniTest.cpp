@@ -1,0 +1,46 @@
+#include "KConfigIni.h"
+
+#include "FileIO.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+// No program gives the store a file unless a caller asks for persistence.
+TEST(KConfigIni, WithoutAFileGettersGiveDefaultsAndNothingIsStored) {
+    KConfigIni::Closeconfig();
+    KConfigIni::setconfig("Obj", "Speed", 5, 0);
+    EXPECT_EQ(KConfigIni::getconfig("Obj", "Speed", 0), 0);
+    EXPECT_EQ(KConfigIni::getconfig("Obj", "Name", "x"), "x");
+    EXPECT_EQ(KConfigIni::getConfigSec("Obj"), "");
+    EXPECT_FALSE(KConfigIni::Saveconfig());
+}
+
+TEST(KConfigIni, StoresTypedValuesDropsDefaultsAndCreatesTheFolder) {
+    TempFolder temp;
+    const std::string file = temp / "cfg/sub/config.ini";
+    KConfigIni::Initconfig(file);
+    KConfigIni::setconfig("Clock", "Scale", 0.5f, 1.0f);
+    KConfigIni::setconfig("Clock", "Alpha", 1.0f, 1.0f);
+    KConfigIni::setconfig("Clock", "Count", 3, 0);
+    KConfigIni::setconfig("Clock", "Font", "Arial", "Arial");
+    KConfigIni::setconfig("Clock", "Visible", true, true);
+    EXPECT_EQ(KConfigIni::getConfigSec("clock"), "Scale=0.5\r\nCount=3\r\nVisible=1\r\n");
+    ASSERT_TRUE(KConfigIni::Saveconfig());
+    EXPECT_EQ(FileIO::ReadBytes(file), "\xEF\xBB\xBF[Clock]\r\nScale=0.5\r\nCount=3\r\nVisible=1\r\n");
+
+    KConfigIni::Initconfig("");
+    EXPECT_FLOAT_EQ(KConfigIni::getconfig("Clock", "Scale", 1.0f), 0.5f);
+    EXPECT_TRUE(KConfigIni::getconfig("Clock", "Visible", false));
+    EXPECT_EQ(KConfigIni::getconfig("Clock", "Count", 0), 3);
+}
+
+TEST(KConfigIni, GetterEqualToDefaultDropsTheKeyAtTheNextSave) {
+    TempFolder temp;
+    const std::string file = temp / "config.ini";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "[Weather]\r\nInterval=0\r\nCity=Oslo\r\n"));
+    KConfigIni::Initconfig(file);
+    EXPECT_EQ(KConfigIni::getconfig("Weather", "Interval", 0), 0);
+    EXPECT_EQ(KConfigIni::getconfig("Weather", "City", ""), "Oslo");
+    ASSERT_TRUE(KConfigIni::Saveconfig());
+    EXPECT_EQ(FileIO::ReadBytes(file), "\xEF\xBB\xBF[Weather]\r\nCity=Oslo\r\n");
+}

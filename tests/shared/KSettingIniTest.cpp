@@ -1,0 +1,114 @@
+#include "KSettingIni.h"
+
+#include "FileIO.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using KSettingIni::Store;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    return FileIO::ReadBytes(path).value_or("<missing>");
+}
+
+} // namespace
+
+TEST(KSettingIni, SettersDropDefaultsExceptBooleansAndWriteBomCrLf) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "[Root]\r\nThemeGlobleVolume=75\r\nAppTitle=Mine\r\n"));
+    Store store(file);
+    store.setsetting("Root", "ThemeGlobleVolume", 60, 60);
+    store.setsetting("Root", "AppTitle", "Lumivo", "Lumivo");
+    store.setsetting("Root", "TranslucentTaskbarStyle", 1, 2);
+    store.setsetting("Root", "AutoRun", true, true);
+    store.setsetting("Root", "isFirstRun", false, true);
+    store.setsetting("Root", "LangName", "zh_CN", "en_US");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Root]\r\nTranslucentTaskbarStyle=1\r\nAutoRun=1\r\nisFirstRun=0\r\n"
+                           "LangName=zh_CN\r\n");
+
+    store.setsetting("Root", "ThemeGlobleVolume", 61, 60);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Store(file).getsetting("Root", "ThemeGlobleVolume", 60), 61);
+    EXPECT_EQ(Store(file).getsetting("root", "themegloblevolume", ""), "61");
+}
+
+TEST(KSettingIni, GettersReadTypesAndFallBackToTheDefault) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    ASSERT_TRUE(
+        FileIO::WriteBytesAtomic(file, "[Root]\nMultiMonitorMode=2\nIsDebugMode=1\nMute=true\nVol=x\n"));
+    const Store store(file);
+    EXPECT_EQ(store.getsetting("Root", "MultiMonitorMode", 0), 2);
+    EXPECT_TRUE(store.getsetting("Root", "IsDebugMode", false));
+    EXPECT_TRUE(store.getsetting("Root", "Mute", false));
+    EXPECT_EQ(store.getsetting("Root", "Vol", 60), 60);
+    EXPECT_EQ(store.getsetting("Root", "AppTitle", "Lumivo"), "Lumivo");
+    EXPECT_FALSE(store.getsetting("Other", "IsDebugMode", false));
+}
+
+// The engine and the designer share settings.ini with different defaults: neither may drop
+// what the other wrote.
+TEST(KSettingIni, TwoProgramsSavingOneFileKeepEachOthersKeys) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    ASSERT_TRUE(
+        FileIO::WriteBytesAtomic(file, "[Root]\r\nisPauseWhenFullscreeApp=1\r\nMultiMonitorMode=0\r\n"));
+    Store engine(file);
+    Store designer(file);
+    // Each reads with its own defaults; a default equal to the stored value removes nothing.
+    EXPECT_TRUE(engine.getsetting("Root", "isPauseWhenFullscreeApp", false));
+    EXPECT_TRUE(designer.getsetting("Root", "isPauseWhenFullscreeApp", true));
+    EXPECT_EQ(engine.getsetting("Root", "MultiMonitorMode", 0), 0);
+
+    engine.setsetting("Monitors", "Monitor0", "Sea\\", "");
+    designer.setsetting("Root", "PanelLayoutStyle", 3, 1);
+    ASSERT_TRUE(engine.Save());
+    ASSERT_TRUE(designer.Save());
+
+    const Store after(file);
+    EXPECT_EQ(after.getsetting("Monitors", "Monitor0", ""), "Sea\\");
+    EXPECT_EQ(after.getsetting("Root", "PanelLayoutStyle", 1), 3);
+    EXPECT_EQ(after.getsetting("Root", "isPauseWhenFullscreeApp", ""), "1");
+    EXPECT_EQ(after.getsetting("Root", "MultiMonitorMode", ""), "0");
+
+    // A removal through a setter does reach the file.
+    designer.setsetting("Monitors", "Monitor0", "", "");
+    ASSERT_TRUE(designer.Save());
+    EXPECT_EQ(Store(file).getsetting("Monitors", "Monitor0", "none"), "none");
+}
+
+TEST(KSettingIni, GarbageFileGivesDefaultsAndSurvivesAReadOnlySession) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    const std::string garbage("\x00\x13\xFF[Root]\x00isFirstRun=0\x7F", 22);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, garbage));
+    Store store(file);
+    EXPECT_TRUE(store.getsetting("Root", "isFirstRun", true));
+    EXPECT_EQ(store.getsetting("Root", "TranslucentTaskbarStyle", 2), 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file), garbage);
+
+    // A real change replaces it with a sound file.
+    store.setsetting("Root", "isFirstRun", false, true);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Root]\r\nisFirstRun=0\r\n");
+}
+
+TEST(KSettingIni, ProcessStoreSavesAtOnceOnlyWhenAsked) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    KSettingIni::Initsetting(file);
+    KSettingIni::setsetting("Root", "MultiMonitorMode", 1, 0, false);
+    EXPECT_FALSE(FileIO::FileExists(file));
+    EXPECT_EQ(KSettingIni::getsetting("Root", "MultiMonitorMode", 0), 1);
+    KSettingIni::setsetting("Root", "isFirstRun", false, true, true);
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Root]\r\nMultiMonitorMode=1\r\nisFirstRun=0\r\n");
+
+    // Reopening from the remembered path (an empty path keeps it) sees the saved values.
+    KSettingIni::Initsetting("");
+    EXPECT_FALSE(KSettingIni::getsetting("Root", "isFirstRun", true));
+}

@@ -1,0 +1,80 @@
+#include "KUtils.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace KUtils;
+using KGeometry::KPointF;
+using KGeometry::KRect;
+
+TEST(KUtils, RectCenterMovesTheRectAndRoundsHalvesToEven) {
+    const struct {
+        KRect r;
+        KRect bounds;
+        KRect expected;
+    } cases[] = {
+        {{0, 0, 10, 10}, {0, 0, 100, 50}, {45, 20, 55, 30}},
+        {{5, 5, 8, 8}, {10, 10, 16, 16}, {12, 12, 15, 15}},         // 1.5 -> 2
+        {{0, 0, 1, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}},                 // 0.5 -> 0
+        {{0, 0, 1, 1}, {0, 0, 6, 4}, {2, 2, 3, 3}},                 // 2.5 -> 2, 1.5 -> 2
+        {{0, 0, 20, 20}, {0, 0, 10, 10}, {-5, -5, 15, 15}},         // larger than its bounds
+        {{0, 0, 12, 12}, {100, 100, 109, 109}, {98, 98, 110, 110}}, // -1.5 -> -2
+    };
+    for (const auto& c : cases) {
+        KRect r = c.r;
+        const KRect returned = RectCenter(r, c.bounds);
+        EXPECT_EQ(r, c.expected) << c.bounds.left << "," << c.bounds.top;
+        EXPECT_EQ(returned, r);
+    }
+}
+
+TEST(KUtils, TruncPointTruncatesTowardZero) {
+    EXPECT_EQ(TruncPoint(KPointF{1.9f, -1.9f}), (KGeometry::KPoint{1, -1}));
+    EXPECT_EQ(TruncPoint(KPointF{-0.5f, 0.5f}), (KGeometry::KPoint{0, 0}));
+}
+
+// Draws made in one go (one clock tick) must not repeat the same value.
+TEST(KUtils, RandomDrawsDifferWithinOneTickAndFollowTheSeed) {
+    SetRandomSeed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(RandInt(1000000));
+    EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 15u);
+
+    SetRandomSeed(7);
+    for (int value : first)
+        EXPECT_EQ(RandInt(1000000), value);
+
+    std::set<bool> flips;
+    for (int i = 0; i < 64; ++i)
+        flips.insert(RandBool());
+    EXPECT_EQ(flips.size(), 2u);
+}
+
+TEST(KUtils, RandIntStaysInRange) {
+    SetRandomSeed(1);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(RandInt(3));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(RandInt(0), 0);
+    EXPECT_EQ(RandInt(-5), 0);
+}
+
+namespace {
+struct Watched {
+    std::unique_ptr<Watched>* holder;
+    bool* holderWasEmpty;
+    ~Watched() { *holderWasEmpty = !*holder; }
+};
+} // namespace
+
+TEST(KUtils, FreeAndNilEmptiesTheVariableBeforeFreeing) {
+    bool holderWasEmpty = false;
+    std::unique_ptr<Watched> object;
+    object.reset(new Watched{&object, &holderWasEmpty});
+    KFreeAndNil(object);
+    EXPECT_FALSE(object);
+    EXPECT_TRUE(holderWasEmpty);
+    KFreeAndNil(object); // nothing held: nothing happens
+}
