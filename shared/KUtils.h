@@ -5,7 +5,6 @@
 #include "KGeometry.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,11 +29,8 @@ public:
 
 // The presenter ShowMsg uses; nullptr restores the system message box. Not owned.
 void SetMsgBoxPresenter(MsgBoxPresenter* presenter);
-// The caption of every box: the application title, translated. Programs set it once the
-// language file is loaded; until then the program's file name is shown.
-void SetMsgBoxCaption(std::function<std::string()> caption);
 
-// Kinds: 0 information; 1 error; 2 question OK/Cancel; 3 question Yes/No/Cancel, Cancel default;
+// The caption is the application title, translated. Kinds: 0 information; 1 error; 2 question OK/Cancel; 3 question Yes/No/Cancel, Cancel default;
 // 4 question OK/Cancel, Cancel default; 5 question Yes/No, No default; 6 question Yes/No.
 // Any other kind shows nothing and answers 0. owner 0 makes the box task-modal.
 int ShowMsg(std::string_view text, int kind, std::uintptr_t owner = 0);

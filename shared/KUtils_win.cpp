@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KFiles.h"
-#include "KPath.h"
+#include "KLang.h"
 #include "KUtils.h"
+#include "uCfg.h"
 #include "win/WideText.h"
 
 #include <optional>
@@ -21,11 +21,6 @@ public:
 
 SystemMsgBox g_systemMsgBox;
 MsgBoxPresenter* g_presenter = &g_systemMsgBox;
-std::function<std::string()> g_caption;
-
-std::string Caption() {
-    return g_caption ? g_caption() : KFiles::ExtractFileNameNoExt(KPath::AppExeFilePath);
-}
 
 std::optional<UINT> KindStyle(int kind) {
     switch (kind) {
@@ -68,15 +63,11 @@ void SetMsgBoxPresenter(MsgBoxPresenter* presenter) {
     g_presenter = presenter ? presenter : &g_systemMsgBox;
 }
 
-void SetMsgBoxCaption(std::function<std::string()> caption) {
-    g_caption = std::move(caption);
-}
-
 int ShowMsg(std::string_view text, int kind, std::uintptr_t owner) {
     const auto style = KindStyle(kind);
     if (!style)
         return 0;
-    const std::string caption = Caption();
+    const std::string caption = KLang::lang(uCfg::AppTitle, "Lang");
     // Always on top; without an owner the box blocks every window of the thread.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
     return g_presenter->show({text, caption, owner, *style | MB_TOPMOST | modality});

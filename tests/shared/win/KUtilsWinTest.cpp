@@ -1,6 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "KUtils.h"
+#include "uCfg.h"
 #include "win/UniqueHandle.h"
 
 #include <atomic>
@@ -28,16 +29,14 @@ public:
     int answer = IDOK;
 };
 
-// Installs a presenter and caption for one test and restores the defaults afterwards.
+// Installs a presenter for one test and restores the defaults afterwards.
 class KUtilsWin : public testing::Test {
 protected:
     void SetUp() override {
         SetMsgBoxPresenter(&presenter);
-        SetMsgBoxCaption([] { return std::string("Lumivo"); });
     }
     void TearDown() override {
         SetMsgBoxPresenter(nullptr);
-        SetMsgBoxCaption(nullptr);
     }
     RecordingPresenter presenter;
 };
@@ -94,7 +93,8 @@ TEST_F(KUtilsWin, OwnerWindowReplacesTaskModality) {
 }
 
 TEST(KUtilsWinSystemBox, RealBoxAnswersTheButtonPressed) {
-    SetMsgBoxCaption([] { return std::string("Lumivo test box"); });
+    const std::string title = uCfg::AppTitle;
+    uCfg::AppTitle = "Lumivo test box"; // no language file: shown as it is
     for (int button : {IDOK, IDCANCEL}) {
         std::atomic<bool> pressed = false;
         std::thread helper(PressWhenShown, L"Lumivo test box", button, std::ref(pressed));
@@ -103,7 +103,7 @@ TEST(KUtilsWinSystemBox, RealBoxAnswersTheButtonPressed) {
         EXPECT_TRUE(pressed);
         EXPECT_EQ(answer, button);
     }
-    SetMsgBoxCaption(nullptr);
+    uCfg::AppTitle = title;
 }
 
 TEST(KUtilsWinHotsleep, WaitsAndDispatchesMessages) {
