@@ -44,7 +44,8 @@ struct DirEntry {
     bool isDirectory = false;
     bool isHidden = false;
 };
-// The entries directly in the folder, "." and ".." left out; empty when it cannot be listed.
-std::vector<DirEntry> ListDirectory(std::string_view folder);
+// The entries directly in the folder whose names match the wildcard pattern ("*", "*.txt"),
+// "." and ".." left out; empty when it cannot be listed.
+std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pattern = "*");
 
 } // namespace FileIO

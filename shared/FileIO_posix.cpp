@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fnmatch.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,13 +83,17 @@ bool IsPathDelimiter(char c) { return c == '/'; }
 
 bool IsAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
-std::vector<DirEntry> ListDirectory(std::string_view folder) {
+std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pattern) {
     std::vector<DirEntry> entries;
+    const std::string wildcard(pattern);
     std::error_code ec;
     for (fs::directory_iterator it(Native(folder), ec), end; !ec && it != end; it.increment(ec)) {
         const std::u8string name = it->path().filename().u8string();
         DirEntry entry;
         entry.name.assign(name.begin(), name.end());
+        // Windows matches names without regard to case.
+        if (fnmatch(wildcard.c_str(), entry.name.c_str(), FNM_CASEFOLD) != 0)
+            continue;
         std::error_code typeError;
         entry.isDirectory = it->is_directory(typeError);
         entry.isHidden = entry.name.front() == '.';

@@ -108,13 +108,13 @@ bool IsAbsolutePath(std::string_view path) {
     return driveRoot || shareRoot;
 }
 
-std::vector<DirEntry> ListDirectory(std::string_view folder) {
+std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pattern) {
     std::vector<DirEntry> entries;
     if (folder.empty())
         return entries;
-    const std::wstring pattern = Win::toWide(WithTrailingDelimiter(folder)) + L"*";
+    const std::wstring search = Win::toWide(WithTrailingDelimiter(folder) + std::string(pattern));
     WIN32_FIND_DATAW data{};
-    Win::UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    Win::UniqueFind find(FindFirstFileExW(search.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find)
         return entries;
     do {

@@ -60,22 +60,6 @@ void ShellFileOperation(UINT operation, std::string_view from, std::string_view 
     SHFileOperationW(&op);
 }
 
-// Calls visit(name, attributes) for every entry matching pattern in folder, "." and ".." skipped.
-template <typename Visit> void ForEachEntry(std::string_view folder, std::string_view pattern, Visit visit) {
-    if (!FileIO::DirectoryExists(folder))
-        return;
-    WIN32_FIND_DATAW data{};
-    Win::UniqueFind find(FindFirstFileW(
-        Win::toWide(KPath::IncludeTrailingBackslash(folder) + std::string(pattern)).c_str(), &data));
-    if (!find)
-        return;
-    do {
-        const std::wstring_view name(data.cFileName);
-        if (name != L"." && name != L"..")
-            visit(Win::fromWide(name), data.dwFileAttributes);
-    } while (FindNextFileW(find.get(), &data));
-}
-
 // COM for the calling thread, for the lifetime of the scope.
 class ComScope {
 public:
@@ -157,21 +141,19 @@ void myRemoveDir(std::string_view folder) {
 void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,
                    bool fullPath) {
     const std::string base = KPath::IncludeTrailingBackslash(folder);
-    ForEachEntry(folder, "*", [&](const std::string& name, DWORD) {
-        if (!mustContain.empty() && !FileIO::FileExists(base + name + "\\" + std::string(mustContain)))
-            return;
-        list.push_back(fullPath ? base + name + "\\" : name);
-    });
+    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
+        if (mustContain.empty() || FileIO::FileExists(base + entry.name + "\\" + std::string(mustContain)))
+            list.push_back(fullPath ? base + entry.name + "\\" : entry.name);
+    }
 }
 
 void GetFileList(std::string_view folder, std::vector<std::string>& list, std::string_view ext,
                  bool includeHidden, bool fullPath) {
     const std::string base = KPath::IncludeTrailingBackslash(folder);
-    ForEachEntry(folder, "*." + std::string(ext), [&](const std::string& name, DWORD attributes) {
-        if (!includeHidden && (attributes & FILE_ATTRIBUTE_HIDDEN))
-            return;
-        list.push_back(fullPath ? base + name : name);
-    });
+    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder, "*." + std::string(ext))) {
+        if (includeHidden || !entry.isHidden)
+            list.push_back(fullPath ? base + entry.name : entry.name);
+    }
 }
 
 bool KRegisterDirMonitor(std::uintptr_t window, std::string_view folder, bool recursive) {
