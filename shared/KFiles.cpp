@@ -3,6 +3,7 @@
 #include "FileIO.h"
 #include "KPath.h"
 #include "TextCase.h"
+#include "TextCodec.h"
 #include "kStrings.h"
 
 #include <algorithm>
@@ -27,16 +28,8 @@ std::size_t ExtensionStart(std::string_view path) {
     return cut != std::string_view::npos && path[cut] == '.' ? cut : path.size();
 }
 
-std::size_t FirstCharLength(std::string_view text) {
-    if (text.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(n, text.size());
-}
-
 std::string FirstCharUpper(std::string_view text) {
-    return TextCase::LocaleUpper(text.substr(0, FirstCharLength(text)));
+    return TextCase::LocaleUpper(text.substr(0, TextCodec::FirstCharLength(text)));
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -33,7 +33,8 @@ struct OpenLanguage {
 std::optional<OpenLanguage> g_langIni;
 
 const IniFile* LangIni() {
-    if (!g_langIni || g_langIni->path != LangIniFilePath)
+    // A file that could not be read is tried again on the next lookup.
+    if (!g_langIni || g_langIni->path != LangIniFilePath || !g_langIni->ini)
         g_langIni = OpenLanguage{LangIniFilePath, OpenLanguageFile(LangIniFilePath)};
     return g_langIni->ini ? &*g_langIni->ini : nullptr;
 }

@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include <algorithm>
+
 namespace TextCodec {
 
 namespace {
@@ -161,6 +163,14 @@ std::string DecodeText(std::string_view bytes) {
         break;
     }
     return IsValidUtf8(body) ? std::string(body) : AnsiToUtf8(body);
+}
+
+std::size_t FirstCharLength(std::string_view utf8) {
+    if (utf8.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, utf8.size());
 }
 
 std::size_t Utf16Length(std::string_view utf8) {

@@ -36,6 +36,9 @@ std::string AnsiToUtf8(std::string_view bytes);
 // valid UTF-8 is taken as it is and anything else is read in the ANSI code page.
 std::string DecodeText(std::string_view bytes);
 
+// Byte length of the first UTF-8 character of text (0 for an empty text).
+std::size_t FirstCharLength(std::string_view utf8);
+
 // Number of characters in the sense of UTF-16 code units, as the system counts text lengths.
 std::size_t Utf16Length(std::string_view utf8);
 

@@ -182,12 +182,6 @@ bool IsTrimmed(char c) {
 }
 
 // Bytes of the first UTF-8 character (1 for a stray byte).
-std::size_t FirstCharLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, text.size());
-}
-
 // Every line break (CR LF, CR or LF) as CR LF.
 std::string WithCrLf(std::string_view text) {
     std::string out;
@@ -359,7 +353,7 @@ std::string AdjustSlash(std::string_view text) {
 std::string UpperFirstWord(std::string_view text, bool lowerRest) {
     if (text.empty())
         return {};
-    const std::size_t first = FirstCharLength(text);
+    const std::size_t first = TextCodec::FirstCharLength(text);
     const std::string_view rest = text.substr(first);
     return TextCase::LocaleUpper(text.substr(0, first)) +
            (lowerRest ? TextCase::LocaleLower(rest) : std::string(rest));

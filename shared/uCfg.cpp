@@ -35,16 +35,6 @@ std::string MonitorKey(int index) {
     return "Monitor" + std::to_string(index);
 }
 
-// The last name of a folder path.
-std::string FolderName(std::string_view folder) {
-    while (!folder.empty() && FileIO::IsPathDelimiter(folder.back()))
-        folder.remove_suffix(1);
-    std::size_t start = folder.size();
-    while (start > 0 && !FileIO::IsPathDelimiter(folder[start - 1]) && folder[start - 1] != ':')
-        --start;
-    return std::string(folder.substr(start));
-}
-
 // "information" of the folder's theme.json; an empty object when it cannot be read.
 nlohmann::ordered_json ThemeInformation(const std::string& folder) {
     const auto bytes = FileIO::ReadBytes(folder + "theme.json");
@@ -66,7 +56,7 @@ std::string TextOf(const nlohmann::ordered_json& object, const char* name, std::
 void FillFromFolder(TMonitorThemeData& data, const std::string& folder) {
     const nlohmann::ordered_json info = ThemeInformation(folder);
     data.path = folder;
-    data.title = TextOf(info, "name", FolderName(folder));
+    data.title = TextOf(info, "name", KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder)));
     data.kind = G_Program == Program::Designer ? TextOf(info, "kind", "qeu") : "lmv";
     data.backgroundKind = TextOf(info, "backgroundKind", "image");
     data.backgroundSrc = KPath::kfullPath(folder, TextOf(info, "backgroundSrc", ""));
@@ -154,7 +144,7 @@ void InitAppVar(Program program) {
     } catch (...) {
         // The remaining start-up steps are skipped; the globals keep their defaults.
     }
-    G_StringResPath = Folder(DesignerResPath, {"Strings"}) + "strings.json";
+    G_StringResPath = DesignerResStringPath + "strings.json";
     LoadSteamAppID();
 }
 

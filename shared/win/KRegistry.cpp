@@ -1,5 +1,6 @@
 #include "win/KRegistry.h"
 
+#include "kStrings.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -57,6 +58,8 @@ void RegAutoRun(std::string_view valueName, std::string_view programPath, bool e
         RegDeleteValueW(key.get(), name.c_str());
         return;
     }
+    if (kStrings::Trim(programPath).empty())
+        return; // a blank Run value would start nothing
     const std::wstring path = toWide(programPath);
     const std::wstring param = toWide(parameter);
     const std::wstring wanted = AutoRunData(path, param);

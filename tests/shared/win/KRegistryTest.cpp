@@ -61,3 +61,9 @@ TEST_F(KRegistryTest, SameCommandInOtherCaseQuotedOrNotIsLeftAlone) {
     Win::KRegistry::RegAutoRun(name, kProgram, true);
     EXPECT_EQ(Read(), L"\"C:\\Program Files\\Lumivo\\Lumivo.exe\"");
 }
+
+TEST_F(KRegistryTest, BlankProgramPathLeavesTheValueAlone) {
+    Plant(L"\"C:\\Lumivo\\Lumivo.exe\"");
+    Win::KRegistry::RegAutoRun(name, " ", true);
+    EXPECT_EQ(Read(), L"\"C:\\Lumivo\\Lumivo.exe\"");
+}
