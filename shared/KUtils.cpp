@@ -44,11 +44,11 @@ bool RandBool() {
     return RandInt(100) > 50;
 }
 
-KGeometry::KPoint TruncPoint(KGeometry::KPointF point) {
+kit::Point TruncPoint(kit::PointF point) {
     return {static_cast<int>(point.x), static_cast<int>(point.y)};
 }
 
-KGeometry::KRect RectCenter(KGeometry::KRect& r, const KGeometry::KRect& bounds) {
+kit::Rect RectCenter(kit::Rect& r, const kit::Rect& bounds) {
     const int width = r.width();
     const int height = r.height();
     r.left = bounds.left + HalfRoundedToEven(bounds.width() - width);

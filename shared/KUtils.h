@@ -2,7 +2,7 @@
 // rectangle arithmetic.
 #pragma once
 
-#include "KGeometry.h"
+#include "kit/base/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,9 +44,9 @@ bool RandBool();
 int RandInt(int n); // 0 <= r < n; 0 when n <= 0
 
 // --- Geometry
-KGeometry::KPoint TruncPoint(KGeometry::KPointF point);
+kit::Point TruncPoint(kit::PointF point);
 // Moves r to the centre of bounds (half-differences rounded to even) and returns it.
-KGeometry::KRect RectCenter(KGeometry::KRect& r, const KGeometry::KRect& bounds);
+kit::Rect RectCenter(kit::Rect& r, const kit::Rect& bounds);
 
 // Empties the variable first, then frees what it held, so the object's destructor never
 // sees itself still reachable through it.

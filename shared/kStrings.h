@@ -76,3 +76,33 @@ extern const std::array<std::string_view, 7> WeekString;
 extern const std::array<std::string_view, 7> WeekStringShort;
 
 } // namespace kStrings
+
+// --- Value texts: colours, rectangles, corner, anchor and font-style sets as stored in theme and
+// scene files.
+#include "kit/base/Color.h"
+#include "kit/base/Geometry.h"
+#include "kit/base/ValueSets.h"
+
+namespace kStrings {
+
+// "r,g,b,a", each 0-255; "r,g,b" is opaque. Blank text or no comma gives def.
+kit::AlphaColor RGBAStrToAlphaColor(std::string_view text, kit::AlphaColor def);
+kit::AlphaColor KStrToColor(std::string_view text, kit::AlphaColor def);
+std::string AlphaColorToRGBAStr(kit::AlphaColor color);
+std::string KColorToStr(kit::AlphaColor color);
+// Also "#AARRGGBB", "xAARRGGBB", colour names ("Red", "claRed") and decimal numbers; nothing for a
+// text that is none of these.
+std::optional<kit::AlphaColor> StringToAlphaColor(std::string_view text, kit::AlphaColor def);
+
+// "left,top,right,bottom" as whole numbers.
+kit::RectF kstrtoRectF(std::string_view text);
+std::string KRectFToStr(const kit::RectF& rect);
+
+std::string KCornersToStr(kit::Corners corners);
+kit::Corners KStrToCorners(std::string_view text);
+std::string KAnchorsToStr(kit::Anchors anchors);
+kit::Anchors KStrToAnchors(std::string_view text);
+std::string FontStylesToStr(kit::FontStyles styles);
+kit::FontStyles StrToFontStyles(std::string_view text);
+
+} // namespace kStrings

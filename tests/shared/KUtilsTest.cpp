@@ -4,14 +4,14 @@
 #include <set>
 
 using namespace KUtils;
-using KGeometry::KPointF;
-using KGeometry::KRect;
+using kit::PointF;
+using kit::Rect;
 
 TEST(KUtils, RectCenterMovesTheRectAndRoundsHalvesToEven) {
     const struct {
-        KRect r;
-        KRect bounds;
-        KRect expected;
+        Rect r;
+        Rect bounds;
+        Rect expected;
     } cases[] = {
         {{0, 0, 10, 10}, {0, 0, 100, 50}, {45, 20, 55, 30}},
         {{5, 5, 8, 8}, {10, 10, 16, 16}, {12, 12, 15, 15}},         // 1.5 -> 2
@@ -21,16 +21,16 @@ TEST(KUtils, RectCenterMovesTheRectAndRoundsHalvesToEven) {
         {{0, 0, 12, 12}, {100, 100, 109, 109}, {98, 98, 110, 110}}, // -1.5 -> -2
     };
     for (const auto& c : cases) {
-        KRect r = c.r;
-        const KRect returned = RectCenter(r, c.bounds);
+        Rect r = c.r;
+        const Rect returned = RectCenter(r, c.bounds);
         EXPECT_EQ(r, c.expected) << c.bounds.left << "," << c.bounds.top;
         EXPECT_EQ(returned, r);
     }
 }
 
 TEST(KUtils, TruncPointTruncatesTowardZero) {
-    EXPECT_EQ(TruncPoint(KPointF{1.9f, -1.9f}), (KGeometry::KPoint{1, -1}));
-    EXPECT_EQ(TruncPoint(KPointF{-0.5f, 0.5f}), (KGeometry::KPoint{0, 0}));
+    EXPECT_EQ(TruncPoint(PointF{1.9f, -1.9f}), (kit::Point{1, -1}));
+    EXPECT_EQ(TruncPoint(PointF{-0.5f, 0.5f}), (kit::Point{0, 0}));
 }
 
 // Draws made in one go (one clock tick) must not repeat the same value.

@@ -1,0 +1,19 @@
+// Whole brushes and strokes as members of a JSON node: each value under the caller's prefix
+// ("back_", "front_", "border_"), elided when it equals the scene model's default.
+#pragma once
+
+#include "kit/gfx/Brush.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace KJson {
+
+// Writes prefix + "kind", "color", "gradient.startColor", "gradient.stopColor",
+// "gradient.direction" and "gradient.style". The default colour is grey for "back_", else white.
+void setBrushJs(nlohmann::ordered_json& node, std::string_view prefix, const kit::Brush& brush);
+// The brush members (colour default always white, kind default none) plus "cap", "join", "dash"
+// and "thickness".
+void setStrokeJs(nlohmann::ordered_json& node, std::string_view prefix, const kit::Stroke& stroke);
+
+} // namespace KJson
