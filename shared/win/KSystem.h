@@ -26,6 +26,10 @@ public:
     // Posts WM_SYSCOMMAND / SC_MONITORPOWER with the value to every top-level window.
     virtual void BroadcastMonitorPower(int value) = 0;
     virtual void LockWorkStation() = 0;
+    // The shell's own shutdown dialog and its show-desktop toggle; silently nothing where the
+    // shell lacks them.
+    virtual void ShowShutdownDialog() = 0;
+    virtual void ToggleDesktop() = 0;
 };
 // nullptr restores the real actions. Not owned.
 void SetSystemActions(SystemActions* actions);

@@ -1,0 +1,42 @@
+#include "KSystemFigures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KSystemFigures {
+
+namespace {
+
+double Megabytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / 1024 / 1024;
+}
+
+// std::nearbyint keeps the default rounding mode: to nearest, ties to even.
+int RoundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+} // namespace
+
+DiskFigures DiskFiguresFromBytes(std::uint64_t totalBytes, std::uint64_t freeBytes) {
+    DiskFigures figures;
+    figures.totalMB = Megabytes(totalBytes);
+    figures.freeMB = Megabytes(freeBytes);
+    // A volume can report more free bytes than its size (quota quirks); used never goes negative.
+    figures.usedMB = Megabytes(totalBytes - std::min(freeBytes, totalBytes));
+    if (figures.totalMB > 0)
+        figures.usedPercent = std::clamp(RoundHalfEven(figures.usedMB / figures.totalMB * 100), 0, 100);
+    return figures;
+}
+
+int ToTenth(int percent) {
+    if (percent <= 0)
+        return 0;
+    if (percent < 10)
+        return 1;
+    if (percent > 90 && percent < 100)
+        return 9;
+    return RoundHalfEven(percent / 10.0);
+}
+
+} // namespace KSystemFigures

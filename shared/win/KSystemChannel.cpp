@@ -1,0 +1,60 @@
+// The sending side of the WM_COPYDATA text channel.
+#include "CommandText.h"
+#include "kStrings.h"
+#include "win/KSystem.h"
+#include "win/SerialWorker.h"
+#include "win/WideText.h"
+
+namespace Win::KSystem {
+
+namespace {
+
+void SendPayload(HWND window, std::string payload) {
+    COPYDATASTRUCT data{};
+    data.dwData = 0;
+    data.cbData = static_cast<DWORD>(payload.size());
+    data.lpData = payload.data();
+    // No sender window; blocks until the receiver has handled the message.
+    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// The background sends, one at a time in the order they were asked for, so a command never
+// overtakes an earlier one while the caller never waits for a receiver. A worker of their own:
+// a shell action on ShellWorker() may sit in a dialog, and no send should wait for the user.
+// Never destroyed: a send blocked on a hung receiver must not hold up the process's exit (the
+// thread ends with the process; sends still queued then are dropped).
+SerialWorker& ChannelWorker() {
+    static SerialWorker* const worker = new SerialWorker;
+    return *worker;
+}
+
+} // namespace
+
+void SendCopyDataMsg(std::string_view windowClass, std::string_view text) {
+    if (kStrings::Trim(windowClass).empty())
+        return;
+    if (HWND window = FindWindowW(toWide(windowClass).c_str(), nullptr))
+        SendPayload(window, CommandText::EncodePayload(text));
+}
+
+void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) {
+    // The delay runs inside the queue, so later sends wait behind this one.
+    ChannelWorker().post([windowClass = std::string(windowClass), text = std::string(text), delayMs] {
+        if (delayMs > 0)
+            Sleep(static_cast<DWORD>(delayMs));
+        SendCopyDataMsg(windowClass, text);
+    });
+}
+
+void SendCopyDataMsgByHWND(HWND window, std::string_view text) {
+    if (window)
+        SendPayload(window, CommandText::EncodePayload(text));
+}
+
+void SendCopyDataMsgByHWND_Thread(HWND window, std::string_view text) {
+    if (!window)
+        return;
+    ChannelWorker().post([window, text = std::string(text)] { SendCopyDataMsgByHWND(window, text); });
+}
+
+} // namespace Win::KSystem

@@ -1,0 +1,61 @@
+#include "win/SerialWorker.h"
+
+#include <utility>
+
+namespace Win {
+
+SerialWorker::~SerialWorker() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SerialWorker::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_tasks.push_back(std::move(task));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { drain(); });
+    }
+    m_wake.notify_one();
+}
+
+void SerialWorker::waitIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
+}
+
+void SerialWorker::drain() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+        if (m_tasks.empty())
+            return; // stopping and nothing left
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        m_busy = true;
+        lock.unlock();
+        try {
+            task();
+        } catch (...) {
+            // A failed action must not take the later ones with it.
+        }
+        lock.lock();
+        m_busy = false;
+        if (m_tasks.empty())
+            m_idle.notify_all();
+    }
+}
+
+SerialWorker& ShellWorker() {
+    static SerialWorker worker;
+    return worker;
+}
+
+} // namespace Win

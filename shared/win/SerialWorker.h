@@ -1,0 +1,46 @@
+// One background thread that runs posted tasks one at a time, in the order they were posted.
+//
+// Fire-and-forget actions whose order matters post to one instance: the shell `_Thread` actions
+// of KSystemShell.cpp and KSystemInfo.cpp to ShellWorker(), the `_Thread` sends of the WM_COPYDATA
+// channel to a worker of their own in KSystemChannel.cpp. So a command posted later never
+// overtakes one posted earlier, and nobody starts a thread per call or writes another queue.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Win {
+
+class SerialWorker {
+public:
+    SerialWorker() = default;
+    // Runs the tasks still queued, then joins the thread.
+    ~SerialWorker();
+    SerialWorker(const SerialWorker&) = delete;
+    SerialWorker& operator=(const SerialWorker&) = delete;
+
+    // Queues the task and returns at once; the thread starts with the first task. A task that
+    // throws is abandoned without stopping the worker. Ignored once shutdown has begun.
+    void post(std::function<void()> task);
+    // Blocks until every task posted before the call has run. Never call it from a task.
+    void waitIdle();
+
+private:
+    void drain();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// The process-wide worker for shell actions and channel sends; shut down at process exit.
+SerialWorker& ShellWorker();
+
+} // namespace Win
