@@ -1,0 +1,50 @@
+// The host window: a borderless black window off the task bar that the engine pins into the
+// desktop layer and the renderer then fills. Until the renderer draws, it shows the loading
+// picture and its caption.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "HostArgs.h"
+#include "LoadingLayout.h"
+
+#include <memory>
+#include <string>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace Varnet {
+
+class TFrmVarnet {
+public:
+    // Creates the window hidden, sized to the monitor of `args`; nothing when it cannot be made.
+    // GDI+ must be started.
+    static std::unique_ptr<TFrmVarnet> create(HINSTANCE instance, const HostArgs& args);
+    ~TFrmVarnet();
+    TFrmVarnet(const TFrmVarnet&) = delete;
+    TFrmVarnet& operator=(const TFrmVarnet&) = delete;
+
+    HWND handle() const { return m_window; }
+
+private:
+    explicit TFrmVarnet(HWND hostHD);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void loadPicture();
+    void onResize(int width, int height);
+    void onPaint();
+    void paintTo(HDC dc) const;
+    void onCopyData(LPARAM lParam);
+    void onHostTimer();
+
+    HWND m_window = nullptr;
+    HWND m_hostHD = nullptr;                    // the engine's main window; not ours
+    std::string m_imagesPath;                   // the program's Res\Images\ folder
+    std::unique_ptr<Gdiplus::Bitmap> m_loading; // empty when there is no picture
+    LoadingLayout m_layout;
+};
+
+} // namespace Varnet

@@ -1,0 +1,49 @@
+#include "MonitorLayout.h"
+
+#include "KUtils.h"
+
+#include <algorithm>
+
+namespace MonitorLayout {
+
+int ResolveIndex(int index, int count) {
+    return index >= 0 && index < count ? index : 0;
+}
+
+kit::Rect UnionOf(const std::vector<Monitor>& monitors, const kit::Rect& start) {
+    kit::Rect all = start;
+    for (const Monitor& monitor : monitors) {
+        all.left = std::min(all.left, monitor.bounds.left);
+        all.top = std::min(all.top, monitor.bounds.top);
+        all.right = std::max(all.right, monitor.bounds.right);
+        all.bottom = std::max(all.bottom, monitor.bounds.bottom);
+    }
+    return all;
+}
+
+kit::Rect BoundsOf(const std::vector<Monitor>& monitors, int index) {
+    if (monitors.empty())
+        return {};
+    return monitors[static_cast<std::size_t>(ResolveIndex(index, static_cast<int>(monitors.size())))].bounds;
+}
+
+kit::Rect SizeBoundsOf(const std::vector<Monitor>& monitors, int index) {
+    if (index < 0 && !monitors.empty())
+        return UnionOf(monitors, monitors.front().bounds);
+    return BoundsOf(monitors, index);
+}
+
+kit::Rect CenterInWorkArea(const kit::Rect& workArea, const kit::Rect& window) {
+    kit::Rect centred = window;
+    return KUtils::RectCenter(centred, workArea);
+}
+
+kit::Point CenterScaledInWorkArea(const kit::Rect& workArea, int width, int height, float scale) {
+    // Measured from the work area's origin, so a task bar on the left or top, or a monitor
+    // that does not start at 0,0, still gets the window centred on it.
+    const float left = static_cast<float>(workArea.width()) - static_cast<float>(width) * scale;
+    const float top = static_cast<float>(workArea.height()) - static_cast<float>(height) * scale;
+    return {workArea.left + static_cast<int>(left / 2), workArea.top + static_cast<int>(top / 2)};
+}
+
+} // namespace MonitorLayout

@@ -1,0 +1,82 @@
+// The window half of uLib: senders to the renderer and host windows of the monitor table.
+#include "CommandText.h"
+#include "FileIO.h"
+#include "KUtils.h"
+#include "uLib.h"
+#include "win/KMonitor.h"
+#include "win/KSystem.h"
+#include "win/KUtilsBmp.h"
+
+namespace uLib {
+
+namespace {
+
+// A host that does not answer within this time is passed over.
+constexpr UINT kHideTimeoutMs = 1000;
+
+HWND ToHwnd(WindowId id) {
+    return reinterpret_cast<HWND>(id);
+}
+
+// SendCopyDataMsgByHWND with a time-out.
+void SendCopyDataWithTimeout(HWND window, std::string_view text) {
+    std::string payload = CommandText::EncodePayload(text);
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(payload.size());
+    data.lpData = payload.data();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kHideTimeoutMs, &result);
+}
+
+} // namespace
+
+uCfg::TMonitorThemeData getMonitorThemeData(int index) {
+    return getMonitorThemeData(index, Win::KMonitor::MonitorCount());
+}
+
+void SendCmdToCoreByHandle(WindowId window, std::string_view text) {
+    Win::KSystem::SendCopyDataMsgByHWND_Thread(ToHwnd(window), text);
+}
+
+void SendCmdToCore(int monitor, std::string_view text) {
+    SendCmdToCoreByHandle(getMonitorThemeData(monitor).handle, text);
+}
+
+void SendCmdToAllCore(std::string_view text) {
+    for (const auto& record : uCfg::MonitorThemeArray)
+        SendCmdToCoreByHandle(record.handle, text);
+}
+
+void SendCmdToBgCore(int monitor, std::string_view text) {
+    SendCmdToCoreByHandle(BgCoreHandle(getMonitorThemeData(monitor)), text);
+}
+
+void SendCmdToAllBgCore(std::string_view text) {
+    for (const auto& record : uCfg::MonitorThemeArray)
+        SendCmdToCoreByHandle(BgCoreHandle(record), text);
+}
+
+void HideAllVarnet() {
+    for (const auto& record : uCfg::MonitorThemeArray) {
+        if (record.varnetHandle)
+            SendCopyDataWithTimeout(ToHwnd(record.varnetHandle), "hide");
+        // A renderer may be suspended: a synchronous ShowWindow would wait for it for good.
+        if (record.handle)
+            ShowWindowAsync(ToHwnd(record.handle), SW_HIDE);
+    }
+    KUtils::hotsleep(0);
+}
+
+void CloseAllQuellon() {
+    for (const auto& record : uCfg::MonitorThemeArray)
+        if (record.handle)
+            Win::KSystem::KillAppByHandle(ToHwnd(record.handle));
+}
+
+void safeLoadBitmapFromFile(std::unique_ptr<Gdiplus::Bitmap>& bitmap, std::string_view path) {
+    if (FileIO::FileExists(path))
+        KUtils::SafeLoadBmp(bitmap, path);
+}
+
+} // namespace uLib
