@@ -1,5 +1,6 @@
 #include "DeskShellFixture.h"
 
+#include "../shared/win/RecorderFixture.h"
 #include "FileIO.h"
 #include "win/WideText.h"
 
@@ -95,23 +96,6 @@ std::wstring EnvironmentWithLogFolder(const std::string& logFolder) {
     return block;
 }
 
-// Every complete line of every log in the folder (one file per fixture process).
-std::vector<Json> ReadLines(const std::string& folder) {
-    std::vector<Json> lines;
-    for (const auto& entry : FileIO::ListDirectory(folder, "*.jsonl")) {
-        const auto bytes = FileIO::ReadBytes(folder + "\\" + entry.name);
-        if (!bytes)
-            continue;
-        std::size_t begin = 0;
-        // A line still being written has no line break yet: leave it for the next read.
-        for (std::size_t end; (end = bytes->find('\n', begin)) != std::string::npos; begin = end + 1) {
-            Json line = Json::parse(bytes->substr(begin, end - begin), nullptr, false);
-            if (!line.is_discarded())
-                lines.push_back(std::move(line));
-        }
-    }
-    return lines;
-}
 
 // Waiting tests keep their own windows answering: the fixture sends to them when they sit inside
 // its windows (a restart detaches them), and broadcasts reach them as posted messages.
@@ -171,7 +155,7 @@ bool DeskShellFixture::waitForStart() {
     if (tree && !tree->is_null())
         return true;
     std::cerr << "DeskShell logged no windows; its log:\n";
-    for (const Json& line : ReadLines(logFolder()))
+    for (const Json& line : RecorderFixture::ReadLogFolder(logFolder()))
         std::cerr << line.dump() << "\n";
     return false;
 }
@@ -208,7 +192,7 @@ bool DeskShellFixture::control(std::string_view verbAndArg) const {
 
 std::vector<Json> DeskShellFixture::events(std::string_view ev) const {
     std::vector<Json> found;
-    for (Json& line : ReadLines(logFolder()))
+    for (Json& line : RecorderFixture::ReadLogFolder(logFolder()))
         if (line.value("ev", "") == ev)
             found.push_back(std::move(line));
     return found;

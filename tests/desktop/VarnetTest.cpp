@@ -39,35 +39,10 @@ std::string BuiltVarnet() {
 }
 
 // A started Varnet; terminated at the end of the test if still running.
-class VarnetProcess {
+class VarnetProcess : public RecorderFixture::ChildProcess {
 public:
-    explicit VarnetProcess(const std::string& arguments, const std::string& exe = BuiltVarnet()) {
-        std::wstring commandLine = L"\"" + Win::toWide(exe) + L"\"";
-        if (!arguments.empty())
-            commandLine += L" " + Win::toWide(arguments);
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                           &pi)) {
-            CloseHandle(pi.hThread);
-            m_process.reset(pi.hProcess);
-            m_pid = pi.dwProcessId;
-        }
-    }
-    ~VarnetProcess() {
-        if (m_process && !waitExit(0)) {
-            TerminateProcess(m_process.get(), 1);
-            WaitForSingleObject(m_process.get(), 5000);
-        }
-    }
-    VarnetProcess(const VarnetProcess&) = delete;
-    VarnetProcess& operator=(const VarnetProcess&) = delete;
-
-    bool started() const { return static_cast<bool>(m_process); }
-    bool waitExit(int timeoutMs) const {
-        return WaitForSingleObject(m_process.get(), timeoutMs) == WAIT_OBJECT_0;
-    }
+    explicit VarnetProcess(const std::string& arguments, const std::string& exe = BuiltVarnet())
+        : ChildProcess(exe, arguments) {}
 
     // Its window, found the way a peer finds it: by class (and, here, by process).
     HWND waitWindow(int timeoutMs = 10000) const {
@@ -77,17 +52,13 @@ public:
                  w = FindWindowExW(nullptr, w, kVarnetClass, nullptr)) {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);
-                if (pid == m_pid)
+                if (pid == this->pid())
                     return w;
             }
             std::this_thread::sleep_for(20ms);
         } while (std::chrono::steady_clock::now() < deadline && !waitExit(0));
         return nullptr;
     }
-
-private:
-    Win::UniqueKernelHandle m_process;
-    DWORD m_pid = 0;
 };
 
 // The engine's main window: a recorder copy with the engine's window class.

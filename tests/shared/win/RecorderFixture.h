@@ -143,12 +143,11 @@ private:
     std::vector<std::string> m_logFolders;
 };
 
-// One started recorder copy; terminated at the end of the test if still running.
-class RecorderProcess {
+// A started program; terminated at the end of the test if still running.
+class ChildProcess {
 public:
     // `arguments` follow the quoted program path on the command line.
-    explicit RecorderProcess(const std::string& exe, std::string_view arguments = "")
-        : m_logFolder(exe.substr(0, exe.find_last_of('\\')) + "\\fixture-log") {
+    explicit ChildProcess(const std::string& exe, std::string_view arguments = "") {
         std::wstring commandLine = L"\"" + Win::toWide(exe) + L"\"";
         if (!arguments.empty())
             commandLine += L" " + Win::toWide(arguments);
@@ -162,14 +161,14 @@ public:
             m_pid = pi.dwProcessId;
         }
     }
-    ~RecorderProcess() {
+    ~ChildProcess() {
         if (running()) {
             TerminateProcess(m_process.get(), 1);
             WaitForSingleObject(m_process.get(), 5000);
         }
     }
-    RecorderProcess(const RecorderProcess&) = delete;
-    RecorderProcess& operator=(const RecorderProcess&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return static_cast<bool>(m_process); }
     DWORD pid() const { return m_pid; }
@@ -179,17 +178,28 @@ public:
         return !m_process || WaitForSingleObject(m_process.get(), timeoutMs) == WAIT_OBJECT_0;
     }
 
+private:
+    Win::UniqueKernelHandle m_process;
+    DWORD m_pid = 0;
+};
+
+// One started recorder copy with its log.
+class RecorderProcess : public ChildProcess {
+public:
+    explicit RecorderProcess(const std::string& exe, std::string_view arguments = "")
+        : ChildProcess(exe, arguments), m_logFolder(exe.substr(0, exe.find_last_of('\\')) + "\\fixture-log") {}
+
     // This process's events of one name.
     std::vector<Json> events(std::string_view ev) const {
-        return WaitForEvents({m_logFolder}, Event(ev, m_pid), 0, 0);
+        return WaitForEvents({m_logFolder}, Event(ev, pid()), 0, 0);
     }
     std::optional<Json> waitFor(std::string_view ev, int timeoutMs = kDefaultWaitMs) const {
-        auto found = WaitForEvents({m_logFolder}, Event(ev, m_pid), 1, timeoutMs);
+        auto found = WaitForEvents({m_logFolder}, Event(ev, pid()), 1, timeoutMs);
         return found.empty() ? std::nullopt : std::optional<Json>(found.front());
     }
     std::vector<Json> waitForCount(std::string_view ev, std::size_t count,
                                    int timeoutMs = kDefaultWaitMs) const {
-        return WaitForEvents({m_logFolder}, Event(ev, m_pid), count, timeoutMs);
+        return WaitForEvents({m_logFolder}, Event(ev, pid()), count, timeoutMs);
     }
 
     // The recorder's own window, once it has logged it (null when it never did).
@@ -200,8 +210,6 @@ public:
 
 private:
     std::string m_logFolder;
-    Win::UniqueKernelHandle m_process;
-    DWORD m_pid = 0;
 };
 
 } // namespace RecorderFixture
