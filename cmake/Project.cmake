@@ -32,6 +32,11 @@ function(lumivo_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(WIN32)
+    # Under Wine every test program shares one desktop: windows, focus and processes of one
+    # program must not meet those of another.
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # nlohmann/json is header-only; expose just its folder, since the cross build must not see the
