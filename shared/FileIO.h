@@ -23,6 +23,17 @@ bool WriteBytesAtomic(std::string_view path, std::string_view bytes);
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateDirectoryTree(std::string_view path);
 
+// Creates exactly this folder (its parent must exist); false when it already exists, so two
+// callers never share a scratch folder.
+bool CreateNewDirectory(std::string_view path);
+
+// Gives a file a new path on the same volume, replacing a file already there.
+bool RenameFile(std::string_view from, std::string_view to);
+
+// Deletes the folder with everything in it, without following links. Only for scratch folders
+// the caller made itself; true when nothing is left.
+bool RemoveTree(std::string_view folder);
+
 // The platform's folder delimiter: '\\' on Windows, '/' in the native stand-in.
 char PathDelimiter();
 bool IsPathDelimiter(char c);

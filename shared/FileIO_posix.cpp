@@ -73,6 +73,24 @@ bool CreateDirectoryTree(std::string_view path) {
     return DirectoryExists(path);
 }
 
+bool CreateNewDirectory(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::create_directory(Native(path), ec);
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    std::error_code ec;
+    fs::rename(Native(from), Native(to), ec);
+    return !ec;
+}
+
+bool RemoveTree(std::string_view folder) {
+    std::error_code ec;
+    if (!folder.empty())
+        fs::remove_all(Native(folder), ec);
+    return !ec && !PathExists(folder);
+}
+
 } // namespace FileIO
 
 namespace FileIO {

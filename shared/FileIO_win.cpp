@@ -93,6 +93,29 @@ bool CreateDirectoryTree(std::string_view path) {
     return DirectoryExists(path);
 }
 
+bool CreateNewDirectory(std::string_view path) {
+    return !path.empty() && CreateDirectoryW(Win::toWide(path).c_str(), nullptr);
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    return MoveFileExW(Win::toWide(from).c_str(), Win::toWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool RemoveTree(std::string_view folder) {
+    const DWORD a = Attributes(folder);
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return true;
+    const std::wstring wide = Win::toWide(folder);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY))
+        return DeleteFileW(wide.c_str()) != FALSE;
+    // A junction or folder link is removed itself; what it points at is left alone.
+    if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        for (const DirEntry& entry : ListDirectory(folder))
+            RemoveTree(WithTrailingDelimiter(folder) + entry.name);
+    }
+    return RemoveDirectoryW(wide.c_str()) != FALSE;
+}
+
 } // namespace FileIO
 
 namespace FileIO {

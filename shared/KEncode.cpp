@@ -62,6 +62,10 @@ std::optional<std::string> DecodeBytes(std::string_view text) {
 
 } // namespace
 
+std::optional<std::string> Base64DecodeBytes(std::string_view text) {
+    return DecodeBytes(text);
+}
+
 std::string Base64Decode(std::string_view text) {
     const auto bytes = DecodeBytes(text);
     return bytes ? TextCodec::DecodeText(*bytes) : std::string(text);

@@ -1,6 +1,7 @@
-// Base64 text decoding.
+// Base64 decoding.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace KEncode {
 // Base64: a character outside the alphabet, misplaced padding, or a length that is not a
 // multiple of four.
 std::string Base64Decode(std::string_view text);
+
+// The decoded bytes as they are (keys, binary data); nothing when the text is not Base64 by
+// the rules above.
+std::optional<std::string> Base64DecodeBytes(std::string_view text);
 
 } // namespace KEncode

@@ -1,0 +1,130 @@
+#include "KZip.h"
+
+#include "FileIO.h"
+#include "KFiles.h"
+#include "TextCase.h"
+#include "kStrings.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+
+namespace KZip {
+
+namespace {
+
+// Every file below folder, depth first in listing order.
+void CollectFiles(std::string_view folder, std::vector<std::string>& files) {
+    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
+        std::string path = FileIO::WithTrailingDelimiter(folder) + entry.name;
+        if (entry.isDirectory)
+            CollectFiles(path, files);
+        else
+            files.push_back(std::move(path));
+    }
+}
+
+// The file's path below base (which ends in a delimiter) with "/" between folders; nothing for a
+// file outside base.
+std::optional<std::string> EntryName(std::string_view file, std::string_view base) {
+    if (file.size() <= base.size() ||
+        TextCase::AsciiLower(file.substr(0, base.size())) != TextCase::AsciiLower(base))
+        return std::nullopt;
+    std::string name(file.substr(base.size()));
+    std::replace_if(name.begin(), name.end(), FileIO::IsPathDelimiter, '/');
+    return name;
+}
+
+ZipArchive::DosTime Now() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local)
+        return {};
+    return ZipArchive::MakeDosTime(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour,
+                                   local->tm_min, local->tm_sec);
+}
+
+std::string_view LastSegment(std::string_view entryName) {
+    const std::size_t slash = entryName.rfind('/');
+    return slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+}
+
+} // namespace
+
+void ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+              Compression compression) {
+    if (!list)
+        return;
+    const std::string base = FileIO::WithTrailingDelimiter(baseFolder);
+    ZipArchive::Writer writer(Now());
+    for (const std::string& item : *list) {
+        std::vector<std::string> files;
+        if (FileIO::DirectoryExists(item))
+            CollectFiles(item, files);
+        else if (FileIO::FileExists(item))
+            files.push_back(item);
+        for (const std::string& file : files) {
+            const std::optional<std::string> name = EntryName(file, base);
+            const std::optional<std::string> content = name ? FileIO::ReadBytes(file) : std::nullopt;
+            if (content)
+                writer.addFile(*name, *content, compression);
+        }
+    }
+    if (const std::optional<std::string> archive = writer.finish())
+        FileIO::WriteBytesAtomic(zipFile, *archive);
+}
+
+void ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
+               Compression compression) {
+    const std::vector<std::string> list{std::string(folder)};
+    ZipFiles(zipFile, &list, baseFolder, compression);
+}
+
+std::string CommonPack(std::string_view baseFolder, std::string_view rootFolder, std::string_view outFolder,
+                       std::string_view name, std::string_view ext,
+                       const std::vector<std::string>* extraItems, std::string_view packFile) {
+    const std::string theme = kStrings::Trim(name).empty() ? std::string("unknown") : std::string(name);
+    const std::string folder = FileIO::WithTrailingDelimiter(rootFolder) + theme + FileIO::PathDelimiter();
+    if (!FileIO::DirectoryExists(folder))
+        return std::string(outFolder);
+    FileIO::CreateDirectoryTree(outFolder);
+    std::string spaced = theme;
+    std::replace(spaced.begin(), spaced.end(), ' ', '_');
+    const std::string package =
+        !packFile.empty() ? std::string(packFile)
+                          : KFiles::GetUnqFilename(FileIO::WithTrailingDelimiter(outFolder) +
+                                                   KFiles::AdjustValidFileName(spaced) + std::string(ext));
+    if (extraItems) {
+        std::vector<std::string> list{folder};
+        list.insert(list.end(), extraItems->begin(), extraItems->end());
+        ZipFiles(package, &list, baseFolder, Compression::Deflate);
+    } else {
+        ZipFolder(package, folder, baseFolder, Compression::Deflate);
+    }
+    return package;
+}
+
+UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFile, std::string_view probeName,
+                            std::string_view confirmText, bool confirmOverwrite,
+                            const OverwriteQuestion& ask) {
+    const UnPackOutcome broken{std::string(kUnPackFalse), true};
+    std::optional<std::string> bytes = FileIO::ReadBytes(zipFile);
+    const std::optional<ZipArchive::Reader> reader =
+        bytes ? ZipArchive::Reader::Open(std::move(*bytes)) : std::nullopt;
+    if (!reader)
+        return broken;
+    UnPackOutcome outcome;
+    for (const ZipArchive::Entry& entry : reader->entries()) {
+        if (probeName.empty() || !kStrings::eq(LastSegment(entry.name), probeName))
+            continue;
+        outcome.result = ZipArchive::EntryPath(destFolder, entry.name);
+        const std::string question = std::string(confirmText) + "\n \"" + outcome.result + "\"";
+        if (confirmOverwrite && FileIO::FileExists(outcome.result) && !ask(question))
+            return {std::string(kUnPackFalse), false};
+    }
+    if (!ZipArchive::ExtractAll(*reader, destFolder))
+        return broken;
+    return outcome;
+}
+
+} // namespace KZip

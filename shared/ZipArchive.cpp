@@ -1,0 +1,621 @@
+#include "ZipArchive.h"
+
+#include "FileIO.h"
+#include "TextCase.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <zlib.h>
+
+namespace ZipArchive {
+
+namespace {
+
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kCentralHeaderSize = 46;
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
+constexpr std::uint16_t kFlagUtf8 = 0x0800;
+constexpr std::uint16_t kVersion = 20; // 2.0: Deflate and folders
+constexpr std::uint16_t kMadeOnNtfs = 11 << 8;
+constexpr std::uint8_t kUnixHost = 3;
+constexpr std::uint8_t kMacHost = 19;
+constexpr std::uint16_t kUnicodePathExtra = 0x7075;
+constexpr std::uint32_t kDosFolderAttribute = 0x10;
+// 0xFFFFFFFF and 0xFFFF mark ZIP64 records, so a plain archive stays below them.
+constexpr std::uint64_t kMax32 = 0xFFFFFFFE;
+constexpr std::size_t kMaxEntries = 0xFFFE;
+
+// --- Little-endian fields
+
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Reads fields from a bounded window of the archive; any read past its end marks it failed.
+class FieldReader {
+public:
+    FieldReader(std::string_view bytes, std::uint64_t offset) : m_bytes(bytes), m_pos(offset) {}
+
+    std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
+    std::string_view text(std::size_t n) {
+        if (!fits(n))
+            return {};
+        const std::string_view out = m_bytes.substr(static_cast<std::size_t>(m_pos), n);
+        m_pos += n;
+        return out;
+    }
+    bool ok() const { return m_ok; }
+    std::uint64_t pos() const { return m_pos; }
+
+private:
+    bool fits(std::uint64_t n) {
+        m_ok = m_ok && m_pos <= m_bytes.size() && n <= m_bytes.size() - m_pos;
+        return m_ok;
+    }
+    std::uint32_t take(int n) {
+        if (!fits(static_cast<std::uint64_t>(n)))
+            return 0;
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(m_bytes[static_cast<std::size_t>(m_pos) + i]);
+        m_pos += static_cast<std::uint64_t>(n);
+        return v;
+    }
+
+    std::string_view m_bytes;
+    std::uint64_t m_pos;
+    bool m_ok = true;
+};
+
+// --- zlib
+
+std::uint32_t Crc(std::string_view data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (std::size_t done = 0; done < data.size();) {
+        const uInt part = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + done), part);
+        done += part;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::optional<std::string> Deflate(std::string_view data) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+// Exactly `size` bytes from exactly all of `compressed`, or nothing.
+std::optional<std::string> Inflate(std::string_view compressed, std::uint32_t size) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    // One spare byte shows a stream that runs on past its declared size.
+    std::string out(std::size_t{size} + 1, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    z.avail_in = static_cast<uInt>(compressed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const bool exact = status == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
+    inflateEnd(&z);
+    if (!exact)
+        return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+// --- Names
+
+bool IsReservedDeviceName(std::string_view segment) {
+    const std::string base = TextCase::AsciiLower(segment.substr(0, segment.find('.')));
+    static const std::set<std::string, std::less<>> kDevices = {"con", "prn", "aux", "nul"};
+    if (kDevices.contains(base))
+        return true;
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '0' &&
+           base[3] <= '9';
+}
+
+bool IsSafeSegment(std::string_view segment) {
+    if (segment.empty() || segment == "." || segment == ".." || segment.back() == '.' ||
+        segment.back() == ' ')
+        return false;
+    for (char c : segment) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos)
+            return false;
+    }
+    return !IsReservedDeviceName(segment);
+}
+
+// The upper half of code page 437, the encoding of names without the UTF-8 flag.
+constexpr std::array<char16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+    std::u16string wide;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        wide += b < 0x80 ? static_cast<char16_t>(b) : kCp437High[b - 0x80];
+    }
+    return TextCodec::Utf16ToUtf8(wide);
+}
+
+// The UTF-8 name some tools keep in an extra field beside a name in the old code page; valid only
+// while its CRC still matches the stored name.
+std::optional<std::string> UnicodePathExtra(std::string_view extra, std::string_view rawName) {
+    FieldReader fields(extra, 0);
+    while (fields.ok() && fields.pos() + 4 <= extra.size()) {
+        const std::uint16_t id = fields.u16();
+        const std::string_view data = fields.text(fields.u16());
+        if (id != kUnicodePathExtra || data.size() < 5 || data[0] != 1)
+            continue;
+        FieldReader inner(data, 1);
+        const std::string_view name = data.substr(5);
+        if (inner.u32() == Crc(rawName) && TextCodec::IsValidUtf8(name))
+            return std::string(name);
+    }
+    return std::nullopt;
+}
+
+// Names carry the UTF-8 flag, or the UTF-8 name in an extra field; Unix and macOS tools store
+// their own (UTF-8) names without either; everything else is code page 437.
+std::optional<std::string> DecodeName(std::string_view raw, std::uint16_t flags, std::uint8_t host,
+                                      std::string_view extra) {
+    if (flags & kFlagUtf8)
+        return TextCodec::IsValidUtf8(raw) ? std::optional<std::string>(raw) : std::nullopt;
+    if (auto unicode = UnicodePathExtra(extra, raw))
+        return unicode;
+    if ((host == kUnixHost || host == kMacHost) && TextCodec::IsValidUtf8(raw))
+        return std::string(raw);
+    return Cp437ToUtf8(raw);
+}
+
+std::string NameKey(std::string_view name) {
+    if (name.ends_with('/'))
+        name.remove_suffix(1);
+    return TextCase::AsciiLower(name);
+}
+
+} // namespace
+
+bool IsSafeEntryName(std::string_view name) {
+    if (name.ends_with('/'))
+        name.remove_suffix(1);
+    if (name.empty())
+        return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        if (!IsSafeSegment(name.substr(start, slash - start)))
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second) {
+    year = std::clamp(year, 1980, 2107);
+    DosTime stamp;
+    stamp.date = static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+    stamp.time = static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+    return stamp;
+}
+
+// --- Writer
+
+bool Writer::addFile(std::string_view name, std::string_view data, Method method) {
+    if (name.ends_with('/') || data.size() > kMax32)
+        return false;
+    std::optional<std::string> deflated;
+    if (method == Method::Deflate && !(deflated = Deflate(data)))
+        return false;
+    const std::string_view stored = deflated ? std::string_view(*deflated) : data;
+    return addRecord(std::string(name), stored, Crc(data), static_cast<std::uint32_t>(data.size()), method);
+}
+
+bool Writer::addFolder(std::string_view name) {
+    std::string folder(name);
+    if (!folder.ends_with('/'))
+        folder += '/';
+    return addRecord(std::move(folder), {}, 0, 0, Method::Stored);
+}
+
+bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t crc, std::uint32_t size,
+                       Method method) {
+    const std::string key = NameKey(name);
+    const bool taken = m_keys.contains(key);
+    const std::uint64_t end = m_bytes.size() + kLocalHeaderSize + name.size() + stored.size();
+    if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || taken || end > kMax32 ||
+        m_records.size() >= kMaxEntries)
+        return false;
+    Record record{std::move(name),
+                  method,
+                  crc,
+                  static_cast<std::uint32_t>(stored.size()),
+                  size,
+                  static_cast<std::uint32_t>(m_bytes.size())};
+    put32(m_bytes, kLocalSignature);
+    put16(m_bytes, kVersion);
+    put16(m_bytes, kFlagUtf8);
+    put16(m_bytes, static_cast<std::uint16_t>(method));
+    put16(m_bytes, m_stamp.time);
+    put16(m_bytes, m_stamp.date);
+    put32(m_bytes, crc);
+    put32(m_bytes, record.compressedSize);
+    put32(m_bytes, size);
+    put16(m_bytes, static_cast<std::uint16_t>(record.name.size()));
+    put16(m_bytes, 0);
+    m_bytes += record.name;
+    m_bytes += stored;
+    m_records.push_back(std::move(record));
+    m_keys.insert(key);
+    return true;
+}
+
+std::optional<std::string> Writer::finish() {
+    std::string out = std::move(m_bytes);
+    m_bytes.clear();
+    const std::uint64_t directoryOffset = out.size();
+    for (const Record& r : m_records) {
+        put32(out, kCentralSignature);
+        // Made on NTFS: some unzip programs recode the names of archives from FAT hosts even
+        // when the UTF-8 flag says otherwise.
+        put16(out, kMadeOnNtfs | kVersion);
+        put16(out, kVersion);
+        put16(out, kFlagUtf8);
+        put16(out, static_cast<std::uint16_t>(r.method));
+        put16(out, m_stamp.time);
+        put16(out, m_stamp.date);
+        put32(out, r.crc);
+        put32(out, r.compressedSize);
+        put32(out, r.size);
+        put16(out, static_cast<std::uint16_t>(r.name.size()));
+        put16(out, 0); // extra
+        put16(out, 0); // comment
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
+        put32(out, r.name.ends_with('/') ? kDosFolderAttribute : 0);
+        put32(out, r.offset);
+        out += r.name;
+    }
+    const std::uint64_t directorySize = out.size() - directoryOffset;
+    if (out.size() + kEndRecordSize > kMax32)
+        return std::nullopt;
+    put32(out, kEndSignature);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<std::uint16_t>(m_records.size()));
+    put16(out, static_cast<std::uint16_t>(m_records.size()));
+    put32(out, static_cast<std::uint32_t>(directorySize));
+    put32(out, static_cast<std::uint32_t>(directoryOffset));
+    put16(out, 0);
+    return out;
+}
+
+// --- Reader
+
+namespace {
+
+struct EndRecord {
+    std::uint64_t offset;
+    std::uint32_t entries;
+    std::uint64_t directoryOffset;
+};
+
+// The end record is the last one whose comment reaches exactly to the end of the archive; the
+// central directory must end right where it starts (no ZIP64, no data in between).
+std::optional<EndRecord> FindEndRecord(std::string_view archive) {
+    if (archive.size() < kEndRecordSize)
+        return std::nullopt;
+    const std::size_t last = archive.size() - kEndRecordSize;
+    const std::size_t first = last > 0xFFFF ? last - 0xFFFF : 0;
+    for (std::size_t pos = last + 1; pos-- > first;) {
+        FieldReader f(archive, pos);
+        if (f.u32() != kEndSignature)
+            continue;
+        const std::uint16_t disk = f.u16();
+        const std::uint16_t directoryDisk = f.u16();
+        const std::uint16_t onThisDisk = f.u16();
+        const std::uint16_t total = f.u16();
+        const std::uint32_t size = f.u32();
+        const std::uint32_t offset = f.u32();
+        if (pos + kEndRecordSize + f.u16() != archive.size())
+            continue;
+        if (disk != 0 || directoryDisk != 0 || onThisDisk != total || std::uint64_t{offset} + size != pos)
+            return std::nullopt;
+        return EndRecord{pos, total, offset};
+    }
+    return std::nullopt;
+}
+
+struct CentralRecord {
+    Entry entry;
+    std::string_view rawName;
+    std::uint64_t localOffset = 0;
+};
+
+std::optional<CentralRecord> ReadCentralRecord(FieldReader& f) {
+    if (f.u32() != kCentralSignature)
+        return std::nullopt;
+    const std::uint8_t host = static_cast<std::uint8_t>(f.u16() >> 8);
+    f.u16(); // version needed
+    const std::uint16_t flags = f.u16();
+    const std::uint16_t method = f.u16();
+    f.u32(); // time and date
+    CentralRecord r;
+    r.entry.crc = f.u32();
+    r.entry.compressedSize = f.u32();
+    r.entry.size = f.u32();
+    const std::uint16_t nameLength = f.u16();
+    const std::uint16_t extraLength = f.u16();
+    const std::uint16_t commentLength = f.u16();
+    const std::uint16_t disk = f.u16();
+    f.u16(); // internal attributes
+    f.u32(); // external attributes
+    r.localOffset = f.u32();
+    r.rawName = f.text(nameLength);
+    const std::string_view extra = f.text(extraLength);
+    f.text(commentLength);
+    const bool plain = !(flags & (kFlagEncrypted | kFlagStrongEncryption)) && disk == 0 &&
+                       (method == 0 || method == 8) && r.entry.compressedSize <= kMax32 &&
+                       r.entry.size <= kMax32 && r.localOffset <= kMax32;
+    if (!f.ok() || !plain)
+        return std::nullopt;
+    std::optional<std::string> name = DecodeName(r.rawName, flags, host, extra);
+    if (!name || !IsSafeEntryName(*name))
+        return std::nullopt;
+    r.entry.name = std::move(*name);
+    r.entry.method = static_cast<Method>(method);
+    r.entry.isFolder = r.entry.name.ends_with('/');
+    if ((r.entry.isFolder && r.entry.size != 0) ||
+        (r.entry.method == Method::Stored && r.entry.compressedSize != r.entry.size))
+        return std::nullopt;
+    return r;
+}
+
+// Checks the local header against the central record and notes where the entry's data starts.
+bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
+    FieldReader f(archive, r.localOffset);
+    if (f.u32() != kLocalSignature)
+        return false;
+    f.u16(); // version
+    const std::uint16_t flags = f.u16();
+    const std::uint16_t method = f.u16();
+    f.u32(); // time and date
+    const std::uint32_t crc = f.u32();
+    const std::uint32_t compressedSize = f.u32();
+    const std::uint32_t size = f.u32();
+    const std::uint16_t nameLength = f.u16();
+    const std::uint16_t extraLength = f.u16();
+    const std::string_view name = f.text(nameLength);
+    f.text(extraLength);
+    if (!f.ok() || method != static_cast<std::uint16_t>(r.entry.method) || name != r.rawName)
+        return false;
+    // Streamed entries may leave these zero and put them in a descriptor after the data.
+    const bool deferred = (flags & kFlagDataDescriptor) && crc == 0 && compressedSize == 0 && size == 0;
+    const bool same = crc == r.entry.crc && compressedSize == r.entry.compressedSize && size == r.entry.size;
+    r.entry.dataOffset = f.pos();
+    return same || deferred;
+}
+
+bool WithinLimits(const Entry& e, const Limits& limits, std::uint64_t& total) {
+    total += e.size;
+    const bool ratio = e.size <= limits.ratioFreeSize || e.size <= limits.maxRatio * e.compressedSize;
+    return ratio && total <= limits.maxTotalSize;
+}
+
+// The folders the name lies in ("a/b/c" -> "a", "a/b").
+std::vector<std::string> ParentNames(std::string_view name) {
+    std::vector<std::string> parents;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash + 1 < name.size();
+         slash = name.find('/', slash + 1))
+        parents.emplace_back(name.substr(0, slash));
+    return parents;
+}
+
+// No two names alike without regard to ASCII case, and no file where another entry needs a folder.
+bool NamesAreDistinct(const std::vector<Entry>& entries) {
+    std::set<std::string> names;
+    std::set<std::string> folders;
+    for (const Entry& e : entries) {
+        const std::string key = NameKey(e.name);
+        if (!names.insert(key).second)
+            return false;
+        if (e.isFolder)
+            folders.insert(key);
+        for (std::string& parent : ParentNames(key))
+            folders.insert(std::move(parent));
+    }
+    return std::none_of(entries.begin(), entries.end(),
+                        [&](const Entry& e) { return !e.isFolder && folders.contains(NameKey(e.name)); });
+}
+
+// Each entry's header and data lie before the central directory and apart from all others, so no
+// two entries share bytes (a trick of archives built to expand enormously).
+bool SpansAreApart(std::vector<std::pair<std::uint64_t, std::uint64_t>> spans,
+                   std::uint64_t directoryOffset) {
+    std::sort(spans.begin(), spans.end());
+    std::uint64_t previousEnd = 0;
+    for (const auto& [start, end] : spans) {
+        if (start < previousEnd || end > directoryOffset)
+            return false;
+        previousEnd = end;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Reader> Reader::Open(std::string archive, const Limits& limits) {
+    const std::optional<EndRecord> end = FindEndRecord(archive);
+    if (!end)
+        return std::nullopt;
+    Reader reader;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    std::uint64_t total = 0;
+    FieldReader directory(std::string_view(archive).substr(0, end->offset), end->directoryOffset);
+    for (std::uint32_t i = 0; i < end->entries; ++i) {
+        std::optional<CentralRecord> record = ReadCentralRecord(directory);
+        if (!record || !CheckLocalHeader(archive, *record) || !WithinLimits(record->entry, limits, total))
+            return std::nullopt;
+        spans.emplace_back(record->localOffset, record->entry.dataOffset + record->entry.compressedSize);
+        reader.m_entries.push_back(std::move(record->entry));
+    }
+    if (directory.pos() != end->offset || !SpansAreApart(std::move(spans), end->directoryOffset) ||
+        !NamesAreDistinct(reader.m_entries))
+        return std::nullopt;
+    reader.m_archive = std::move(archive);
+    return reader;
+}
+
+std::optional<std::string> Reader::read(const Entry& e) const {
+    if (e.dataOffset > m_archive.size() || e.compressedSize > m_archive.size() - e.dataOffset)
+        return std::nullopt;
+    const std::string_view data = std::string_view(m_archive).substr(e.dataOffset, e.compressedSize);
+    std::optional<std::string> content =
+        e.method == Method::Deflate ? Inflate(data, e.size) : std::optional<std::string>(data);
+    if (!content || content->size() != e.size || Crc(*content) != e.crc)
+        return std::nullopt;
+    return content;
+}
+
+// --- Unpacking
+
+namespace {
+
+std::string WithoutTrailingDelimiters(std::string_view path) {
+    while (!path.empty() && FileIO::IsPathDelimiter(path.back()))
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::size_t LastDelimiter(std::string_view path) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (FileIO::IsPathDelimiter(path[i]))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A new empty folder beside dest for the unpacked entries.
+std::optional<std::string> MakeScratchFolder(std::string_view dest) {
+    const std::size_t slash = LastDelimiter(dest);
+    if (slash == std::string_view::npos || slash == 0)
+        return std::nullopt;
+    const std::string parent(dest.substr(0, slash));
+    if (!FileIO::CreateDirectoryTree(parent))
+        return std::nullopt;
+    const std::string stem =
+        parent + FileIO::PathDelimiter() + "~" + std::string(dest.substr(slash + 1)) + ".unpacking";
+    for (int n = 0; n < 100; ++n) {
+        std::string candidate = n == 0 ? stem : stem + std::to_string(n);
+        if (FileIO::CreateNewDirectory(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool WriteEntries(const Reader& reader, std::string_view scratch) {
+    for (const Entry& e : reader.entries()) {
+        const std::string path = EntryPath(scratch, e.name);
+        if (e.isFolder) {
+            if (!FileIO::CreateDirectoryTree(path))
+                return false;
+            continue;
+        }
+        const std::optional<std::string> content = reader.read(e);
+        if (!content || !FileIO::WriteBytesAtomic(path, *content))
+            return false;
+    }
+    return true;
+}
+
+// Nothing in dest stands where the archive needs a folder or a file of the other kind.
+bool PlacesAreFree(const Reader& reader, std::string_view dest) {
+    if (FileIO::FileExists(dest))
+        return false;
+    for (const Entry& e : reader.entries()) {
+        const std::string target = EntryPath(dest, e.name);
+        if (e.isFolder ? FileIO::FileExists(target) : FileIO::DirectoryExists(target))
+            return false;
+        for (const std::string& parent : ParentNames(e.name)) {
+            if (FileIO::FileExists(EntryPath(dest, parent)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MoveIntoPlace(const Reader& reader, std::string_view scratch, std::string_view dest) {
+    if (!FileIO::CreateDirectoryTree(dest))
+        return false;
+    for (const Entry& e : reader.entries()) {
+        const std::string target = EntryPath(dest, e.name);
+        const bool placed = e.isFolder
+                                ? FileIO::CreateDirectoryTree(target)
+                                : FileIO::CreateDirectoryTree(target.substr(0, LastDelimiter(target))) &&
+                                      FileIO::RenameFile(EntryPath(scratch, e.name), target);
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string EntryPath(std::string_view folder, std::string_view entryName) {
+    std::string path = FileIO::WithTrailingDelimiter(folder);
+    for (char c : entryName)
+        path += c == '/' ? FileIO::PathDelimiter() : c;
+    return WithoutTrailingDelimiters(path);
+}
+
+bool ExtractAll(const Reader& reader, std::string_view destFolder) {
+    const std::string dest = WithoutTrailingDelimiters(destFolder);
+    if (dest.empty() || !PlacesAreFree(reader, dest))
+        return false;
+    const std::optional<std::string> scratch = MakeScratchFolder(dest);
+    if (!scratch)
+        return false;
+    const bool done = WriteEntries(reader, *scratch) && MoveIntoPlace(reader, *scratch, dest);
+    FileIO::RemoveTree(*scratch);
+    return done;
+}
+
+} // namespace ZipArchive

@@ -1,0 +1,35 @@
+// One HTTP request over WinHTTP, blocking, with the reply collected in memory. Redirects are
+// followed. The units KHttpDown and KHttpUpload build on it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Win::HttpClient {
+
+inline constexpr std::string_view kUserAgent =
+    "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0)";
+
+struct Request {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int connectTimeoutMs = 60000; // WinHTTP's own defaults
+    int receiveTimeoutMs = 30000;
+};
+
+struct Reply {
+    bool complete = false; // a status line and the whole announced body arrived
+    int status = 0;
+    std::string body;
+    std::string error; // why the request failed, for messages
+    // Only a complete 2xx reply counts: an error page is not the content that was asked for.
+    bool succeeded() const { return complete && status >= 200 && status < 300; }
+};
+
+Reply Send(const Request& request);
+
+} // namespace Win::HttpClient

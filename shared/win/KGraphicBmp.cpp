@@ -1,0 +1,331 @@
+#include "win/KGraphicBmp.h"
+
+#include "FileIO.h"
+#include "TextCase.h"
+#include "win/WideText.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+namespace KGraphic {
+
+namespace {
+
+struct ComRelease {
+    void operator()(IUnknown* p) const { p->Release(); }
+};
+template <typename T> using ComPtr = std::unique_ptr<T, ComRelease>;
+
+std::optional<CLSID> EncoderForMime(const wchar_t* mime) {
+    UINT count = 0;
+    UINT bytes = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
+        return std::nullopt;
+    std::vector<unsigned char> buffer(bytes);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
+        return std::nullopt;
+    for (UINT i = 0; i < count; ++i) {
+        if (std::wcscmp(encoders[i].MimeType, mime) == 0)
+            return encoders[i].Clsid;
+    }
+    return std::nullopt;
+}
+
+const wchar_t* MimeForFile(std::string_view file) {
+    const auto dot = file.find_last_of('.');
+    const std::string ext = TextCase::AsciiLower(dot == std::string_view::npos ? "" : file.substr(dot));
+    if (ext == ".jpg" || ext == ".jpeg")
+        return L"image/jpeg";
+    if (ext == ".png")
+        return L"image/png";
+    if (ext == ".bmp")
+        return L"image/bmp";
+    if (ext == ".gif")
+        return L"image/gif";
+    if (ext == ".tif" || ext == ".tiff")
+        return L"image/tiff";
+    return nullptr;
+}
+
+std::optional<std::string> StreamBytes(IStream* stream) {
+    STATSTG stat{};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(stat.cbSize.QuadPart), '\0');
+    const LARGE_INTEGER start{};
+    ULONG read = 0;
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+        FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+// The pixels of a bitmap as 32-bit ARGB rows, top row first.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<UINT32> argb;
+    UINT32 at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Pixels ReadPixels(Gdiplus::Bitmap& bitmap) {
+    Pixels pixels{static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()), {}};
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
+    Gdiplus::BitmapData data{};
+    data.Width = pixels.width;
+    data.Height = pixels.height;
+    data.Stride = pixels.width * 4;
+    data.PixelFormat = PixelFormat32bppARGB;
+    data.Scan0 = pixels.argb.data();
+    if (pixels.argb.empty() ||
+        bitmap.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                        PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return {};
+    bitmap.UnlockBits(&data);
+    return pixels;
+}
+
+BitmapPtr BitmapFromPixels(Pixels& pixels) {
+    auto bitmap = NewBitmap({pixels.width, pixels.height});
+    if (!bitmap)
+        return nullptr;
+    Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
+    Gdiplus::BitmapData data{};
+    data.Width = pixels.width;
+    data.Height = pixels.height;
+    data.Stride = pixels.width * 4;
+    data.PixelFormat = PixelFormat32bppARGB;
+    data.Scan0 = pixels.argb.data();
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite | Gdiplus::ImageLockModeUserInputBuf,
+                         PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return nullptr;
+    bitmap->UnlockBits(&data);
+    return bitmap;
+}
+
+struct ShellImageLayout {
+    int size;
+    std::array<int, 3> probes; // on the diagonal
+    int iconOrigin;            // of the 48 x 48 icon the shell centres in the canvas
+};
+constexpr int kIconSize = 48;
+
+void AssignShellImage(Gdiplus::Bitmap& source, BitmapPtr& target, const ShellImageLayout& layout) {
+    Pixels pixels = ReadPixels(source);
+    if (pixels.argb.empty())
+        return;
+    const auto transparent = [&](int xy) { return (pixels.at(xy, xy) >> 24) == 0; };
+    const bool canvas = pixels.width == layout.size && pixels.height == layout.size;
+    if (canvas && transparent(layout.probes[0]) && transparent(layout.probes[1]) &&
+        transparent(layout.probes[2])) {
+        Pixels icon{kIconSize, kIconSize, std::vector<UINT32>(kIconSize * kIconSize, 0)};
+        for (int y = 0; y < kIconSize; ++y) {
+            for (int x = 0; x < kIconSize; ++x)
+                icon.argb[static_cast<std::size_t>(y) * kIconSize + x] =
+                    pixels.at(layout.iconOrigin + x, layout.iconOrigin + y);
+        }
+        target = BitmapFromPixels(icon);
+        return;
+    }
+    target = BitmapFromPixels(pixels);
+}
+
+// The shell hands back a premultiplied 32-bit DIB section, bottom-up or top-down.
+BitmapPtr BitmapFromShellDib(HBITMAP handle) {
+    DIBSECTION dib{};
+    if (GetObjectW(handle, sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBitsPixel != 32 || !dib.dsBm.bmBits)
+        return nullptr;
+    const int width = dib.dsBm.bmWidth;
+    const int height = dib.dsBm.bmHeight;
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+    if (bitmap->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data{};
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return nullptr;
+    const bool bottomUp = dib.dsBmih.biHeight > 0;
+    const auto* bits = static_cast<const unsigned char*>(dib.dsBm.bmBits);
+    for (int y = 0; y < height; ++y) {
+        const int sourceRow = bottomUp ? height - 1 - y : y;
+        std::memcpy(static_cast<unsigned char*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride,
+                    bits + static_cast<std::ptrdiff_t>(sourceRow) * dib.dsBm.bmWidthBytes,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    bitmap->UnlockBits(&data);
+    return bitmap;
+}
+
+} // namespace
+
+BitmapPtr BitmapFromBytes(std::string_view bytes) {
+    ComPtr<IStream> stream(
+        SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+    if (!stream)
+        return nullptr;
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(stream.get()); // holds its own reference
+    return bitmap->GetLastStatus() == Gdiplus::Ok ? std::move(bitmap) : nullptr;
+}
+
+BitmapPtr NewBitmap(PixelSize size) {
+    if (size.width <= 0 || size.height <= 0)
+        return nullptr;
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(size.width, size.height, PixelFormat32bppARGB);
+    return bitmap->GetLastStatus() == Gdiplus::Ok ? std::move(bitmap) : nullptr;
+}
+
+// Encoded in memory first, so that a failed encoding never leaves a broken file.
+bool SaveBitmap(Gdiplus::Bitmap& bitmap, std::string_view file) {
+    const wchar_t* mime = MimeForFile(file);
+    const auto encoder = mime ? EncoderForMime(mime) : std::nullopt;
+    if (!encoder)
+        return false;
+    IStream* raw = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &raw)))
+        return false;
+    ComPtr<IStream> stream(raw);
+    if (bitmap.Save(stream.get(), &*encoder, nullptr) != Gdiplus::Ok)
+        return false;
+    const auto bytes = StreamBytes(stream.get());
+    return bytes && FileIO::WriteBytesAtomic(file, *bytes);
+}
+
+void ScaleInPic(Gdiplus::Bitmap& src, BitmapPtr& dst, double scale) {
+    const PixelSize size =
+        ScaledSize(static_cast<int>(src.GetWidth()), static_cast<int>(src.GetHeight()), scale);
+    dst = NewBitmap(size);
+    if (!dst)
+        return;
+    Gdiplus::Graphics canvas(dst.get());
+    canvas.Clear(Gdiplus::Color(0, 0, 0, 0));
+    canvas.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    canvas.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    const kit::RectF fit = FitRect(src.GetWidth(), src.GetHeight(), size.width, size.height);
+    // Tiling the edge pixels keeps the bicubic filter from fading the border into transparency.
+    Gdiplus::ImageAttributes attributes;
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    canvas.DrawImage(&src, Gdiplus::RectF(fit.left, fit.top, fit.width(), fit.height()), 0, 0,
+                     static_cast<Gdiplus::REAL>(src.GetWidth()), static_cast<Gdiplus::REAL>(src.GetHeight()),
+                     Gdiplus::UnitPixel, &attributes);
+}
+
+void LoadScaleInPicByWidth(BitmapPtr& bitmap, std::string_view file, int width) {
+    if (!FileIO::FileExists(file))
+        return;
+    const auto bytes = FileIO::ReadBytes(file);
+    const BitmapPtr picture = bytes ? BitmapFromBytes(*bytes) : nullptr;
+    if (!picture || picture->GetWidth() == 0)
+        return;
+    ScaleInPic(*picture, bitmap, static_cast<double>(width) / picture->GetWidth());
+}
+
+void SaveScaleInPicByWidth(std::string_view srcFile, std::string_view dstFile, int width) {
+    BitmapPtr scaled;
+    LoadScaleInPicByWidth(scaled, srcFile, width);
+    if (scaled)
+        SaveBitmap(*scaled, dstFile);
+}
+
+bool safeBmpLoadFile(BitmapPtr& bitmap, std::string_view file, bool clearWhenMissing) {
+    if (!FileIO::FileExists(file)) {
+        if (clearWhenMissing)
+            bitmap.reset();
+        return false;
+    }
+    const auto bytes = FileIO::ReadBytes(file);
+    BitmapPtr loaded = bytes ? BitmapFromBytes(*bytes) : nullptr;
+    if (!loaded)
+        return false;
+    bitmap = std::move(loaded);
+    return true;
+}
+
+void DrawDesignBorder(Gdiplus::Graphics& canvas, const kit::RectF& rect, Gdiplus::Color colour1,
+                      Gdiplus::Color colour2) {
+    // Half a pixel inside the rectangle: with pixel centres on whole coordinates that is the
+    // rectangle's outermost pixels.
+    const Gdiplus::REAL left = rect.left;
+    const Gdiplus::REAL top = rect.top;
+    const Gdiplus::REAL right = rect.right - 1;
+    const Gdiplus::REAL bottom = rect.bottom - 1;
+    const Gdiplus::GraphicsState state = canvas.Save();
+    canvas.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
+    const auto dashed = [](Gdiplus::Pen& pen) { pen.SetDashStyle(Gdiplus::DashStyleDash); };
+    const auto opaque = [](Gdiplus::Color colour) {
+        return Gdiplus::Color(255, colour.GetR(), colour.GetG(), colour.GetB());
+    };
+    if (colour1.GetValue() == colour2.GetValue()) {
+        Gdiplus::Pen pen(opaque(colour1), 1.0f);
+        dashed(pen);
+        canvas.DrawRectangle(&pen, left, top, right - left, bottom - top);
+    } else {
+        Gdiplus::Pen sides(opaque(colour1), 1.0f);
+        dashed(sides);
+        canvas.DrawLine(&sides, left, top, left, bottom);
+        canvas.DrawLine(&sides, right, top, right, bottom);
+        Gdiplus::Pen edges(opaque(colour2), 1.0f);
+        dashed(edges);
+        canvas.DrawLine(&edges, left, top, right, top);
+        canvas.DrawLine(&edges, left, bottom, right, bottom);
+    }
+    canvas.Restore(state);
+}
+
+bool KExtractIconOrThumb(std::string_view file, BitmapPtr& bitmap, int size, bool iconOnly) {
+    IShellItemImageFactory* raw = nullptr;
+    if (FAILED(SHCreateItemFromParsingName(Win::toWide(file).c_str(), nullptr, IID_PPV_ARGS(&raw))))
+        return false;
+    ComPtr<IShellItemImageFactory> factory(raw);
+    HBITMAP handle = nullptr;
+    const SIIGBF flags = iconOnly ? SIIGBF_ICONONLY : SIIGBF_RESIZETOFIT;
+    if (FAILED(factory->GetImage(SIZE{size, size}, flags, &handle)) || !handle)
+        return false;
+    BitmapPtr image = BitmapFromShellDib(handle);
+    DeleteObject(handle);
+    if (!image)
+        return false;
+    if (size == 128)
+        VCLBmpAssignFmxBmp128(*image, bitmap);
+    else
+        VCLBmpAssignFmxBmp(*image, bitmap);
+    return bitmap != nullptr;
+}
+
+void VCLBmpAssignFmxBmp128(Gdiplus::Bitmap& source, BitmapPtr& target) {
+    AssignShellImage(source, target, {128, {38, 90, 120}, 40});
+}
+
+void VCLBmpAssignFmxBmp(Gdiplus::Bitmap& source, BitmapPtr& target) {
+    AssignShellImage(source, target, {256, {100, 155, 230}, 104});
+}
+
+void SplitPngSerialToBmpList(Gdiplus::Bitmap* strip, std::vector<BitmapPtr>& list, int count, bool vertical) {
+    list.clear();
+    if (!strip)
+        return;
+    const PixelSize cell =
+        FrameSize(static_cast<int>(strip->GetWidth()), static_cast<int>(strip->GetHeight()), count, vertical);
+    if (cell.width <= 0 || cell.height <= 0)
+        return;
+    const Pixels pixels = ReadPixels(*strip);
+    if (pixels.argb.empty())
+        return;
+    for (int i = 0; i < count; ++i) {
+        const int originX = vertical ? 0 : i * cell.width;
+        const int originY = vertical ? i * cell.height : 0;
+        Pixels frame{cell.width, cell.height, {}};
+        frame.argb.reserve(static_cast<std::size_t>(cell.width) * cell.height);
+        for (int y = 0; y < cell.height; ++y) {
+            for (int x = 0; x < cell.width; ++x)
+                frame.argb.push_back(pixels.at(originX + x, originY + y));
+        }
+        list.push_back(BitmapFromPixels(frame));
+    }
+}
+
+} // namespace KGraphic

@@ -1,0 +1,127 @@
+#include "KZip.h"
+
+#include "TempFolder.h"
+#include "ZipTestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace KZip;
+using namespace ZipTestFiles;
+
+namespace {
+
+Tree PackageContent(std::string_view zipFile) {
+    Tree tree;
+    const std::optional<ZipArchive::Reader> reader = ZipArchive::Reader::Open(ReadFile(Native(zipFile)));
+    EXPECT_TRUE(reader) << zipFile;
+    for (const ZipArchive::Entry& e : reader ? reader->entries() : std::vector<ZipArchive::Entry>{}) {
+        tree[e.name] = reader->read(e).value_or("<damaged>");
+        EXPECT_EQ(e.method, ZipArchive::Method::Deflate);
+    }
+    return tree;
+}
+
+std::string Package(const TempFolder& root, const Tree& tree) {
+    const std::string path = root / "package.zip";
+    ZipArchive::Writer writer;
+    for (const auto& [name, content] : tree)
+        writer.addFile(name, content, ZipArchive::Method::Deflate);
+    WriteFile(Native(path), *writer.finish());
+    return path;
+}
+
+// Answers the overwrite question and keeps what was asked.
+struct Asker {
+    bool answer = true;
+    std::vector<std::string> asked;
+    OverwriteQuestion question() {
+        return [this](std::string_view text) {
+            asked.emplace_back(text);
+            return answer;
+        };
+    }
+};
+
+} // namespace
+
+TEST(KZip, CommonPackNamesPackagesUniquelyWithoutTheFolderName) {
+    TempFolder root;
+    const Tree theme{{"theme.json", "{}"}, {"img/a.png", "png"}};
+    WriteTree(root / "Themes/My Theme", theme);
+    const std::string themeFolder = root / "Themes/My Theme";
+    const std::string out = root / "out";
+
+    const std::string first = CommonPack(themeFolder, root / "Themes", out, "My Theme", ".zip", nullptr, "");
+    const std::string second = CommonPack(themeFolder, root / "Themes", out, "My Theme", ".zip", nullptr, "");
+    EXPECT_EQ(first, root / "out/My_Theme.zip");
+    EXPECT_EQ(second, root / "out/My_Theme(1).zip");
+    EXPECT_EQ(PackageContent(first), theme);
+    EXPECT_EQ(PackageContent(second), theme);
+}
+
+TEST(KZip, CommonPackOfABlankNameUsesTheFolderUnknown) {
+    TempFolder root;
+    const std::string out = root / "out";
+    EXPECT_EQ(CommonPack(root / "Themes", root / "Themes", out, " ", ".zip", nullptr, ""), out);
+    EXPECT_FALSE(std::filesystem::exists(Native(out)));
+
+    WriteTree(root / "Themes/unknown", {{"theme.json", "{}"}});
+    EXPECT_EQ(CommonPack(root / "Themes/unknown", root / "Themes", out, "", ".zip", nullptr, ""),
+              root / "out/unknown.zip");
+}
+
+TEST(KZip, ExtraItemsJoinThePackageAndOutsidersAreLeftOut) {
+    TempFolder root;
+    WriteTree(root / "base", {{"T/theme.json", "{}"}, {"shared/font.ttf", "font"}});
+    WriteFile(Native(root / "elsewhere.txt"), "outside");
+    const std::vector<std::string> extra{root / "base/shared", root / "elsewhere.txt", root / "missing"};
+    const std::string package =
+        CommonPack(root / "base", root / "base", root / "out", "T", ".pkg", &extra, root / "given.zip");
+    EXPECT_EQ(package, root / "given.zip");
+    EXPECT_EQ(PackageContent(package), (Tree{{"T/theme.json", "{}"}, {"shared/font.ttf", "font"}}));
+}
+
+TEST(KZip, UnPackExtractsAndAnswersTheProbedEntry) {
+    TempFolder root;
+    const std::string zip = Package(root, {{"theme.json", "{}"}, {"img/a.png", "png"}});
+    Asker asker;
+    const UnPackOutcome outcome =
+        UnPackPackage(root / "dest", zip, "A.PNG", "Replace?", true, asker.question());
+    EXPECT_EQ(outcome.result, root / "dest/img/a.png");
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_TRUE(asker.asked.empty()) << "nothing existed to overwrite";
+    EXPECT_EQ(FilesOnly(ReadTree(root / "dest")), (Tree{{"theme.json", "{}"}, {"img/a.png", "png"}}));
+}
+
+TEST(KZip, UnPackAsksBeforeOverwritingTheProbedFile) {
+    for (bool answer : {false, true}) {
+        TempFolder root;
+        const std::string zip = Package(root, {{"theme.json", "new"}, {"b.txt", "b"}});
+        WriteTree(root / "dest", {{"theme.json", "old"}});
+        Asker asker;
+        asker.answer = answer;
+        const UnPackOutcome outcome =
+            UnPackPackage(root / "dest", zip, "theme.json", "Replace?", true, asker.question());
+        EXPECT_EQ(asker.asked, std::vector<std::string>{"Replace?\n \"" + (root / "dest/theme.json") + "\""});
+        EXPECT_FALSE(outcome.failed);
+        const Tree expected =
+            answer ? Tree{{"theme.json", "new"}, {"b.txt", "b"}} : Tree{{"theme.json", "old"}};
+        EXPECT_EQ(ReadTree(root / "dest"), expected) << answer;
+        EXPECT_EQ(outcome.result, answer ? root / "dest/theme.json" : "false");
+    }
+}
+
+// A broken package answers "false" even when no message is to be shown, and writes nothing.
+TEST(KZip, UnPackOfABrokenPackageFailsAndWritesNothing) {
+    TempFolder root;
+    std::string zip = ReadFile(Native(Package(root, {{"theme.json", "{}"}, {"XX/x", "evil"}})));
+    ReplaceBytes(zip, "XX/x", "../x");
+    WriteFile(Native(root / "package.zip"), zip);
+    Asker asker;
+    for (const std::string& file : {root / "package.zip", root / "missing.zip"}) {
+        const UnPackOutcome outcome = UnPackPackage(root / "dest", file, "", "", false, asker.question());
+        EXPECT_EQ(outcome.result, "false");
+        EXPECT_TRUE(outcome.failed);
+    }
+    EXPECT_EQ(ReadTree(root.path()), (Tree{{"package.zip", zip}}));
+}

@@ -1,0 +1,228 @@
+#include "ZipArchive.h"
+
+#include "TempFolder.h"
+#include "ZipTestFiles.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace ZipArchive;
+using namespace ZipTestFiles;
+
+namespace {
+
+std::string Archive(const std::vector<std::pair<std::string, std::string>>& files,
+                    Method method = Method::Deflate) {
+    Writer writer;
+    for (const auto& [name, content] : files)
+        EXPECT_TRUE(writer.addFile(name, content, method)) << name;
+    return *writer.finish();
+}
+
+Tree ReadAll(const Reader& reader) {
+    Tree tree;
+    for (const Entry& e : reader.entries())
+        tree[e.name] = reader.read(e).value_or("<damaged>");
+    return tree;
+}
+
+int RunShell(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+// The system's own zip and unzip programs, when this machine has them and a POSIX shell to run
+// them (not under Wine).
+bool HasTool(std::string_view name) {
+    return RunShell("command -v " + std::string(name) + " >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(ZipArchive, EntryNamesMustStayInsideTheTarget) {
+    const struct {
+        std::string_view name;
+        bool safe;
+    } cases[] = {
+        {"theme.json", true},
+        {"img/a.png", true},
+        {"img/", true},
+        {".hidden/a..b", true},
+        {"\xD1\x82\xD0\xB5\xD0\xBC\xD0\xB0/\xE5\x90\x8D.txt", true},
+        {"", false},
+        {"/", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"./a", false},
+        {"/abs", false},
+        {"C:\\x", false},
+        {"C:x", false},
+        {"a\\..\\..\\x", false},
+        {"a//b", false},
+        {"a/b:stream", false},
+        {"con", false},
+        {"img/AUX.png", false},
+        {"lpt1.txt", false},
+        {"a./b", false},
+        {"a /b", false},
+        {"a\tb", false},
+        {"what?.txt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSafeEntryName(c.name), c.safe) << c.name;
+}
+
+TEST(ZipArchive, WriterAndReaderRoundTripBothMethods) {
+    for (Method method : {Method::Deflate, Method::Stored}) {
+        const std::string big = MixedBytes(300000, 5);
+        Writer writer;
+        ASSERT_TRUE(writer.addFile("a.txt", "hello", method));
+        ASSERT_TRUE(writer.addFile("empty", "", method));
+        ASSERT_TRUE(writer.addFile("img/big.bin", big, method));
+        ASSERT_TRUE(writer.addFolder("img/sub"));
+        const std::optional<Reader> reader = Reader::Open(*writer.finish());
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(ReadAll(*reader),
+                  (Tree{{"a.txt", "hello"}, {"empty", ""}, {"img/big.bin", big}, {"img/sub/", ""}}));
+        EXPECT_TRUE(reader->entries().back().isFolder);
+    }
+}
+
+TEST(ZipArchive, WriterRefusesUnsafeAndRepeatedNames) {
+    Writer writer;
+    EXPECT_TRUE(writer.addFile("Theme.json", "1", Method::Deflate));
+    EXPECT_FALSE(writer.addFile("theme.JSON", "2", Method::Deflate));
+    EXPECT_FALSE(writer.addFile("../x", "3", Method::Deflate));
+    EXPECT_FALSE(writer.addFile("C:\\x", "4", Method::Stored));
+    EXPECT_FALSE(writer.addFile("folder/", "5", Method::Stored));
+    const std::optional<Reader> reader = Reader::Open(*writer.finish());
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(ReadAll(*reader), (Tree{{"Theme.json", "1"}}));
+}
+
+TEST(ZipArchive, NamesWithoutTheUtf8FlagAreCodePage437) {
+    std::string zip = Archive({{"x_.txt", "data"}});
+    ReplaceBytes(zip, "x_.txt", "\x81\xE1.txt"); // ü, ß in code page 437
+    Put16(zip, 6, 0);                            // local flags
+    Put16(zip, CentralHeader(zip) + 8, 0);       // central flags
+    const std::optional<Reader> reader = Reader::Open(zip);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->entries().at(0).name, "\xC3\xBC\xC3\x9F.txt");
+}
+
+// Each archive is sound except for one hostile or damaged detail; none may write anything.
+TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
+    const std::string good =
+        Archive({{"a.txt", "hello"}, {"b.txt", "world"}, {"XX/x", "evil"}}, Method::Stored);
+    const auto patched = [&](auto patch) {
+        std::string zip = good;
+        patch(zip);
+        return zip;
+    };
+    const struct {
+        std::string_view what;
+        std::string zip;
+    } cases[] = {
+        {"parent", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "../x"); })},
+        {"absolute", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "/abs"); })},
+        {"drive root", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "C:\\x"); })},
+        {"drive relative", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "C:xx"); })},
+        {"backslash parent", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "..\\x"); })},
+        {"duplicate", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "a.txt"); })},
+        {"duplicate by case", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "A.TXT"); })},
+        {"file where a folder is needed",
+         [] {
+             std::string z = Archive({{"q7", "1"}, {"XX/x", "2"}}, Method::Stored);
+             ReplaceBytes(z, "q7", "XX");
+             return z;
+         }()},
+        {"deflate runs past its size",
+         [] {
+             std::string z = Archive({{"a.txt", "hello hello hello"}});
+             Put32(z, 22, 5);
+             Put32(z, CentralHeader(z) + 24, 5);
+             return z;
+         }()},
+        {"truncated data", good.substr(0, 40)},
+        {"truncated directory", good.substr(0, good.size() - 30)},
+        {"no end record", good.substr(0, good.size() - 22)},
+        {"crc mismatch", patched([](std::string& z) { ReplaceBytes(z, "world", "w0rld"); })},
+        {"central size disagrees", patched([](std::string& z) { Put32(z, CentralHeader(z) + 24, 6); })},
+        {"local size disagrees", patched([](std::string& z) { Put32(z, 22, 4); })},
+        {"local header moved", patched([](std::string& z) { Put32(z, CentralHeader(z, 1) + 42, 1); })},
+        {"unknown method", patched([](std::string& z) { Put16(z, CentralHeader(z) + 10, 14); })},
+        {"encrypted", patched([](std::string& z) { Put16(z, CentralHeader(z) + 8, 0x0801); })},
+        {"not a zip", std::string(200, 'x')},
+    };
+    for (const auto& c : cases) {
+        TempFolder root;
+        const std::optional<Reader> reader = Reader::Open(c.zip);
+        const bool extracted = reader && ExtractAll(*reader, root / "dest");
+        EXPECT_FALSE(extracted) << c.what;
+        EXPECT_TRUE(ReadTree(root.path()).empty()) << c.what;
+    }
+}
+
+TEST(ZipArchive, ArchivesThatExpandBeyondTheLimitsAreRefused) {
+    const std::string zeros(50u << 20, '\0');
+    EXPECT_FALSE(Reader::Open(Archive({{"bomb.bin", zeros}}))) << "ratio above 200:1";
+    EXPECT_TRUE(Reader::Open(Archive({{"small.bin", std::string(1u << 20, '\0')}})))
+        << "small entries may be dense";
+
+    const std::string zip = Archive({{"a", MixedBytes(3000, 1)}, {"b", MixedBytes(3000, 2)}});
+    EXPECT_TRUE(Reader::Open(zip, Limits{6000}));
+    EXPECT_FALSE(Reader::Open(zip, Limits{5999})) << "total size";
+}
+
+TEST(ZipArchive, ExtractingMergesIntoAnExistingFolder) {
+    TempFolder root;
+    WriteTree(root / "dest", {{"keep.txt", "mine"}, {"a.txt", "old"}});
+    const std::optional<Reader> reader = Reader::Open(Archive({{"a.txt", "new"}, {"sub/b.txt", "b"}}));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(ExtractAll(*reader, root / "dest"));
+    EXPECT_EQ(ReadTree(root.path()), (Tree{{"dest/", ""},
+                                           {"dest/a.txt", "new"},
+                                           {"dest/keep.txt", "mine"},
+                                           {"dest/sub/", ""},
+                                           {"dest/sub/b.txt", "b"}}));
+}
+
+TEST(ZipArchive, AFileInTheWayOfAFolderFailsBeforeWriting) {
+    TempFolder root;
+    WriteTree(root / "dest", {{"sub", "a file"}});
+    const std::optional<Reader> reader = Reader::Open(Archive({{"a.txt", "a"}, {"sub/b.txt", "b"}}));
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(ExtractAll(*reader, root / "dest"));
+    EXPECT_EQ(ReadTree(root.path()), (Tree{{"dest/", ""}, {"dest/sub", "a file"}}));
+}
+
+TEST(ZipArchive, OurArchiveUnpacksWithUnzip) {
+    if (!HasTool("unzip"))
+        GTEST_SKIP() << "no unzip here";
+    TempFolder root;
+    const Tree tree = SampleTree(400, 3u << 20);
+    Writer writer;
+    for (const auto& [name, content] : tree)
+        ASSERT_TRUE(writer.addFile(name, content, name.ends_with(".dat") ? Method::Stored : Method::Deflate));
+    WriteFile(Native(root / "p.zip"), *writer.finish());
+    ASSERT_EQ(RunShell("LC_ALL=C.UTF-8 unzip -q '" + (root / "p.zip") + "' -d '" + (root / "out") + "'"), 0);
+    EXPECT_EQ(Differences(FilesOnly(ReadTree(root / "out")), tree), std::vector<std::string>{});
+}
+
+TEST(ZipArchive, ArchivesOfZipUnpackWithOurReader) {
+    if (!HasTool("zip"))
+        GTEST_SKIP() << "no zip here";
+    for (std::string_view level : {"-6", "-0"}) {
+        TempFolder root;
+        const Tree tree = SampleTree(200, 2u << 20);
+        WriteTree(root / "in", tree);
+        ASSERT_EQ(RunShell("cd '" + (root / "in") + "' && LC_ALL=C.UTF-8 zip -q -r " + std::string(level) +
+                           " ../p.zip ."),
+                  0);
+        const std::optional<Reader> reader = Reader::Open(ReadFile(Native(root / "p.zip")));
+        ASSERT_TRUE(reader) << level;
+        ASSERT_TRUE(ExtractAll(*reader, root / "out"));
+        EXPECT_EQ(Differences(ReadTree(root / "out"), ReadTree(root / "in")), std::vector<std::string>{})
+            << level;
+    }
+}
