@@ -142,6 +142,8 @@ LRESULT TFrmVarnet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             onHostTimer();
         return 0;
     case WM_DESTROY:
+        // Later messages (WM_NCDESTROY) go straight to the default handling with their window.
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         m_window = nullptr;
         PostQuitMessage(0);
         return 0;

@@ -51,10 +51,10 @@ std::string_view LastSegment(std::string_view entryName) {
 
 } // namespace
 
-void ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
               Compression compression) {
     if (!list)
-        return;
+        return false;
     const std::string base = FileIO::WithTrailingDelimiter(baseFolder);
     ZipArchive::Writer writer(Now());
     for (const std::string& item : *list) {
@@ -66,18 +66,19 @@ void ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, st
         for (const std::string& file : files) {
             const std::optional<std::string> name = EntryName(file, base);
             const std::optional<std::string> content = name ? FileIO::ReadBytes(file) : std::nullopt;
-            if (content)
-                writer.addFile(*name, *content, compression);
+            // A file that cannot be read is left out; one the writer refuses fails the package.
+            if (content && !writer.addFile(*name, *content, compression))
+                return false;
         }
     }
-    if (const std::optional<std::string> archive = writer.finish())
-        FileIO::WriteBytesAtomic(zipFile, *archive);
+    const std::optional<std::string> archive = writer.finish();
+    return archive && FileIO::WriteBytesAtomic(zipFile, *archive);
 }
 
-void ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
+bool ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
                Compression compression) {
     const std::vector<std::string> list{std::string(folder)};
-    ZipFiles(zipFile, &list, baseFolder, compression);
+    return ZipFiles(zipFile, &list, baseFolder, compression);
 }
 
 std::string CommonPack(std::string_view baseFolder, std::string_view rootFolder, std::string_view outFolder,
@@ -94,14 +95,16 @@ std::string CommonPack(std::string_view baseFolder, std::string_view rootFolder,
         !packFile.empty() ? std::string(packFile)
                           : KFiles::GetUnqFilename(FileIO::WithTrailingDelimiter(outFolder) +
                                                    KFiles::AdjustValidFileName(spaced) + std::string(ext));
+    bool packed = false;
     if (extraItems) {
         std::vector<std::string> list{folder};
         list.insert(list.end(), extraItems->begin(), extraItems->end());
-        ZipFiles(package, &list, baseFolder, Compression::Deflate);
+        packed = ZipFiles(package, &list, baseFolder, Compression::Deflate);
     } else {
-        ZipFolder(package, folder, baseFolder, Compression::Deflate);
+        packed = ZipFolder(package, folder, baseFolder, Compression::Deflate);
     }
-    return package;
+    // A package that could not be written is reported like a missing folder: the out folder.
+    return packed ? package : std::string(outFolder);
 }
 
 UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFile, std::string_view probeName,

@@ -15,15 +15,16 @@ using Compression = ZipArchive::Method;
 // Packs every file below each folder of list, and each file of list, into zipFile (replaced when
 // present). Entry names are the paths relative to baseFolder with "/" between folders. A file
 // that cannot be read, or that lies outside baseFolder, is left out. Nothing happens when list is
-// missing.
-void ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+// missing. False when no package was written.
+bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
               Compression compression);
-void ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
+bool ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
                Compression compression);
 
 // Packs the theme folder rootFolder + name (a blank name means "unknown"), with extraItems when
 // given, into packFile or else a unique "<name with spaces as _><ext>" in outFolder. Answers the
-// package path, or outFolder when the theme folder does not exist.
+// package path, or outFolder when the theme folder does not exist or the package could not be
+// written.
 std::string CommonPack(std::string_view baseFolder, std::string_view rootFolder, std::string_view outFolder,
                        std::string_view name, std::string_view ext,
                        const std::vector<std::string>* extraItems, std::string_view packFile);

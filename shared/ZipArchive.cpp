@@ -111,23 +111,32 @@ std::optional<std::string> Deflate(std::string_view data) {
     return out;
 }
 
-// Exactly `size` bytes from exactly all of `compressed`, or nothing.
+// Exactly `size` bytes from exactly all of `compressed`, or nothing. The output grows with what
+// really comes out, so a declared size alone never makes a large allocation.
 std::optional<std::string> Inflate(std::string_view compressed, std::uint32_t size) {
+    constexpr std::size_t kChunk = std::size_t{1} << 18;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return std::nullopt;
-    // One spare byte shows a stream that runs on past its declared size.
-    std::string out(std::size_t{size} + 1, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     z.avail_in = static_cast<uInt>(compressed.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&z, Z_FINISH);
+    // One spare byte shows a stream that runs on past its declared size.
+    const std::size_t limit = std::size_t{size} + 1;
+    std::string out;
+    int status = Z_OK;
+    while (status == Z_OK && out.size() < limit) {
+        const std::size_t offset = out.size();
+        const std::size_t room = std::min(kChunk, limit - offset);
+        out.resize(offset + room);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + offset);
+        z.avail_out = static_cast<uInt>(room);
+        status = inflate(&z, Z_NO_FLUSH);
+        out.resize(offset + room - z.avail_out);
+    }
     const bool exact = status == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
     inflateEnd(&z);
     if (!exact)
         return std::nullopt;
-    out.resize(size);
     return out;
 }
 
@@ -261,8 +270,9 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
     const std::string key = NameKey(name);
     const bool taken = m_keys.contains(key);
     const std::uint64_t end = m_bytes.size() + kLocalHeaderSize + name.size() + stored.size();
-    if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || taken || end > kMax32 ||
-        m_records.size() >= kMaxEntries)
+    // A name longer than its 16-bit length field would corrupt the archive.
+    if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || name.size() > 0xFFFF || taken ||
+        end > kMax32 || m_records.size() >= kMaxEntries)
         return false;
     Record record{std::move(name),
                   method,

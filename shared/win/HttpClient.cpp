@@ -84,6 +84,9 @@ bool QueryNumber(HINTERNET request, DWORD which, DWORD& value) {
 }
 
 // False when the connection failed before the end of the body.
+// Replies are held in memory; a larger one is refused rather than exhausting it.
+constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 30;
+
 bool ReadBody(HINTERNET request, std::string& body) {
     for (;;) {
         DWORD available = 0;
@@ -91,6 +94,8 @@ bool ReadBody(HINTERNET request, std::string& body) {
             return false;
         if (available == 0)
             return true;
+        if (available > kMaxBodyBytes - body.size())
+            return false;
         const std::size_t offset = body.size();
         body.resize(offset + available);
         DWORD read = 0;

@@ -3,14 +3,16 @@
 
 #include "AudioSpectrum.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace Win::KBass {
 
 // The spectrum state of this process exists. Cleared by CloseBassSpect, so that the next
-// InitBassSpect builds it again and a reload captures once more.
-inline bool IsBassInited = false;
+// InitBassSpect builds it again and a reload captures once more. Atomic: readers may sit on
+// another thread than the one that starts and stops the capture.
+inline std::atomic<bool> IsBassInited = false;
 
 // Starts capturing the default output (nothing happens while a capture runs). Without an output
 // device the spectrum state still exists and reads zero.

@@ -27,7 +27,7 @@ bool DownToFile(std::string_view url, std::string_view file, const FileOptions& 
 // DownToFile on a thread of its own. done(success) runs ON THAT THREAD when the download ends:
 // marshal to the UI thread before touching windows. The returned thread joins when destroyed,
 // so keep it for as long as the download may run.
-std::jthread DownToFileAsync(std::string url, std::string file, std::function<void(bool success)> done,
+[[nodiscard]] std::jthread DownToFileAsync(std::string url, std::string file, std::function<void(bool success)> done,
                              FileOptions options = {});
 
 } // namespace Win::KHttpDown

@@ -9,13 +9,31 @@ namespace Win::KSystem {
 
 namespace {
 
-void SendPayload(HWND window, std::string payload) {
+// How long a background send waits for its receiver: one suspended or hung renderer must not
+// stop every later command to every other window.
+constexpr UINT kBackgroundSendTimeoutMs = 5000;
+
+enum class Wait { UntilHandled, Bounded };
+
+void SendPayload(HWND window, std::string payload, Wait wait) {
     COPYDATASTRUCT data{};
     data.dwData = 0;
     data.cbData = static_cast<DWORD>(payload.size());
     data.lpData = payload.data();
-    // No sender window; blocks until the receiver has handled the message.
-    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    const auto lParam = reinterpret_cast<LPARAM>(&data);
+    // No sender window.
+    if (wait == Wait::UntilHandled)
+        SendMessageW(window, WM_COPYDATA, 0, lParam);
+    else
+        SendMessageTimeoutW(window, WM_COPYDATA, 0, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            kBackgroundSendTimeoutMs, nullptr);
+}
+
+void SendByClass(std::string_view windowClass, std::string_view text, Wait wait) {
+    if (kStrings::Trim(windowClass).empty())
+        return;
+    if (HWND window = FindWindowW(toWide(windowClass).c_str(), nullptr))
+        SendPayload(window, CommandText::EncodePayload(text), wait);
 }
 
 // The background sends, one at a time in the order they were asked for, so a command never
@@ -31,10 +49,7 @@ SerialWorker& ChannelWorker() {
 } // namespace
 
 void SendCopyDataMsg(std::string_view windowClass, std::string_view text) {
-    if (kStrings::Trim(windowClass).empty())
-        return;
-    if (HWND window = FindWindowW(toWide(windowClass).c_str(), nullptr))
-        SendPayload(window, CommandText::EncodePayload(text));
+    SendByClass(windowClass, text, Wait::UntilHandled);
 }
 
 void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) {
@@ -42,19 +57,21 @@ void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text,
     ChannelWorker().post([windowClass = std::string(windowClass), text = std::string(text), delayMs] {
         if (delayMs > 0)
             Sleep(static_cast<DWORD>(delayMs));
-        SendCopyDataMsg(windowClass, text);
+        SendByClass(windowClass, text, Wait::Bounded);
     });
 }
 
 void SendCopyDataMsgByHWND(HWND window, std::string_view text) {
     if (window)
-        SendPayload(window, CommandText::EncodePayload(text));
+        SendPayload(window, CommandText::EncodePayload(text), Wait::UntilHandled);
 }
 
 void SendCopyDataMsgByHWND_Thread(HWND window, std::string_view text) {
     if (!window)
         return;
-    ChannelWorker().post([window, text = std::string(text)] { SendCopyDataMsgByHWND(window, text); });
+    ChannelWorker().post([window, text = std::string(text)] {
+        SendPayload(window, CommandText::EncodePayload(text), Wait::Bounded);
+    });
 }
 
 } // namespace Win::KSystem

@@ -1,3 +1,4 @@
+#include "FileIO.h"
 #include "KZip.h"
 
 #include "TempFolder.h"
@@ -68,6 +69,15 @@ TEST(KZip, CommonPackOfABlankNameUsesTheFolderUnknown) {
     WriteTree(root / "Themes/unknown", {{"theme.json", "{}"}});
     EXPECT_EQ(CommonPack(root / "Themes/unknown", root / "Themes", out, "", ".zip", nullptr, ""),
               root / "out/unknown.zip");
+}
+
+TEST(KZip, APackageThatCannotBeWrittenAnswersTheOutFolder) {
+    TempFolder root;
+    WriteTree(root / "Themes/Sea", {{"theme.json", "{}"}});
+    const std::string out = root / "out";
+    const std::string blocked = root / "out/Sea.zip";
+    ASSERT_TRUE(FileIO::CreateDirectoryTree(blocked + "/inside")); // a folder where the file would go
+    EXPECT_EQ(CommonPack(root / "Themes/Sea", root / "Themes", out, "Sea", ".zip", nullptr, blocked), out);
 }
 
 TEST(KZip, ExtraItemsJoinThePackageAndOutsidersAreLeftOut) {

@@ -95,6 +95,7 @@ TEST(ZipArchive, WriterRefusesUnsafeAndRepeatedNames) {
     EXPECT_FALSE(writer.addFile("../x", "3", Method::Deflate));
     EXPECT_FALSE(writer.addFile("C:\\x", "4", Method::Stored));
     EXPECT_FALSE(writer.addFile("folder/", "5", Method::Stored));
+    EXPECT_FALSE(writer.addFile(std::string(0x10000, 'n'), "6", Method::Stored)); // too long for its field
     const std::optional<Reader> reader = Reader::Open(*writer.finish());
     ASSERT_TRUE(reader);
     EXPECT_EQ(ReadAll(*reader), (Tree{{"Theme.json", "1"}}));

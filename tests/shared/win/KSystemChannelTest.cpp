@@ -151,6 +151,23 @@ TEST(KSystemChannel, BackgroundSendsKeepTheirOrderAndDoNotWait) {
         EXPECT_EQ(lines[i]["param"], std::to_string(i));
 }
 
+TEST(KSystemChannel, ASuspendedReceiverDoesNotStopLaterBackgroundSends) {
+    RecorderFolder folder;
+    RecorderProcess frozen(folder.place("Frozen.exe", {{"ownClass", "LumivoTestFrozen"}}));
+    RecorderProcess other(folder.place("Other.exe", {{"ownClass", "LumivoTestOther"}}));
+    const HWND frozenWindow = frozen.waitWindow();
+    const HWND otherWindow = other.waitWindow();
+    ASSERT_TRUE(frozenWindow && otherWindow);
+    ASSERT_TRUE(DoSuspendProcess(frozen.pid()));
+
+    SendCopyDataMsgByHWND_Thread(frozenWindow, "first");
+    SendCopyDataMsgByHWND_Thread(otherWindow, "second");
+    const auto received = other.waitFor("copydata", 15000);
+    DoResumeProcess(frozen.pid());
+    ASSERT_TRUE(received);
+    EXPECT_EQ((*received)["text"], "second");
+}
+
 TEST(KSystemChannel, DelayedSendHoldsBackTheSendsAfterIt) {
     RecorderFolder folder;
     RecorderProcess engine(folder.place("Engine.exe", {{"ownClass", "LumivoTestDelay"}}));
