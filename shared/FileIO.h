@@ -54,6 +54,7 @@ struct DirEntry {
     std::string name; // without the folder
     bool isDirectory = false;
     bool isHidden = false;
+    bool isLink = false; // a symbolic link or junction: walking into it may leave the tree or loop
 };
 // The entries directly in the folder whose names match the wildcard pattern ("*", "*.txt"),
 // "." and ".." left out; empty when it cannot be listed.

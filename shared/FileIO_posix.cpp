@@ -115,6 +115,7 @@ std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pa
         std::error_code typeError;
         entry.isDirectory = it->is_directory(typeError);
         entry.isHidden = entry.name.front() == '.';
+        entry.isLink = it->is_symlink(typeError);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -145,7 +145,8 @@ std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pa
         if (name == L"." || name == L"..")
             continue;
         entries.push_back({Win::fromWide(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                           (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
+                           (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0,
+                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     } while (FindNextFileW(find.get(), &data));
     return entries;
 }

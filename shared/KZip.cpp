@@ -13,10 +13,13 @@ namespace KZip {
 
 namespace {
 
-// Every file below folder, depth first in listing order.
+// Every file below folder, depth first in listing order. Linked folders are not entered: they
+// may point outside the theme or back into it.
 void CollectFiles(std::string_view folder, std::vector<std::string>& files) {
     for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
         std::string path = FileIO::WithTrailingDelimiter(folder) + entry.name;
+        if (entry.isDirectory && entry.isLink)
+            continue;
         if (entry.isDirectory)
             CollectFiles(path, files);
         else

@@ -135,3 +135,17 @@ TEST(KZip, UnPackOfABrokenPackageFailsAndWritesNothing) {
     }
     EXPECT_EQ(ReadTree(root.path()), (Tree{{"package.zip", zip}}));
 }
+
+TEST(KZip, LinkedFoldersAreNotPacked) {
+    TempFolder root;
+    WriteTree(root / "Themes/Sea", {{"theme.json", "{}"}});
+    WriteTree(root / "elsewhere", {{"secret.txt", "x"}});
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(Native(root / "elsewhere"), Native(root / "Themes/Sea/link"), ec);
+    std::filesystem::create_directory_symlink(Native(root / "Themes"), Native(root / "Themes/Sea/loop"), ec);
+    if (ec)
+        GTEST_SKIP() << "no folder links here: " << ec.message();
+    const std::string package = CommonPack(root / "Themes/Sea", root / "Themes", root / "out", "Sea", ".zip",
+                                           nullptr, "");
+    EXPECT_EQ(PackageContent(package), (Tree{{"theme.json", "{}"}}));
+}
