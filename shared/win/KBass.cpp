@@ -153,7 +153,7 @@ std::optional<Capture> openLoopback() {
 }
 
 // Moves every packet the device holds into the spectrum; false when the device is gone.
-bool drainPackets(Capture& capture, Audio::AudioSpectrum& sink) {
+bool drainPackets(Capture& capture, Audio::AudioAnalyzer& sink) {
     for (;;) {
         UINT32 packetFrames = 0;
         if (FAILED(capture.reader->GetNextPacketSize(&packetFrames)))
@@ -175,7 +175,7 @@ bool drainPackets(Capture& capture, Audio::AudioSpectrum& sink) {
 }
 
 // Stands in the silence for a quiet stretch, so the last sound does not stay on screen.
-void fillQuietStretch(Capture& capture, Audio::AudioSpectrum& sink) {
+void fillQuietStretch(Capture& capture, Audio::AudioAnalyzer& sink) {
     const auto now = std::chrono::steady_clock::now();
     const auto quiet = now - capture.lastPacket;
     if (quiet < kSilenceAfter)
@@ -187,7 +187,7 @@ void fillQuietStretch(Capture& capture, Audio::AudioSpectrum& sink) {
 
 class LoopbackSource final : public Audio::SampleSource {
 public:
-    explicit LoopbackSource(Audio::AudioSpectrum& sink) : m_sink(sink) {}
+    explicit LoopbackSource(Audio::AudioAnalyzer& sink) : m_sink(sink) {}
     ~LoopbackSource() override { stop(); }
 
     bool start() override {
@@ -227,7 +227,7 @@ private:
             CoUninitialize();
     }
 
-    Audio::AudioSpectrum& m_sink; // not owned; outlives the source
+    Audio::AudioAnalyzer& m_sink; // not owned; outlives the source
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };
@@ -235,7 +235,7 @@ private:
 struct State {
     std::mutex mutex;
     SampleSourceFactory factory;
-    std::unique_ptr<Audio::AudioSpectrum> spectrum;
+    std::unique_ptr<Audio::AudioAnalyzer> spectrum;
     std::unique_ptr<Audio::SampleSource> source; // set while capturing; stops before the spectrum goes
 };
 
@@ -252,7 +252,7 @@ void InitBassSpect() {
     if (s.source)
         return; // a second start would only disturb the running capture
     if (!IsBassInited) {
-        s.spectrum = std::make_unique<Audio::AudioSpectrum>();
+        s.spectrum = std::make_unique<Audio::AudioAnalyzer>();
         IsBassInited = true;
     }
     std::unique_ptr<Audio::SampleSource> source =
@@ -300,7 +300,7 @@ void SetSampleSourceFactory(SampleSourceFactory factory) {
     s.factory = std::move(factory);
 }
 
-std::unique_ptr<Audio::SampleSource> MakeLoopbackSource(Audio::AudioSpectrum& sink) {
+std::unique_ptr<Audio::SampleSource> MakeLoopbackSource(Audio::AudioAnalyzer& sink) {
     return std::make_unique<LoopbackSource>(sink);
 }
 

@@ -1,7 +1,7 @@
 // Loopback capture of the default audio output, and the magnitude spectrum the visualizer reads.
 #pragma once
 
-#include "AudioSpectrum.h"
+#include "AudioAnalyzer.h"
 
 #include <atomic>
 #include <functional>
@@ -28,12 +28,12 @@ void GetFFT(float* buffer, int lastIndex, int fftSize);
 // Samples are being captured now.
 bool IsBassCapturing();
 
-using SampleSourceFactory = std::function<std::unique_ptr<Audio::SampleSource>(Audio::AudioSpectrum&)>;
+using SampleSourceFactory = std::function<std::unique_ptr<Audio::SampleSource>(Audio::AudioAnalyzer&)>;
 // The capture the next InitBassSpect starts; an empty factory restores the loopback capture.
 // Lets a test feed known samples through the same lifecycle.
 void SetSampleSourceFactory(SampleSourceFactory factory);
 
 // Loopback capture of the default render device, polled on a thread of its own.
-std::unique_ptr<Audio::SampleSource> MakeLoopbackSource(Audio::AudioSpectrum& sink);
+std::unique_ptr<Audio::SampleSource> MakeLoopbackSource(Audio::AudioAnalyzer& sink);
 
 } // namespace Win::KBass

@@ -36,12 +36,12 @@ struct SourceLog {
 // Delivers a 1 kHz tone at 48 kHz as soon as it starts, as a capture thread would.
 class ToneSource final : public Audio::SampleSource {
 public:
-    ToneSource(Audio::AudioSpectrum& sink, SourceLog& log, bool canStart)
+    ToneSource(Audio::AudioAnalyzer& sink, SourceLog& log, bool canStart)
         : m_sink(sink), m_log(log), m_canStart(canStart) {}
     bool start() override {
         if (!m_canStart)
             return false;
-        std::vector<float> samples(Audio::AudioSpectrum::kMaxPoints);
+        std::vector<float> samples(Audio::AudioAnalyzer::kMaxPoints);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * i / 48000.0));
         m_sink.push(samples.data(), samples.size(), 1, Audio::SampleFormat::Float32);
@@ -50,7 +50,7 @@ public:
     void stop() override { ++m_log.stopped; }
 
 private:
-    Audio::AudioSpectrum& m_sink;
+    Audio::AudioAnalyzer& m_sink;
     SourceLog& m_log;
     bool m_canStart;
 };
@@ -58,7 +58,7 @@ private:
 class KBassTest : public ::testing::Test {
 protected:
     void useToneSource(bool canStart) {
-        KBass::SetSampleSourceFactory([this, canStart](Audio::AudioSpectrum& sink) {
+        KBass::SetSampleSourceFactory([this, canStart](Audio::AudioAnalyzer& sink) {
             ++m_log.made;
             return std::make_unique<ToneSource>(sink, m_log, canStart);
         });

@@ -1,4 +1,4 @@
-#include "AudioSpectrum.h"
+#include "AudioAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-using Audio::AudioSpectrum;
+using Audio::AudioAnalyzer;
 using Audio::FftFlag;
 using Audio::SampleFormat;
 
@@ -27,12 +27,12 @@ std::vector<float> tone(double hz, int frames, std::vector<float> gains = {1.0f}
     return samples;
 }
 
-void pushTone(AudioSpectrum& spectrum, double hz, int frames, std::vector<float> gains = {1.0f}) {
+void pushTone(AudioAnalyzer& spectrum, double hz, int frames, std::vector<float> gains = {1.0f}) {
     const std::vector<float> samples = tone(hz, frames, gains);
     spectrum.push(samples.data(), frames, static_cast<int>(gains.size()), SampleFormat::Float32);
 }
 
-std::vector<float> read(AudioSpectrum& spectrum, int fftSize, int slots = kConsumerSlots) {
+std::vector<float> read(AudioAnalyzer& spectrum, int fftSize, int slots = kConsumerSlots) {
     std::vector<float> buffer(slots, 9.0f);
     spectrum.readFft(buffer.data(), slots - 1, fftSize);
     return buffer;
@@ -48,7 +48,7 @@ bool allZero(const float* first, const float* last) {
 
 } // namespace
 
-TEST(AudioSpectrumTest, SizeSelectsItsFlagAndAnyOtherSizeSelects256Points) {
+TEST(AudioAnalyzerTest, SizeSelectsItsFlagAndAnyOtherSizeSelects256Points) {
     struct Case {
         int fftSize;
         FftFlag flag;
@@ -70,9 +70,9 @@ TEST(AudioSpectrumTest, SizeSelectsItsFlagAndAnyOtherSizeSelects256Points) {
     EXPECT_EQ(static_cast<std::uint32_t>(FftFlag::Points16384), 0x80000006u);
 }
 
-TEST(AudioSpectrumTest, ToneOfOneKilohertzPeaksInItsBinForEverySize) {
-    AudioSpectrum spectrum;
-    pushTone(spectrum, 1000.0, AudioSpectrum::kMaxPoints, {1.0f, 1.0f});
+TEST(AudioAnalyzerTest, ToneOfOneKilohertzPeaksInItsBinForEverySize) {
+    AudioAnalyzer spectrum;
+    pushTone(spectrum, 1000.0, AudioAnalyzer::kMaxPoints, {1.0f, 1.0f});
     for (int n = 256; n <= 16384; n *= 2) {
         const std::vector<float> values = read(spectrum, n);
         EXPECT_EQ(peakBin(values), std::lround(1000.0 * n / kRate)) << n << " points";
@@ -80,9 +80,9 @@ TEST(AudioSpectrumTest, ToneOfOneKilohertzPeaksInItsBinForEverySize) {
 }
 
 // Exactly 2049 floats on the heap, so the sanitizer sees a single write past the end.
-TEST(AudioSpectrumTest, EverySizeFillsOnlyTheConsumersSlots) {
-    AudioSpectrum spectrum;
-    pushTone(spectrum, 1000.0, AudioSpectrum::kMaxPoints);
+TEST(AudioAnalyzerTest, EverySizeFillsOnlyTheConsumersSlots) {
+    AudioAnalyzer spectrum;
+    pushTone(spectrum, 1000.0, AudioAnalyzer::kMaxPoints);
     for (int n = 256; n <= 16384; n *= 2) {
         auto buffer = std::make_unique<float[]>(kConsumerSlots);
         std::fill_n(buffer.get(), kConsumerSlots, 9.0f);
@@ -94,8 +94,8 @@ TEST(AudioSpectrumTest, EverySizeFillsOnlyTheConsumersSlots) {
     }
 }
 
-TEST(AudioSpectrumTest, ShortBufferGetsOnlyLastIndexPlusOneValues) {
-    AudioSpectrum spectrum;
+TEST(AudioAnalyzerTest, ShortBufferGetsOnlyLastIndexPlusOneValues) {
+    AudioAnalyzer spectrum;
     pushTone(spectrum, 5 * kRate / 4096, 4096); // on bin 5 of the 4096-point FFT
     auto buffer = std::make_unique<float[]>(11);
     spectrum.readFft(buffer.get(), 10, 4096);
@@ -106,8 +106,8 @@ TEST(AudioSpectrumTest, ShortBufferGetsOnlyLastIndexPlusOneValues) {
     EXPECT_EQ(untouched, 9.0f);
 }
 
-TEST(AudioSpectrumTest, SizeOutsideTheListReadsThe256PointFft) {
-    AudioSpectrum spectrum;
+TEST(AudioAnalyzerTest, SizeOutsideTheListReadsThe256PointFft) {
+    AudioAnalyzer spectrum;
     pushTone(spectrum, 1000.0, 8192);
     const std::vector<float> odd = read(spectrum, 300);
     EXPECT_EQ(odd, read(spectrum, 256));
@@ -115,39 +115,39 @@ TEST(AudioSpectrumTest, SizeOutsideTheListReadsThe256PointFft) {
     EXPECT_TRUE(allZero(odd.data() + 128, odd.data() + odd.size()));
 }
 
-TEST(AudioSpectrumTest, SilenceReadsZero) {
-    AudioSpectrum nothingCaptured;
+TEST(AudioAnalyzerTest, SilenceReadsZero) {
+    AudioAnalyzer nothingCaptured;
     const std::vector<float> before = read(nothingCaptured, 2048);
     EXPECT_TRUE(allZero(before.data(), before.data() + before.size()));
 
-    AudioSpectrum silent;
+    AudioAnalyzer silent;
     pushTone(silent, 1000.0, 4096);
-    silent.pushSilence(AudioSpectrum::kMaxPoints);
+    silent.pushSilence(AudioAnalyzer::kMaxPoints);
     const std::vector<float> quiet = read(silent, 16384);
     EXPECT_TRUE(allZero(quiet.data(), quiet.data() + quiet.size()));
 
-    AudioSpectrum cleared;
+    AudioAnalyzer cleared;
     pushTone(cleared, 1000.0, 4096);
     cleared.clear();
     const std::vector<float> after = read(cleared, 2048);
     EXPECT_TRUE(allZero(after.data(), after.data() + after.size()));
 }
 
-TEST(AudioSpectrumTest, ReadsTheLatestSamples) {
-    AudioSpectrum spectrum;
-    pushTone(spectrum, 1000.0, AudioSpectrum::kMaxPoints);
+TEST(AudioAnalyzerTest, ReadsTheLatestSamples) {
+    AudioAnalyzer spectrum;
+    pushTone(spectrum, 1000.0, AudioAnalyzer::kMaxPoints);
     pushTone(spectrum, 6000.0, 512);
     EXPECT_EQ(peakBin(read(spectrum, 512)), 64); // 6000 * 512 / 48000
 }
 
-TEST(AudioSpectrumTest, ChannelsAreAveraged) {
-    AudioSpectrum both;
+TEST(AudioAnalyzerTest, ChannelsAreAveraged) {
+    AudioAnalyzer both;
     pushTone(both, 3000.0, 1024, {1.0f, 1.0f});
-    AudioSpectrum leftOnly;
+    AudioAnalyzer leftOnly;
     pushTone(leftOnly, 3000.0, 1024, {1.0f, 0.0f});
-    AudioSpectrum opposed;
+    AudioAnalyzer opposed;
     pushTone(opposed, 3000.0, 1024, {1.0f, -1.0f});
-    AudioSpectrum sixChannels;
+    AudioAnalyzer sixChannels;
     pushTone(sixChannels, 3000.0, 1024, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
 
     const int bin = 64; // 3000 * 1024 / 48000
@@ -158,7 +158,7 @@ TEST(AudioSpectrumTest, ChannelsAreAveraged) {
     EXPECT_NEAR(read(sixChannels, 1024)[bin], full, 1e-3);
 }
 
-TEST(AudioSpectrumTest, IntegerSamplesAreScaledToFloat) {
+TEST(AudioAnalyzerTest, IntegerSamplesAreScaledToFloat) {
     const std::vector<float> samples = tone(3000.0, 1024, {1.0f, 1.0f});
     std::vector<std::int16_t> pcm16;
     std::vector<std::int32_t> pcm32;
@@ -166,7 +166,7 @@ TEST(AudioSpectrumTest, IntegerSamplesAreScaledToFloat) {
         pcm16.push_back(static_cast<std::int16_t>(std::lround(s * 32767.0)));
         pcm32.push_back(static_cast<std::int32_t>(std::lround(s * 2147483647.0)));
     }
-    AudioSpectrum fromFloat, from16, from32;
+    AudioAnalyzer fromFloat, from16, from32;
     fromFloat.push(samples.data(), 1024, 2, SampleFormat::Float32);
     from16.push(pcm16.data(), 1024, 2, SampleFormat::Pcm16);
     from32.push(pcm32.data(), 1024, 2, SampleFormat::Pcm32);

@@ -29,11 +29,11 @@ int pointsOf(FftFlag flag);
 
 enum class SampleFormat { Float32, Pcm16, Pcm32 };
 
-class AudioSpectrum {
+class AudioAnalyzer {
 public:
     static constexpr int kMaxPoints = 16384;
 
-    AudioSpectrum();
+    AudioAnalyzer();
 
     // Capture thread: appends `frames` interleaved frames of `channels` samples each, mixed down to
     // mono by averaging. Only the latest kMaxPoints samples are kept.
@@ -61,7 +61,7 @@ private:
     std::array<std::unique_ptr<Fft>, 7> m_ffts; // made on first use of each size
 };
 
-// Where captured samples come from. A source pushes into the AudioSpectrum it was made for, from
+// Where captured samples come from. A source pushes into the AudioAnalyzer it was made for, from
 // its own thread.
 class SampleSource {
 public:

@@ -1,4 +1,4 @@
-#include "AudioSpectrum.h"
+#include "AudioAnalyzer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,10 +44,10 @@ int pointsOf(FftFlag flag) {
     return kPoints[indexOf(flag)];
 }
 
-AudioSpectrum::AudioSpectrum()
+AudioAnalyzer::AudioAnalyzer()
     : m_ring(kMaxPoints, 0.0f), m_latest(kMaxPoints, 0.0f), m_magnitudes(kMaxPoints / 2, 0.0f) {}
 
-void AudioSpectrum::push(const void* interleaved, std::size_t frames, int channels, SampleFormat format) {
+void AudioAnalyzer::push(const void* interleaved, std::size_t frames, int channels, SampleFormat format) {
     if (!interleaved || channels <= 0)
         return;
     std::lock_guard lock(m_mutex);
@@ -59,20 +59,20 @@ void AudioSpectrum::push(const void* interleaved, std::size_t frames, int channe
     }
 }
 
-void AudioSpectrum::pushSilence(std::size_t frames) {
+void AudioAnalyzer::pushSilence(std::size_t frames) {
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < std::min<std::size_t>(frames, kMaxPoints); ++i)
         append(0.0f);
 }
 
-void AudioSpectrum::clear() {
+void AudioAnalyzer::clear() {
     std::lock_guard lock(m_mutex);
     std::fill(m_ring.begin(), m_ring.end(), 0.0f);
     m_next = 0;
     m_received = 0;
 }
 
-void AudioSpectrum::readFft(float* buffer, int lastIndex, int fftSize) {
+void AudioAnalyzer::readFft(float* buffer, int lastIndex, int fftSize) {
     if (!buffer || lastIndex < 0)
         return;
     std::fill(buffer, buffer + lastIndex + 1, 0.0f);
@@ -88,21 +88,21 @@ void AudioSpectrum::readFft(float* buffer, int lastIndex, int fftSize) {
     std::copy_n(m_magnitudes.begin(), count, buffer);
 }
 
-void AudioSpectrum::append(float sample) {
+void AudioAnalyzer::append(float sample) {
     m_ring[m_next] = sample;
     m_next = (m_next + 1) % m_ring.size();
     m_received = std::min(m_received + 1, m_ring.size());
 }
 
 // Oldest first into m_latest[0 .. count); slots never written read as zero.
-void AudioSpectrum::copyLatest(std::size_t count) {
+void AudioAnalyzer::copyLatest(std::size_t count) {
     const std::size_t size = m_ring.size();
     const std::size_t first = (m_next + size - count) % size;
     for (std::size_t i = 0; i < count; ++i)
         m_latest[i] = m_ring[(first + i) % size];
 }
 
-Fft& AudioSpectrum::fftOf(FftFlag flag) {
+Fft& AudioAnalyzer::fftOf(FftFlag flag) {
     std::unique_ptr<Fft>& fft = m_ffts[indexOf(flag)];
     if (!fft)
         fft = std::make_unique<Fft>(pointsOf(flag));
