@@ -72,9 +72,9 @@ struct Pixels {
     UINT32 at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };
 
-Pixels ReadPixels(Gdiplus::Bitmap& bitmap) {
-    Pixels pixels{static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()), {}};
-    pixels.argb.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+// Copies the bitmap's pixels out of (ImageLockModeRead) or into (ImageLockModeWrite) the buffer,
+// as 32-bit ARGB rows without padding.
+bool TransferPixels(Gdiplus::Bitmap& bitmap, Pixels& pixels, UINT mode) {
     Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
     Gdiplus::BitmapData data{};
     data.Width = pixels.width;
@@ -83,28 +83,23 @@ Pixels ReadPixels(Gdiplus::Bitmap& bitmap) {
     data.PixelFormat = PixelFormat32bppARGB;
     data.Scan0 = pixels.argb.data();
     if (pixels.argb.empty() ||
-        bitmap.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                        PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return {};
+        bitmap.LockBits(&all, mode | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppARGB, &data) !=
+            Gdiplus::Ok)
+        return false;
     bitmap.UnlockBits(&data);
-    return pixels;
+    return true;
+}
+
+Pixels ReadPixels(Gdiplus::Bitmap& bitmap) {
+    Pixels pixels{static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()), {}};
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    return TransferPixels(bitmap, pixels, Gdiplus::ImageLockModeRead) ? pixels : Pixels{};
 }
 
 BitmapPtr BitmapFromPixels(Pixels& pixels) {
     auto bitmap = NewBitmap({pixels.width, pixels.height});
-    if (!bitmap)
+    if (!bitmap || !TransferPixels(*bitmap, pixels, Gdiplus::ImageLockModeWrite))
         return nullptr;
-    Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
-    Gdiplus::BitmapData data{};
-    data.Width = pixels.width;
-    data.Height = pixels.height;
-    data.Stride = pixels.width * 4;
-    data.PixelFormat = PixelFormat32bppARGB;
-    data.Scan0 = pixels.argb.data();
-    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite | Gdiplus::ImageLockModeUserInputBuf,
-                         PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return nullptr;
-    bitmap->UnlockBits(&data);
     return bitmap;
 }
 

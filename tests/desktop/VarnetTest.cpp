@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 // clang-format on
 #include "../shared/win/RecorderFixture.h"
+#include "../shared/win/WindowQueries.h"
 #include "DeskShellFixture.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
@@ -74,12 +75,6 @@ struct EngineStandIn {
     }
     std::string handleText() const { return std::to_string(reinterpret_cast<std::uintptr_t>(window)); }
 };
-
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
 
 // Sends raw bytes as a WM_COPYDATA payload of exactly `bytes` bytes, as a careless sender might.
 void SendRawCopyData(HWND window, const std::wstring& text, DWORD bytes) {

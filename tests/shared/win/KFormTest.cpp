@@ -1,5 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "WindowQueries.h"
 #include "win/KForm.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
@@ -26,16 +27,6 @@ Win::UniqueWindow FormWindow(const std::wstring& className = L"LumivoKFormTest",
     RegisterClassW(&wc);
     return Win::UniqueWindow(CreateWindowExW(exStyle, className.c_str(), L"form", WS_POPUP, 30, 40, 220, 130,
                                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-}
-
-LONG_PTR ExStyle(HWND window) {
-    return GetWindowLongPtrW(window, GWL_EXSTYLE);
-}
-
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "WindowQueries.h"
 #include "RecorderFixture.h"
 #include "win/KSystem.h"
 #include "win/UniqueHandle.h"
@@ -24,16 +25,6 @@ Win::UniqueWindow PlainWindow(DWORD exStyle = 0) {
     }();
     return Win::UniqueWindow(CreateWindowExW(exStyle, kClass, L"plain", WS_OVERLAPPEDWINDOW, 40, 50, 200, 120,
                                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-}
-
-LONG_PTR ExStyle(HWND window) {
-    return GetWindowLongPtrW(window, GWL_EXSTYLE);
-}
-
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
