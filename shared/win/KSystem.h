@@ -63,6 +63,9 @@ void SendCopyDataMsg(std::string_view windowClass, std::string_view text);
 void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs);
 void SendCopyDataMsgByHWND(HWND window, std::string_view text);
 void SendCopyDataMsgByHWND_Thread(HWND window, std::string_view text);
+// Sends at once and waits at most timeoutMs (above 0) for the receiver, so a hung or suspended
+// one is passed over; false when it did not answer in time.
+bool SendCopyDataMsgByHWNDWithin(HWND window, std::string_view text, unsigned timeoutMs);
 
 // --- System figures and actions
 

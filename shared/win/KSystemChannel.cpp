@@ -13,27 +13,30 @@ namespace {
 // stop every later command to every other window.
 constexpr UINT kBackgroundSendTimeoutMs = 5000;
 
-enum class Wait { UntilHandled, Bounded };
+// Waits until the receiver has handled the message.
+constexpr UINT kUntilHandled = 0;
 
-void SendPayload(HWND window, std::string payload, Wait wait) {
+// False when a bounded send was not answered in time.
+bool SendPayload(HWND window, std::string payload, UINT timeoutMs) {
     COPYDATASTRUCT data{};
     data.dwData = 0;
     data.cbData = static_cast<DWORD>(payload.size());
     data.lpData = payload.data();
     const auto lParam = reinterpret_cast<LPARAM>(&data);
     // No sender window.
-    if (wait == Wait::UntilHandled)
+    if (timeoutMs == kUntilHandled) {
         SendMessageW(window, WM_COPYDATA, 0, lParam);
-    else
-        SendMessageTimeoutW(window, WM_COPYDATA, 0, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                            kBackgroundSendTimeoutMs, nullptr);
+        return true;
+    }
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs,
+                               nullptr) != 0;
 }
 
-void SendByClass(std::string_view windowClass, std::string_view text, Wait wait) {
+void SendByClass(std::string_view windowClass, std::string_view text, UINT timeoutMs) {
     if (kStrings::Trim(windowClass).empty())
         return;
     if (HWND window = FindWindowW(toWide(windowClass).c_str(), nullptr))
-        SendPayload(window, CommandText::EncodePayload(text), wait);
+        SendPayload(window, CommandText::EncodePayload(text), timeoutMs);
 }
 
 // The background sends, one at a time in the order they were asked for, so a command never
@@ -49,7 +52,7 @@ SerialWorker& ChannelWorker() {
 } // namespace
 
 void SendCopyDataMsg(std::string_view windowClass, std::string_view text) {
-    SendByClass(windowClass, text, Wait::UntilHandled);
+    SendByClass(windowClass, text, kUntilHandled);
 }
 
 void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) {
@@ -57,20 +60,24 @@ void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text,
     ChannelWorker().post([windowClass = std::string(windowClass), text = std::string(text), delayMs] {
         if (delayMs > 0)
             Sleep(static_cast<DWORD>(delayMs));
-        SendByClass(windowClass, text, Wait::Bounded);
+        SendByClass(windowClass, text, kBackgroundSendTimeoutMs);
     });
 }
 
 void SendCopyDataMsgByHWND(HWND window, std::string_view text) {
     if (window)
-        SendPayload(window, CommandText::EncodePayload(text), Wait::UntilHandled);
+        SendPayload(window, CommandText::EncodePayload(text), kUntilHandled);
+}
+
+bool SendCopyDataMsgByHWNDWithin(HWND window, std::string_view text, unsigned timeoutMs) {
+    return window && timeoutMs > 0 && SendPayload(window, CommandText::EncodePayload(text), timeoutMs);
 }
 
 void SendCopyDataMsgByHWND_Thread(HWND window, std::string_view text) {
     if (!window)
         return;
     ChannelWorker().post([window, text = std::string(text)] {
-        SendPayload(window, CommandText::EncodePayload(text), Wait::Bounded);
+        SendPayload(window, CommandText::EncodePayload(text), kBackgroundSendTimeoutMs);
     });
 }
 

@@ -210,11 +210,10 @@ CoreProcess RunCore(std::string_view programPath, std::string_view parameters, s
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
         return {};
-    const Win::UniqueKernelHandle process(info.hProcess);
     const Win::UniqueKernelHandle thread(info.hThread);
+    CoreProcess core{nullptr, info.dwProcessId, Win::UniqueKernelHandle(info.hProcess)};
     // Bounded: a program that never becomes idle must not freeze the caller's windows.
-    WaitForInputIdle(process.get(), kInputIdleTimeoutMs);
-    CoreProcess core{nullptr, info.dwProcessId};
+    WaitForInputIdle(core.process.get(), kInputIdleTimeoutMs);
     for (unsigned attempt = 0; attempt < kCoreSearchTries && !core.window; ++attempt) {
         KUtils::hotsleep(kCoreSearchStepMs);
         core.window = DoFindHandle(kind, info.dwProcessId);

@@ -3,8 +3,11 @@
 // main windows, desktop composition, services and the task bar's state.
 #pragma once
 
-#include <string_view>
 #include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "win/UniqueHandle.h"
+
+#include <string_view>
 
 namespace MorvaneUnt {
 
@@ -27,11 +30,13 @@ void findDesktopWnd();
 // no Progman. The flag has no effect. Processes pending messages while it works.
 HWND PinToWall(HWND window, bool flag = false);
 
-// A started core: its main window (0 when none was found in about 1.2 s) and its process id
-// (0 when it did not start), so a process without a window can still be ended.
+// A started core: its main window (0 when none was found in about 1.2 s), its process id (0 when
+// it did not start) and a handle to the process, so a process without a window can still be
+// ended, and its id cannot pass to another program while the handle is held.
 struct CoreProcess {
     HWND window = nullptr;
     DWORD processId = 0;
+    Win::UniqueKernelHandle process;
 };
 // Starts the program with the parameters and looks for its main window by kind (see
 // DesktopLayer::CoreWindowRuleForKind). Processes pending messages while it waits.

@@ -1,5 +1,4 @@
 // The window half of uLib: senders to the renderer and host windows of the monitor table.
-#include "CommandText.h"
 #include "FileIO.h"
 #include "KUtils.h"
 #include "uLib.h"
@@ -16,17 +15,6 @@ constexpr UINT kHideTimeoutMs = 1000;
 
 HWND ToHwnd(WindowId id) {
     return reinterpret_cast<HWND>(id);
-}
-
-// SendCopyDataMsgByHWND with a time-out.
-void SendCopyDataWithTimeout(HWND window, std::string_view text) {
-    std::string payload = CommandText::EncodePayload(text);
-    COPYDATASTRUCT data{};
-    data.cbData = static_cast<DWORD>(payload.size());
-    data.lpData = payload.data();
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kHideTimeoutMs, &result);
 }
 
 } // namespace
@@ -60,7 +48,7 @@ void SendCmdToAllBgCore(std::string_view text) {
 void HideAllVarnet() {
     for (const auto& record : uCfg::MonitorThemeArray) {
         if (record.varnetHandle)
-            SendCopyDataWithTimeout(ToHwnd(record.varnetHandle), "hide");
+            Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(record.varnetHandle), "hide", kHideTimeoutMs);
         // A renderer may be suspended: a synchronous ShowWindow would wait for it for good.
         if (record.handle)
             ShowWindowAsync(ToHwnd(record.handle), SW_HIDE);

@@ -1,5 +1,6 @@
 #include "DeskShellFixture.h"
 
+#include "../shared/win/FixtureControl.h"
 #include "../shared/win/RecorderFixture.h"
 #include "FileIO.h"
 #include "win/WideText.h"
@@ -61,7 +62,6 @@ std::vector<std::string> TopRoles(const Json& tree) {
 namespace {
 
 using Json = nlohmann::json;
-constexpr ULONG_PTR kControlDataWord = 0x46495854; // "FIXT"
 constexpr int kStopWaitMs = 5000;
 constexpr DWORD kPollIntervalMs = 20;
 
@@ -163,8 +163,7 @@ bool DeskShellFixture::waitForStart() {
 DeskShellFixture::~DeskShellFixture() {
     if (!m_process || WaitForSingleObject(m_process.get(), 0) == WAIT_OBJECT_0)
         return;
-    const std::wstring title = L"DeskShell/" + std::to_wstring(m_pid);
-    if (const HWND control = FindWindowExW(HWND_MESSAGE, nullptr, L"FixtureControl", title.c_str()))
+    if (const HWND control = FindFixtureControl("DeskShell", m_pid))
         PostMessageW(control, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(m_process.get(), kStopWaitMs) != WAIT_OBJECT_0) {
         TerminateProcess(m_process.get(), 1);
@@ -178,16 +177,7 @@ HWND DeskShellFixture::window(std::string_view role) const {
 }
 
 bool DeskShellFixture::control(std::string_view verbAndArg) const {
-    const std::wstring title = L"DeskShell/" + std::to_wstring(m_pid);
-    const HWND control = FindWindowExW(HWND_MESSAGE, nullptr, L"FixtureControl", title.c_str());
-    if (!control)
-        return false;
-    std::string text(verbAndArg);
-    COPYDATASTRUCT data{kControlDataWord, static_cast<DWORD>(text.size()), text.data()};
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(control, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                               kWaitMs, &result) != 0 &&
-           result == TRUE;
+    return SendFixtureControl("DeskShell", m_pid, verbAndArg, kWaitMs);
 }
 
 std::vector<Json> DeskShellFixture::events(std::string_view ev) const {

@@ -67,12 +67,11 @@ private:
 // A process started by RunCore, ended by its id at the end of the test.
 class StartedCore {
 public:
-    explicit StartedCore(MorvaneUnt::CoreProcess core) : m_core(core) {}
+    explicit StartedCore(MorvaneUnt::CoreProcess core) : m_core(std::move(core)) {}
     ~StartedCore() {
-        if (Win::UniqueKernelHandle process{
-                OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, m_core.processId)}) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 5000);
+        if (m_core.process) {
+            TerminateProcess(m_core.process.get(), 1);
+            WaitForSingleObject(m_core.process.get(), 5000);
         }
     }
     StartedCore(const StartedCore&) = delete;

@@ -1,0 +1,411 @@
+#include "FrmLMVMain.h"
+
+#include "FileIO.h"
+#include "KDebug.h"
+#include "KLang.h"
+#include "KPath.h"
+#include "KSettingIni.h"
+#include "KUtils.h"
+#include "KVersion.h"
+#include "MouseEventThread.h"
+#include "ThemeText.h"
+#include "kStrings.h"
+#include "uCfg.h"
+#include "uLib.h"
+#include "win/CopyData.h"
+#include "win/KBass.h"
+#include "win/KMonitor.h"
+#include "win/KShell.h"
+#include "win/KSystem.h"
+#include "win/MorvaneUnt.h"
+#include "win/WideText.h"
+
+#include <wtsapi32.h>
+
+namespace Lumivo {
+
+namespace {
+
+constexpr UINT kTrayMessage = WM_APP + 1;
+constexpr UINT kRunQueuedMessage = WM_APP + 2;
+constexpr UINT kToggleIconsMessage = WM_APP + 3;
+constexpr UINT kTrayIconId = 1;
+
+enum TimerId : UINT_PTR { tmResume = 1, tmMem, tmTransTb, tmLoadingShown };
+constexpr UINT kResumeDelayMs = 3000;
+constexpr UINT kMemIntervalMs = 1000;
+constexpr UINT kTransTbIntervalMs = 100;
+// How long the task bar keeps its "loading" look after a theme load or the renderer's hello.
+constexpr UINT kLoadingShownMs = 500;
+constexpr SIZE_T kWorkingSetBytes = 11184810;
+
+constexpr WPARAM kSessionLocked = 7;   // WTS_SESSION_LOCK
+constexpr WPARAM kSessionUnlocked = 8; // WTS_SESSION_UNLOCK
+constexpr WPARAM kResumedAutomatically = 18; // PBT_APMRESUMEAUTOMATIC
+
+std::string Translated(std::string_view key) {
+    return KLang::lang(key, "Lang");
+}
+
+} // namespace
+
+std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::vector<std::string>& arguments) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &TfrmLMVMain::windowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kMainWindowClass;
+    RegisterClassW(&wc);
+    // A real top-level window (not message-only), hidden and without size, so FindWindow finds it.
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kMainWindowClass, L"Lumivo", WS_POPUP, 0, 0, 0, 0,
+                                        nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return nullptr;
+    std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form.get()));
+    form->FormCreate(arguments);
+    return form;
+}
+
+TfrmLMVMain::TfrmLMVMain(HWND window)
+    : m_window(window),
+      m_player(std::make_unique<ThemePlayer>(
+          window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); }, [this] { themeLoadEnded(); }})),
+      tray(window, kTrayIconId, kTrayMessage) {}
+
+TfrmLMVMain::~TfrmLMVMain() {
+    met.reset();
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+}
+
+LRESULT CALLBACK TfrmLMVMain::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* form = reinterpret_cast<TfrmLMVMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form) {
+        try {
+            return form->handleMessage(message, wParam, lParam);
+        } catch (...) {
+            // Every message branch swallows its errors: a failed command has no visible effect.
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
+    const std::string icon = uCfg::ResPath + "Images\\tray.ico";
+    if (FileIO::FileExists(icon))
+        tray.loadIconFile(icon);
+    buildMenu();
+    refreshLang();
+    tray.show();
+    m_pause.pauseWhenFullscreen = uCfg::isPauseWhenFullscreeApp;
+    // Locking the session pauses the themes like the tray's "Pause".
+    WTSRegisterSessionNotification(m_window, NOTIFY_FOR_THIS_SESSION);
+    MorvaneUnt::findDesktopWnd();
+    met = std::make_unique<TMouseEventThread>([this](int monitor) { return m_player->rendererWindow(monitor); },
+                                              m_window, kToggleIconsMessage, uCfg::isDblClickDesktopShowHideIcons);
+    met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
+    HandleCMDLineOnCreate(arguments);
+    enqueue([this] { start(); });
+}
+
+void TfrmLMVMain::buildMenu() {
+    pm.addSeparator();
+    pm.addItem(miChangeTheme, "", [] {});
+    pm.setDefault(miChangeTheme);
+    pm.addItem(miCreateWallpaper, "", [this] { enqueue([this] { openDesigner(""); }); });
+    pm.addItem(miEditMode, "", [this] {
+        enqueue([this] { openDesigner("\"edittheme:" + uCfg::MonitorThemeArray[0].path + "\""); });
+    });
+    pm.addItem(miDownloadMoreThemes, "", [] {});
+    pm.addSeparator();
+    pm.addItem(miOptions, "", [] {});
+    pm.addItem(miCheckUpdate, "", [] {});
+    pm.addSeparator();
+    pm.addItem(miPause, "", [this] {
+        enqueue([this] {
+            m_pause.userPaused = !m_pause.userPaused;
+            applyPause();
+        });
+    });
+    pm.addItem(miRefresh, "", [this] { enqueue([this] { refreshAll(); }); });
+    pm.addItem(miReload, "", [this] {
+        enqueue([this] {
+            isReloading = true;
+            exitApp();
+        });
+    });
+    pm.addSeparator();
+    pm.addItem(miAbout, "", [] {});
+    pm.addItem(miExit, "", [this] { enqueue([this] { exitApp(); }); });
+    pm.onPopup = [this] { pm.setText(miPause, Translated(m_pause.userPaused ? "Play" : "Pause")); };
+
+    tray.onDoubleClick = [this] { pm.invoke(miChangeTheme); };
+    tray.onLeftDown = [this] { Win::KSystem::ForceForegroundWindow(m_window); };
+    tray.onContextMenu = [this](POINT at) { pm.popup(m_window, at); };
+}
+
+void TfrmLMVMain::refreshLang() {
+    const std::string title = kStrings::Trim(Translated("Lumivo") + " " + KVersion::GetThisAppVersion());
+    SetWindowTextW(m_window, Win::toWide(title).c_str());
+    tray.setTip(title);
+    pm.setText(miChangeTheme, Translated("Select Wallpaper"));
+    pm.setText(miCreateWallpaper, Translated("Create Wallpaper"));
+    pm.setText(miEditMode, Translated("Edit Wallpaper"));
+    pm.setText(miDownloadMoreThemes, Translated("Download Wallpaper") + "...");
+    pm.setText(miOptions, Translated("Preferences") + "...");
+    pm.setText(miCheckUpdate, Translated("Check Update"));
+    pm.setText(miPause, Translated("Pause"));
+    pm.setText(miRefresh, Translated("Refresh"));
+    pm.setText(miReload, Translated("Reload"));
+    pm.setText(miAbout, Translated("About") + "...");
+    pm.setText(miExit, Translated("Exit"));
+}
+
+void TfrmLMVMain::HandleCMDLineOnCreate(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return;
+    const auto text = ThemeText::FromArgument(arguments.front());
+    if (!text)
+        return;
+    const auto target = ThemeText::Parse(*text, std::min(Win::KMonitor::MonitorCount(), uCfg::kMonitorCount));
+    if (target.nameOrFolder.empty())
+        return;
+    const std::string folder = uCfg::getThemeFullPath(target.nameOrFolder);
+    if (!FileIO::IsAbsolutePath(folder) || !FileIO::DirectoryExists(folder))
+        return;
+    uCfg::TMonitorThemeData record = uCfg::getThemeDataFromPath(folder);
+    record.monitorIndex = target.monitor;
+    uCfg::MonitorThemeArray[static_cast<std::size_t>(target.monitor)] = record;
+    uCfg::SaveAllMonitorTheme();
+}
+
+// The rest of the start, run from the message loop so that the window already answers.
+void TfrmLMVMain::start() {
+    m_player->LoadAllMonitorsTheme();
+    startWatcher();
+    Win::KSystem::ExcludeWindowFromTaskList(m_window);
+    SetTimer(m_window, tmMem, kMemIntervalMs, nullptr);
+    if (uCfg::isFirstRun) {
+        uCfg::isFirstRun = false;
+        KSettingIni::setsetting("Root", "isFirstRun", false, true, false);
+        // The first theme played must still be there at the next start.
+        uCfg::SaveAllMonitorTheme();
+    }
+    KUtils::hotsleep(0);
+    if (uCfg::TranslucentTaskbarStyle > 0)
+        SetTimer(m_window, tmTransTb, kTransTbIntervalMs, nullptr);
+}
+
+void TfrmLMVMain::startWatcher() {
+    Win::KSystem::KillAppByExeName("fendrix.exe", true);
+    if (uCfg::isPauseWhenFullscreeApp)
+        Win::KSystem::RunExe(uCfg::ResPath + "Lib\\Fendrix.exe",
+                             std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
+}
+
+LRESULT TfrmLMVMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (isCloseing)
+        return DefWindowProcW(m_window, message, wParam, lParam);
+    if (tray.handleMessage(message, wParam, lParam))
+        return 0;
+    switch (message) {
+    case WM_COPYDATA:
+        onCopyData(lParam);
+        return TRUE;
+    case kFullscreenMessage:
+        // Kept whatever the option says, so turning the option on later acts on the truth.
+        m_pause.fullscreenPresent = wParam != 0;
+        applyPause();
+        return 0;
+    case WM_WTSSESSION_CHANGE:
+        if (wParam == kSessionLocked || wParam == kSessionUnlocked) {
+            m_pause.sessionLocked = wParam == kSessionLocked;
+            applyPause();
+        }
+        break;
+    case WM_POWERBROADCAST:
+        if (wParam == kResumedAutomatically)
+            SetTimer(m_window, tmResume, kResumeDelayMs, nullptr);
+        break;
+    case WM_TIMER:
+        onTimer(wParam);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && pm.invoke(LOWORD(wParam)))
+            return 0;
+        break;
+    case kRunQueuedMessage:
+        runQueued();
+        return 0;
+    case kToggleIconsMessage:
+        MorvaneUnt::ShowHideDeskIcon();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            exitWhenIdle();
+        return 0;
+    case WM_CLOSE:
+        exitWhenIdle();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void TfrmLMVMain::onCopyData(LPARAM lParam) {
+    const auto command = Win::CopyData::ReadCopyData(lParam);
+    if (!command)
+        return;
+    const std::string& word = command->word;
+    if (kStrings::eq(word, "CoreHandle")) {
+        SetTimer(m_window, tmLoadingShown, kLoadingShownMs, nullptr);
+        return;
+    }
+    if (kStrings::eq(word, "refresh") || kStrings::eq(word, "reload") || kStrings::eq(word, "loadtheme") ||
+        kStrings::eq(word, "debugtheme") || kStrings::eq(word, "fullyloadtheme")) {
+        // The sender returns at once; the command runs after the ones before it.
+        enqueue([this, word, param = command->param] { DoCmd(word, param); });
+    }
+}
+
+void TfrmLMVMain::DoCmd(std::string_view word, std::string_view param) {
+    if (kStrings::eq(word, "refresh")) {
+        const std::string monitor = kStrings::Trim(param);
+        if (monitor.empty())
+            refreshAll();
+        else
+            m_player->LoadThemeByMonIndex(kStrings::kstrtoint(monitor, 0));
+    } else if (kStrings::eq(word, "reload")) {
+        isReloading = true;
+        exitApp();
+    } else if (kStrings::eq(word, "loadtheme") || kStrings::eq(word, "debugtheme")) {
+        m_player->LoadThemeFromStr(param, false);
+    } else if (kStrings::eq(word, "fullyloadtheme")) {
+        m_player->LoadThemeFromStr(param, true);
+    }
+}
+
+void TfrmLMVMain::enqueue(std::function<void()> command) {
+    m_commands.push_back(std::move(command));
+    PostMessageW(m_window, kRunQueuedMessage, 0, 0);
+}
+
+// One command at a time: a command that waits with message processing (a theme load does)
+// must not let a later one run inside it.
+void TfrmLMVMain::runQueued() {
+    if (m_runningCommand || m_commands.empty())
+        return;
+    auto command = std::move(m_commands.front());
+    m_commands.pop_front();
+    m_runningCommand = true;
+    try {
+        command();
+    } catch (...) {
+        KDebug::klog("command failed");
+    }
+    m_runningCommand = false;
+    if (!m_commands.empty() && !isCloseing)
+        PostMessageW(m_window, kRunQueuedMessage, 0, 0);
+}
+
+void TfrmLMVMain::onTimer(UINT_PTR id) {
+    switch (id) {
+    case tmResume:
+        KillTimer(m_window, tmResume);
+        Win::KBass::ReloadBassSpect();
+        break;
+    case tmMem:
+        if (!uCfg::IsHighPerformanceMode)
+            SetProcessWorkingSetSize(GetCurrentProcess(), kWorkingSetBytes, kWorkingSetBytes);
+        break;
+    case tmTransTb:
+        applyTaskbarAccent();
+        break;
+    case tmLoadingShown:
+        KillTimer(m_window, tmLoadingShown);
+        isTaskbarOnThemeLoading = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmLMVMain::applyTaskbarAccent() {
+    const int style = uCfg::TranslucentTaskbarStyle;
+    if (style < 1) {
+        KillTimer(m_window, tmTransTb);
+        return;
+    }
+    Win::KShell::TAccentState state;
+    if (style == 1 || isTaskbarOnThemeLoading)
+        state = Win::KShell::ACCENT_ENABLE_TRANSPARENTGRADIENT;
+    else if (style == 2)
+        state = Win::KShell::ACCENT_ENABLE_BLURBEHIND;
+    else
+        return;
+    Win::KShell::KSetWindowBlur(MorvaneUnt::taskbarHd, state);
+    Win::KShell::KSetWindowBlur(MorvaneUnt::SecondaryTaskbarHd, state);
+}
+
+void TfrmLMVMain::themeLoadStarted() {
+    KillTimer(m_window, tmLoadingShown);
+    isTaskbarOnThemeLoading = true;
+    // Pinning looked the desktop's windows up again.
+    met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
+}
+
+void TfrmLMVMain::themeLoadEnded() {
+    met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
+    SetTimer(m_window, tmLoadingShown, kLoadingShownMs, nullptr);
+}
+
+void TfrmLMVMain::applyPause() {
+    m_pause.pauseWhenFullscreen = uCfg::isPauseWhenFullscreeApp;
+    m_player->FreezeAllTheme(m_pause.frozen());
+}
+
+void TfrmLMVMain::openDesigner(std::string_view parameters) {
+    Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", parameters, SW_SHOWNORMAL);
+}
+
+void TfrmLMVMain::refreshAll() {
+    Win::KBass::ReloadBassSpect();
+    m_player->LoadAllMonitorsTheme();
+}
+
+// A close request that arrives while a command waits with message processing (a theme load)
+// runs after it, so the command never goes on over ended processes.
+void TfrmLMVMain::exitWhenIdle() {
+    if (m_runningCommand)
+        enqueue([this] { exitApp(); });
+    else
+        exitApp();
+}
+
+void TfrmLMVMain::exitApp() {
+    if (isCloseing)
+        return;
+    isCloseing = true;
+    uCfg::isAppExiting = true;
+    m_pause.exiting = true;
+    tray.hide();
+    uLib::HideAllVarnet();
+    Win::KSystem::KillAppByExeName("fendrix.exe", true);
+    m_pause.fullscreenPresent = false;
+    met.reset();
+    m_player->EndAll();
+    if (isReloading) {
+        Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);
+        KUtils::hotsleep(0);
+    }
+    Win::KSystem::KillAppByExeName("Tollmark.exe", true);
+    WTSUnRegisterSessionNotification(m_window);
+    PostQuitMessage(0);
+}
+
+} // namespace Lumivo

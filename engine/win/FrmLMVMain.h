@@ -1,0 +1,98 @@
+// The engine's main window: hidden, of class "TfrmLMVMain" so other programs find it. It owns the
+// tray icon and its menu, takes text commands by WM_COPYDATA, the fullscreen watcher's message and
+// the power and session notifications, runs the engine's timers, and plays the themes through
+// its ThemePlayer. Commands and menu actions run one at a time in the order they came.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "PauseState.h"
+#include "ThemePlayer.h"
+#include "kit/win32/PopupMenu.h"
+#include "kit/win32/TrayIcon.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Lumivo {
+
+class TMouseEventThread;
+
+inline constexpr wchar_t kMainWindowClass[] = L"TfrmLMVMain";
+// From the fullscreen watcher: wParam non-zero while a fullscreen program is present.
+inline constexpr UINT kFullscreenMessage = 0x2340;
+
+// The tray menu's items, also reachable as WM_COMMAND with the id.
+enum MenuCommand : UINT {
+    miChangeTheme = 100,
+    miCreateWallpaper,
+    miEditMode,
+    miDownloadMoreThemes,
+    miOptions,
+    miCheckUpdate,
+    miPause,
+    miRefresh,
+    miReload,
+    miAbout,
+    miExit,
+};
+
+class TfrmLMVMain {
+public:
+    // Creates the hidden window, the tray icon, the mouse thread and the timers, takes the
+    // command line's theme and queues the start: play every monitor, start the watcher.
+    static std::unique_ptr<TfrmLMVMain> create(HINSTANCE instance, const std::vector<std::string>& arguments);
+    ~TfrmLMVMain();
+    TfrmLMVMain(const TfrmLMVMain&) = delete;
+    TfrmLMVMain& operator=(const TfrmLMVMain&) = delete;
+
+    HWND handle() const { return m_window; }
+    ThemePlayer& player() { return *m_player; }
+
+    // The command dispatcher: "refresh", "reload", "loadtheme", "debugtheme", "fullyloadtheme".
+    void DoCmd(std::string_view word, std::string_view param);
+
+private:
+    explicit TfrmLMVMain(HWND window);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void FormCreate(const std::vector<std::string>& arguments);
+    void refreshLang();
+    void buildMenu();
+    void HandleCMDLineOnCreate(const std::vector<std::string>& arguments);
+    void start();
+
+    void onCopyData(LPARAM lParam);
+    void onTimer(UINT_PTR id);
+    void enqueue(std::function<void()> command);
+    void runQueued();
+
+    void applyPause();
+    void openDesigner(std::string_view parameters);
+    void refreshAll();
+    void startWatcher();
+    void applyTaskbarAccent();
+    void themeLoadStarted();
+    void themeLoadEnded();
+    void exitWhenIdle();
+    void exitApp();
+
+    HWND m_window;
+    std::unique_ptr<ThemePlayer> m_player;
+    std::unique_ptr<TMouseEventThread> met;
+    kit::win32::TrayIcon tray;
+    kit::win32::PopupMenu pm;
+    PauseState m_pause;
+    std::deque<std::function<void()>> m_commands;
+    bool m_runningCommand = false;
+    bool isCloseing = false;
+    bool isReloading = false;
+    bool isTaskbarOnThemeLoading = false;
+};
+
+} // namespace Lumivo

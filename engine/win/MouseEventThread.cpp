@@ -1,0 +1,101 @@
+#include "MouseEventThread.h"
+
+#include "uCfg.h"
+#include "win/MorvaneUnt.h"
+
+#include <chrono>
+
+namespace Lumivo {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+constexpr WPARAM kLeftKeyState = MK_LBUTTON;
+constexpr WPARAM kMiddleKeyState = MK_MBUTTON;
+
+LPARAM PointParam(POINT point) {
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+TMouseEventThread::TMouseEventThread(std::function<HWND(int)> rendererWindow, HWND mainWindow,
+                                     UINT toggleIconsMessage, bool doubleClickTogglesIcons)
+    : m_rendererWindow(std::move(rendererWindow)),
+      m_mainWindow(mainWindow),
+      m_toggleIconsMessage(toggleIconsMessage),
+      m_togglesIcons(doubleClickTogglesIcons),
+      m_thread([this](std::stop_token stop) { run(std::move(stop)); }) {}
+
+TMouseEventThread::~TMouseEventThread() {
+    m_thread.request_stop();
+}
+
+void TMouseEventThread::setIconArea(HWND list, HWND view) {
+    m_iconList = list;
+    m_iconView = view;
+}
+
+DesktopMouse::Sample TMouseEventThread::sample() const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const HWND under = WindowFromPoint(cursor);
+    DesktopMouse::Sample sample;
+    sample.cursor = {cursor.x, cursor.y};
+    sample.left = MorvaneUnt::isKeyDown(VK_LBUTTON);
+    sample.right = MorvaneUnt::isKeyDown(VK_RBUTTON);
+    sample.middle = MorvaneUnt::isKeyDown(VK_MBUTTON);
+    sample.overIconArea = under && (under == m_iconList.load() || under == m_iconView.load());
+    sample.nowMs = NowMs();
+    return sample;
+}
+
+void TMouseEventThread::post(const DesktopMouse::Post& message) const {
+    using DesktopMouse::Kind;
+    for (int monitor = 0; monitor < uCfg::kMonitorCount; ++monitor) {
+        const HWND window = m_rendererWindow(monitor);
+        if (!window)
+            continue;
+        const POINT screen{message.screen.x, message.screen.y};
+        POINT client = screen;
+        ScreenToClient(window, &client);
+        switch (message.kind) {
+        case Kind::Move:
+            PostMessageW(window, WM_MOUSEMOVE, kLeftKeyState, PointParam(client));
+            break;
+        case Kind::LeftDown:
+            PostMessageW(window, WM_LBUTTONDOWN, kLeftKeyState, PointParam(client));
+            break;
+        case Kind::LeftUp:
+            PostMessageW(window, WM_LBUTTONUP, kLeftKeyState, PointParam(client));
+            break;
+        case Kind::LeftDoubleClick:
+            // Screen coordinates: the renderers have always been given them for a double click.
+            PostMessageW(window, WM_LBUTTONDBLCLK, kLeftKeyState, PointParam(screen));
+            break;
+        case Kind::MiddleDown:
+            PostMessageW(window, WM_MBUTTONDOWN, kMiddleKeyState, PointParam(client));
+            break;
+        }
+    }
+}
+
+void TMouseEventThread::run(std::stop_token stop) {
+    DesktopMouse::Tracker tracker(static_cast<int>(GetDoubleClickTime()), m_togglesIcons);
+    while (!stop.stop_requested()) {
+        std::this_thread::sleep_for(kPollInterval);
+        tracker.setDoubleClickTogglesIcons(m_togglesIcons);
+        const auto round = tracker.next(sample());
+        for (const auto& message : round.posts)
+            post(message);
+        if (round.toggleIcons)
+            PostMessageW(m_mainWindow, m_toggleIconsMessage, 0, 0);
+    }
+}
+
+} // namespace Lumivo

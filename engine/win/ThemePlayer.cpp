@@ -1,0 +1,359 @@
+#include "ThemePlayer.h"
+
+#include "FileIO.h"
+#include "KDebug.h"
+#include "KPath.h"
+#include "KUtils.h"
+#include "RendererArgs.h"
+#include "ThemeText.h"
+#include "kStrings.h"
+#include "uLib.h"
+#include "win/KMonitor.h"
+#include "win/KSystem.h"
+#include "win/MorvaneUnt.h"
+
+#include <algorithm>
+
+namespace Lumivo {
+
+namespace {
+
+// How long an ending process may take before the engine goes on without waiting.
+constexpr DWORD kEndWaitMs = 5000;
+// How long a renderer may take to answer "save" or a web background "close".
+constexpr unsigned kFarewellTimeoutMs = 1000;
+constexpr int kStretchedMode = 2;
+
+HWND ToHwnd(uCfg::WindowId id) {
+    return reinterpret_cast<HWND>(id);
+}
+
+uCfg::WindowId ToId(HWND window) {
+    return reinterpret_cast<uCfg::WindowId>(window);
+}
+
+int MonitorCount() {
+    return std::min(Win::KMonitor::MonitorCount(), uCfg::kMonitorCount);
+}
+
+uCfg::TMonitorThemeData& Stored(int monitor) {
+    return uCfg::MonitorThemeArray[static_cast<std::size_t>(monitor)];
+}
+
+void ClearWindows(uCfg::TMonitorThemeData& record) {
+    record.handle = 0;
+    record.parentHandle = 0;
+    record.backgroundHandle = 0;
+    record.backgroundEventHandle = 0;
+    record.varnetHandle = 0;
+}
+
+void EndProcess(Win::UniqueKernelHandle& process) {
+    if (!process)
+        return;
+    TerminateProcess(process.get(), 0);
+    WaitForSingleObject(process.get(), kEndWaitMs);
+    process.reset();
+}
+
+} // namespace
+
+ThemePlayer::ThemePlayer(HWND mainWindow, Callbacks callbacks)
+    : m_mainWindow(mainWindow), m_callbacks(std::move(callbacks)) {}
+
+ThemePlayer::~ThemePlayer() = default;
+
+HWND ThemePlayer::rendererWindow(int monitor) const {
+    if (monitor < 0 || monitor >= uCfg::kMonitorCount)
+        return nullptr;
+    return m_rendererWindows[static_cast<std::size_t>(monitor)].load();
+}
+
+void ThemePlayer::publish(int monitor) {
+    m_rendererWindows[static_cast<std::size_t>(monitor)] = ToHwnd(Stored(monitor).handle);
+}
+
+bool ThemePlayer::ownsRenderer(int monitor, HWND window) const {
+    const DWORD expected = m_processes[static_cast<std::size_t>(monitor)].rendererId;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return expected != 0 && owner == expected;
+}
+
+void ThemePlayer::LoadTheme(const uCfg::TMonitorThemeData& md, bool /*fully*/) {
+    const int monitor = md.monitorIndex;
+    if (m_isLoadingTheme || monitor < 0 || monitor >= MonitorCount())
+        return;
+    if (!FileIO::DirectoryExists(md.path)) {
+        KDebug::klog("md path not exists:" + md.path);
+        return;
+    }
+    const uCfg::TMonitorThemeData stored = Stored(monitor);
+    m_isLoadingTheme = true;
+    if (m_callbacks.loadStarted)
+        m_callbacks.loadStarted();
+    // A window handle alone could by now name another program's window: the renderer must
+    // still be the process this player started.
+    const HWND live = ToHwnd(stored.handle);
+    if (live && IsWindow(live) && ownsRenderer(monitor, live)) {
+        Stored(monitor).path = md.path;
+        uLib::SendCmdToCoreByHandle(stored.handle, "theme.load:" + FileIO::WithTrailingDelimiter(md.path));
+    } else {
+        startCore(md);
+    }
+    finishLoad();
+}
+
+void ThemePlayer::startCore(uCfg::TMonitorThemeData md) {
+    const int monitor = md.monitorIndex;
+    endProcesses(monitor);
+    ClearWindows(md);
+    auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+
+    int width = 0;
+    int height = 0;
+    Win::KMonitor::GetMonitorSize(uCfg::MultiMonitorMode == kStretchedMode ? -1 : monitor, width, height);
+
+    const std::string engineWindow = std::to_string(ToId(m_mainWindow));
+    auto host = MorvaneUnt::RunCore(KPath::AppPath + "Varnet.exe", engineWindow + " " + std::to_string(monitor),
+                                    "varnet");
+    processes.host = std::move(host.process);
+    if (!host.window) {
+        // Without its host the renderer would cover the desktop icons.
+        endProcesses(monitor);
+        Stored(monitor) = md;
+        publish(monitor);
+        return;
+    }
+    md.varnetHandle = ToId(host.window);
+    const HWND parent = MorvaneUnt::PinToWall(host.window);
+    md.parentHandle = ToId(parent);
+    SetHWNDToMonitor(host.window, parent, monitor);
+    ShowWindow(host.window, SW_SHOW);
+    KUtils::hotsleep(0);
+
+    const std::string parameters = RendererArgs::ForEngine({.engineWindow = ToId(m_mainWindow),
+                                                            .dataFolder = uCfg::AppDataPath,
+                                                            .themeFolder = md.path,
+                                                            .monitor = monitor,
+                                                            .debug = uCfg::G_IsDebugMode,
+                                                            .hostWindow = md.varnetHandle,
+                                                            .width = width,
+                                                            .height = height});
+    auto renderer = MorvaneUnt::RunCore(KPath::AppPath + "Quellon\\Quellon.exe", parameters, "quellon");
+    md.handle = ToId(renderer.window);
+    processes.renderer = std::move(renderer.process);
+    processes.rendererId = processes.renderer ? renderer.processId : 0;
+    processes.suspended = false;
+    Stored(monitor) = md;
+    publish(monitor);
+    if (m_frozen)
+        freezeTheme(monitor, true);
+}
+
+void ThemePlayer::finishLoad() {
+    m_isLoadingTheme = false;
+    KUtils::hotsleep(0);
+    if (m_callbacks.loadEnded)
+        m_callbacks.loadEnded();
+}
+
+std::optional<uCfg::TMonitorThemeData> ThemePlayer::recordForFolder(std::string_view folder, int monitor) {
+    // A blank text would name the themes folder itself.
+    const std::string text = kStrings::Trim(folder);
+    const std::string full = text.empty() ? text : uCfg::getThemeFullPath(text);
+    if (full.empty() || !FileIO::IsAbsolutePath(full) || !FileIO::DirectoryExists(full)) {
+        KDebug::klog("aPath not exists:" + text);
+        return std::nullopt;
+    }
+    uCfg::TMonitorThemeData md = uCfg::getThemeDataFromPath(full);
+    md.path = FileIO::WithTrailingDelimiter(full);
+    md.kind = "xmv";
+    md.monitorIndex = monitor;
+    return md;
+}
+
+void ThemePlayer::LoadTheme(std::string_view folder, int monitor, bool fully) {
+    if (m_isLoadingTheme)
+        return;
+    if (monitor < 0 || monitor >= MonitorCount())
+        monitor = 0;
+    const auto md = recordForFolder(folder, monitor);
+    if (!md)
+        return;
+    LoadTheme(*md, fully);
+    uCfg::SaveAllMonitorTheme();
+}
+
+void ThemePlayer::SetTheme(std::string_view folder, int monitor, bool fully) {
+    if (m_isLoadingTheme)
+        return;
+    const int mode = uCfg::MultiMonitorMode;
+    if (mode != 0 || monitor < 0 || monitor >= MonitorCount())
+        monitor = 0;
+    auto md = recordForFolder(folder, monitor);
+    if (!md)
+        return;
+    closeEveryMonitorWhenModeChanged();
+    switch (mode) {
+    case 0:
+        LoadTheme(*md, fully);
+        break;
+    case 1:
+        for (int m = 0; m < MonitorCount(); ++m) {
+            md->monitorIndex = m;
+            ClearWindows(*md);
+            LoadTheme(*md, false);
+        }
+        break;
+    case kStretchedMode:
+        LoadTheme(*md, false);
+        for (int m = 1; m < MonitorCount(); ++m)
+            CloseThemeByMonIndex(m);
+        break;
+    default:
+        break;
+    }
+    uCfg::SaveAllMonitorTheme();
+}
+
+void ThemePlayer::LoadThemeFromStr(std::string_view text, bool fully) {
+    if (m_isLoadingTheme)
+        return;
+    const auto target = ThemeText::Parse(text, MonitorCount());
+    if (target.nameOrFolder.empty())
+        return;
+    const std::string folder = uCfg::getThemeFullPath(target.nameOrFolder);
+    if (FileIO::IsAbsolutePath(folder) && FileIO::DirectoryExists(folder))
+        LoadTheme(folder, target.monitor, fully);
+}
+
+void ThemePlayer::LoadAllMonitorsTheme() {
+    if (m_isLoadingTheme)
+        return;
+    closeEveryMonitorWhenModeChanged();
+    const int count = MonitorCount();
+    switch (uCfg::MultiMonitorMode) {
+    case 0:
+        for (int m = 0; m < count; ++m)
+            LoadTheme(Stored(m), false);
+        break;
+    case 1: {
+        uCfg::TMonitorThemeData md = Stored(0);
+        for (int m = 0; m < count; ++m) {
+            md.monitorIndex = m;
+            ClearWindows(md);
+            LoadTheme(md, false);
+        }
+        break;
+    }
+    case kStretchedMode:
+        LoadTheme(Stored(0), false);
+        for (int m = 1; m < count; ++m)
+            CloseThemeByMonIndex(m);
+        break;
+    default:
+        break;
+    }
+}
+
+void ThemePlayer::closeEveryMonitorWhenModeChanged() {
+    // A renderer kept across a change of mode would keep its old size and monitor.
+    if (m_playedMode && *m_playedMode != uCfg::MultiMonitorMode) {
+        for (int m = 0; m < uCfg::kMonitorCount; ++m) {
+            endProcesses(m);
+            ClearWindows(Stored(m));
+            publish(m);
+        }
+    }
+    m_playedMode = uCfg::MultiMonitorMode;
+}
+
+void ThemePlayer::LoadThemeByMonIndex(int monitor) {
+    if (m_isLoadingTheme)
+        return;
+    LoadTheme(uLib::getMonitorThemeData(monitor), false);
+}
+
+void ThemePlayer::CloseThemeByMonIndex(int monitor) {
+    if (monitor < 0 || monitor >= MonitorCount())
+        return;
+    const uCfg::TMonitorThemeData record = Stored(monitor);
+    if (uLib::eq(record.kind, "web")) {
+        if (Win::KMonitor::MonitorCount() == 1) {
+            Win::KSystem::KillAppByExeName("pelliton.exe", true);
+        } else {
+            Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(record.backgroundHandle), "close", kFarewellTimeoutMs);
+            KUtils::hotsleep(100);
+        }
+    }
+    auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+    EndProcess(processes.host);
+    if (record.backgroundHandle)
+        Win::KSystem::KillAppByHandle(ToHwnd(record.backgroundHandle));
+    endProcesses(monitor);
+
+    uCfg::TMonitorThemeData cleared;
+    cleared.monitorIndex = monitor;
+    Stored(monitor) = cleared;
+    publish(monitor);
+    uCfg::SaveAllMonitorTheme();
+}
+
+void ThemePlayer::endProcesses(int monitor) {
+    auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+    EndProcess(processes.host);
+    EndProcess(processes.renderer);
+    processes.rendererId = 0;
+    processes.suspended = false;
+}
+
+void ThemePlayer::FreezeAllTheme(bool freeze) {
+    if (uCfg::isAppExiting)
+        freeze = false;
+    m_frozen = freeze;
+    for (int m = 0; m < uCfg::kMonitorCount; ++m)
+        freezeTheme(m, freeze);
+}
+
+void ThemePlayer::freezeTheme(int monitor, bool freeze) {
+    auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+    // Suspensions are counted by the system: only a change is passed on.
+    if (!processes.renderer || processes.suspended == freeze)
+        return;
+    const bool done = freeze ? Win::KSystem::DoSuspendProcess(processes.rendererId)
+                             : Win::KSystem::DoResumeProcess(processes.rendererId);
+    if (done)
+        processes.suspended = freeze;
+}
+
+void ThemePlayer::EndAll() {
+    FreezeAllTheme(false);
+    for (int m = 0; m < uCfg::kMonitorCount; ++m) {
+        const HWND renderer = ToHwnd(Stored(m).handle);
+        if (renderer && ownsRenderer(m, renderer))
+            Win::KSystem::SendCopyDataMsgByHWNDWithin(renderer, "save", kFarewellTimeoutMs);
+    }
+    KUtils::hotsleep(100);
+    for (int m = 0; m < uCfg::kMonitorCount; ++m) {
+        endProcesses(m);
+        ClearWindows(Stored(m));
+        publish(m);
+    }
+    // Hosts left behind by an earlier engine that did not end in order.
+    Win::KSystem::KillAppByExeName("varnet.exe", true);
+}
+
+void ThemePlayer::SetHWNDToMonitor(HWND window, HWND parent, int monitor) {
+    if (!window)
+        return;
+    if (uCfg::MultiMonitorMode == kStretchedMode)
+        monitor = -1;
+    const kit::Rect bounds = monitor < 0 ? Win::KMonitor::GetAllMonitoerRect() : Win::KMonitor::GetMonitorRect(monitor);
+    POINT origin{bounds.left, bounds.top};
+    if (parent)
+        ScreenToClient(parent, &origin);
+    MoveWindow(window, origin.x, origin.y, bounds.width(), bounds.height(), TRUE);
+}
+
+} // namespace Lumivo

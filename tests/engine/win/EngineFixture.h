@@ -1,0 +1,86 @@
+// Whole-program tests of the engine: a staged portable program folder (the engine, the host, the
+// renderer and watcher stand-ins, AppData with its themes) and the started engine.
+//
+//   EngineInstall install;                     // with a theme "Default"
+//   install.addTheme("Sea");
+//   install.writeSettings("[Root]\r\nisFirstRun=0\r\n[Monitors]\r\nMonitor0=Sea\r\n");
+//   EngineProcess engine(install);
+//   HWND main = engine.waitMainWindow();
+//   auto start = install.waitForRenderer(Event("parent"));
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "../../shared/TempFolder.h"
+#include "../../shared/win/RecorderFixture.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace EngineFixture {
+
+using Json = nlohmann::json;
+using RecorderFixture::Match;
+
+inline constexpr int kWaitMs = 15000;
+
+class EngineInstall {
+public:
+    // Stages the programs, AppData\Themes\ and a theme "Default"; settings.ini gets AutoRun=0 so
+    // that no test writes the machine's autorun value.
+    EngineInstall();
+    EngineInstall(const EngineInstall&) = delete;
+    EngineInstall& operator=(const EngineInstall&) = delete;
+
+    // The program folder, with its trailing delimiter.
+    std::string appPath() const { return m_folder.path() + "\\"; }
+    std::string themesPath() const { return appPath() + "AppData\\Themes\\"; }
+    std::string settingsPath() const { return appPath() + "AppData\\settings.ini"; }
+
+    // A theme folder below Themes (or at an absolute place); returns it with its trailing delimiter.
+    std::string addTheme(std::string_view nameOrFolder);
+    // Replaces settings.ini; "AutoRun=0" is added to its [Root] section.
+    void writeSettings(std::string_view iniText) const;
+    std::string settingsText() const;
+
+    std::vector<Json> rendererEvents(const Match& match) const;
+    std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
+    std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
+
+private:
+    TempFolder m_folder;
+};
+
+class EngineProcess : public RecorderFixture::ChildProcess {
+public:
+    explicit EngineProcess(const EngineInstall& install, std::string_view arguments = "");
+    // Ends the engine through its menu when it still runs.
+    ~EngineProcess();
+
+    // The engine's main window, found by its class as other programs find it.
+    HWND waitMainWindow(int timeoutMs = kWaitMs) const;
+    // A text command by WM_COPYDATA, as the designer or a second instance sends it.
+    void sendCommand(std::string_view text) const;
+    // A tray menu item, as a click on it.
+    void menu(UINT command) const;
+    // Exit through the tray menu; true when the process ended in time.
+    bool exitByMenu(int timeoutMs = kWaitMs) const;
+};
+
+// Ends every engine, host, renderer and watcher still running, so that what a failed test left
+// cannot meet the next one.
+void EndStrays();
+
+// The ids of running processes with this image name (any case).
+std::vector<DWORD> ProcessesNamed(std::wstring_view imageName);
+// Waits until none runs; true when none is left.
+bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs = kWaitMs);
+
+// Matchers for the renderer stand-in's log.
+Match RendererEvent(std::string_view ev);
+Match RendererEventOf(std::string_view ev, DWORD pid);
+
+} // namespace EngineFixture

@@ -1,0 +1,224 @@
+// The engine as a user and its peers see it: started in a staged program folder on the stand-in
+// desktop, it pins a host per monitor and embeds the renderer in it, takes commands, pauses the
+// renderers and ends everything it started.
+#include "../../desktop/DeskShellFixture.h"
+#include "../../shared/win/FixtureControl.h"
+#include "EngineFixture.h"
+#include "FrmLMVMain.h"
+#include "win/KMonitor.h"
+#include "win/WideText.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace EngineFixture;
+
+HWND Handle(const Json& value) {
+    return reinterpret_cast<HWND>(value.get<std::uintptr_t>());
+}
+
+std::string Decimal(HWND window) {
+    return std::to_string(reinterpret_cast<std::uintptr_t>(window));
+}
+
+std::string ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return Win::fromWide(name);
+}
+
+Match CommandTo(DWORD rendererPid, std::string_view text) {
+    return [rendererPid, text = std::string(text)](const Json& e) {
+        return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid && e.value("text", "") == text;
+    };
+}
+
+Match ThemeLoads(DWORD rendererPid) {
+    return [rendererPid](const Json& e) {
+        return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid &&
+               e.value("cmd", "") == "theme.load";
+    };
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell = DeskShellFixture::start({"--layout=classic", "--worker-z=front"});
+        ASSERT_TRUE(shell);
+    }
+    void TearDown() override {
+        engine.reset();
+        EndStrays();
+    }
+
+    // Starts the engine with monitor 0 playing `theme` and waits for its renderer to be embedded;
+    // returns the renderer's "args" line.
+    Json startPlaying(std::string_view extraRoot = "", std::string_view theme = "Sea") {
+        install.addTheme(theme);
+        install.writeSettings("[Root]\r\nisFirstRun=0\r\n" + std::string(extraRoot) + "[Monitors]\r\nMonitor0=" +
+                              std::string(theme) + "\r\n");
+        engine = std::make_unique<EngineProcess>(install);
+        const auto parented = install.waitForRenderer(RendererEvent("parent"));
+        EXPECT_EQ(parented.size(), 1u) << "no renderer was embedded";
+        if (parented.empty())
+            return {};
+        renderer = parented[0].value("pid", 0u);
+        return install.waitForRenderer(RendererEventOf("args", renderer)).at(0);
+    }
+
+    std::size_t ticks() const { return install.rendererEvents(RendererEventOf("tick", renderer)).size(); }
+    bool ticking() const {
+        const auto before = ticks();
+        std::this_thread::sleep_for(600ms);
+        return ticks() > before;
+    }
+
+    std::unique_ptr<DeskShellFixture> shell;
+    EngineInstall install;
+    std::unique_ptr<EngineProcess> engine;
+    DWORD renderer = 0;
+};
+
+TEST_F(EngineTest, StartUpPinsAHostAndEmbedsTheRendererWithItsExactCommandLine) {
+    const Json args = startPlaying();
+    ASSERT_FALSE(args.is_null());
+    const HWND mainWindow = engine->waitMainWindow();
+    ASSERT_TRUE(mainWindow);
+    EXPECT_FALSE(IsWindowVisible(mainWindow));
+
+    const HWND host = Handle(args["parent"]);
+    ASSERT_TRUE(IsWindow(host));
+    EXPECT_EQ(ClassOf(host), "TFrmVarnet");
+    EXPECT_EQ(GetParent(host), shell->progman());
+    EXPECT_TRUE(IsWindowVisible(host));
+    const auto window = install.waitForRenderer(RendererEventOf("window", renderer)).at(0);
+    EXPECT_EQ(GetParent(Handle(window["hwnd"])), host);
+
+    int width = 0;
+    int height = 0;
+    Win::KMonitor::GetMonitorSize(0, width, height);
+    const std::string app = install.appPath();
+    const auto start = install.waitForRenderer(RendererEventOf("start", renderer)).at(0);
+    EXPECT_EQ(start["raw"].get<std::string>(),
+              "\"" + app + "Quellon\\Quellon.exe\" " + Decimal(mainWindow) + " \"" + app + "AppData\\\" \"" +
+                  install.themesPath() + "Sea\\\"  0  0 0  -screen-fullscreen 0  -parentHWND " + Decimal(host) +
+                  " -screen-width " + std::to_string(width) + " -screen-height " + std::to_string(height) + " ");
+    // The renderer's hello reaches the engine's window.
+    EXPECT_FALSE(install.waitForRenderer(RendererEventOf("send", renderer)).empty());
+}
+
+TEST_F(EngineTest, ASecondStartEndsAtOnceUnlessItIsAReload) {
+    startPlaying();
+    for (const char* arguments : {"", "loadtheme:Default"}) {
+        EngineProcess second(install, arguments);
+        EXPECT_TRUE(second.waitExit(5000)) << arguments;
+    }
+    EXPECT_TRUE(engine->running());
+    EXPECT_TRUE(install.rendererEvents(ThemeLoads(renderer)).empty());
+
+    EngineProcess reload(install, "reload");
+    ASSERT_TRUE(reload.waitMainWindow());
+    EXPECT_TRUE(reload.running());
+    TerminateProcess(reload.handle(), 0);
+}
+
+TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
+    startPlaying();
+    const std::string lake = install.addTheme("Lake");
+    const TempFolder outside;
+    const std::string river = install.addTheme(outside.path() + "\\River");
+
+    engine->sendCommand("loadtheme:1|Lake"); // one monitor: index 1 means monitor 0
+    engine->sendCommand("debugtheme:0|" + river.substr(0, river.size() - 1));
+    engine->sendCommand("loadtheme:");       // no folder: nothing happens
+    engine->sendCommand("loadtheme:Missing");
+    engine->sendCommand("FULLYLOADTHEME:Sea");
+    engine->sendCommand("REFRESH:0");
+
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer), 4);
+    ASSERT_EQ(loads.size(), 4u);
+    EXPECT_EQ(loads[0]["param"], lake);
+    EXPECT_EQ(loads[1]["param"], river);
+    EXPECT_EQ(loads[2]["param"], install.themesPath() + "Sea\\");
+    EXPECT_EQ(loads[3]["param"], install.themesPath() + "Sea\\");
+    // No second host or renderer was started for them.
+    EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
+    EXPECT_NE(install.settingsText().find("Monitor0=Sea\\"), std::string::npos) << install.settingsText();
+}
+
+TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether) {
+    startPlaying("isPauseWhenFullscreeApp=1\r\n");
+    const HWND mainWindow = engine->waitMainWindow();
+    const auto watcher = install.waitForWatcher(RecorderFixture::Event("start"));
+    ASSERT_EQ(watcher.size(), 1u);
+    EXPECT_EQ(watcher[0]["si"]["wShowWindow"], SW_HIDE);
+    const DWORD watcherPid = watcher[0].value("pid", 0u);
+    EXPECT_EQ(install.waitForWatcher(RecorderFixture::Event("target")).at(0)["hwnd"],
+              reinterpret_cast<std::uintptr_t>(mainWindow));
+    ASSERT_TRUE(ticking());
+
+    ASSERT_TRUE(SendFixtureControl("Fendrix", watcherPid, "fullscreen:1"));
+    ASSERT_TRUE(SendFixtureControl("Fendrix", watcherPid, "fullscreen:1")); // said twice
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(ticking());
+
+    engine->menu(Lumivo::miPause);
+    ASSERT_TRUE(SendFixtureControl("Fendrix", watcherPid, "fullscreen:0"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(ticking()) << "the user's pause holds after the fullscreen program left";
+
+    engine->menu(Lumivo::miPause);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ticking());
+
+    // Locking pauses; unlocking resumes only when nothing else holds the pause.
+    PostMessageW(mainWindow, WM_WTSSESSION_CHANGE, 7, 0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(ticking());
+    PostMessageW(mainWindow, WM_WTSSESSION_CHANGE, 8, 0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ticking());
+}
+
+TEST_F(EngineTest, ExitTellsTheRendererToSaveAndLeavesNoProcessBehind) {
+    startPlaying("isPauseWhenFullscreeApp=1\r\n");
+    install.waitForWatcher(RecorderFixture::Event("start"));
+    engine->menu(Lumivo::miPause); // a suspended renderer must still be ended
+    std::this_thread::sleep_for(300ms);
+
+    ASSERT_TRUE(engine->exitByMenu());
+    EXPECT_EQ(install.rendererEvents(CommandTo(renderer, "save")).size(), 1u);
+    for (const wchar_t* image : {L"Quellon.exe", L"Varnet.exe", L"Fendrix.exe"})
+        EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image);
+}
+
+TEST_F(EngineTest, TheFirstRunPlaysDefaultAndKeepsItForTheNextStart) {
+    engine = std::make_unique<EngineProcess>(install);
+    const auto parented = install.waitForRenderer(RendererEvent("parent"));
+    ASSERT_EQ(parented.size(), 1u);
+    const auto args = install.waitForRenderer(RendererEvent("args")).at(0);
+    EXPECT_EQ(args["themeFolder"], install.themesPath() + "Default\\");
+
+    std::string settings;
+    for (int i = 0; i < 50 && settings.find("Monitor0=") == std::string::npos; ++i, std::this_thread::sleep_for(100ms))
+        settings = install.settingsText();
+    EXPECT_NE(settings.find("Monitor0=Default\\"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("isFirstRun=0"), std::string::npos) << settings;
+}
+
+TEST_F(EngineTest, TheCommandLineThemeIsPlayedAndSaved) {
+    install.addTheme("Sea");
+    install.writeSettings("[Root]\r\nisFirstRun=0\r\n[Monitors]\r\nMonitor0=Default\r\n");
+    engine = std::make_unique<EngineProcess>(install, "loadtheme:5|Sea");
+    install.waitForRenderer(RendererEvent("parent"));
+    const auto args = install.waitForRenderer(RendererEvent("args"));
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(args[0]["themeFolder"], install.themesPath() + "Sea\\");
+    EXPECT_NE(install.settingsText().find("Monitor0=Sea\\"), std::string::npos) << install.settingsText();
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The engine on a display of two monitors: each monitor its own theme, one theme on every
+// monitor, and one theme stretched over all of them. Run on the two-monitor display
+// (LUMIVO_WINE_SCREENS=2); skipped where the system has one monitor.
+#include "../../desktop/DeskShellFixture.h"
+#include "EngineFixture.h"
+#include "win/KMonitor.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EngineFixture;
+
+class MultiMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Win::KMonitor::MonitorCount() < 2)
+            GTEST_SKIP() << "the display has one monitor";
+        shell = DeskShellFixture::start({"--layout=classic", "--worker-z=front"});
+        ASSERT_TRUE(shell);
+        install.addTheme("Sea");
+        install.addTheme("Lake");
+    }
+    void TearDown() override {
+        engine.reset();
+        EndStrays();
+    }
+
+    // Starts the engine in `mode` and returns the "args" lines of the renderers it embedded.
+    std::vector<Json> play(int mode, std::string_view monitors, std::size_t renderers) {
+        install.writeSettings("[Root]\r\nisFirstRun=0\r\nMultiMonitorMode=" + std::to_string(mode) +
+                              "\r\n[Monitors]\r\n" + std::string(monitors));
+        engine = std::make_unique<EngineProcess>(install);
+        install.waitForRenderer(RendererEvent("parent"), renderers);
+        auto args = install.rendererEvents(RendererEvent("args"));
+        std::sort(args.begin(), args.end(),
+                  [](const Json& a, const Json& b) { return a.value("monitor", 0) < b.value("monitor", 0); });
+        return args;
+    }
+
+    static void expectSize(const Json& args, const kit::Rect& rect) {
+        EXPECT_EQ(args.value("width", 0), rect.width());
+        EXPECT_EQ(args.value("height", 0), rect.height());
+    }
+
+    std::unique_ptr<DeskShellFixture> shell;
+    EngineInstall install;
+    std::unique_ptr<EngineProcess> engine;
+};
+
+TEST_F(MultiMonitorTest, EachMonitorPlaysItsOwnTheme) {
+    const auto args = play(0, "Monitor0=Sea\r\nMonitor1=Lake\r\n", 2);
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0]["themeFolder"], install.themesPath() + "Sea\\");
+    EXPECT_EQ(args[1]["themeFolder"], install.themesPath() + "Lake\\");
+    expectSize(args[1], Win::KMonitor::GetMonitorRect(1));
+    EXPECT_NE(args[0]["parent"], args[1]["parent"]);
+
+    engine->sendCommand("loadtheme:1|Sea");
+    const auto second = args[1].value("pid", 0u);
+    const auto loads = install.waitForRenderer(
+        [second](const Json& e) { return e.value("pid", 0u) == second && e.value("cmd", "") == "theme.load"; });
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
+}
+
+TEST_F(MultiMonitorTest, TheSameThemePlaysOnEveryMonitor) {
+    const auto args = play(1, "Monitor0=Sea\r\n", 2);
+    ASSERT_EQ(args.size(), 2u);
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_EQ(args[m]["themeFolder"], install.themesPath() + "Sea\\");
+        EXPECT_EQ(args[m]["monitor"], m);
+        expectSize(args[m], Win::KMonitor::GetMonitorRect(m));
+    }
+    EXPECT_NE(args[0]["parent"], args[1]["parent"]);
+}
+
+TEST_F(MultiMonitorTest, OneThemeStretchesOverAllMonitorsAndTheOthersEnd) {
+    const auto args = play(2, "Monitor0=Sea\r\nMonitor1=Lake\r\n", 1);
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(args[0]["themeFolder"], install.themesPath() + "Sea\\");
+    expectSize(args[0], Win::KMonitor::GetAllMonitoerRect());
+    const HWND host = reinterpret_cast<HWND>(args[0]["parent"].get<std::uintptr_t>());
+    RECT hostRect{};
+    GetWindowRect(host, &hostRect);
+    EXPECT_EQ(hostRect.right - hostRect.left, Win::KMonitor::GetAllMonitoerRect().width());
+
+    // Monitor 1's theme was ended and the table saved without it.
+    std::string settings;
+    for (int i = 0; i < 50; ++i, Sleep(100))
+        if ((settings = install.settingsText()).find("Monitor1=Lake") == std::string::npos)
+            break;
+    EXPECT_EQ(settings.find("Monitor1=Lake"), std::string::npos) << settings;
+    EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
+}
+
+} // namespace
