@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <psapi.h>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -42,7 +42,8 @@ bool RendererEmbedded() {
                 [](HWND child, LPARAM param) -> BOOL {
                     wchar_t name[32] = {};
                     GetClassNameW(child, name, 32);
-                    if (lstrcmpW(name, L"TFrmVarnet") == 0 && FindWindowExW(child, nullptr, L"UnityWndClass", nullptr)) {
+                    if (lstrcmpW(name, L"TFrmVarnet") == 0 &&
+                        FindWindowExW(child, nullptr, L"UnityWndClass", nullptr)) {
                         *reinterpret_cast<bool*>(param) = true;
                         return FALSE;
                     }
@@ -55,8 +56,7 @@ bool RendererEmbedded() {
     return found;
 }
 
-template <typename Done>
-bool PollUntil(Done done, std::chrono::milliseconds limit) {
+template <typename Done> bool PollUntil(Done done, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() >= deadline)
@@ -70,7 +70,9 @@ double CpuMs(HANDLE process) {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
         return 0;
-    const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const auto ticks = [](FILETIME t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
 }
 
@@ -98,7 +100,8 @@ std::optional<HostFigures> WineHostFigures(const std::string& exePath) {
             continue;
         const std::string folder = "Z:\\proc\\" + std::string(name.begin(), name.end()) + "\\";
         const std::string commandLine = ReadWhole(folder + "cmdline");
-        if (commandLine.size() < exePath.size() || lstrcmpiA(commandLine.substr(0, exePath.size()).c_str(), exePath.c_str()) != 0)
+        if (commandLine.size() < exePath.size() ||
+            lstrcmpiA(commandLine.substr(0, exePath.size()).c_str(), exePath.c_str()) != 0)
             continue;
         // utime and stime are the 14th and 15th fields, counted after the parenthesised name.
         const std::string statText = ReadWhole(folder + "stat");
@@ -123,7 +126,8 @@ std::optional<HostFigures> WineHostFigures(const std::string& exePath) {
 double PrivateMiB(HANDLE process) {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                              sizeof counters))
         return 0;
     return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
 }
@@ -154,9 +158,11 @@ int main(int argc, char** argv) {
     engine.sendCommand("loadtheme:Sea");
     const bool loaded = PollUntil(
         [&] {
-            return !install.rendererEvents([renderer](const Json& e) {
-                return e.value("pid", 0u) == renderer && e.value("cmd", "") == "theme.load";
-            }).empty();
+            return !install
+                        .rendererEvents([renderer](const Json& e) {
+                            return e.value("pid", 0u) == renderer && e.value("cmd", "") == "theme.load";
+                        })
+                        .empty();
         },
         10s);
     const double loadMs = MsSince(sent);
@@ -177,7 +183,9 @@ int main(int argc, char** argv) {
 
     std::printf("engine start to renderer embedded in its host: %8.0f ms\n", embedMs);
     if (loaded)
-        std::printf("\"loadtheme\" command to the renderer's \"theme.load\": %6.1f ms (log polled every 2 ms)\n", loadMs);
+        std::printf(
+            "\"loadtheme\" command to the renderer's \"theme.load\": %6.1f ms (log polled every 2 ms)\n",
+            loadMs);
     else
         std::printf("\"loadtheme\" command: no \"theme.load\" within 10 s\n");
     std::printf("engine CPU time over %d s of playing: %8.1f ms (%.2f %% of one core)\n", playSeconds, cpuMs,

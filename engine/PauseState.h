@@ -5,11 +5,11 @@
 #pragma once
 
 struct PauseState {
-    bool userPaused = false;         // the tray's "Pause"
+    bool userPaused = false;          // the tray's "Pause"
     bool pauseWhenFullscreen = false; // the user's option
-    bool fullscreenPresent = false;  // the watcher's last word, kept even while the option is off
+    bool fullscreenPresent = false;   // the watcher's last word, kept even while the option is off
     bool sessionLocked = false;
-    bool exiting = false;            // ending the engine always resumes
+    bool exiting = false; // ending the engine always resumes
 
     bool frozen() const {
         return !exiting && (userPaused || sessionLocked || (pauseWhenFullscreen && fullscreenPresent));

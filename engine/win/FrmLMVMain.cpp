@@ -39,8 +39,8 @@ constexpr UINT kTransTbIntervalMs = 100;
 constexpr UINT kLoadingShownMs = 500;
 constexpr SIZE_T kWorkingSetBytes = 11184810;
 
-constexpr WPARAM kSessionLocked = 7;   // WTS_SESSION_LOCK
-constexpr WPARAM kSessionUnlocked = 8; // WTS_SESSION_UNLOCK
+constexpr WPARAM kSessionLocked = 7;         // WTS_SESSION_LOCK
+constexpr WPARAM kSessionUnlocked = 8;       // WTS_SESSION_UNLOCK
 constexpr WPARAM kResumedAutomatically = 18; // PBT_APMRESUMEAUTOMATIC
 
 std::string Translated(std::string_view key) {
@@ -49,7 +49,8 @@ std::string Translated(std::string_view key) {
 
 } // namespace
 
-std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::vector<std::string>& arguments) {
+std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance,
+                                                 const std::vector<std::string>& arguments) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &TfrmLMVMain::windowProc;
     wc.hInstance = instance;
@@ -103,8 +104,9 @@ void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
     // Locking the session pauses the themes like the tray's "Pause".
     WTSRegisterSessionNotification(m_window, NOTIFY_FOR_THIS_SESSION);
     MorvaneUnt::findDesktopWnd();
-    met = std::make_unique<TMouseEventThread>([this](int monitor) { return m_player->rendererWindow(monitor); },
-                                              m_window, kToggleIconsMessage, uCfg::isDblClickDesktopShowHideIcons);
+    met = std::make_unique<TMouseEventThread>(
+        [this](int monitor) { return m_player->rendererWindow(monitor); }, m_window, kToggleIconsMessage,
+        uCfg::isDblClickDesktopShowHideIcons);
     met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
     HandleCMDLineOnCreate(arguments);
     enqueue([this] { start(); });

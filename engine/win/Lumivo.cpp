@@ -7,39 +7,14 @@
 #include "uCfg.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
+#include "win/Program.h"
 #include "win/UniqueHandle.h"
-#include "win/WideText.h"
 
-#include <shellapi.h>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The arguments after the program's path, split by the system's rule.
-std::vector<std::string> CommandLineArguments() {
-    int count = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; argv && i < count; ++i)
-        args.push_back(Win::fromWide(argv[i]));
-    LocalFree(argv);
-    return args;
-}
-
-int RunMessageLoop() {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
-}
-
-} // namespace
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const auto arguments = CommandLineArguments();
+    const auto arguments = Win::Program::Arguments();
     // Held, never released, until the process ends.
     const Win::UniqueKernelHandle mutex(CreateMutexW(nullptr, TRUE, L"LumivoMutexFlag"));
     const bool anotherInstance = GetLastError() == ERROR_ALREADY_EXISTS;
@@ -53,5 +28,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const auto form = Lumivo::TfrmLMVMain::create(instance, arguments);
     if (!form)
         return 1;
-    return RunMessageLoop();
+    return Win::Program::RunMessageLoop();
 }

@@ -18,7 +18,8 @@ LPARAM PointParam(POINT point) {
 }
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -26,10 +27,8 @@ std::int64_t NowMs() {
 
 TMouseEventThread::TMouseEventThread(std::function<HWND(int)> rendererWindow, HWND mainWindow,
                                      UINT toggleIconsMessage, bool doubleClickTogglesIcons)
-    : m_rendererWindow(std::move(rendererWindow)),
-      m_mainWindow(mainWindow),
-      m_toggleIconsMessage(toggleIconsMessage),
-      m_togglesIcons(doubleClickTogglesIcons),
+    : m_rendererWindow(std::move(rendererWindow)), m_mainWindow(mainWindow),
+      m_toggleIconsMessage(toggleIconsMessage), m_togglesIcons(doubleClickTogglesIcons),
       m_thread([this](std::stop_token stop) { run(std::move(stop)); }) {}
 
 TMouseEventThread::~TMouseEventThread() {

@@ -115,8 +115,8 @@ void ThemePlayer::startCore(uCfg::TMonitorThemeData md) {
     Win::KMonitor::GetMonitorSize(uCfg::MultiMonitorMode == kStretchedMode ? -1 : monitor, width, height);
 
     const std::string engineWindow = std::to_string(ToId(m_mainWindow));
-    auto host = MorvaneUnt::RunCore(KPath::AppPath + "Varnet.exe", engineWindow + " " + std::to_string(monitor),
-                                    "varnet");
+    auto host = MorvaneUnt::RunCore(KPath::AppPath + "Varnet.exe",
+                                    engineWindow + " " + std::to_string(monitor), "varnet");
     processes.host = std::move(host.process);
     if (!host.window) {
         // Without its host the renderer would cover the desktop icons.
@@ -283,7 +283,8 @@ void ThemePlayer::CloseThemeByMonIndex(int monitor) {
         if (Win::KMonitor::MonitorCount() == 1) {
             Win::KSystem::KillAppByExeName("pelliton.exe", true);
         } else {
-            Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(record.backgroundHandle), "close", kFarewellTimeoutMs);
+            Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(record.backgroundHandle), "close",
+                                                      kFarewellTimeoutMs);
             KUtils::hotsleep(100);
         }
     }
@@ -349,7 +350,8 @@ void ThemePlayer::SetHWNDToMonitor(HWND window, HWND parent, int monitor) {
         return;
     if (uCfg::MultiMonitorMode == kStretchedMode)
         monitor = -1;
-    const kit::Rect bounds = monitor < 0 ? Win::KMonitor::GetAllMonitoerRect() : Win::KMonitor::GetMonitorRect(monitor);
+    const kit::Rect bounds =
+        monitor < 0 ? Win::KMonitor::GetAllMonitoerRect() : Win::KMonitor::GetMonitorRect(monitor);
     POINT origin{bounds.left, bounds.top};
     if (parent)
         ScreenToClient(parent, &origin);

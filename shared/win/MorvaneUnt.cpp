@@ -2,6 +2,7 @@
 
 #include "DesktopLayer.h"
 #include "KUtils.h"
+#include "win/KForm.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -41,12 +42,6 @@ void ProcessMessages() {
     KUtils::hotsleep(0);
 }
 
-std::string ClassOf(HWND window) {
-    wchar_t name[257] = {};
-    const int length = GetClassNameW(window, name, 257);
-    return Win::fromWide(std::wstring_view(name, length > 0 ? static_cast<std::size_t>(length) : 0));
-}
-
 // Without sending WM_GETTEXT, so a hung window of another program cannot stall the search.
 std::string TitleOf(HWND window) {
     wchar_t title[257] = {};
@@ -61,7 +56,11 @@ bool HoldsShellWindows(const std::string& className) {
 
 // The window, and the children of the windows the desktop decisions look into.
 WindowNode Gather(HWND window, bool topLevel) {
-    WindowNode node{ToId(window), ClassOf(window), TitleOf(window), IsWindowVisible(window) != FALSE, {}};
+    WindowNode node{ToId(window),
+                    Win::KForm::GetClassNameByHandle(window),
+                    TitleOf(window),
+                    IsWindowVisible(window) != FALSE,
+                    {}};
     const bool expand = HoldsShellWindows(node.className) ||
                         (topLevel && FindWindowExW(window, nullptr, L"SHELLDLL_DefView", nullptr));
     if (expand)
@@ -126,7 +125,8 @@ HWND FindProcessWindow(DWORD processId, std::string_view kind, bool pumpMessages
             auto& search = *reinterpret_cast<Search*>(context);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner == search.processId && DesktopLayer::MatchesCoreWindow(search.rule, ClassOf(window))) {
+            if (owner == search.processId &&
+                DesktopLayer::MatchesCoreWindow(search.rule, Win::KForm::GetClassNameByHandle(window))) {
                 search.found = window;
                 return FALSE;
             }

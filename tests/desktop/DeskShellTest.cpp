@@ -1,6 +1,7 @@
 // The desktop shell stand-in against itself: the window layouts it plays, its answer to message
 // 0x052C, its control verbs and what it records. Checked through Win32 where Win32 can tell.
 #include "DeskShellFixture.h"
+#include "win/KForm.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -20,12 +21,6 @@ DWORD ProcessOf(HWND window) {
     return pid;
 }
 
-std::string ClassOf(HWND window) {
-    char name[256] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
 // The fixture's Progman and WorkerW windows front to back, as Win32 stacks them; "+icons" marks
 // the one holding SHELLDLL_DefView.
 std::vector<std::string> DesktopStack(DWORD pid) {
@@ -36,7 +31,7 @@ std::vector<std::string> DesktopStack(DWORD pid) {
     EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto& w = *reinterpret_cast<Walk*>(param);
-            const std::string name = ClassOf(window);
+            const std::string name = Win::KForm::GetClassNameByHandle(window);
             if (ProcessOf(window) == w.pid && (name == "Progman" || name == "WorkerW"))
                 w.stack.push_back(
                     name + (FindWindowExA(window, nullptr, "SHELLDLL_DefView", nullptr) ? "+icons" : ""));
@@ -50,7 +45,7 @@ std::vector<std::string> DesktopStack(DWORD pid) {
 std::vector<std::string> ChildClasses(HWND parent) {
     std::vector<std::string> classes;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        classes.push_back(ClassOf(child));
+        classes.push_back(Win::KForm::GetClassNameByHandle(child));
     return classes;
 }
 

@@ -43,8 +43,8 @@ TEST(DesktopMouseTest, TwoQuickClicksOnTheIconsPostADoubleClickAndToggleTheIcons
     d.take(); // the first position
     d.click();
     d.click();
-    EXPECT_EQ(d.take(),
-              (std::vector<Kind>{Kind::LeftDown, Kind::LeftUp, Kind::LeftDown, Kind::LeftUp, Kind::LeftDoubleClick}));
+    EXPECT_EQ(d.take(), (std::vector<Kind>{Kind::LeftDown, Kind::LeftUp, Kind::LeftDown, Kind::LeftUp,
+                                           Kind::LeftDoubleClick}));
     EXPECT_EQ(d.toggles, 1);
 }
 

@@ -15,11 +15,12 @@ TEST(PauseStateTest, RenderersFreezeWhileAnyReasonRemains) {
         {false, false, true, false, false, false}, // the option is off
         {false, true, false, false, false, false},
         {false, false, false, true, false, true},
-        {true, true, true, true, true, false},     // exiting always resumes
+        {true, true, true, true, true, false}, // exiting always resumes
     };
     for (const auto& c : cases) {
         PauseState state{c.userPaused, c.option, c.fullscreen, c.locked, c.exiting};
-        EXPECT_EQ(state.frozen(), c.frozen) << c.userPaused << c.option << c.fullscreen << c.locked << c.exiting;
+        EXPECT_EQ(state.frozen(), c.frozen)
+            << c.userPaused << c.option << c.fullscreen << c.locked << c.exiting;
     }
 }
 

@@ -5,14 +5,15 @@
 namespace {
 
 TEST(RendererArgsTest, TheRendererGetsItsParametersByteForByte) {
-    const std::string text = RendererArgs::ForEngine({.engineWindow = 65794,
-                                                      .dataFolder = "C:\\Program Files\\Lumivo\\AppData\\",
-                                                      .themeFolder = "C:\\Program Files\\Lumivo\\AppData\\Themes\\Sea\\",
-                                                      .monitor = 1,
-                                                      .debug = false,
-                                                      .hostWindow = 131330,
-                                                      .width = 1280,
-                                                      .height = 1024});
+    const std::string text =
+        RendererArgs::ForEngine({.engineWindow = 65794,
+                                 .dataFolder = "C:\\Program Files\\Lumivo\\AppData\\",
+                                 .themeFolder = "C:\\Program Files\\Lumivo\\AppData\\Themes\\Sea\\",
+                                 .monitor = 1,
+                                 .debug = false,
+                                 .hostWindow = 131330,
+                                 .width = 1280,
+                                 .height = 1024});
     EXPECT_EQ(text, "65794 \"C:\\Program Files\\Lumivo\\AppData\\\" "
                     "\"C:\\Program Files\\Lumivo\\AppData\\Themes\\Sea\\\"  0  1 0  -screen-fullscreen 0  "
                     "-parentHWND 131330 -screen-width 1280 -screen-height 1024 ");

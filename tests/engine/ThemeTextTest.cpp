@@ -13,15 +13,10 @@ struct ParseCase {
 
 TEST(ThemeTextTest, MonitorIndexFallsBackToTheFirstMonitor) {
     const ParseCase cases[] = {
-        {"Sea", 2, 0, "Sea"},
-        {"1|Sea", 2, 1, "Sea"},
-        {" 1 | D:\\Walls\\Sea ", 2, 1, "D:\\Walls\\Sea"},
-        {"5|Sea", 2, 0, "Sea"},   // not below the number of monitors
-        {"2|Sea", 2, 0, "Sea"},
-        {"-1|Sea", 2, 0, "Sea"},
-        {"x|Sea", 2, 0, "Sea"},
-        {"|Sea", 2, 0, "Sea"},
-        {"1|a|b", 3, 1, "a|b"},   // only the first bar splits
+        {"Sea", 2, 0, "Sea"},   {"1|Sea", 2, 1, "Sea"},  {" 1 | D:\\Walls\\Sea ", 2, 1, "D:\\Walls\\Sea"},
+        {"5|Sea", 2, 0, "Sea"}, // not below the number of monitors
+        {"2|Sea", 2, 0, "Sea"}, {"-1|Sea", 2, 0, "Sea"}, {"x|Sea", 2, 0, "Sea"},
+        {"|Sea", 2, 0, "Sea"},  {"1|a|b", 3, 1, "a|b"}, // only the first bar splits
         {"0|", 1, 0, ""},
     };
     for (const auto& c : cases) {

@@ -35,7 +35,8 @@ std::string WithAutoRunOff(std::string_view iniText) {
         return "[Root]\r\nAutoRun=0\r\n" + text;
     const auto lineEnd = text.find('\n', root);
     const auto at = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
-    return text.substr(0, at) + (lineEnd == std::string::npos ? "\r\n" : "") + "AutoRun=0\r\n" + text.substr(at);
+    return text.substr(0, at) + (lineEnd == std::string::npos ? "\r\n" : "") + "AutoRun=0\r\n" +
+           text.substr(at);
 }
 
 } // namespace
@@ -59,7 +60,8 @@ std::string EngineInstall::addTheme(std::string_view nameOrFolder) {
         folder = themesPath() + folder;
     folder = FileIO::WithTrailingDelimiter(folder);
     FileIO::CreateDirectoryTree(folder);
-    const std::string name = folder.substr(0, folder.size() - 1).substr(folder.find_last_of('\\', folder.size() - 2) + 1);
+    const std::string name =
+        folder.substr(0, folder.size() - 1).substr(folder.find_last_of('\\', folder.size() - 2) + 1);
     const Json theme = {{"information", {{"name", name}, {"backgroundKind", "image"}}}};
     FileIO::WriteBytesAtomic(folder + "theme.json", "\xEF\xBB\xBF" + theme.dump(2));
     return folder;
@@ -133,7 +135,8 @@ std::vector<DWORD> ProcessesNamed(std::wstring_view imageName) {
         return ids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry))
         if (lstrcmpiW(entry.szExeFile, std::wstring(imageName).c_str()) == 0)
             ids.push_back(entry.th32ProcessID);
     return ids;

@@ -47,8 +47,10 @@ public:
     std::string settingsText() const;
 
     std::vector<Json> rendererEvents(const Match& match) const;
-    std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
-    std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
+    std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1,
+                                      int timeoutMs = kWaitMs) const;
+    std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1,
+                                     int timeoutMs = kWaitMs) const;
 
 private:
     TempFolder m_folder;

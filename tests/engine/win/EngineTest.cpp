@@ -5,6 +5,7 @@
 #include "../../shared/win/FixtureControl.h"
 #include "EngineFixture.h"
 #include "FrmLMVMain.h"
+#include "win/KForm.h"
 #include "win/KMonitor.h"
 #include "win/WideText.h"
 
@@ -25,15 +26,10 @@ std::string Decimal(HWND window) {
     return std::to_string(reinterpret_cast<std::uintptr_t>(window));
 }
 
-std::string ClassOf(HWND window) {
-    wchar_t name[256] = {};
-    GetClassNameW(window, name, 256);
-    return Win::fromWide(name);
-}
-
 Match CommandTo(DWORD rendererPid, std::string_view text) {
     return [rendererPid, text = std::string(text)](const Json& e) {
-        return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid && e.value("text", "") == text;
+        return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid &&
+               e.value("text", "") == text;
     };
 }
 
@@ -59,8 +55,8 @@ protected:
     // returns the renderer's "args" line.
     Json startPlaying(std::string_view extraRoot = "", std::string_view theme = "Sea") {
         install.addTheme(theme);
-        install.writeSettings("[Root]\r\nisFirstRun=0\r\n" + std::string(extraRoot) + "[Monitors]\r\nMonitor0=" +
-                              std::string(theme) + "\r\n");
+        install.writeSettings("[Root]\r\nisFirstRun=0\r\n" + std::string(extraRoot) +
+                              "[Monitors]\r\nMonitor0=" + std::string(theme) + "\r\n");
         engine = std::make_unique<EngineProcess>(install);
         const auto parented = install.waitForRenderer(RendererEvent("parent"));
         EXPECT_EQ(parented.size(), 1u) << "no renderer was embedded";
@@ -92,7 +88,7 @@ TEST_F(EngineTest, StartUpPinsAHostAndEmbedsTheRendererWithItsExactCommandLine) 
 
     const HWND host = Handle(args["parent"]);
     ASSERT_TRUE(IsWindow(host));
-    EXPECT_EQ(ClassOf(host), "TFrmVarnet");
+    EXPECT_EQ(Win::KForm::GetClassNameByHandle(host), "TFrmVarnet");
     EXPECT_EQ(GetParent(host), shell->progman());
     EXPECT_TRUE(IsWindowVisible(host));
     const auto window = install.waitForRenderer(RendererEventOf("window", renderer)).at(0);
@@ -103,10 +99,11 @@ TEST_F(EngineTest, StartUpPinsAHostAndEmbedsTheRendererWithItsExactCommandLine) 
     Win::KMonitor::GetMonitorSize(0, width, height);
     const std::string app = install.appPath();
     const auto start = install.waitForRenderer(RendererEventOf("start", renderer)).at(0);
-    EXPECT_EQ(start["raw"].get<std::string>(),
-              "\"" + app + "Quellon\\Quellon.exe\" " + Decimal(mainWindow) + " \"" + app + "AppData\\\" \"" +
-                  install.themesPath() + "Sea\\\"  0  0 0  -screen-fullscreen 0  -parentHWND " + Decimal(host) +
-                  " -screen-width " + std::to_string(width) + " -screen-height " + std::to_string(height) + " ");
+    EXPECT_EQ(start["raw"].get<std::string>(), "\"" + app + "Quellon\\Quellon.exe\" " + Decimal(mainWindow) +
+                                                   " \"" + app + "AppData\\\" \"" + install.themesPath() +
+                                                   "Sea\\\"  0  0 0  -screen-fullscreen 0  -parentHWND " +
+                                                   Decimal(host) + " -screen-width " + std::to_string(width) +
+                                                   " -screen-height " + std::to_string(height) + " ");
     // The renderer's hello reaches the engine's window.
     EXPECT_FALSE(install.waitForRenderer(RendererEventOf("send", renderer)).empty());
 }
@@ -134,7 +131,7 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
 
     engine->sendCommand("loadtheme:1|Lake"); // one monitor: index 1 means monitor 0
     engine->sendCommand("debugtheme:0|" + river.substr(0, river.size() - 1));
-    engine->sendCommand("loadtheme:");       // no folder: nothing happens
+    engine->sendCommand("loadtheme:"); // no folder: nothing happens
     engine->sendCommand("loadtheme:Missing");
     engine->sendCommand("FULLYLOADTHEME:Sea");
     engine->sendCommand("REFRESH:0");
@@ -204,7 +201,8 @@ TEST_F(EngineTest, TheFirstRunPlaysDefaultAndKeepsItForTheNextStart) {
     EXPECT_EQ(args["themeFolder"], install.themesPath() + "Default\\");
 
     std::string settings;
-    for (int i = 0; i < 50 && settings.find("Monitor0=") == std::string::npos; ++i, std::this_thread::sleep_for(100ms))
+    for (int i = 0; i < 50 && settings.find("Monitor0=") == std::string::npos;
+         ++i, std::this_thread::sleep_for(100ms))
         settings = install.settingsText();
     EXPECT_NE(settings.find("Monitor0=Default\\"), std::string::npos) << settings;
     EXPECT_NE(settings.find("isFirstRun=0"), std::string::npos) << settings;

@@ -59,8 +59,9 @@ TEST_F(MultiMonitorTest, EachMonitorPlaysItsOwnTheme) {
 
     engine->sendCommand("loadtheme:1|Sea");
     const auto second = args[1].value("pid", 0u);
-    const auto loads = install.waitForRenderer(
-        [second](const Json& e) { return e.value("pid", 0u) == second && e.value("cmd", "") == "theme.load"; });
+    const auto loads = install.waitForRenderer([second](const Json& e) {
+        return e.value("pid", 0u) == second && e.value("cmd", "") == "theme.load";
+    });
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
 }
