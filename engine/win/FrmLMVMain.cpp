@@ -29,6 +29,7 @@ namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRunQueuedMessage = WM_APP + 2;
 constexpr UINT kToggleIconsMessage = WM_APP + 3;
+constexpr UINT kFindDesktopMessage = WM_APP + 4;
 constexpr UINT kTrayIconId = 1;
 
 enum TimerId : UINT_PTR { tmResume = 1, tmMem, tmTransTb, tmLoadingShown };
@@ -106,9 +107,13 @@ void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
     MorvaneUnt::findDesktopWnd();
     met = std::make_unique<TMouseEventThread>(
         [this](int monitor) { return m_player->rendererWindow(monitor); }, m_window, kToggleIconsMessage,
-        uCfg::isDblClickDesktopShowHideIcons);
+        kFindDesktopMessage, uCfg::isDblClickDesktopShowHideIcons);
     met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
-    HandleCMDLineOnCreate(arguments);
+    try {
+        HandleCMDLineOnCreate(arguments);
+    } catch (...) {
+        // A theme that cannot be taken from the command line leaves the stored ones.
+    }
     enqueue([this] { start(); });
 }
 
@@ -243,6 +248,10 @@ LRESULT TfrmLMVMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kToggleIconsMessage:
         MorvaneUnt::ShowHideDeskIcon();
+        return 0;
+    case kFindDesktopMessage:
+        MorvaneUnt::findDesktopWnd();
+        met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -3,6 +3,7 @@
 #include "uCfg.h"
 #include "win/MorvaneUnt.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Lumivo {
@@ -26,9 +27,11 @@ std::int64_t NowMs() {
 } // namespace
 
 TMouseEventThread::TMouseEventThread(std::function<HWND(int)> rendererWindow, HWND mainWindow,
-                                     UINT toggleIconsMessage, bool doubleClickTogglesIcons)
+                                     UINT toggleIconsMessage, UINT findDesktopMessage,
+                                     bool doubleClickTogglesIcons)
     : m_rendererWindow(std::move(rendererWindow)), m_mainWindow(mainWindow),
-      m_toggleIconsMessage(toggleIconsMessage), m_togglesIcons(doubleClickTogglesIcons),
+      m_toggleIconsMessage(toggleIconsMessage), m_findDesktopMessage(findDesktopMessage),
+      m_togglesIcons(doubleClickTogglesIcons),
       m_thread([this](std::stop_token stop) { run(std::move(stop)); }) {}
 
 TMouseEventThread::~TMouseEventThread() {
@@ -56,7 +59,9 @@ DesktopMouse::Sample TMouseEventThread::sample() const {
 
 void TMouseEventThread::post(const DesktopMouse::Post& message) const {
     using DesktopMouse::Kind;
-    for (int monitor = 0; monitor < uCfg::kMonitorCount; ++monitor) {
+    // A renderer left on a monitor that has gone is not addressed.
+    const int monitors = std::min(GetSystemMetrics(SM_CMONITORS), uCfg::kMonitorCount);
+    for (int monitor = 0; monitor < monitors; ++monitor) {
         const HWND window = m_rendererWindow(monitor);
         if (!window)
             continue;
@@ -84,12 +89,23 @@ void TMouseEventThread::post(const DesktopMouse::Post& message) const {
     }
 }
 
+void TMouseEventThread::askForIconAreaWhenGone(std::int64_t nowMs) {
+    constexpr std::int64_t kAskIntervalMs = 1000;
+    const HWND list = m_iconList.load();
+    if ((list && IsWindow(list)) || nowMs - m_lastAskedMs < kAskIntervalMs)
+        return;
+    m_lastAskedMs = nowMs;
+    PostMessageW(m_mainWindow, m_findDesktopMessage, 0, 0);
+}
+
 void TMouseEventThread::run(std::stop_token stop) {
     DesktopMouse::Tracker tracker(static_cast<int>(GetDoubleClickTime()), m_togglesIcons);
     while (!stop.stop_requested()) {
         std::this_thread::sleep_for(kPollInterval);
         tracker.setDoubleClickTogglesIcons(m_togglesIcons);
-        const auto round = tracker.next(sample());
+        const auto current = sample();
+        askForIconAreaWhenGone(current.nowMs);
+        const auto round = tracker.next(current);
         for (const auto& message : round.posts)
             post(message);
         if (round.toggleIcons)

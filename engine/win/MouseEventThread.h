@@ -17,8 +17,11 @@ namespace Lumivo {
 class TMouseEventThread {
 public:
     // rendererWindow(monitor): the renderer playing on a monitor, or null; called from the thread.
+    // The main window is posted toggleIconsMessage for a double click that shows or hides the
+    // icons, and findDesktopMessage (at most once a second) while the icon area it was given is
+    // gone, as after a restart of the shell; it answers with setIconArea.
     TMouseEventThread(std::function<HWND(int)> rendererWindow, HWND mainWindow, UINT toggleIconsMessage,
-                      bool doubleClickTogglesIcons);
+                      UINT findDesktopMessage, bool doubleClickTogglesIcons);
     // Stops and joins the thread.
     ~TMouseEventThread();
     TMouseEventThread(const TMouseEventThread&) = delete;
@@ -32,10 +35,13 @@ private:
     void run(std::stop_token stop);
     DesktopMouse::Sample sample() const;
     void post(const DesktopMouse::Post& message) const;
+    void askForIconAreaWhenGone(std::int64_t nowMs);
 
     std::function<HWND(int)> m_rendererWindow;
     HWND m_mainWindow;
     UINT m_toggleIconsMessage;
+    UINT m_findDesktopMessage;
+    std::int64_t m_lastAskedMs = 0;
     std::atomic<bool> m_togglesIcons;
     std::atomic<HWND> m_iconList{nullptr};
     std::atomic<HWND> m_iconView{nullptr};

@@ -20,7 +20,8 @@ namespace {
 
 // How long an ending process may take before the engine goes on without waiting.
 constexpr DWORD kEndWaitMs = 5000;
-// How long a renderer may take to answer "save" or a web background "close".
+// How long a renderer may take to answer a command sent at once ("save", a held theme, a web
+// background's "close").
 constexpr unsigned kFarewellTimeoutMs = 1000;
 constexpr int kStretchedMode = 2;
 
@@ -97,7 +98,12 @@ void ThemePlayer::LoadTheme(const uCfg::TMonitorThemeData& md, bool /*fully*/) {
     const HWND live = ToHwnd(stored.handle);
     if (live && IsWindow(live) && ownsRenderer(monitor, live)) {
         Stored(monitor).path = md.path;
-        uLib::SendCmdToCoreByHandle(stored.handle, "theme.load:" + FileIO::WithTrailingDelimiter(md.path));
+        const std::string command = "theme.load:" + FileIO::WithTrailingDelimiter(md.path);
+        auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+        if (processes.suspended)
+            processes.heldThemeLoad = command;
+        else
+            uLib::SendCmdToCoreByHandle(stored.handle, command);
     } else {
         startCore(md);
     }
@@ -307,6 +313,7 @@ void ThemePlayer::endProcesses(int monitor) {
     EndProcess(processes.renderer);
     processes.rendererId = 0;
     processes.suspended = false;
+    processes.heldThemeLoad.reset();
 }
 
 void ThemePlayer::FreezeAllTheme(bool freeze) {
@@ -324,8 +331,15 @@ void ThemePlayer::freezeTheme(int monitor, bool freeze) {
         return;
     const bool done = freeze ? Win::KSystem::DoSuspendProcess(processes.rendererId)
                              : Win::KSystem::DoResumeProcess(processes.rendererId);
-    if (done)
-        processes.suspended = freeze;
+    if (!done)
+        return;
+    processes.suspended = freeze;
+    if (!freeze && processes.heldThemeLoad) {
+        // At once, so that it comes before anything sent after the resume ("save" at exit).
+        Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(Stored(monitor).handle), *processes.heldThemeLoad,
+                                                  kFarewellTimeoutMs);
+        processes.heldThemeLoad.reset();
+    }
 }
 
 void ThemePlayer::EndAll() {

@@ -65,6 +65,8 @@ private:
         Win::UniqueKernelHandle renderer;
         DWORD rendererId = 0;
         bool suspended = false;
+        // The last theme chosen while the renderer was suspended; it reads it once resumed.
+        std::optional<std::string> heldThemeLoad;
     };
 
     std::optional<uCfg::TMonitorThemeData> recordForFolder(std::string_view folder, int monitor);

@@ -28,8 +28,9 @@ bool SendPayload(HWND window, std::string payload, UINT timeoutMs) {
         SendMessageW(window, WM_COPYDATA, 0, lParam);
         return true;
     }
-    return SendMessageTimeoutW(window, WM_COPYDATA, 0, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs,
-                               nullptr) != 0;
+    // Not "abort if hung": a renderer just resumed from a long pause counts as hung until it
+    // reads its messages again, and its command would be lost.
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, lParam, SMTO_NORMAL, timeoutMs, nullptr) != 0;
 }
 
 void SendByClass(std::string_view windowClass, std::string_view text, UINT timeoutMs) {

@@ -75,6 +75,11 @@ std::string EngineInstall::settingsText() const {
     return FileIO::ReadBytes(settingsPath()).value_or("");
 }
 
+std::string EngineInstall::placeDesigner() const {
+    Copy(RecorderFixture::RecorderExe(), appPath() + "Tessary.exe");
+    return appPath() + "fixture-log";
+}
+
 std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
     return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, 0, 0);
 }
@@ -96,7 +101,7 @@ EngineProcess::~EngineProcess() {
 }
 
 void EndStrays() {
-    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe"})
+    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe"})
         Win::KSystem::KillAppByExeName(image, true);
 }
 

@@ -46,6 +46,9 @@ public:
     void writeSettings(std::string_view iniText) const;
     std::string settingsText() const;
 
+    // A recorder copy as the designer "Tessary.exe"; returns the folder its log goes to.
+    std::string placeDesigner() const;
+
     std::vector<Json> rendererEvents(const Match& match) const;
     std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1,
                                       int timeoutMs = kWaitMs) const;
@@ -72,7 +75,7 @@ public:
     bool exitByMenu(int timeoutMs = kWaitMs) const;
 };
 
-// Ends every engine, host, renderer and watcher still running, so that what a failed test left
+// Ends every engine, host, renderer, watcher and designer still running, so that what a failed test left
 // cannot meet the next one.
 void EndStrays();
 

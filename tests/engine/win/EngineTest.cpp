@@ -4,11 +4,14 @@
 #include "../../desktop/DeskShellFixture.h"
 #include "../../shared/win/FixtureControl.h"
 #include "EngineFixture.h"
+#include "FileIO.h"
 #include "FrmLMVMain.h"
 #include "win/KForm.h"
 #include "win/KMonitor.h"
+#include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -24,13 +27,6 @@ HWND Handle(const Json& value) {
 
 std::string Decimal(HWND window) {
     return std::to_string(reinterpret_cast<std::uintptr_t>(window));
-}
-
-Match CommandTo(DWORD rendererPid, std::string_view text) {
-    return [rendererPid, text = std::string(text)](const Json& e) {
-        return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid &&
-               e.value("text", "") == text;
-    };
 }
 
 Match ThemeLoads(DWORD rendererPid) {
@@ -64,6 +60,14 @@ protected:
             return {};
         renderer = parented[0].value("pid", 0u);
         return install.waitForRenderer(RendererEventOf("args", renderer)).at(0);
+    }
+
+    // The renderer embedded after the first one; 0 when none came.
+    DWORD secondRenderer() const {
+        for (const auto& e : install.waitForRenderer(RendererEvent("parent"), 2))
+            if (e.value("pid", 0u) != renderer)
+                return e.value("pid", 0u);
+        return 0;
     }
 
     std::size_t ticks() const { return install.rendererEvents(RendererEventOf("tick", renderer)).size(); }
@@ -135,13 +139,15 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
     engine->sendCommand("loadtheme:Missing");
     engine->sendCommand("FULLYLOADTHEME:Sea");
     engine->sendCommand("REFRESH:0");
+    engine->sendCommand("refresh");  // without ":" the whole text is the parameter: monitor 0
+    engine->sendCommand("refresh:"); // every monitor
 
-    const auto loads = install.waitForRenderer(ThemeLoads(renderer), 4);
-    ASSERT_EQ(loads.size(), 4u);
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer), 6);
+    ASSERT_EQ(loads.size(), 6u);
     EXPECT_EQ(loads[0]["param"], lake);
     EXPECT_EQ(loads[1]["param"], river);
-    EXPECT_EQ(loads[2]["param"], install.themesPath() + "Sea\\");
-    EXPECT_EQ(loads[3]["param"], install.themesPath() + "Sea\\");
+    for (std::size_t i = 2; i < loads.size(); ++i)
+        EXPECT_EQ(loads[i]["param"], install.themesPath() + "Sea\\") << i;
     // No second host or renderer was started for them.
     EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
     EXPECT_NE(install.settingsText().find("Monitor0=Sea\\"), std::string::npos) << install.settingsText();
@@ -184,13 +190,72 @@ TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether)
 TEST_F(EngineTest, ExitTellsTheRendererToSaveAndLeavesNoProcessBehind) {
     startPlaying("isPauseWhenFullscreeApp=1\r\n");
     install.waitForWatcher(RecorderFixture::Event("start"));
+    const std::string lake = install.addTheme("Lake");
     engine->menu(Lumivo::miPause); // a suspended renderer must still be ended
+    // Long enough for the system to take the suspended renderer for a hung one.
+    std::this_thread::sleep_for(5500ms);
+    engine->sendCommand("loadtheme:Lake"); // held until the renderer runs again
     std::this_thread::sleep_for(300ms);
 
     ASSERT_TRUE(engine->exitByMenu());
-    EXPECT_EQ(install.rendererEvents(CommandTo(renderer, "save")).size(), 1u);
+    const auto received = install.rendererEvents(RendererEventOf("copydata", renderer));
+    std::vector<std::string> texts;
+    for (const auto& e : received)
+        texts.push_back(e.value("text", ""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"theme.load:" + lake, "save"}));
     for (const wchar_t* image : {L"Quellon.exe", L"Varnet.exe", L"Fendrix.exe"})
         EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image);
+}
+
+TEST_F(EngineTest, ReloadEndsTheOldInstanceAndTheNewOnePlaysAgain) {
+    startPlaying();
+    engine->menu(Lumivo::miReload);
+    ASSERT_TRUE(engine->waitExit());
+    // The new instance starts its own host and renderer.
+    const DWORD next = secondRenderer();
+    ASSERT_NE(next, 0u);
+    const auto engines = ProcessesNamed(L"Lumivo.exe");
+    ASSERT_EQ(engines.size(), 1u);
+    const auto start = install.waitForRenderer(RendererEventOf("args", next)).at(0);
+    PostMessageW(reinterpret_cast<HWND>(start["target"].get<std::uintptr_t>()), WM_COMMAND, Lumivo::miExit,
+                 0);
+    EXPECT_TRUE(WaitUntilNoneRuns(L"Lumivo.exe"));
+    EXPECT_TRUE(WaitUntilNoneRuns(L"Quellon.exe"));
+}
+
+TEST_F(EngineTest, ARendererThatEndedIsStartedAgainWithANewHost) {
+    const Json args = startPlaying();
+    ASSERT_FALSE(args.is_null());
+    const HWND oldHost = Handle(args["parent"]);
+    const Win::UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, renderer));
+    TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+
+    engine->sendCommand("loadtheme:Default");
+    const DWORD next = secondRenderer();
+    ASSERT_NE(next, 0u);
+    const auto second = install.waitForRenderer(RendererEventOf("args", next)).at(0);
+    EXPECT_EQ(second["themeFolder"], install.themesPath() + "Default\\");
+    EXPECT_NE(Handle(second["parent"]), oldHost);
+    EXPECT_FALSE(IsWindow(oldHost)) << "the old host was not ended";
+    EXPECT_EQ(ProcessesNamed(L"Varnet.exe").size(), 1u);
+}
+
+TEST_F(EngineTest, TheDesignerItemsStartTheDesignerInTheProgramFolder) {
+    startPlaying();
+    const std::string logs = install.placeDesigner();
+    engine->menu(Lumivo::miCreateWallpaper);
+    engine->menu(Lumivo::miEditMode);
+    auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 2);
+    ASSERT_EQ(starts.size(), 2u);
+    // The logs are read in the order of their names, not of the starts.
+    std::sort(starts.begin(), starts.end(),
+              [](const Json& a, const Json& b) { return a["argv_quoted"].size() < b["argv_quoted"].size(); });
+    const std::string exe = install.appPath() + "Tessary.exe";
+    EXPECT_EQ(starts[0]["argv_quoted"], Json({exe}));
+    EXPECT_EQ(FileIO::WithTrailingDelimiter(starts[0].value("cwd", "")), install.appPath());
+    // The folder goes quoted, as one argument whatever blanks it holds.
+    EXPECT_EQ(starts[1]["argv_quoted"], Json({exe, "edittheme:" + install.themesPath() + "Sea\\"}));
 }
 
 TEST_F(EngineTest, TheFirstRunPlaysDefaultAndKeepsItForTheNextStart) {

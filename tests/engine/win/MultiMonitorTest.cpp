@@ -64,6 +64,7 @@ TEST_F(MultiMonitorTest, EachMonitorPlaysItsOwnTheme) {
     });
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
+    EXPECT_NE(install.settingsText().find("Monitor1=Sea\\"), std::string::npos) << install.settingsText();
 }
 
 TEST_F(MultiMonitorTest, TheSameThemePlaysOnEveryMonitor) {
