@@ -168,18 +168,16 @@ int main(int argc, char** argv) {
     const double loadMs = MsSince(sent);
 
     const std::string exePath = install.appPath() + "Lumivo.exe";
+    // Under Wine the Linux process has the true figures; on Windows the process itself.
     const auto cpuNow = [&] {
-        const double own = CpuMs(engine.handle());
-        const auto host = own > 0 ? std::nullopt : WineHostFigures(exePath);
-        return host ? host->cpuMs : own;
+        const auto host = WineHostFigures(exePath);
+        return host ? host->cpuMs : CpuMs(engine.handle());
     };
     const double cpuBefore = cpuNow();
     std::this_thread::sleep_for(std::chrono::seconds(playSeconds));
     const double cpuMs = cpuNow() - cpuBefore;
-    double privateMiB = PrivateMiB(engine.handle());
-    if (privateMiB == 0)
-        if (const auto host = WineHostFigures(exePath))
-            privateMiB = host->privateMiB;
+    const auto host = WineHostFigures(exePath);
+    const double privateMiB = host ? host->privateMiB : PrivateMiB(engine.handle());
 
     std::printf("engine start to renderer embedded in its host: %8.0f ms\n", embedMs);
     if (loaded)
