@@ -9,6 +9,7 @@
 #include "../shared/win/RecorderFixture.h"
 #include "../shared/win/WindowQueries.h"
 #include "DeskShellFixture.h"
+#include "win/DibSurface.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
@@ -180,84 +181,18 @@ TEST(Varnet, EndsWhenTheEngineWindowGoesEvenFromAFolderWithBlanks) {
 
 namespace {
 
-// A 32-bit top-down picture with a memory DC, for capturing and composing screens.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_pixels = static_cast<std::uint32_t*>(bits);
-        m_dc.reset(CreateCompatibleDC(nullptr));
-        m_previous = SelectObject(m_dc.get(), m_bitmap.get());
-    }
-    ~Canvas() { SelectObject(m_dc.get(), m_previous); }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc() const { return m_dc.get(); }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    std::uint32_t& pixel(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * m_width + x]; }
-
-    // Copies the screen from the given screen point on.
-    void captureScreen(int left, int top) const {
-        const HDC screen = GetDC(nullptr);
-        BitBlt(m_dc.get(), 0, 0, m_width, m_height, screen, left, top, SRCCOPY);
-        ReleaseDC(nullptr, screen);
-        GdiFlush();
-    }
-
-    // The brightest channel value inside the rectangle.
-    int brightest(const RECT& area) const {
-        int best = 0;
-        for (int y = std::max(0, static_cast<int>(area.top));
-             y < std::min(m_height, static_cast<int>(area.bottom)); ++y)
-            for (int x = std::max(0, static_cast<int>(area.left));
-                 x < std::min(m_width, static_cast<int>(area.right)); ++x)
-                for (const int shift : {0, 8, 16})
-                    best = std::max(best, static_cast<int>((pixel(x, y) >> shift) & 0xFF));
-        return best;
-    }
-
-    bool savePng(const std::string& path) const {
-        GdiFlush();
-        Gdiplus::Bitmap picture(m_width, m_height, m_width * 4, PixelFormat32bppRGB,
-                                reinterpret_cast<BYTE*>(m_pixels));
-        CLSID png{};
-        return PngEncoder(png) && picture.Save(Win::toWide(path).c_str(), &png, nullptr) == Gdiplus::Ok;
-    }
-
-private:
-    static bool PngEncoder(CLSID& clsid) {
-        UINT count = 0;
-        UINT bytes = 0;
-        Gdiplus::GetImageEncodersSize(&count, &bytes);
-        std::vector<std::byte> buffer(bytes);
-        auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-        if (bytes == 0 || Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok)
-            return false;
-        for (UINT i = 0; i < count; ++i)
-            if (std::wstring_view(codecs[i].MimeType) == L"image/png") {
-                clsid = codecs[i].Clsid;
-                return true;
-            }
-        return false;
-    }
-
-    int m_width;
-    int m_height;
-    Win::UniqueGdiObject m_bitmap;
-    std::uint32_t* m_pixels = nullptr; // owned by m_bitmap
-    Win::UniqueMemoryDc m_dc;
-    HGDIOBJ m_previous = nullptr;
-};
+// The brightest channel value inside the rectangle.
+int Brightest(const Win::DibSurface& canvas, const RECT& area) {
+    GdiFlush();
+    int best = 0;
+    for (int y = std::max(0, static_cast<int>(area.top));
+         y < std::min(canvas.height(), static_cast<int>(area.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(area.left));
+             x < std::min(canvas.width(), static_cast<int>(area.right)); ++x)
+            for (const int shift : {0, 8, 16})
+                best = std::max(best, static_cast<int>((canvas.pixel(x, y) >> shift) & 0xFF));
+    return best;
+}
 
 LRESULT SendSplitMessage(HWND progman) {
     DWORD_PTR result = 0;
@@ -283,7 +218,7 @@ TEST(Varnet, PinnedScreenshotShowsTheLoadingPictureBehindTheIcons) {
     ASSERT_TRUE(window);
 
     const kit::Rect monitor0 = Win::KMonitor::GetMonitorRect(0);
-    Canvas own(monitor0.width(), monitor0.height());
+    Win::DibSurface own(monitor0.width(), monitor0.height());
     SetWindowPos(window, HWND_TOPMOST, monitor0.left, monitor0.top, own.width(), own.height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     std::this_thread::sleep_for(500ms);
@@ -293,9 +228,9 @@ TEST(Varnet, PinnedScreenshotShowsTheLoadingPictureBehindTheIcons) {
     // The caption sits 20 px under the centred 256 x 256 picture: white on black.
     const int pictureLeft = (own.width() - 256) / 2;
     const int pictureTop = (own.height() - 256) / 2;
-    EXPECT_GT(own.brightest({pictureLeft, pictureTop + 276, pictureLeft + 256, pictureTop + 325}), 200);
-    EXPECT_GT(own.brightest({pictureLeft, pictureTop, pictureLeft + 256, pictureTop + 256}), 200);
-    EXPECT_EQ(own.brightest({0, 0, 100, 100}), 0);
+    EXPECT_GT(Brightest(own, {pictureLeft, pictureTop + 276, pictureLeft + 256, pictureTop + 325}), 200);
+    EXPECT_GT(Brightest(own, {pictureLeft, pictureTop, pictureLeft + 256, pictureTop + 256}), 200);
+    EXPECT_EQ(Brightest(own, {0, 0, 100, 100}), 0);
 
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -303,7 +238,7 @@ TEST(Varnet, PinnedScreenshotShowsTheLoadingPictureBehindTheIcons) {
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     SendSplitMessage(shell->progman());
     std::this_thread::sleep_for(300ms);
-    Canvas wallpaper(width, height);
+    Win::DibSurface wallpaper(width, height);
     wallpaper.captureScreen(left, top);
 
     MorvaneUnt::findDesktopWnd();
@@ -313,10 +248,10 @@ TEST(Varnet, PinnedScreenshotShowsTheLoadingPictureBehindTheIcons) {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     EXPECT_TRUE(IsWindowVisible(window));
     std::this_thread::sleep_for(300ms); // let the shell repaint what the hidden WorkerW uncovered
-    Canvas desktop(width, height);
+    Win::DibSurface desktop(width, height);
     desktop.captureScreen(left, top);
 
-    Canvas composed(width, height);
+    Win::DibSurface composed(width, height);
     BitBlt(composed.dc(), 0, 0, width, height, desktop.dc(), 0, 0, SRCCOPY);
     const RECT placed = WindowRect(window);
     BitBlt(composed.dc(), placed.left - left, placed.top - top, own.width(), own.height(), own.dc(), 0, 0,
