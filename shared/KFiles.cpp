@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace KFiles {
 
@@ -57,6 +59,45 @@ std::vector<std::string_view> Segments(std::string_view text) {
         start = end + 1;
     }
     return out;
+}
+
+namespace fs = std::filesystem;
+
+fs::path NativePath(std::string_view path) {
+    return fs::path(std::u8string(path.begin(), path.end()));
+}
+
+// The folder's full path for comparisons: absolute, ".." resolved, one delimiter at the end, and
+// lower-cased where the platform's names ignore case.
+std::string ComparableFolder(std::string_view folder) {
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(NativePath(folder), ec), ec);
+    const std::u8string text = full.u8string();
+    std::string out = FileIO::WithTrailingDelimiter(std::string(text.begin(), text.end()));
+    return FileIO::PathDelimiter() == '\\' ? TextCase::AsciiLower(out) : out;
+}
+
+// Copying a folder onto itself, or with its sub-folders into one of them, would copy the copy.
+bool CopiesItself(std::string_view src, std::string_view dst, bool withSubFolders) {
+    const std::string from = ComparableFolder(src);
+    const std::string to = ComparableFolder(dst);
+    return to == from || (withSubFolders && to.starts_with(from));
+}
+
+bool CopyTree(const std::string& src, const std::string& dst, bool withSubFolders) {
+    if (!FileIO::CreateDirectoryTree(dst))
+        return false;
+    bool copied = true;
+    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(src)) {
+        const std::string from = src + entry.name;
+        const std::string to = dst + entry.name;
+        if (!entry.isDirectory)
+            copied = CopyOneFile(from, to) && copied;
+        else if (withSubFolders && !entry.isLink)
+            copied = CopyTree(FileIO::WithTrailingDelimiter(from), FileIO::WithTrailingDelimiter(to), true) &&
+                     copied;
+    }
+    return copied;
 }
 
 } // namespace
@@ -146,6 +187,36 @@ std::string GetNoOverlapFilename(std::string_view path) {
 
 std::string GetUnqFilename(std::string_view path) {
     return GetNoOverlapFilename(path);
+}
+
+// Through a temporary file renamed over the target, as FileIO::WriteBytesAtomic does: a failed
+// copy never leaves half a file, and the rename replaces where the runtime's overwrite may not.
+bool CopyOneFile(std::string_view from, std::string_view to) {
+    if (from.empty() || to.empty())
+        return false;
+    const std::string temp = std::string(to) + ".tmp";
+    std::error_code ec;
+    fs::copy_file(NativePath(from), NativePath(temp), fs::copy_options::overwrite_existing, ec);
+    if (!ec && FileIO::RenameFile(temp, to))
+        return true;
+    fs::remove(NativePath(temp), ec);
+    return false;
+}
+
+std::string GetNoOverlapDirName(std::string_view folder, std::string_view baseName) {
+    const std::string base = FileIO::WithTrailingDelimiter(folder);
+    std::string name(baseName);
+    for (int n = 1; FileIO::DirectoryExists(base + name); ++n)
+        name = std::string(baseName) + std::to_string(n);
+    return name;
+}
+
+bool CopyDirFiles(std::string_view srcFolder, std::string_view dstFolder, bool withSubFolders) {
+    if (srcFolder.empty() || dstFolder.empty() || !FileIO::DirectoryExists(srcFolder) ||
+        CopiesItself(srcFolder, dstFolder, withSubFolders))
+        return false;
+    return CopyTree(FileIO::WithTrailingDelimiter(srcFolder), FileIO::WithTrailingDelimiter(dstFolder),
+                    withSubFolders);
 }
 
 bool IsRemovableFolderPath(std::string_view folder) {

@@ -1,5 +1,6 @@
-// File-name functions, folder moves and deletions through the shell, folder listings, shell
-// change notification for watched folders, and reading a path or shell link into a TKShortcut.
+// File-name functions, folder copies, moves and deletions through the shell, folder listings,
+// shell change notification for watched folders, and reading a path or shell link into a
+// TKShortcut.
 #pragma once
 
 #include "TKShortcut.h"
@@ -28,6 +29,20 @@ std::string ExtractFileNameNoExt(std::string_view path);
 std::string GetNoOverlapFilename(std::string_view path);
 std::string GetUnqFilename(std::string_view path);
 
+// Copies the file, replacing a file of that name whole or not at all; false when it could not.
+bool CopyOneFile(std::string_view from, std::string_view to);
+
+// The base name when the folder holds no sub-folder of that name, else the base name followed
+// by the smallest number from 1 up that is free ("new", "new1", "new2").
+std::string GetNoOverlapDirName(std::string_view folder, std::string_view baseName);
+
+// Copies the files of srcFolder into dstFolder (created with its parents), overwriting files of
+// the same names; withSubFolders copies the sub-folders too, recursively, else they are left
+// out. Linked folders are not walked into: they may lead out of the source or back into it.
+// False when anything could not be copied, when srcFolder is no folder, or when dstFolder is
+// srcFolder or lies inside it (the copy would copy itself); what was copied stays.
+bool CopyDirFiles(std::string_view srcFolder, std::string_view dstFolder, bool withSubFolders);
+
 // Whether a folder may be recycled or moved away: an absolute path strictly below a drive root
 // or a share, without "." or ".." segments.
 bool IsRemovableFolderPath(std::string_view folder);
@@ -42,6 +57,11 @@ std::int64_t KGetFileSize(std::string_view file);
 void KMoveDir(std::string_view src, std::string_view dst);
 // Sends the folder tree to the recycle bin; silent, errors swallowed.
 void myRemoveDir(std::string_view folder);
+// myRemoveDir of an existing folder on the shell worker (win/SerialWorker.h); returns at once.
+void myRemoveDir_Thread(std::string_view folder);
+// Opens the path with the shell verb "open" in a normal window; with inThread on the shell
+// worker, returning at once.
+void OpenFile(std::string_view path, bool inThread);
 
 // Appends every entry of folder (files too) holding the file mustContain, or every entry when
 // mustContain is empty; as folder + name + "\" when fullPath, else the bare name.

@@ -5,6 +5,8 @@
 #include "KPath.h"
 #include "TextCase.h"
 #include "kStrings.h"
+#include "win/KSystem.h"
+#include "win/SerialWorker.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -136,6 +138,21 @@ void myRemoveDir(std::string_view folder) {
         return;
     ShellFileOperation(FO_DELETE, KPath::ExcludeTrailingDelimiter(folder), {},
                        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI);
+}
+
+// On the shell worker rather than a thread per call: deletions and the shell actions queued
+// around them keep their order, and tests can wait for them.
+void myRemoveDir_Thread(std::string_view folder) {
+    if (folder == "/" || folder == "\\" || !FileIO::DirectoryExists(folder))
+        return;
+    Win::ShellWorker().post([folder = std::string(folder)] { myRemoveDir(folder); });
+}
+
+void OpenFile(std::string_view path, bool inThread) {
+    if (inThread)
+        Win::KSystem::RunExe_Thread(path, {}, SW_SHOWNORMAL);
+    else
+        Win::KSystem::RunExe(path, {}, SW_SHOWNORMAL);
 }
 
 void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,

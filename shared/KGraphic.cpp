@@ -36,4 +36,42 @@ PixelSize FrameSize(int stripWidth, int stripHeight, int count, bool vertical) {
     return vertical ? PixelSize{stripWidth, stripHeight / count} : PixelSize{stripWidth / count, stripHeight};
 }
 
+namespace {
+
+constexpr float kMinorOpacity = 0.4f;
+
+// The lines across one axis: positions along `length`, each spanning 0 to `span`.
+void AxisLines(std::vector<GridLine>& lines, float length, float span, float step, float majorEvery,
+               bool vertical) {
+    const float centre = std::nearbyint(length / 2);
+    for (int k = 0; k <= kMaxGridSteps; ++k) {
+        const float x = static_cast<float>(k) * step;
+        if (!(x < length / 2))
+            break;
+        const bool isCentre = k == 0;
+        const bool major = isCentre || (std::trunc(x) == x && majorEvery > 0 &&
+                                        std::fmod(static_cast<float>(k), majorEvery) == 0);
+        const float thickness = isCentre ? 2.0f : 1.0f;
+        const float opacity = major ? 1.0f : kMinorOpacity;
+        for (const float position : {centre + x + thickness / 2, centre - x + thickness / 2}) {
+            const GridLine line = vertical ? GridLine{{position, 0}, {position, span}, thickness, opacity}
+                                           : GridLine{{0, position}, {span, position}, thickness, opacity};
+            lines.push_back(line);
+            if (isCentre)
+                break;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<GridLine> GridLines(float width, float height, float step, float majorEvery) {
+    std::vector<GridLine> lines;
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(width) || !std::isfinite(height))
+        return lines;
+    AxisLines(lines, width, height, step, majorEvery, true);
+    AxisLines(lines, height, width, step, majorEvery, false);
+    return lines;
+}
+
 } // namespace KGraphic

@@ -1,8 +1,10 @@
-// The geometry of scaled picture copies and frame strips; the GDI+ operations that use it are
-// in win/KGraphicBmp.h.
+// The geometry of scaled picture copies, frame strips and the stage's alignment grid; the GDI+
+// operations that use it are in win/KGraphicBmp.h.
 #pragma once
 
 #include "kit/base/Geometry.h"
+
+#include <vector>
 
 namespace KGraphic {
 
@@ -24,5 +26,25 @@ kit::RectF FitRect(double pictureWidth, double pictureHeight, double boxWidth, d
 // One cell of a strip of count frames laid side by side (or top to bottom): the strip's length
 // divided by count, truncated; 0 x 0 when count is below 1.
 PixelSize FrameSize(int stripWidth, int stripHeight, int count, bool vertical);
+
+// One line of the alignment grid, in stage pixels.
+struct GridLine {
+    kit::PointF from;
+    kit::PointF to;
+    float thickness = 1; // 2 for the centre lines
+    float opacity = 1;   // share of the stroke's opacity: 1 for centre and major lines, 0.4 else
+    friend bool operator==(const GridLine&, const GridLine&) = default;
+};
+
+// At most this many steps out from the centre on each axis: a tiny step must not hang the
+// designer drawing lines no one can tell apart.
+inline constexpr int kMaxGridSteps = 100000;
+
+// The alignment grid of a width x height stage, vertical lines first: from the centre line
+// (x = 0, thickness 2) out by step while x < width / 2, a line on each side at round(width / 2)
+// + x + t / 2 and round(width / 2) - x + t / 2 (t the thickness), from top 0 to height. A line
+// whose x is whole and a whole multiple of step x majorEvery is major. Then the same for the
+// horizontal lines. None when step is not positive; no major lines when majorEvery is not.
+std::vector<GridLine> GridLines(float width, float height, float step, float majorEvery);
 
 } // namespace KGraphic

@@ -232,6 +232,18 @@ void DelJs(Json& node, std::string_view name) {
         node.erase(it);
 }
 
+std::string GetNoOverlapJsonName(const Json* node, std::string_view baseName) {
+    constexpr int kLastNumber = 99999;
+    if (!node || !node->is_object())
+        return std::string(baseName);
+    for (int n = 1; n <= kLastNumber; ++n) {
+        std::string name = std::string(baseName) + std::to_string(n);
+        if (!FindMember(*node, name))
+            return name;
+    }
+    return std::string(baseName);
+}
+
 void ActionDicToJson(Json& node, const KDic::Dictionary& dic) {
     for (const auto& [key, value] : dic) {
         if (kStrings::eq(key, "target") || kStrings::eq(key, "enabled"))

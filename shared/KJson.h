@@ -63,6 +63,10 @@ std::string FloatText(float value);
 
 void DelJs(Json& node, std::string_view name);
 
+// baseName followed by the first number from 1 to 99999 that names no direct member of node (as
+// FindMember finds them); baseName itself when node is null or not an object, or all are taken.
+std::string GetNoOverlapJsonName(const Json* node, std::string_view baseName);
+
 // Adds the command parameters other than "target" and "enabled" as JSON strings, in the
 // dictionary's order. A member already present keeps its value: a JSON object holds one
 // member per name, and readers always saw the first one.

@@ -159,4 +159,21 @@ void setsetting(std::string_view section, std::string_view key, bool value, bool
     SaveIf(saveNow);
 }
 
+bool WriteIniString(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    if (file.empty())
+        return false;
+    const auto bytes = FileIO::ReadBytes(file);
+    if (!bytes && FileIO::PathExists(file))
+        return false; // writing now would drop every key the file holds
+    IniFile ini = bytes ? IniFile::Parse(*bytes).value_or(IniFile{}) : IniFile{};
+    ini.WriteString(section, key, value);
+    return FileIO::WriteBytesAtomic(file, ini.Serialize());
+}
+
+std::string ReadIniString(std::string_view file, std::string_view section, std::string_view key,
+                          std::string_view def) {
+    return LoadIni(file).ReadString(section, key).value_or(std::string(def));
+}
+
 } // namespace KSettingIni

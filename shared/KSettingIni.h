@@ -65,4 +65,15 @@ void setsetting(std::string_view section, std::string_view key, const char* valu
 void setsetting(std::string_view section, std::string_view key, int value, int def, bool saveNow);
 void setsetting(std::string_view section, std::string_view key, bool value, bool def, bool saveNow);
 
+// --- Single values of any INI file the caller names (not through the settings store); nothing
+// is elided.
+// Sets the value and saves the file as UTF-8, creating it when missing; binary garbage is
+// replaced, as by Store::Save. A file that exists but cannot be read is left alone: writing
+// would drop its other keys. False when nothing was written.
+bool WriteIniString(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value);
+// def when the file or the key is missing, or the file cannot be read.
+std::string ReadIniString(std::string_view file, std::string_view section, std::string_view key,
+                          std::string_view def);
+
 } // namespace KSettingIni

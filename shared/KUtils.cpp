@@ -1,5 +1,8 @@
 #include "KUtils.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <random>
 
@@ -26,6 +29,26 @@ int HalfRoundedToEven(int d) {
     return truncated + (d > 0 ? 1 : -1);
 }
 
+enum class FitBy { MaxRatio, MinRatio };
+
+float FitRect(kit::Rect& rect, const kit::Rect& frame, FitBy by) {
+    if (frame.width() == 0 || frame.height() == 0)
+        return 1;
+    const double a = static_cast<double>(rect.width()) / frame.width();
+    const double b = static_cast<double>(rect.height()) / frame.height();
+    const double ratio = by == FitBy::MaxRatio ? std::max(a, b) : std::min(a, b);
+    // A rect without area gives 0, an inverted rect or frame a negative ratio: nothing to scale.
+    if (!(ratio > 0))
+        return 1;
+    const double width = std::nearbyint(rect.width() / ratio);
+    const double height = std::nearbyint(rect.height() / ratio);
+    constexpr double kLargest = std::numeric_limits<int>::max();
+    if (!(std::abs(width) <= kLargest) || !(std::abs(height) <= kLargest))
+        return 1;
+    rect = {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    return static_cast<float>(ratio);
+}
+
 } // namespace
 
 void SetRandomSeed(std::uint32_t seed) {
@@ -46,6 +69,14 @@ bool RandBool() {
 
 kit::Point TruncPoint(kit::PointF point) {
     return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+float FitRectByMaxRatio(kit::Rect& rect, const kit::Rect& frame) {
+    return FitRect(rect, frame, FitBy::MaxRatio);
+}
+
+float FitRectByMinRatio(kit::Rect& rect, const kit::Rect& frame) {
+    return FitRect(rect, frame, FitBy::MinRatio);
 }
 
 kit::Rect RectCenter(kit::Rect& r, const kit::Rect& bounds) {

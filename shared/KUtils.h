@@ -47,6 +47,12 @@ int RandInt(int n); // 0 <= r < n; 0 when n <= 0
 kit::Point TruncPoint(kit::PointF point);
 // Moves r to the centre of bounds (half-differences rounded to even) and returns it.
 kit::Rect RectCenter(kit::Rect& r, const kit::Rect& bounds);
+// Scales rect by 1 / ratio to (0, 0, round(width / ratio), round(height / ratio)) and returns the
+// ratio: the larger of width(rect) / width(frame) and height(rect) / height(frame), so that rect
+// then fits inside frame (Max), or the smaller, so that it covers frame (Min). A frame without
+// area, or a ratio that is not positive, leaves rect unchanged and returns 1.
+float FitRectByMaxRatio(kit::Rect& rect, const kit::Rect& frame);
+float FitRectByMinRatio(kit::Rect& rect, const kit::Rect& frame);
 
 // Empties the variable first, then frees what it held, so the object's destructor never
 // sees itself still reachable through it.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <type_traits>
 
@@ -359,6 +360,25 @@ std::string UpperFirstWord(std::string_view text, bool lowerRest) {
            (lowerRest ? TextCase::LocaleLower(rest) : std::string(rest));
 }
 
+std::string UpperFirstChar(std::string_view text) {
+    return UpperFirstWord(text, false);
+}
+
+std::string RepeatStr(std::string_view text, int n) {
+    const auto count = static_cast<std::size_t>(std::max(n, 1));
+    if (!text.empty() && count > std::string().max_size() / text.size())
+        return {};
+    try {
+        std::string out;
+        out.reserve(text.size() * count);
+        for (std::size_t i = 0; i < count; ++i)
+            out += text;
+        return out;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 // A root keeps its delimiter ("C:\a.txt" gives "C:\", "\a.txt" gives "\").
 std::string GetUplevelPath(std::string_view filePath) {
     const auto last = filePath.find_last_of("\\:");
@@ -482,6 +502,18 @@ std::string kfloattostr(float value, std::string_view decimals, bool wholeAsInte
     if (wholeAsInteger && std::isfinite(value) && std::trunc(value) == value)
         return FormatFixed(value, {});
     return FormatFixed(value, ReadDecimalsPattern(decimals));
+}
+
+std::string FloatToFixedStr(float value, int decimals, bool wholeAsInteger) {
+    if (!std::isfinite(value))
+        return {};
+    const bool whole = std::trunc(value) == value;
+    if (decimals > 0 && (!wholeAsInteger || !whole)) {
+        // More digits than a float holds would only show its binary noise.
+        const int shown = std::min(decimals, 60);
+        return FormatFixed(value, {shown, shown});
+    }
+    return FormatFixed(std::trunc(value), {});
 }
 
 bool kstrtobool(std::string_view text, bool def) {

@@ -31,6 +31,10 @@ std::string getUnSplitedMemo(std::string_view text, std::string_view separator);
 std::string QuoteStrWith(std::string_view text, std::string_view quote);
 std::string AdjustSlash(std::string_view text);
 std::string UpperFirstWord(std::string_view text, bool lowerRest);
+// The first character locale upper-cased, the rest unchanged.
+std::string UpperFirstChar(std::string_view text);
+// The text n times; n below 1 counts as 1.
+std::string RepeatStr(std::string_view text, int n);
 std::string GetUplevelPath(std::string_view filePath);
 std::string GetUplevelPathFromFolder(std::string_view folder);
 
@@ -52,6 +56,10 @@ int kstrtoint(std::string_view text, int def);
 std::string kinttostr(int value);
 float kstrtofloat(std::string_view text, float def);
 std::string kfloattostr(float value, std::string_view decimals, bool wholeAsInteger);
+// With decimals above 0, and unless wholeAsInteger is set and the value is whole: the value with
+// exactly that many decimals and "." ("2.50"). Otherwise the value truncated toward zero ("2" for
+// 2.7). "" for a value that is not finite.
+std::string FloatToFixedStr(float value, int decimals, bool wholeAsInteger);
 bool kstrtobool(std::string_view text, bool def);
 std::string kbooltostr(bool value);
 std::string roundStr(double value);

@@ -2,8 +2,10 @@
 
 #include "FileIO.h"
 #include "TextCase.h"
+#include "win/DibSurface.h"
 #include "win/WideText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -156,6 +158,21 @@ BitmapPtr BitmapFromShellDib(HBITMAP handle) {
     return bitmap;
 }
 
+Gdiplus::DashStyle DashOf(kit::StrokeDash dash) {
+    switch (dash) {
+    case kit::StrokeDash::Dash:
+        return Gdiplus::DashStyleDash;
+    case kit::StrokeDash::Dot:
+        return Gdiplus::DashStyleDot;
+    case kit::StrokeDash::DashDot:
+        return Gdiplus::DashStyleDashDot;
+    case kit::StrokeDash::DashDotDot:
+        return Gdiplus::DashStyleDashDotDot;
+    default:
+        return Gdiplus::DashStyleSolid;
+    }
+}
+
 } // namespace
 
 BitmapPtr BitmapFromBytes(std::string_view bytes) {
@@ -238,6 +255,42 @@ bool safeBmpLoadFile(BitmapPtr& bitmap, std::string_view file, bool clearWhenMis
         return false;
     bitmap = std::move(loaded);
     return true;
+}
+
+void LoadBmpIfExists(BitmapPtr& bitmap, std::string_view file) {
+    safeBmpLoadFile(bitmap, file, false);
+}
+
+bool CaptureScreenRect(BitmapPtr& bitmap, int width, int height, int left, int top) {
+    bitmap.reset();
+    Win::DibSurface surface(width, height);
+    if (!surface.captureScreen(left, top))
+        return false;
+    // The blit leaves the alpha byte undefined; the screen is opaque.
+    Pixels pixels{width, height, {}};
+    pixels.argb.assign(surface.pixels(), surface.pixels() + static_cast<std::size_t>(width) * height);
+    for (UINT32& pixel : pixels.argb)
+        pixel |= 0xFF000000u;
+    bitmap = BitmapFromPixels(pixels);
+    return bitmap != nullptr;
+}
+
+void DrawGridLines(Gdiplus::Graphics& canvas, const kit::Stroke& stroke, float width, float height,
+                   float opacity, float step, float majorEvery) {
+    if (stroke.brush.kind == kit::BrushKind::None)
+        return;
+    const kit::AlphaColor colour = stroke.brush.color;
+    const float strength = std::clamp(opacity, 0.0f, 1.0f) * (kit::AlphaOf(colour) / 255.0f);
+    const Gdiplus::LineCap cap =
+        stroke.cap == kit::StrokeCap::Round ? Gdiplus::LineCapRound : Gdiplus::LineCapFlat;
+    for (const GridLine& line : GridLines(width, height, step, majorEvery)) {
+        const auto alpha = static_cast<BYTE>(std::lround(255 * strength * line.opacity));
+        Gdiplus::Pen pen(Gdiplus::Color(alpha, kit::RedOf(colour), kit::GreenOf(colour), kit::BlueOf(colour)),
+                         line.thickness);
+        pen.SetDashStyle(DashOf(stroke.dash));
+        pen.SetLineCap(cap, cap, Gdiplus::DashCapFlat);
+        canvas.DrawLine(&pen, line.from.x, line.from.y, line.to.x, line.to.y);
+    }
 }
 
 void DrawDesignBorder(Gdiplus::Graphics& canvas, const kit::RectF& rect, Gdiplus::Color colour1,

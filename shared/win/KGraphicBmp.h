@@ -10,6 +10,7 @@
 #include <gdiplus.h>
 // clang-format on
 #include "KGraphic.h"
+#include "kit/gfx/Brush.h"
 
 #include <memory>
 #include <string_view>
@@ -40,6 +41,18 @@ void SaveScaleInPicByWidth(std::string_view srcFile, std::string_view dstFile, i
 // True after loading an existing file. A missing file gives false and, with clearWhenMissing,
 // an empty bitmap; a load error gives false and leaves the bitmap as it was.
 bool safeBmpLoadFile(BitmapPtr& bitmap, std::string_view file, bool clearWhenMissing);
+
+// Loads an existing picture file into bitmap; a missing file or a load error leaves it as it was.
+void LoadBmpIfExists(BitmapPtr& bitmap, std::string_view file);
+
+// bitmap becomes an opaque 32-bit width x height copy of the screen from (left, top) on, in
+// screen pixels. False, with bitmap empty, for an empty size or when the screen could not be read.
+bool CaptureScreenRect(BitmapPtr& bitmap, int width, int height, int left, int top);
+
+// The stage's alignment grid (KGraphic::GridLines) in the stroke's colour, dash and caps, every
+// line at opacity (0..1) times its own share. Nothing for a stroke of kind None.
+void DrawGridLines(Gdiplus::Graphics& canvas, const kit::Stroke& stroke, float width, float height,
+                   float opacity, float step, float majorEvery);
 
 // The dashed one-pixel frame of a selected element: inside rect by half a pixel, left and right
 // edges in colour1, top and bottom in colour2 (a plain rectangle when they are equal).

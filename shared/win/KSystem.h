@@ -42,6 +42,16 @@ void OpenURL_Thread(std::string_view address, int showCmd);
 void RunExe(std::string_view program, std::string_view parameters, int showCmd);
 void RunExe_Thread(std::string_view program, std::string_view parameters, int showCmd);
 void Run(std::string_view commandLine);
+// OpenShortcut of the path without arguments or working folder.
+void OpenPath(std::string_view path, int showCmd);
+void OpenPathThread(std::string_view path, int showCmd);
+// Asks the shell to switch between the desktop and the open windows (SystemActions).
+void ToggleDesktop();
+// Brings the top-level window of that class and caption to the front (an empty caption matches
+// any; both empty match nothing). Without one, starts exePath, or altPath when exePath is no
+// file, with the parameters on the shell worker (RunExe_Thread).
+void RunOrActivate(std::string_view windowClass, std::string_view windowCaption, std::string_view exePath,
+                   std::string_view altPath, std::string_view parameters, int showCmd);
 
 // --- Processes
 
@@ -77,6 +87,9 @@ void EmptyRecycleBin();
 void EmptyRecycleBin_Thread();
 std::uint32_t GetDllVersion(std::string_view file);
 std::string GetSysUserName();
+// The desktop's horizontal resolution in pixels of the window's device divided by width; 1 when
+// width is not positive or the device cannot tell.
+float GetScreenScale(HWND window, int width);
 int ToTenth(int percent);
 
 } // namespace Win::KSystem

@@ -94,4 +94,15 @@ int ToTenth(int percent) {
     return KSystemFigures::ToTenth(percent);
 }
 
+float GetScreenScale(HWND window, int width) {
+    if (width <= 0)
+        return 1;
+    const HDC dc = GetDC(window);
+    if (!dc)
+        return 1;
+    const int desktopWidth = GetDeviceCaps(dc, DESKTOPHORZRES);
+    ReleaseDC(window, dc);
+    return desktopWidth > 0 ? static_cast<float>(desktopWidth) / static_cast<float>(width) : 1.0f;
+}
+
 } // namespace Win::KSystem

@@ -310,6 +310,35 @@ void Run(std::string_view commandLine) {
     }
 }
 
+void OpenPath(std::string_view path, int showCmd) {
+    OpenShortcut(path, {}, {}, showCmd);
+}
+
+void OpenPathThread(std::string_view path, int showCmd) {
+    OpenShortcutThread(path, {}, {}, showCmd);
+}
+
+void ToggleDesktop() {
+    Actions().ToggleDesktop();
+}
+
+void RunOrActivate(std::string_view windowClass, std::string_view windowCaption, std::string_view exePath,
+                   std::string_view altPath, std::string_view parameters, int showCmd) {
+    const std::wstring className = toWide(windowClass);
+    const std::wstring caption = toWide(windowCaption);
+    const HWND running =
+        className.empty() && caption.empty() ? nullptr : FindWindowW(OrNull(className), OrNull(caption));
+    if (running) {
+        if (IsIconic(running))
+            ShowWindow(running, SW_RESTORE);
+        ForceForegroundWindow(running);
+        return;
+    }
+    const std::string_view program = FileIO::FileExists(exePath) ? exePath : altPath;
+    if (!program.empty())
+        RunExe_Thread(program, parameters, showCmd);
+}
+
 void CloseMonitor(double delaySeconds) {
     const auto powerDown = [] {
         SystemActions& actions = Actions();

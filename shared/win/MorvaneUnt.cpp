@@ -23,6 +23,8 @@ constexpr UINT kShellTimeoutMs = 1000;
 constexpr unsigned kCoreSearchTries = 12;
 constexpr DWORD kInputIdleTimeoutMs = 10000;
 constexpr unsigned kCoreSearchStepMs = 100;
+// FindWorkerWWithDefView looks at no more WorkerW windows than this.
+constexpr int kMaxWorkerWSearched = 101;
 
 struct ServiceHandleTraits {
     using Handle = SC_HANDLE;
@@ -151,6 +153,25 @@ bool ControlServiceByName(std::string_view name, bool start) {
     return ControlService(service.get(), SERVICE_CONTROL_STOP, &status) != FALSE;
 }
 
+DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+bool HasChild(HWND parent, std::string_view className, bool untitledOnly) {
+    const std::wstring wideClass = Win::toWide(className);
+    for (HWND child = FindWindowExW(parent, nullptr, wideClass.c_str(), nullptr); child;
+         child = FindWindowExW(parent, child, wideClass.c_str(), nullptr))
+        if (!untitledOnly || TitleOf(child).empty())
+            return true;
+    return false;
+}
+
+HWND TopLevelProgman(const wchar_t* title) {
+    return FindWindowW(Win::toWide(DesktopLayer::kProgmanClass).c_str(), title);
+}
+
 HWND EnsureIconList() {
     if (!SysListView32Handle || !IsWindow(SysListView32Handle))
         findDesktopWnd();
@@ -249,6 +270,57 @@ HWND FindMainWindow_qeu(DWORD processId) {
 }
 HWND FindMainWindow_varnet(DWORD processId) {
     return FindProcessWindow(processId, "varnet", false);
+}
+
+HWND CallGetShellWindow() {
+    using GetShellWindowFn = HWND(WINAPI*)();
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto getShellWindow = user32 ? reinterpret_cast<GetShellWindowFn>(reinterpret_cast<void*>(
+                                             GetProcAddress(user32, "GetShellWindow")))
+                                       : nullptr;
+    return getShellWindow ? getShellWindow() : nullptr;
+}
+
+HWND GetShellOrProgman() {
+    if (HWND shell = CallGetShellWindow())
+        return shell;
+    return TopLevelProgman(nullptr);
+}
+
+bool IsSameProcess(HWND window1, HWND window2) {
+    const DWORD process = ProcessOf(window1);
+    return process != 0 && process == ProcessOf(window2);
+}
+
+HWND FindWorkerWWithDefView() {
+    const HWND shell = GetShellOrProgman();
+    if (!shell || HasChild(shell, DesktopLayer::kDefViewClass, false))
+        return nullptr;
+    const std::wstring workerClass = Win::toWide(DesktopLayer::kWorkerWClass);
+    HWND worker = nullptr;
+    for (int i = 0; i < kMaxWorkerWSearched; ++i) {
+        worker = FindWindowExW(nullptr, worker, workerClass.c_str(), nullptr);
+        if (!worker)
+            break;
+        if (IsSameProcess(worker, shell) && HasChild(worker, DesktopLayer::kDefViewClass, true))
+            return worker;
+    }
+    return nullptr;
+}
+
+HWND GetIconHostWindow() {
+    if (HWND worker = FindWorkerWWithDefView())
+        return worker;
+    return TopLevelProgman(nullptr);
+}
+
+HWND FindDesktopChildWindow(std::string_view className) {
+    const HWND progman = TopLevelProgman(Win::toWide(DesktopLayer::kProgmanTitle).c_str());
+    const HWND view = progman ? GetWindow(progman, GW_CHILD) : nullptr;
+    HWND host = view ? GetWindow(view, GW_CHILD) : nullptr;
+    if (!host)
+        host = GetIconHostWindow();
+    return host ? FindWindowExW(host, nullptr, Win::toWide(className).c_str(), nullptr) : nullptr;
 }
 
 void SetDwmState(bool on) {

@@ -50,6 +50,25 @@ HWND FindMainWindow_marquel(DWORD processId);
 HWND FindMainWindow_qeu(DWORD processId);
 HWND FindMainWindow_varnet(DWORD processId);
 
+// --- Searches of the desktop's windows by the designer. They agree with findDesktopWnd: the
+// icon host they reach is its rootWorderWHandle, whatever the shell's layout.
+
+// The shell's desktop window from user32's GetShellWindow, looked up at run time; 0 where the
+// system lacks it or no shell window is registered.
+HWND CallGetShellWindow();
+// CallGetShellWindow, else the top-level "Progman" window.
+HWND GetShellOrProgman();
+// Both windows belong to one live process.
+bool IsSameProcess(HWND window1, HWND window2);
+// The top-level WorkerW (among the first 101) of the shell's process holding an untitled
+// SHELLDLL_DefView; 0 when the shell's own window holds the icon view, or there is no shell.
+HWND FindWorkerWWithDefView();
+// FindWorkerWWithDefView, else the top-level "Progman" window.
+HWND GetIconHostWindow();
+// The first child of that class of the icon list (the first child of Progman's first child),
+// or, when Progman has no children, of GetIconHostWindow; 0 when there is none.
+HWND FindDesktopChildWindow(std::string_view className);
+
 // Desktop composition, its service and services by name. Errors are swallowed (false).
 void SetDwmState(bool on);
 void RestartDwmServer();

@@ -17,6 +17,7 @@
 //   Progman's WorkerW child), "tray", "secondary-tray", "start".
 // Other lines: start, msg_052C {wParam, lParam, count}, visible {hwnd, class, role, visible},
 //   syscommand {hwnd, class, role, wParam, lParam}, copydata (the common fields plus hwnd and role),
+//   adopt (the child window "adopt:<class>" made),
 //   shell_window {result, shell, progman}, foreign, conflict, control, restart, send, error, exit.
 #pragma once
 

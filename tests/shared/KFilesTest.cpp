@@ -1,7 +1,9 @@
 #include "KFiles.h"
 
+#include "FileIO.h"
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -131,4 +133,88 @@ TEST(KFiles, RemovableFolderPaths) {
 TEST(KFiles, MonitorKeyIgnoresCaseAndBlanks) {
     EXPECT_EQ(DirMonitorKey("  C:\\Th\xC3\x88mes\\Sea \t"), "c:\\th\xC3\xA8mes\\sea");
     EXPECT_EQ(DirMonitorKey("   "), "");
+}
+
+TEST(KFiles, NoOverlapDirNameCountsOnlyFolders) {
+    TempFolder folder;
+    EXPECT_EQ(GetNoOverlapDirName(folder.path(), "new"), "new");
+    std::filesystem::create_directory(std::filesystem::path(folder / "new"));
+    EXPECT_EQ(GetNoOverlapDirName(folder.path(), "new"), "new1");
+    std::filesystem::create_directory(std::filesystem::path(folder / "new1"));
+    EXPECT_EQ(GetNoOverlapDirName(folder.path() + std::string(1, std::filesystem::path::preferred_separator),
+                                  "new"),
+              "new2");
+    Touch(folder / "new2"); // a file of that name is no folder
+    EXPECT_EQ(GetNoOverlapDirName(folder.path(), "new"), "new2");
+}
+
+namespace {
+
+// Every file below the folder as "relative/path=content", sorted.
+std::vector<std::string> TreeOf(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(folder))) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.push_back(
+            std::filesystem::relative(entry.path(), std::filesystem::path(folder)).generic_string() + "=" +
+            content);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void Write(const std::string& path, std::string_view content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << content;
+}
+
+} // namespace
+
+TEST(KFiles, CopyDirFilesCopiesTheTreeOverwriting) {
+    TempFolder folder;
+    Write(folder / "asset/item.json", "{}");
+    Write(folder / "asset/img/a.png", "png");
+    Write(folder / "asset/img/deep/b.txt", "b");
+    Write(folder / "copy/item.json", "old");
+    Write(folder / "copy/extra.txt", "stays");
+
+    EXPECT_TRUE(CopyDirFiles(folder / "asset", folder / "copy", true));
+    EXPECT_EQ(TreeOf(folder / "copy"), (std::vector<std::string>{"extra.txt=stays", "img/a.png=png",
+                                                                 "img/deep/b.txt=b", "item.json={}"}));
+
+    // Without sub-folders only the files at the top are copied, into a folder made on the way.
+    EXPECT_TRUE(CopyDirFiles(folder / "asset", folder / "flat/new", false));
+    EXPECT_EQ(TreeOf(folder / "flat/new"), (std::vector<std::string>{"item.json={}"}));
+}
+
+TEST(KFiles, CopyDirFilesRefusesToCopyIntoItselfAndReportsFailures) {
+    TempFolder folder;
+    Write(folder / "asset/item.json", "{}");
+    EXPECT_FALSE(CopyDirFiles(folder / "asset", folder / "asset/inner", true)); // would copy the copy
+    EXPECT_FALSE(FileIO::PathExists(folder / "asset/inner"));
+    EXPECT_FALSE(CopyDirFiles(folder / "asset", folder / "asset", false));
+    EXPECT_FALSE(CopyDirFiles(folder / "asset", folder / "asset/../asset/", true));
+    EXPECT_FALSE(CopyDirFiles(folder / "missing", folder / "copy", true));
+    EXPECT_FALSE(CopyDirFiles("", folder / "copy", true));
+    // A file where the copy's sub-folder must go: that part fails, the rest is copied.
+    Write(folder / "asset/sub/x.txt", "x");
+    Write(folder / "copy/sub", "a file");
+    EXPECT_FALSE(CopyDirFiles(folder / "asset", folder / "copy", true));
+    EXPECT_EQ(TreeOf(folder / "copy"), (std::vector<std::string>{"item.json={}", "sub=a file"}));
+}
+
+TEST(KFiles, CopyDirFilesDoesNotWalkIntoLinkedFolders) {
+    TempFolder folder;
+    Write(folder / "asset/item.json", "{}");
+    Write(folder / "elsewhere/secret.txt", "s");
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(folder / "elsewhere"),
+                                              std::filesystem::path(folder / "asset/link"), ec);
+    if (ec)
+        GTEST_SKIP() << "no folder links here: " << ec.message();
+    EXPECT_TRUE(CopyDirFiles(folder / "asset", folder / "copy", true));
+    EXPECT_EQ(TreeOf(folder / "copy"), (std::vector<std::string>{"item.json={}"}));
 }

@@ -289,3 +289,23 @@ TEST(KJson, ABrokenFileIsReportedAndNeverSavedOver) {
     EXPECT_FALSE(unreadable.save());
     EXPECT_TRUE(FileIO::DirectoryExists(folder));
 }
+
+TEST(KJson, NoOverlapJsonNameTakesTheFirstFreeNumber) {
+    const struct {
+        const char* tree;
+        const char* base;
+        const char* expected;
+    } cases[] = {
+        {R"({"text1": 1, "text2": 2})", "text", "text3"},
+        {R"({})", "particle", "particle1"},
+        {R"({"particle2": {}})", "particle", "particle1"}, // a freed number is taken again
+        {R"({"Particle1": {}})", "particle", "particle2"}, // names match as FindMember finds them
+        {R"({"other": 1})", "", "1"},
+        {R"([1, 2])", "text", "text"}, // no members at all
+    };
+    for (const auto& c : cases) {
+        const Json tree = Tree(c.tree);
+        EXPECT_EQ(KJson::GetNoOverlapJsonName(&tree, c.base), c.expected) << c.tree;
+    }
+    EXPECT_EQ(KJson::GetNoOverlapJsonName(nullptr, "text"), "text");
+}

@@ -112,3 +112,33 @@ TEST(KSettingIni, ProcessStoreSavesAtOnceOnlyWhenAsked) {
     KSettingIni::Initsetting("");
     EXPECT_FALSE(KSettingIni::getsetting("Root", "isFirstRun", true));
 }
+
+TEST(KSettingIni, SingleValuesOfAnyIniFile) {
+    TempFolder temp;
+    const std::string file = temp / "designer.ini";
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "ManageAsset", "AutoClose", "1"), "1");
+    EXPECT_FALSE(FileIO::PathExists(file)); // reading creates nothing
+
+    ASSERT_TRUE(KSettingIni::WriteIniString(file, "ManageAsset", "AutoClose", "1"));
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[ManageAsset]\r\nAutoClose=1\r\n"); // a default value is written too
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "manageasset", "autoclose", "x"), "1");
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "ManageAsset", "Other", "x"), "x");
+
+    // Other sections, keys and comments stay.
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "; kept\r\n[A]\r\nk=v\r\n[ManageAsset]\r\nAutoClose=1\r\n"));
+    ASSERT_TRUE(KSettingIni::WriteIniString(file, "ManageAsset", "AutoClose", "0"));
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "ManageAsset", "AutoClose", "x"), "0");
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "A", "k", "x"), "v");
+    EXPECT_TRUE(Bytes(file).starts_with("\xEF\xBB\xBF; kept\r\n"));
+}
+
+TEST(KSettingIni, SingleValueWritesLeaveAFileTheyCannotReadAlone) {
+    TempFolder temp;
+    // A folder in the file's place cannot be read as text; nothing is written over it.
+    const std::string folder = temp / "taken.ini";
+    ASSERT_TRUE(FileIO::CreateDirectoryTree(folder));
+    EXPECT_FALSE(KSettingIni::WriteIniString(folder, "S", "k", "v"));
+    EXPECT_TRUE(FileIO::DirectoryExists(folder));
+    EXPECT_EQ(KSettingIni::ReadIniString(folder, "S", "k", "def"), "def");
+    EXPECT_FALSE(KSettingIni::WriteIniString("", "S", "k", "v"));
+}

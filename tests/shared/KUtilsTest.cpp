@@ -78,3 +78,34 @@ TEST(KUtils, FreeAndNilEmptiesTheVariableBeforeFreeing) {
     EXPECT_TRUE(holderWasEmpty);
     KFreeAndNil(object); // nothing held: nothing happens
 }
+
+TEST(KUtils, FitRectByRatioScalesToFitOrToCover) {
+    const struct {
+        Rect rect;
+        Rect frame;
+        Rect fitted; // by the larger ratio
+        float fitRatio;
+        Rect covering; // by the smaller ratio
+        float coverRatio;
+    } cases[] = {
+        {{0, 0, 200, 100}, {0, 0, 100, 100}, {0, 0, 100, 50}, 2, {0, 0, 200, 100}, 1},
+        {{10, 10, 50, 30}, {0, 0, 80, 80}, {0, 0, 80, 40}, 0.5f, {0, 0, 160, 80}, 0.25f},
+        {{0, 0, 1920, 1080}, {5, 5, 645, 365}, {0, 0, 640, 360}, 3, {0, 0, 640, 360}, 3},
+        {{0, 0, 5, 3}, {0, 0, 2, 2}, {0, 0, 2, 1}, 2.5f, {0, 0, 3, 2}, 1.5f}, // 1.2 -> 1, 3.33 -> 3
+        // No area to scale by: rect unchanged, ratio 1.
+        {{1, 2, 3, 4}, {0, 0, 0, 100}, {1, 2, 3, 4}, 1, {1, 2, 3, 4}, 1},
+        {{1, 2, 3, 4}, {0, 0, 100, 0}, {1, 2, 3, 4}, 1, {1, 2, 3, 4}, 1},
+        {{0, 0, 0, 0}, {0, 0, 10, 10}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}, 1},
+        {{0, 0, 0, 50}, {0, 0, 10, 10}, {0, 0, 0, 10}, 5, {0, 0, 0, 50}, 1},
+    };
+    for (const auto& c : cases) {
+        Rect fitted = c.rect;
+        EXPECT_FLOAT_EQ(FitRectByMaxRatio(fitted, c.frame), c.fitRatio)
+            << c.rect.right << "x" << c.rect.bottom;
+        EXPECT_EQ(fitted, c.fitted) << c.rect.right << "x" << c.rect.bottom;
+        Rect covering = c.rect;
+        EXPECT_FLOAT_EQ(FitRectByMinRatio(covering, c.frame), c.coverRatio)
+            << c.rect.right << "x" << c.rect.bottom;
+        EXPECT_EQ(covering, c.covering) << c.rect.right << "x" << c.rect.bottom;
+    }
+}

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <locale>
 #include <random>
 
@@ -142,6 +143,12 @@ TEST(kStrings, SmallTextEdits) {
     EXPECT_EQ(UpperFirstWord(U8(u8"\u00E4BC"), true), U8(u8"\u00C4bc"));
     EXPECT_EQ(UpperFirstWord("hELLO", false), "HELLO");
     EXPECT_EQ(UpperFirstWord("", true), "");
+    EXPECT_EQ(UpperFirstChar(U8(u8"\u00E4bC")), U8(u8"\u00C4bC"));
+    EXPECT_EQ(UpperFirstChar(""), "");
+    EXPECT_EQ(RepeatStr("ab", 3), "ababab");
+    EXPECT_EQ(RepeatStr("0", 0), "0"); // below 1 counts as 1
+    EXPECT_EQ(RepeatStr("0", -5), "0");
+    EXPECT_EQ(RepeatStr("", 4), "");
 }
 
 TEST(kStrings, UplevelPaths) {
@@ -386,6 +393,27 @@ TEST(kStrings, KfloattostrFollowsTheDecimalsPattern) {
         EXPECT_EQ(kfloattostr(c.value, c.decimals, c.wholeAsInteger), c.text) << c.value << " " << c.decimals;
 }
 
+TEST(kStrings, FloatToFixedStrShowsDecimalsOrTruncates) {
+    const struct {
+        float value;
+        int decimals;
+        bool wholeAsInteger;
+        const char* text;
+    } cases[] = {
+        {2.5f, 2, true, "2.50"},      {2, 2, true, "2"},
+        {2, 2, false, "2.00"},        {2.7f, 0, false, "2"},
+        {-2.7f, 0, true, "-2"},       {-0.5f, 0, false, "0"},
+        {0.125f, 1, false, "0.1"},  // ties to even
+        {1.005f, 2, false, "1.00"}, // the float lies below 1.005
+        {33.333f, 3, true, "33.333"}, {1e9f, 2, true, "1000000000"},
+        {7.25f, -1, false, "7"},      {std::numeric_limits<float>::infinity(), 2, false, ""},
+        {std::nanf(""), 0, true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToFixedStr(c.value, c.decimals, c.wholeAsInteger), c.text)
+            << c.value << " " << c.decimals;
+}
+
 // Files written under any locale must read the same under every other.
 TEST(kStrings, NumberTextsIgnoreTheProcessLocale) {
     struct CommaDecimals : std::numpunct<char> {
@@ -393,9 +421,11 @@ TEST(kStrings, NumberTextsIgnoreTheProcessLocale) {
     };
     const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     const std::string written = kfloattostr(1.5f, "00", false);
+    const std::string fixed = FloatToFixedStr(0.75f, 2, true);
     const float read = kstrtofloat("2.25", 0);
     std::locale::global(saved);
     EXPECT_EQ(written, "1.50");
+    EXPECT_EQ(fixed, "0.75");
     EXPECT_EQ(read, 2.25f);
     EXPECT_EQ(kinttostr(-1234567), "-1234567");
 }

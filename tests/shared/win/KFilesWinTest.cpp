@@ -4,7 +4,9 @@
 #include "FileIO.h"
 #include "KFiles.h"
 #include "KPath.h"
+#include "RecorderFixture.h"
 #include "kStrings.h"
+#include "win/SerialWorker.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -107,6 +109,34 @@ TEST(KFilesWin, RemoveDirSendsTheFolderAwayAndRefusesUnsafePaths) {
     myRemoveDir(victim + "\\");
     EXPECT_FALSE(FileIO::PathExists(victim));
     EXPECT_TRUE(FileIO::DirectoryExists(folder.path()));
+}
+
+TEST(KFilesWin, RemoveDirThreadDeletesLaterAndOnlyWhatMyRemoveDirWould) {
+    TempFolder folder;
+    MakeFolder(folder / "copy\\sub");
+    WriteFile(folder / "copy\\sub\\a.txt", "a");
+    for (const std::string unsafe : {"\\", "/", "", "C:\\", "copy"})
+        myRemoveDir_Thread(unsafe);
+    myRemoveDir_Thread(folder / "missing");
+    Win::ShellWorker().waitIdle();
+    EXPECT_TRUE(FileIO::FileExists(folder / "copy\\sub\\a.txt"));
+
+    myRemoveDir_Thread(folder / "copy\\");
+    Win::ShellWorker().waitIdle();
+    EXPECT_FALSE(FileIO::PathExists(folder / "copy"));
+    EXPECT_TRUE(FileIO::DirectoryExists(folder.path()));
+}
+
+TEST(KFilesWin, OpenFileOpensWithTheShellNowOrOnTheWorker) {
+    RecorderFixture::RecorderFolder folder;
+    const std::string exe = folder.place("Opened.exe");
+    OpenFile(exe, false);
+    ASSERT_TRUE(folder.waitFor(RecorderFixture::Event("start")));
+    OpenFile(exe, true);
+    Win::ShellWorker().waitIdle();
+    const auto starts = folder.waitForCount(RecorderFixture::Event("start"), 2);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts.back()["argv_ms"], (RecorderFixture::Json{exe}));
 }
 
 TEST(KFilesWin, MoveDirPutsTheSourceInsideTheTarget) {

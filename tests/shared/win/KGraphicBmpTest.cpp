@@ -3,7 +3,9 @@
 #include "../TempFolder.h"
 #include "FileIO.h"
 #include "win/GdiplusSession.h"
+#include "win/UniqueHandle.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <objbase.h>
 
@@ -210,6 +212,118 @@ TEST_F(KGraphicBmpTest, ShellIconOfAFile) {
     EXPECT_TRUE(bitmap);
     EXPECT_FALSE(KGraphic::KExtractIconOrThumb(folder / "none\\missing.txt", bitmap, 128, true));
     CoUninitialize();
+}
+
+// The highest alpha among the pixels of row y from column x0 to x1 (inclusive).
+int MaxAlpha(Gdiplus::Bitmap& bitmap, int y, int x0, int x1) {
+    int best = 0;
+    for (int x = x0; x <= x1; ++x)
+        best = std::max(best, static_cast<int>(Pixel(bitmap, x, y) >> 24));
+    return best;
+}
+
+TEST_F(KGraphicBmpTest, GridLinesAreDrawnFullOrDimmedAtTheirPlaces) {
+    kit::Stroke stroke;
+    stroke.brush.color = kit::MakeColor(80, 80, 80);
+    BitmapPtr stage = KGraphic::NewBitmap({100, 60});
+    {
+        Gdiplus::Graphics canvas(stage.get());
+        KGraphic::DrawGridLines(canvas, stroke, 100, 60, 1.0f, 10, 2);
+    }
+    // Row 5 crosses every vertical line: the centre at 51 (2 wide), minor ones at 60.5 and 40.5,
+    // major ones at 70.5 and 30.5.
+    EXPECT_EQ(MaxAlpha(*stage, 5, 49, 53), 255);
+    EXPECT_EQ(MaxAlpha(*stage, 5, 59, 62), 102);
+    EXPECT_EQ(MaxAlpha(*stage, 5, 39, 42), 102);
+    EXPECT_EQ(MaxAlpha(*stage, 5, 69, 72), 255);
+    EXPECT_EQ(MaxAlpha(*stage, 5, 54, 57), 0);
+    EXPECT_EQ(Pixel(*stage, 51, 5) & 0xFFFFFF, 0x505050u); // the stroke's colour
+
+    BitmapPtr faint = KGraphic::NewBitmap({100, 60});
+    BitmapPtr none = KGraphic::NewBitmap({100, 60});
+    {
+        Gdiplus::Graphics canvas(faint.get());
+        KGraphic::DrawGridLines(canvas, stroke, 100, 60, 0.5f, 10, 2);
+        stroke.brush.kind = kit::BrushKind::None;
+        Gdiplus::Graphics empty(none.get());
+        KGraphic::DrawGridLines(empty, stroke, 100, 60, 1.0f, 10, 2);
+    }
+    EXPECT_EQ(MaxAlpha(*faint, 5, 49, 53), 128);
+    EXPECT_EQ(MaxAlpha(*faint, 5, 59, 62), 51);
+    for (int y = 0; y < 60; y += 7)
+        EXPECT_EQ(MaxAlpha(*none, y, 0, 99), 0) << y;
+}
+
+TEST_F(KGraphicBmpTest, LoadBmpIfExistsKeepsThePictureOnAMissingOrBrokenFile) {
+    BitmapPtr bitmap = Bands(4, 4, {kRed});
+    KGraphic::LoadBmpIfExists(bitmap, folder / "missing.png");
+    ASSERT_TRUE(bitmap);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "broken.png", "no picture"));
+    KGraphic::LoadBmpIfExists(bitmap, folder / "broken.png");
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->GetWidth(), 4u);
+    ASSERT_TRUE(KGraphic::SaveBitmap(*Bands(8, 2, {kBlue}), folder / "blue.png"));
+    KGraphic::LoadBmpIfExists(bitmap, folder / "blue.png");
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->GetWidth(), 8u);
+    EXPECT_EQ(Pixel(*bitmap, 1, 1), kBlue.GetValue());
+}
+
+// A top-level window painted in one colour, shown without activation.
+class ColourWindow {
+public:
+    ColourWindow(COLORREF colour, const RECT& r) : m_brush(CreateSolidBrush(colour)) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(m_brush.get());
+        wc.lpszClassName = L"KGraphicBmpTestColour";
+        UnregisterClassW(wc.lpszClassName, wc.hInstance);
+        RegisterClassW(&wc);
+        m_window.reset(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP,
+                                       r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                       wc.hInstance, nullptr));
+        SetWindowPos(m_window.get(), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        UpdateWindow(m_window.get());
+    }
+    HWND get() const { return m_window.get(); }
+
+private:
+    Win::UniqueGdiObject m_brush; // outlives the window that paints with it
+    Win::UniqueWindow m_window;
+};
+
+void PumpFor(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(10);
+    }
+}
+
+TEST_F(KGraphicBmpTest, CaptureScreenRectCopiesWhatTheScreenShows) {
+    const ColourWindow window(RGB(200, 30, 40), {100, 120, 260, 220});
+    ASSERT_TRUE(window.get());
+    PumpFor(300);
+    BitmapPtr capture;
+    ASSERT_TRUE(KGraphic::CaptureScreenRect(capture, 40, 30, 120, 150));
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->GetWidth(), 40u);
+    EXPECT_EQ(capture->GetHeight(), 30u);
+    const POINT corners[] = {{0, 0}, {39, 0}, {0, 29}, {39, 29}, {20, 15}};
+    for (const auto& [x, y] : corners)
+        EXPECT_EQ(Pixel(*capture, x, y), Gdiplus::Color(255, 200, 30, 40).GetValue()) << x << "," << y;
+
+    // Half over the window's right edge: the window's colour stops at the edge.
+    ASSERT_TRUE(KGraphic::CaptureScreenRect(capture, 20, 10, 250, 150));
+    EXPECT_EQ(Pixel(*capture, 9, 5), Gdiplus::Color(255, 200, 30, 40).GetValue());
+    EXPECT_NE(Pixel(*capture, 10, 5), Gdiplus::Color(255, 200, 30, 40).GetValue());
+
+    EXPECT_FALSE(KGraphic::CaptureScreenRect(capture, 0, 10, 0, 0));
+    EXPECT_FALSE(capture);
 }
 
 } // namespace

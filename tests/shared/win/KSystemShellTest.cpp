@@ -229,6 +229,56 @@ TEST_F(KSystemShell, RunExeThreadVariantRunsOnTheWorker) {
     EXPECT_EQ(arguments, (std::set<std::string>{"0", "1", "2", "3", "4"}));
 }
 
+TEST_F(KSystemShell, ToggleDesktopAsksTheShell) {
+    ToggleDesktop();
+    EXPECT_EQ(actions.calls(), (Calls{"toggle desktop"}));
+}
+
+TEST_F(KSystemShell, OpenPathOpensWithoutArgumentsNowOrOnAThread) {
+    RecorderFolder folder;
+    const std::string exe = folder.place("Sub\\Opened.exe");
+    OpenPath(exe, SW_HIDE);
+    OpenPathThread(exe, SW_HIDE);
+    const auto starts = folder.waitForCount(Event("start"), 2);
+    ASSERT_EQ(starts.size(), 2u);
+    for (const auto& start : starts) {
+        EXPECT_EQ(start["argv_ms"], (RecorderFixture::Json{exe}));
+        EXPECT_EQ(start["cwd"], FolderOf(exe));
+    }
+}
+
+TEST_F(KSystemShell, RunOrActivateStartsOnlyWhenNoWindowAnswers) {
+    RecorderFolder folder;
+    const RecorderFixture::Json sidecar{{"ownClass", "RunOrActivateTarget"}, {"title", "Target"}};
+    const std::string exe = folder.place("Target.exe", sidecar);
+    const std::string missing = folder / "Missing.exe";
+
+    // No such window: the first path is missing, so the second one starts.
+    RunOrActivate("RunOrActivateTarget", "Target", missing, exe, "-p \"a b\"", SW_HIDE);
+    Win::ShellWorker().waitIdle();
+    const auto start = folder.waitFor(Event("start"));
+    ASSERT_TRUE(start);
+    EXPECT_EQ((*start)["argv_ms"], (RecorderFixture::Json{exe, "-p", "a b"}));
+    ASSERT_TRUE(folder.waitFor(Event("window")));
+
+    // Its window is there now: nothing more starts, whatever the paths and the caption's case.
+    RunOrActivate("RunOrActivateTarget", "Target", exe, exe, "", SW_HIDE);
+    RunOrActivate("runoractivatetarget", "", exe, exe, "", SW_HIDE); // any caption
+    // Without class and caption no window is looked for; without a program nothing starts.
+    RunOrActivate("", "", missing, missing, "", SW_HIDE);
+    Win::ShellWorker().waitIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(folder.events(Event("start")).size(), 1u);
+}
+
+TEST(KSystemInfo, ScreenScaleIsTheDesktopWidthOverTheGivenWidth) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_FLOAT_EQ(GetScreenScale(nullptr, width), 1.0f);
+    EXPECT_FLOAT_EQ(GetScreenScale(GetDesktopWindow(), width / 2), static_cast<float>(width) / (width / 2));
+    EXPECT_FLOAT_EQ(GetScreenScale(nullptr, 0), 1.0f);
+    EXPECT_FLOAT_EQ(GetScreenScale(nullptr, -5), 1.0f);
+}
+
 TEST(KSystemInfo, DiskFiguresOfTheSystemDrive) {
     double total = -1, used = -1, free = -1;
     int percent = -1;

@@ -1,0 +1,16 @@
+// The preview thumbnail of a theme project, scaled through GDI+.
+#include "win/KGraphicBmp.h"
+// Everything below needs the declarations of windows.h.
+#include "FileIO.h"
+#include "ThemeProject.h"
+
+namespace ThemeProject {
+
+bool MakePreviewThumb(std::string_view project) {
+    const std::string base = FileIO::WithTrailingDelimiter(project);
+    KGraphic::BitmapPtr thumb;
+    KGraphic::LoadScaleInPicByWidth(thumb, base + std::string(kPreviewFile), kPreviewThumbWidth);
+    return thumb && KGraphic::SaveBitmap(*thumb, base + std::string(kPreviewThumbFile));
+}
+
+} // namespace ThemeProject
