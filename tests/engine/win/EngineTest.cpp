@@ -187,6 +187,15 @@ TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether)
     EXPECT_TRUE(ticking());
 }
 
+TEST_F(EngineTest, WithTheOptionOffThereIsNoWatcherAndFullscreenProgramsPauseNothing) {
+    startPlaying();
+    const HWND mainWindow = engine->waitMainWindow();
+    PostMessageW(mainWindow, Lumivo::kFullscreenMessage, 1, 0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ticking());
+    EXPECT_TRUE(ProcessesNamed(L"Fendrix.exe").empty());
+}
+
 TEST_F(EngineTest, ExitTellsTheRendererToSaveAndLeavesNoProcessBehind) {
     startPlaying("isPauseWhenFullscreeApp=1\r\n");
     install.waitForWatcher(RecorderFixture::Event("start"));
