@@ -18,6 +18,28 @@ LPARAM PointParam(POINT point) {
     return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
 }
 
+struct Forwarded {
+    UINT message;
+    WPARAM keyState;
+};
+
+Forwarded ForwardedAs(DesktopMouse::Kind kind) {
+    using DesktopMouse::Kind;
+    switch (kind) {
+    case Kind::Move:
+        return {WM_MOUSEMOVE, kLeftKeyState};
+    case Kind::LeftDown:
+        return {WM_LBUTTONDOWN, kLeftKeyState};
+    case Kind::LeftUp:
+        return {WM_LBUTTONUP, kLeftKeyState};
+    case Kind::LeftDoubleClick:
+        return {WM_LBUTTONDBLCLK, kLeftKeyState};
+    case Kind::MiddleDown:
+        break;
+    }
+    return {WM_MBUTTONDOWN, kMiddleKeyState};
+}
+
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -68,24 +90,10 @@ void TMouseEventThread::post(const DesktopMouse::Post& message) const {
         const POINT screen{message.screen.x, message.screen.y};
         POINT client = screen;
         ScreenToClient(window, &client);
-        switch (message.kind) {
-        case Kind::Move:
-            PostMessageW(window, WM_MOUSEMOVE, kLeftKeyState, PointParam(client));
-            break;
-        case Kind::LeftDown:
-            PostMessageW(window, WM_LBUTTONDOWN, kLeftKeyState, PointParam(client));
-            break;
-        case Kind::LeftUp:
-            PostMessageW(window, WM_LBUTTONUP, kLeftKeyState, PointParam(client));
-            break;
-        case Kind::LeftDoubleClick:
-            // Screen coordinates: the renderers have always been given them for a double click.
-            PostMessageW(window, WM_LBUTTONDBLCLK, kLeftKeyState, PointParam(screen));
-            break;
-        case Kind::MiddleDown:
-            PostMessageW(window, WM_MBUTTONDOWN, kMiddleKeyState, PointParam(client));
-            break;
-        }
+        const Forwarded forwarded = ForwardedAs(message.kind);
+        // Screen coordinates for a double click: the renderers have always been given them.
+        PostMessageW(window, forwarded.message, forwarded.keyState,
+                     PointParam(message.kind == Kind::LeftDoubleClick ? screen : client));
     }
 }
 
