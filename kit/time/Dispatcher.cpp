@@ -1,11 +1,18 @@
 #include "kit/time/Dispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <future>
 #include <memory>
 
 namespace kit {
+namespace {
+
+// Below a microsecond a wait's remainder is rounding noise of the seconds.
+constexpr double kRoundingMs = 1e-3;
+
+} // namespace
 
 Dispatcher::Dispatcher(const Clock& clock) : m_clock(clock), m_mainThread(std::this_thread::get_id()) {}
 
@@ -84,18 +91,19 @@ bool Dispatcher::yieldUntil(const std::function<bool()>& done, std::int64_t boun
 }
 
 void Dispatcher::pumpFor(std::int64_t ms, const std::function<bool()>& done) {
-    const std::int64_t deadline = m_clock.milliseconds() + std::max<std::int64_t>(ms, 0);
+    // In seconds: whole milliseconds would cut the first one short.
+    const double deadline = m_clock.seconds() + static_cast<double>(std::max<std::int64_t>(ms, 0)) / 1000;
     for (;;) {
         const std::size_t ran = processPending();
         if (done())
             return;
-        const std::int64_t left = deadline - m_clock.milliseconds();
+        const double left = deadline - m_clock.seconds();
         if (left <= 0)
             return;
         // Tasks posted by the ones that ran go next without sleeping; a pump too deeply nested to
         // run anything sleeps rather than spins.
         if (ran == 0 || !hasPending())
-            waitForWork(left);
+            waitForWork(static_cast<std::int64_t>(std::ceil(left * 1000 - kRoundingMs)));
     }
 }
 

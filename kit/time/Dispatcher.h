@@ -43,7 +43,8 @@ public:
     std::size_t processPending();
     // Main thread: keeps pumping for ms milliseconds of the dispatcher's clock.
     void waitPumping(std::int64_t ms);
-    // Main thread: pumps until done() holds or boundMs pass; returns done()'s last answer.
+    // Main thread: pumps until done() holds or boundMs pass; returns done()'s last answer. done()
+    // is asked after each wake-up, so state that other threads change must reach it by a post.
     bool yieldUntil(const std::function<bool()>& done, std::int64_t boundMs);
 
 protected:
