@@ -1,5 +1,4 @@
-// A liveness token: an object owns a Liveness, deferred work aimed at it holds an AliveToken
-// and does nothing once the owner is gone.
+// Liveness tokens: deferred work holds its target's AliveToken and does nothing once it is gone.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,4 @@
-// The main-thread dispatcher: other threads post work, the main thread runs it; bounded waits
-// that keep the main thread pumping.
+// The main-thread dispatcher: posts from any thread, run on the main thread; bounded pumping waits.
 #pragma once
 
 #include "kit/base/Liveness.h"

@@ -14,8 +14,8 @@ public:
 
     virtual ~TimerService() = default;
 
-    // Calls tick every intervalMs (at least 1) from now on, until stopped. Ticks that fall behind
-    // are not caught up beyond what the service documents.
+    // Calls tick every intervalMs (at least 1) from now on, until stopped. Late ticks are the
+    // service's to handle: the manual one fires every due time, a platform one may merge them.
     virtual TimerId start(std::int64_t intervalMs, std::function<void()> tick) = 0;
     // Safe for unknown or stopped ids, and from inside any tick, including this timer's own.
     virtual void stop(TimerId id) = 0;
