@@ -1,17 +1,38 @@
 #include "KAES.h"
 
 #include "KEncode.h"
+#include "TextCodec.h"
 
 namespace KAES {
 
-// The raw decoded bytes are the key. Reading them as text first (as a decoded string would
-// be) would run a key that is not valid UTF-8 through the ANSI code page, giving a different
-// key on every locale.
-std::string KeyBytes(std::string_view keyText) {
+namespace {
+
+std::string DecodedKey(std::string_view keyText) {
     const std::string_view text = keyText.empty() ? kFixedKeyText : keyText;
-    std::string key = KEncode::Base64DecodeBytes(text).value_or(std::string(text));
+    return KEncode::Base64DecodeBytes(text).value_or(std::string(text));
+}
+
+std::string CutOrFilled(std::string key) {
     key.resize(kKeyLength, '\0');
     return key;
+}
+
+} // namespace
+
+// UTF-8 with replacement, not the ANSI page: a key must not depend on the user's locale.
+std::string TextKeyBytes(std::string_view keyText) {
+    return CutOrFilled(TextCodec::Utf8WithReplacement(DecodedKey(keyText)));
+}
+
+std::string RawKeyBytes(std::string_view keyText) {
+    return CutOrFilled(DecodedKey(keyText));
+}
+
+std::vector<std::string> KeyCandidates(std::string_view keyText) {
+    std::vector<std::string> keys{TextKeyBytes(keyText)};
+    if (std::string raw = RawKeyBytes(keyText); raw != keys.front())
+        keys.push_back(std::move(raw));
+    return keys;
 }
 
 } // namespace KAES

@@ -4,14 +4,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace KAES {
 
 inline constexpr std::string_view kFixedKeyText = "Qk7tRm2vXa9LpWc4Hn6sYg==";
 inline constexpr std::size_t kKeyLength = 16;
 
-// The 16 key bytes of a Base64 key text (the fixed key when empty): the decoded bytes cut or
-// zero-filled to 16. Text that is not Base64 counts as its own bytes.
-std::string KeyBytes(std::string_view keyText);
+// Stored pictures are enciphered with either of two keys made from one key text, so both are
+// tried. Both take the fixed key for an empty text and a text that is not Base64 as its own
+// bytes, and both are cut or zero-filled to 16 bytes.
+//
+// The decoded bytes read as UTF-8 text (ill-formed sequences become U+FFFD) and written back.
+std::string TextKeyBytes(std::string_view keyText);
+// The decoded bytes as they are.
+std::string RawKeyBytes(std::string_view keyText);
+// The keys to try, in that order, without repeats: a key whose bytes are valid UTF-8 gives one.
+std::vector<std::string> KeyCandidates(std::string_view keyText);
 
 } // namespace KAES

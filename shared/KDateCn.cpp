@@ -13,17 +13,24 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = 57.29577951308232; // degrees per radian
 constexpr int kDayNumberOfZero = 693594;      // GetEquStandardDays of 1899-12-30, TDateTime 0
 
-int FloorDiv(int a, int b) {
+// Day counts and cycles are worked out in 64 bits: a year of int reaches about 7.8e11 days, and
+// every int year (down to the one before the lowest) must count without overflow.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-int FloorMod(int a, int b) {
-    return a - b * FloorDiv(a, b);
+int FloorMod(std::int64_t a, int b) {
+    return static_cast<int>(a - b * FloorDiv(a, b));
 }
 
 // The year before, with no year 0 between -1 and 1.
-int PreviousYear(int year) {
+std::int64_t PreviousYear(std::int64_t year) {
     return year == 1 ? -1 : year - 1;
+}
+
+// The place of a year in a cycle of n years (60 or 12), 0 for the years 4, 64, ...
+int CycleOfYear(std::int64_t year, int n) {
+    return FloorMod(year > 0 ? year - 4 : year - 3, n);
 }
 
 template <std::size_t N> std::string Entry(const std::array<std::string_view, N>& table, int index) {
@@ -142,7 +149,7 @@ TCalendarType GetCalendarType(int year, int month, int day) {
 bool GetIsLeapYear(int year) {
     if (GetCalendarType(year, 1, 1) == ctGregorian)
         return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return year > 0 ? year % 4 == 0 : (year - 3) % 4 == 0;
+    return year > 0 ? year % 4 == 0 : (std::int64_t{year} - 3) % 4 == 0;
 }
 
 int GetMonthDays(int year, int month) {
@@ -153,42 +160,44 @@ int GetMonthDays(int year, int month) {
     return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
 }
 
-int GetDayFromYearBegin(int year, int month, int day) {
+std::int64_t GetDayFromYearBegin(int year, int month, int day) {
     if (month < 1 || month > 12)
         return day;
-    return day + MonthAbsDays[GetIsLeapYear(year) ? 1 : 0][static_cast<std::size_t>(month - 1)];
+    return std::int64_t{day} + MonthAbsDays[GetIsLeapYear(year) ? 1 : 0][static_cast<std::size_t>(month - 1)];
 }
 
 double GetDayFromYearBegin(int year, int month, int day, double hour) {
-    return GetDayFromYearBegin(year, month, day) + hour / 24.0;
+    return static_cast<double>(GetDayFromYearBegin(year, month, day)) + hour / 24.0;
 }
 
-int GetBasicDays(int year, int month, int day) {
-    const int years = year <= 0 ? year * 365 : (year - 1) * 365;
+std::int64_t GetBasicDays(int year, int month, int day) {
+    const std::int64_t y = year;
+    const std::int64_t years = y <= 0 ? y * 365 : (y - 1) * 365;
     return years + GetDayFromYearBegin(year, month, day);
 }
 
-int GetLeapDays(int year, int month, int day) {
-    if (year < 0)
-        return (3 - year) / -4;
-    int correction = 0;
+std::int64_t GetLeapDays(int year, int month, int day) {
+    const std::int64_t y = year;
+    if (y < 0)
+        return (3 - y) / -4;
+    std::int64_t correction = 0;
     if (GetCalendarType(year, month, day) != ctJulian)
-        correction = year <= 1700 ? 10 : (year - 1701) / 100 - (year - 1601) / 400 + 11;
-    return (year - 1) / 4 - correction;
+        correction = y <= 1700 ? 10 : (y - 1701) / 100 - (y - 1601) / 400 + 11;
+    return (y - 1) / 4 - correction;
 }
 
-int GetAllDays(int year, int month, int day) {
+std::int64_t GetAllDays(int year, int month, int day) {
     return GetBasicDays(year, month, day) + GetLeapDays(year, month, day);
 }
 
 // A continuous day count. Years before 1 are counted as the astronomical years they are (year -1
 // is year 0 astronomically), so that the day before 0001-01-01 is 1 less, not a year less.
-int GetEquStandardDays(int year, int month, int day) {
+std::int64_t GetEquStandardDays(int year, int month, int day) {
     const TCalendarType type = GetCalendarType(year, month, day);
     if (type == ctinvalid)
         return 0;
-    const int e = year < 0 ? year : year - 1;
-    const int days = GetDayFromYearBegin(year, month, day) + 365 * e + FloorDiv(e, 4);
+    const std::int64_t e = year < 0 ? std::int64_t{year} : std::int64_t{year} - 1;
+    const std::int64_t days = GetDayFromYearBegin(year, month, day) + 365 * e + FloorDiv(e, 4);
     if (type == ctGregorian)
         return days - FloorDiv(e, 100) + FloorDiv(e, 400);
     return days - 2;
@@ -217,13 +226,13 @@ bool GetJieQiInAYear(int year, int index, int& month, int& day, int& hour, int& 
     if (!std::isfinite(t) || t < 1 || t > 400)
         return false;
     const double whole = std::floor(t);
-    int dayNumber = GetEquStandardDays(year, 1, 0) + static_cast<int>(whole);
+    std::int64_t dayNumber = GetEquStandardDays(year, 1, 0) + static_cast<int>(whole);
     int minutes = static_cast<int>(std::lround((t - whole) * 1440));
     if (minutes >= 1440) {
         minutes -= 1440;
         ++dayNumber;
     }
-    const KDateTime::DateParts date = Decode(dayNumber - kDayNumberOfZero);
+    const KDateTime::DateParts date = Decode(static_cast<double>(dayNumber - kDayNumberOfZero));
     if (date.year != year)
         return false;
     month = date.month;
@@ -269,13 +278,13 @@ namespace {
 
 // The day of the year as the terms count it: the same as GetDayFromYearBegin but in 1582, which
 // lost ten days in October.
-int DayOfYearOnTheCount(int year, int month, int day) {
+std::int64_t DayOfYearOnTheCount(int year, int month, int day) {
     return GetEquStandardDays(year, month, day) - GetEquStandardDays(year, 1, 0);
 }
 
 } // namespace
 
-int GetGanZhiFromDay(int dayNumber) {
+int GetGanZhiFromDay(std::int64_t dayNumber) {
     return FloorMod(dayNumber + 12, 60);
 }
 
@@ -284,16 +293,17 @@ int GetGanZhiFromDay(int year, int month, int day) {
 }
 
 int GetGanZhiFromYear(int year) {
-    return FloorMod(year > 0 ? year - 4 : year - 3, 60);
+    return CycleOfYear(year, 60);
 }
 
 int GetGanZhiFromYear(int year, int month, int day) {
     const double springStart = std::floor(GetJieQiDayTimeFromYear(year, 3));
-    return GetGanZhiFromYear(DayOfYearOnTheCount(year, month, day) < springStart ? PreviousYear(year) : year);
+    const bool beforeSpring = static_cast<double>(DayOfYearOnTheCount(year, month, day)) < springStart;
+    return CycleOfYear(beforeSpring ? PreviousYear(year) : year, 60);
 }
 
 int GetZhiFromYear(int year) {
-    return FloorMod(year > 0 ? year - 4 : year - 3, 12);
+    return CycleOfYear(year, 12);
 }
 
 int GetShengXiaoFromYear(int year) {
@@ -302,8 +312,8 @@ int GetShengXiaoFromYear(int year) {
 
 // Months begin at the terms n = 3, 5 ... 23 (立春, 惊蛰 ... 大雪) and at 小寒 (n = 1).
 int GetGanZhiFromMonth(int year, int month, int day, int hour) {
-    const double t = DayOfYearOnTheCount(year, month, day) + hour / 24.0;
-    int cycleYear = year;
+    const double t = static_cast<double>(DayOfYearOnTheCount(year, month, day)) + hour / 24.0;
+    std::int64_t cycleYear = year;
     int index = 0;
     if (t >= GetJieQiDayTimeFromYear(year, 3)) {
         for (int i = 1; i <= 12; ++i) {
@@ -315,7 +325,7 @@ int GetGanZhiFromMonth(int year, int month, int day, int hour) {
         cycleYear = PreviousYear(year);
         index = t >= GetJieQiDayTimeFromYear(year, 1) ? 12 : 11;
     }
-    const int yearStem = GetGanZhiFromYear(cycleYear) % 10;
+    const int yearStem = CycleOfYear(cycleYear, 60) % 10;
     const int firstStem = (2 * (yearStem % 5) + 2) % 10;
     const int stem = ((index - 1) % 10 + firstStem) % 10;
     const int branch = (index + 1) % 12;
@@ -323,7 +333,7 @@ int GetGanZhiFromMonth(int year, int month, int day, int hour) {
 }
 
 int GetXingZuoFromMonthDay(int month, int day) {
-    const int c = 100 * month + day;
+    const std::int64_t c = 100 * std::int64_t{month} + day;
     for (int i = 0; i < 12; ++i) {
         if (c < SCnXingZuoDays[static_cast<std::size_t>(i)])
             return (i + 9) % 12;
@@ -386,9 +396,11 @@ std::string CnWeekTxt(int weekday, bool mondayFirst) {
 
 // --- Lunar months and moon phases
 
-int GetLeapMonth(int year) {
-    const int position = year - kFirstLunarYear;
-    if (position < 0 || position >= static_cast<int>(kLeapMonthTable.size()))
+namespace {
+
+int LeapMonthOf(std::int64_t year) {
+    const std::int64_t position = year - kFirstLunarYear;
+    if (position < 0 || position >= static_cast<std::int64_t>(kLeapMonthTable.size()))
         return -1;
     const char c = kLeapMonthTable[static_cast<std::size_t>(position)];
     if (c >= '0' && c <= '9')
@@ -396,6 +408,12 @@ int GetLeapMonth(int year) {
     if (c >= 'a' && c <= 'c')
         return c - 'a' + 10;
     return -1;
+}
+
+} // namespace
+
+int GetLeapMonth(int year) {
+    return LeapMonthOf(year);
 }
 
 int GetLeapNum(int year) {
@@ -545,8 +563,9 @@ double GetLunarMonth(int year, int month, int day) {
     double time = 0;
     const int L = static_cast<int>(GetLunarMoon(year, month, day, eclipse, phase, time));
     const double lunations =
-        (GetEquStandardDays(year, month, day) - GetEquStandardDays(kFirstLunarYear, 1, 21) - L) / 29.530588;
-    int n = static_cast<int>(std::nearbyint(lunations)) - GetLeapNum(year);
+        static_cast<double>(GetEquStandardDays(year, month, day) - GetEquStandardDays(kFirstLunarYear, 1, 21) - L) /
+        29.530588;
+    std::int64_t n = static_cast<std::int64_t>(std::nearbyint(lunations)) - GetLeapNum(year);
     // Era corrections of the month count; GetLeapNum's table carries their counterparts.
     if (year <= 240)
         n += 1;
@@ -567,7 +586,7 @@ double GetLunarMonth(int year, int month, int day) {
     // those still to come (this year's, and last year's 11 or 12 falling in January or February):
     // the month is set right here, leap months 12 and 1 included.
     const int leap = std::max(GetLeapMonth(year), 0);
-    const int leapBefore = std::max(GetLeapMonth(PreviousYear(year)), 0);
+    const int leapBefore = std::max(LeapMonthOf(PreviousYear(year)), 0);
     if (month <= 2 && M >= 9 && !(M == 12 && leap > 0)) {
         // Still the lunar year before: its months 11 and 12 and their leap months.
         const int number = M + (leap > 0 ? 1 : 0);

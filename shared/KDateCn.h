@@ -9,6 +9,7 @@
 #include "KDateTime.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,12 +71,13 @@ bool ExtractGanZhi(int n, int& stem, int& branch);
 TCalendarType GetCalendarType(int year, int month, int day);
 bool GetIsLeapYear(int year);
 int GetMonthDays(int year, int month);
-int GetDayFromYearBegin(int year, int month, int day);
+// Counts of days in 64 bits: the years of int reach about 7.8e11 days.
+std::int64_t GetDayFromYearBegin(int year, int month, int day);
 double GetDayFromYearBegin(int year, int month, int day, double hour);
-int GetBasicDays(int year, int month, int day);
-int GetLeapDays(int year, int month, int day);
-int GetAllDays(int year, int month, int day); // 0001-01-01 = 1
-int GetEquStandardDays(int year, int month, int day);
+std::int64_t GetBasicDays(int year, int month, int day);
+std::int64_t GetLeapDays(int year, int month, int day);
+std::int64_t GetAllDays(int year, int month, int day); // 0001-01-01 = 1
+std::int64_t GetEquStandardDays(int year, int month, int day);
 
 // --- Solar terms. n = 1 is 小寒, 2 大寒, 3 立春 ... 24 冬至; index = n - 1.
 double GetJieQiDayTimeFromYear(int year, int n); // days from the start of the year, 1.0 = January 1 00:00
@@ -85,7 +87,7 @@ std::string cnJieqi(TDateTime date);
 std::string cnNearJieqi(TDateTime date); // "立春" on the day, "立春[3天]" ahead, "" when none is near
 
 // --- GanZhi, zodiac and constellation
-int GetGanZhiFromDay(int dayNumber);
+int GetGanZhiFromDay(std::int64_t dayNumber);
 int GetGanZhiFromDay(int year, int month, int day);
 int GetGanZhiFromYear(int year);
 int GetGanZhiFromYear(int year, int month, int day); // the year begins at 立春

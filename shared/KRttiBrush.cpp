@@ -17,8 +17,9 @@ constexpr kit::AlphaColor kLightGrey = kit::MakeColor(192, 192, 192);
 // its own.
 constexpr int kUnreadable = std::numeric_limits<int>::min();
 
+// Whole numbers only: "2.4" is no thickness and no ordinal, and changes nothing.
 int ReadInt(std::string_view value) {
-    return kStrings::kstrtoint(value, kUnreadable);
+    return kStrings::ReadWholeNumber(value).value_or(kUnreadable);
 }
 
 // An ordinal outside the enum keeps the old value, so no enum ever holds an unnamed value.

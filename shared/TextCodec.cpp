@@ -57,6 +57,33 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
     return c;
 }
 
+// Bytes of the longest start of a UTF-8 sequence at text[i] that could still be completed, at least
+// 1. The second byte's range depends on the lead, so overlong forms and surrogates end it early.
+std::size_t IllFormedLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    std::size_t length = 1;
+    for (int k = 0; k < extra && i + length < text.size(); ++k) {
+        const auto next = static_cast<unsigned char>(text[i + length]);
+        if (k == 0 ? (next < low || next > high) : (next & 0xC0) != 0x80)
+            break;
+        ++length;
+    }
+    return length;
+}
+
 // Windows-1252 bytes 0x80-0x9F; the rest of the page equals Latin-1.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -94,6 +121,21 @@ bool IsValidUtf8(std::string_view bytes) {
             return false;
     }
     return true;
+}
+
+std::string Utf8WithReplacement(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        if (NextCodePoint(bytes, i)) {
+            out += bytes.substr(start, i - start);
+        } else {
+            AppendUtf8(out, 0xFFFD);
+            i = start + IllFormedLength(bytes, start);
+        }
+    }
+    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

@@ -16,6 +16,9 @@ Bom DetectBom(std::string_view bytes);
 std::size_t BomLength(Bom bom);
 
 bool IsValidUtf8(std::string_view bytes);
+// The bytes as UTF-8 with every ill-formed sequence replaced by U+FFFD: one for each longest start
+// of a sequence that cannot be completed, one for each byte that starts none.
+std::string Utf8WithReplacement(std::string_view bytes);
 
 // UTF-16 code units (host order) to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -79,6 +79,13 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// An optional sign and at least one digit, nothing else.
+bool IsWholeNumberText(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 // The whole text as a number, or nothing. A lone "," counts as the decimal separator; a leading
 // "+" is allowed; words such as "inf" or "nan" and hexadecimal texts are not numbers.
 template <typename T> std::optional<T> ParseNumber(std::string_view text) {
@@ -488,6 +495,21 @@ int kstrtoint(std::string_view text, int def) {
         return ParseNumber<int>(trimmed).value_or(def);
     const auto value = ParseNumber<double>(trimmed);
     return value ? RoundTo<int>(*value).value_or(def) : def;
+}
+
+std::optional<double> ReadRounded(std::string_view text) {
+    const std::string trimmed = Trim(text);
+    // Without a separator only a sign and digits count, as for kstrtoint: "1e5" is no number.
+    if (trimmed.find_first_of(".,") == std::string::npos && !IsWholeNumberText(trimmed))
+        return std::nullopt;
+    const auto value = ParseNumber<double>(trimmed);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return std::nearbyint(*value);
+}
+
+std::optional<int> ReadWholeNumber(std::string_view text) {
+    return ParseNumber<int>(Trim(text));
 }
 
 std::string kinttostr(int value) {

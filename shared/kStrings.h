@@ -53,6 +53,12 @@ std::string ParseAllXConstString(std::string_view text);
 
 // --- Numbers, Booleans and unit conversions ("." in files; "," read as well)
 int kstrtoint(std::string_view text, int def);
+// What kstrtoint reads, over the whole range of a double: a whole-number text as it is, a text
+// with "." or "," rounded ties to even. Nothing when it does not parse.
+std::optional<double> ReadRounded(std::string_view text);
+// The trimmed text as a whole number (an optional sign and digits); nothing for anything else,
+// fractions ("2.4") included.
+std::optional<int> ReadWholeNumber(std::string_view text);
 std::string kinttostr(int value);
 float kstrtofloat(std::string_view text, float def);
 std::string kfloattostr(float value, std::string_view decimals, bool wholeAsInteger);
@@ -93,16 +99,17 @@ extern const std::array<std::string_view, 7> WeekStringShort;
 
 namespace kStrings {
 
-// "r,g,b,a", each 0-255; "r,g,b" is opaque. Blank text or no comma gives def.
+// "r,g,b,a", each 0-255 and whole ("10.6" counts as 0); "r,g,b" is opaque. Blank text or no
+// comma gives def.
 kit::AlphaColor RGBAStrToAlphaColor(std::string_view text, kit::AlphaColor def);
 kit::AlphaColor KStrToColor(std::string_view text, kit::AlphaColor def);
 std::string AlphaColorToRGBAStr(kit::AlphaColor color);
 std::string KColorToStr(kit::AlphaColor color);
-// Also "#AARRGGBB", "xAARRGGBB", colour names ("Red", "claRed") and decimal numbers; nothing for a
-// text that is none of these.
-std::optional<kit::AlphaColor> StringToAlphaColor(std::string_view text, kit::AlphaColor def);
+// Also "#AARRGGBB", "xAARRGGBB", colour names ("Red", "claRed", "Null") and decimal numbers; def
+// for a text that is none of these.
+kit::AlphaColor StringToAlphaColor(std::string_view text, kit::AlphaColor def);
 
-// "left,top,right,bottom" as whole numbers.
+// "left,top,right,bottom" as whole numbers; every finite edge reads back as its rounded value.
 kit::RectF kstrtoRectF(std::string_view text);
 std::string KRectFToStr(const kit::RectF& rect);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -21,7 +22,7 @@ struct NamedColor {
     kit::AlphaColor color;
 };
 
-// The web colour keywords, all opaque except "transparent".
+// The web colour keywords, all opaque except "transparent" and "null", both transparent black.
 constexpr NamedColor kNamedColors[] = {
     {"aliceblue", Opaque(0xF0F8FF)},
     {"antiquewhite", Opaque(0xFAEBD7)},
@@ -125,6 +126,7 @@ constexpr NamedColor kNamedColors[] = {
     {"moccasin", Opaque(0xFFE4B5)},
     {"navajowhite", Opaque(0xFFDEAD)},
     {"navy", Opaque(0x000080)},
+    {"null", 0},
     {"oldlace", Opaque(0xFDF5E6)},
     {"olive", Opaque(0x808000)},
     {"olivedrab", Opaque(0x6B8E23)},
@@ -220,10 +222,28 @@ kit::AlphaColor Component(int value, int shift) {
     return (static_cast<kit::AlphaColor>(value) & 0xFFu) << shift;
 }
 
-// Rounded ties to even; an edge that no integer holds is written as 0.
+// A colour component: a whole number, or fallback.
+int ComponentOf(std::string_view text, int fallback) {
+    return ReadWholeNumber(text).value_or(fallback);
+}
+
+// Rounded ties to even and written with every digit, so that an edge beyond the range of int
+// ("2147483648") reads back the same. An edge that is not finite is written as 0.
 std::string EdgeText(float edge) {
-    const std::string text = roundStr(static_cast<double>(edge));
-    return text.empty() ? "0" : text;
+    const double rounded = std::isfinite(edge) ? std::nearbyint(static_cast<double>(edge)) : 0.0;
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
+                                 std::chars_format::fixed, 0);
+    return std::string(buffer, r.ptr);
+}
+
+// An edge as kstrtoint reads it ("10.6" is 11, a missing or unreadable part 0), over the range of
+// a float.
+float EdgeOf(std::string_view text) {
+    const auto value = ReadRounded(text);
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        return 0;
+    return static_cast<float>(*value);
 }
 
 template <typename Flag> struct FlagName {
@@ -282,16 +302,16 @@ kit::AlphaColor RGBAStrToAlphaColor(std::string_view text, kit::AlphaColor def) 
         return def;
     std::string rest(text);
     const auto hasComma = [&rest] { return rest.find(',') != std::string::npos; };
-    const int red = kstrtoint(StrToken(rest, ",", false), 0);
+    const int red = ComponentOf(StrToken(rest, ",", false), 0);
     // Two parts are red and blue: green is taken only when a further comma follows.
-    const int green = hasComma() ? kstrtoint(StrToken(rest, ",", false), 0) : 0;
+    const int green = hasComma() ? ComponentOf(StrToken(rest, ",", false), 0) : 0;
     int blue = 0;
     int alpha = 255;
     if (hasComma()) {
-        blue = kstrtoint(StrToken(rest, ",", false), 0);
-        alpha = kstrtoint(StrToken(rest, ",", false), 255);
+        blue = ComponentOf(StrToken(rest, ",", false), 0);
+        alpha = ComponentOf(StrToken(rest, ",", false), 255);
     } else {
-        blue = kstrtoint(rest, 0);
+        blue = ComponentOf(rest, 0);
     }
     return Component(alpha, 24) | Component(red, 16) | Component(green, 8) | Component(blue, 0);
 }
@@ -309,29 +329,30 @@ std::string KColorToStr(kit::AlphaColor color) {
     return AlphaColorToRGBAStr(color);
 }
 
-std::optional<kit::AlphaColor> StringToAlphaColor(std::string_view text, kit::AlphaColor def) {
+// A bound value of any kind reaches this reader, so an unknown text must not stop the caller.
+kit::AlphaColor StringToAlphaColor(std::string_view text, kit::AlphaColor def) {
     if (text.find(',') != std::string_view::npos)
         return KStrToColor(text, def);
     const std::string trimmed = Trim(text);
     if (trimmed.empty())
         return 0;
     if (trimmed.front() == '#' || trimmed.front() == 'x')
-        return HexColor(std::string_view(trimmed).substr(1));
+        return HexColor(std::string_view(trimmed).substr(1)).value_or(def);
     if (auto named = ColorByName(trimmed))
-        return named;
-    return DecimalColor(trimmed);
+        return *named;
+    return DecimalColor(trimmed).value_or(def);
 }
 
 // --- Rectangles
 
 kit::RectF kstrtoRectF(std::string_view text) {
     std::string rest(text);
-    const auto next = [&rest] { return static_cast<float>(kstrtoint(StrToken(rest, ",", false), 0)); };
+    const auto next = [&rest] { return EdgeOf(StrToken(rest, ",", false)); };
     kit::RectF rect;
     rect.left = next();
     rect.top = next();
     rect.right = next();
-    rect.bottom = static_cast<float>(kstrtoint(rest, 0));
+    rect.bottom = EdgeOf(rest);
     return rect;
 }
 

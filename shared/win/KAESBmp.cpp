@@ -92,8 +92,11 @@ void DecodeLoadBmp(KGraphic::BitmapPtr& bitmap, std::string_view file, std::stri
     if (!bytes)
         return;
     KGraphic::BitmapPtr loaded = KGraphic::BitmapFromBytes(*bytes);
-    if (!loaded) {
-        if (const auto plain = DecipherCbc(*bytes, KeyBytes(keyText)))
+    // A wrong key seldom leaves valid padding, and never a picture.
+    for (const std::string& key : KeyCandidates(keyText)) {
+        if (loaded)
+            break;
+        if (const auto plain = DecipherCbc(*bytes, key))
             loaded = KGraphic::BitmapFromBytes(*plain);
     }
     if (loaded)

@@ -15,8 +15,8 @@ namespace KAES {
 std::optional<std::string> DecipherCbc(std::string_view data, std::string_view key);
 
 // A missing file empties bitmap. The file is loaded as an ordinary picture, or else deciphered
-// whole with the key of keyText (the fixed key when empty) and loaded; when both fail bitmap
-// stays as it was. GDI+ must be started.
+// whole with each key of KeyCandidates(keyText) in turn until one gives a picture; when all fail
+// bitmap stays as it was. GDI+ must be started.
 void DecodeLoadBmp(KGraphic::BitmapPtr& bitmap, std::string_view file, std::string_view keyText = {});
 
 } // namespace KAES

@@ -14,8 +14,6 @@ constexpr std::uint32_t kWcaAccentPolicy = 19;
 constexpr UINT kFirstCommand = 1;
 constexpr UINT kLastCommand = 4095;
 
-using SetWindowCompositionAttributeFn = BOOL(WINAPI*)(HWND, WindowCompositionAttributeData*);
-
 // Releases a COM interface at scope end.
 template <typename T> struct ComPtr {
     T* p = nullptr;
@@ -69,7 +67,11 @@ void KSetWindowBlur(HWND window, TAccentState state) {
         user32 ? reinterpret_cast<SetWindowCompositionAttributeFn>(
                      reinterpret_cast<void*>(GetProcAddress(user32, "SetWindowCompositionAttribute")))
                : nullptr;
-    if (!setAttribute)
+    SetWindowAccent(window, state, setAttribute);
+}
+
+void SetWindowAccent(HWND window, TAccentState state, SetWindowCompositionAttributeFn setAttribute) {
+    if (!window || !setAttribute)
         return;
     AccentPolicy policy;
     policy.AccentState = state;

@@ -31,8 +31,13 @@ struct WindowCompositionAttributeData {
 };
 
 // Sets the window's accent. Nothing for a null window, and nothing where the system has no
-// composition attributes (Wine).
+// composition attributes.
 void KSetWindowBlur(HWND window, TAccentState state);
+
+// The system's SetWindowCompositionAttribute, or a stand-in that records the call.
+using SetWindowCompositionAttributeFn = BOOL(WINAPI*)(HWND, WindowCompositionAttributeData*);
+// KSetWindowBlur with the function to call given: nothing for a null window or function.
+void SetWindowAccent(HWND window, TAccentState state, SetWindowCompositionAttributeFn setAttribute);
 
 // Shows the shell context menu of a file, folder or special name ("computer", "RecycleBin",
 // "desktop", ...) at the cursor, owned by `owner`, and runs the chosen command. False when a

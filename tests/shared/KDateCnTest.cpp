@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,52 @@ TEST(KDateCn, DayCountsAreContinuous) {
                 << d.year << "-" << d.month << "-" << d.day;
             ASSERT_EQ(GetEquStandardDays(d.year, d.month, d.day), day + 693594);
         }
+    }
+}
+
+// Every year of int counts, also where 365 days a year overflow 32 bits (beyond about 5.88
+// million years either way), and the date-time value's own count agrees.
+TEST(KDateCn, DayCountsHoldForEveryYearOfInt) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const int y : {kMin, kMin + 1, -27000000, -5883517, -5879611, 5879611, 5883517, 27000000, kMax - 1, kMax}) {
+        for (const auto& [m, d] : {std::pair{1, 1}, std::pair{2, 28}, std::pair{12, 31}}) {
+            ASSERT_EQ(static_cast<double>(GetEquStandardDays(y, m, d)), EncodeDate(y, m, d) + 693594)
+                << y << "-" << m << "-" << d;
+            EXPECT_EQ(GetAllDays(y, m, d), GetEquStandardDays(y, m, d) + 2) << y;
+            EXPECT_EQ(GetBasicDays(y, m, d) + GetLeapDays(y, m, d), GetAllDays(y, m, d)) << y;
+        }
+        EXPECT_EQ(GetGanZhiFromDay(y, 1, 2), (GetGanZhiFromDay(y, 1, 1) + 1) % 60) << y;
+        EXPECT_EQ(GetGanZhiFromYear(y) % 12, GetZhiFromYear(y)) << y;
+        for (const int cycle : {GetGanZhiFromYear(y, 1, 1), GetGanZhiFromYear(y, 12, 31), GetGanZhiFromMonth(y, 1, 1, 0),
+                                GetGanZhiFromMonth(y, 7, 1, 12)}) {
+            EXPECT_GE(cycle, 0) << y;
+            EXPECT_LE(cycle, 59) << y;
+        }
+        int month = 0, day = 0, hour = 0, minute = 0;
+        for (int index = 0; index < 24; ++index) {
+            if (GetJieQiInAYear(y, index, month, day, hour, minute)) {
+                EXPECT_TRUE(KDateTime::IsValidDate(y, month, day)) << y << " " << index;
+            }
+        }
+        EXPECT_TRUE(std::isfinite(GetLunarMonth(y, 6, 1))) << y;
+    }
+    EXPECT_EQ(GetXingZuoFromMonthDay(kMax, kMax), 9);
+}
+
+// The date-time value holds about 27 million years either way; the texts made from it must not
+// overflow on the way.
+TEST(KDateCn, TextsOfTheFarthestDatesOverflowNothing) {
+    for (const double date : {-1e10, -2.2e9, -2.1e9, 2.1e9, 2.2e9, 1e10}) {
+        const int year = KDateTime::DecodeDateTime(date).year;
+        ASSERT_NE(year, 0) << date;
+        const std::string term = cnJieqi(date);
+        EXPECT_TRUE(term.empty() || GetJieQiInAYearByDate(date) == term) << date;
+        const std::string near = cnNearJieqi(date);
+        EXPECT_TRUE(near.empty() || near.starts_with(term)) << date;
+        EXPECT_FALSE(Constellation(date).empty()) << date;
+        const Texts texts = TextsOf(date);
+        EXPECT_EQ(texts.year, "") << date; // beyond the lunar tables
     }
 }
 

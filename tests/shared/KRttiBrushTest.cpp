@@ -63,7 +63,8 @@ TEST(KRttiBrush, OtherNamesAreLeftToTheCaller) {
 TEST(KRttiBrush, OrdinalsOutsideTheEnumKeepTheOldValue) {
     kit::Brush brush;
     brush.kind = kit::BrushKind::Bitmap;
-    for (const std::string_view value : {"5", "-1", "x", "", "99999999999"}) {
+    // Ordinals are whole numbers: "2.4" or "1,0" name none.
+    for (const std::string_view value : {"5", "-1", "x", "", "99999999999", "2.4", "1,0", "0.6"}) {
         EXPECT_TRUE(SetBrushProperty(brush, "", "kind", value));
         EXPECT_TRUE(SetBrushProperty(brush, "", "gradientStyle", value));
         EXPECT_TRUE(SetBrushProperty(brush, "", "gradientDirection", value));
@@ -98,7 +99,8 @@ TEST(KRttiBrush, ThicknessIsAWholeNumber) {
         std::string value;
         float thickness;
     } cases[] = {
-        {"4", 4}, {"0", 0}, {"2.4", 2}, {"2,6", 3}, {"-1", 1}, {"thick", 1}, {"", 1},
+        {"4", 4},    {"0", 0},    {" 7 ", 7},  {"+3", 3}, {"-1", 1}, {"thick", 1},
+        {"", 1},     {"2.4", 1},  {"2,6", 1},  {"3.0", 1}, {"1e1", 1}, // no fractions: unchanged
     };
     for (const auto& c : cases) {
         kit::Stroke stroke;

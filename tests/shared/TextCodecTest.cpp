@@ -37,6 +37,29 @@ TEST(TextCodec, RejectsMalformedUtf8) {
     }
 }
 
+// Expected texts as a UTF-8 decoder that replaces by the Unicode recommendation gives them.
+TEST(TextCodec, ReplacementMarksEachIllFormedSequenceOnce) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    const struct {
+        std::string bytes, text;
+    } cases[] = {
+        {"plain \xC3\xA4", "plain \xC3\xA4"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xE2\x82\x41", r + "A"},             // a sequence cut short: one mark
+        {"\xF0\x9F\x98", r},                   // cut short by the end
+        {"a\xFF" "b", "a" + r + "b"},            // a byte that starts nothing
+        {"\xC0\xAF", r + r},                    // overlong: no byte belongs to a sequence
+        {"\xE0\x80\x80", r + r + r},
+        {"\xED\xA0\x80", r + r + r},           // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
+        {"\x42\x4E\xED\x46", "\x42\x4E" + r + "\x46"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8WithReplacement(c.bytes), c.text) << c.bytes;
+        EXPECT_TRUE(IsValidUtf8(Utf8WithReplacement(c.bytes)));
+    }
+}
+
 TEST(TextCase, AsciiAndLocaleRulesDifferOutsideAToZ) {
     EXPECT_EQ(TextCase::AsciiLower("AbC \xC3\x84"), "abc \xC3\x84");
     EXPECT_EQ(TextCase::LocaleLower("AbC \xC3\x84"), "abc \xC3\xA4");

@@ -1,5 +1,6 @@
 #include "kStrings.h"
 
+#include "CommaDecimalLocale.h"
 #include "FileIO.h"
 #include "KPath.h"
 #include "TempFolder.h"
@@ -414,20 +415,53 @@ TEST(kStrings, FloatToFixedStrShowsDecimalsOrTruncates) {
             << c.value << " " << c.decimals;
 }
 
-// Files written under any locale must read the same under every other.
+// Files written under any locale must read the same under every other: nothing may go through the
+// C library's or the streams' number formatting, which follow the locale.
 TEST(kStrings, NumberTextsIgnoreTheProcessLocale) {
-    struct CommaDecimals : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
+    struct Results {
+        std::string written, fixed, rounded, size, fahrenheit, rect;
+        float read = 0, readComma = 0;
+        int whole = 0;
+        bool half = false;
+        kit::RectF rectRead;
     };
-    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    const std::string written = kfloattostr(1.5f, "00", false);
-    const std::string fixed = FloatToFixedStr(0.75f, 2, true);
-    const float read = kstrtofloat("2.25", 0);
-    std::locale::global(saved);
-    EXPECT_EQ(written, "1.50");
-    EXPECT_EQ(fixed, "0.75");
-    EXPECT_EQ(read, 2.25f);
+    const auto compute = [] {
+        Results r;
+        r.written = kfloattostr(1.5f, "00", false);
+        r.fixed = FloatToFixedStr(0.75f, 2, true);
+        r.rounded = roundStr("3.5");
+        r.size = GetFineSizeWithUnit(std::int64_t{1610612736}, "0");
+        r.fahrenheit = ConventToFTxt("20.5");
+        r.rect = KRectFToStr({0.5f, 1.5f, 2147483647.0f, -2.5f});
+        r.read = kstrtofloat("2.25", 0);
+        r.readComma = kstrtofloat("2,25", 0);
+        r.whole = kstrtoint("7.5", 0);
+        r.half = kstrtobool("0.5", false);
+        r.rectRead = kstrtoRectF("10.6,2.5,3,4");
+        return r;
+    };
+    Results results;
+    std::string cName;
+    {
+        const CommaDecimalLocale comma;
+        cName = comma.cName();
+        results = compute();
+    }
+    EXPECT_EQ(results.written, "1.50");
+    EXPECT_EQ(results.fixed, "0.75");
+    EXPECT_EQ(results.rounded, "4");
+    EXPECT_EQ(results.size, "1.5G");
+    EXPECT_EQ(results.fahrenheit, "69");
+    EXPECT_EQ(results.rect, "0,2,2147483648,-2");
+    EXPECT_EQ(results.read, 2.25f);
+    EXPECT_EQ(results.readComma, 2.25f);
+    EXPECT_EQ(results.whole, 8);
+    EXPECT_TRUE(results.half);
+    EXPECT_EQ(results.rectRead, (kit::RectF{11, 2, 3, 4}));
     EXPECT_EQ(kinttostr(-1234567), "-1234567");
+    if (cName.empty())
+        GTEST_SKIP() << "only the C++ locale was switched: this machine's C library has no locale with a "
+                        "decimal comma (tools/setup generates de_DE.UTF-8)";
 }
 
 TEST(kStrings, KstrtoboolWordsNumbersAndDefault) {

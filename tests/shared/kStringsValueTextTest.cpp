@@ -1,5 +1,8 @@
 #include "kStrings.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -36,7 +39,13 @@ TEST(kStringsValueText, RgbaTextsRead) {
         {"-256,-255,0,-1", MakeColor(0, 1, 0, 255)},
         {"1,2,3,4,5,6", MakeColor(1, 2, 3, 4)},
         {"99999999999,2,3,99999999999", MakeColor(0, 2, 3, 255)}, // too big to read
-        {"10.6,20,30", MakeColor(11, 20, 30, 255)},
+        // Components are whole numbers; anything else reads as 0 (alpha: 255).
+        {"10.6,20,30", MakeColor(0, 20, 30, 255)},
+        {"10,20.4,30,128", MakeColor(10, 0, 30, 128)},
+        {"10,20,30.0,128", MakeColor(10, 20, 0, 128)},
+        {"10,20,30,127.5", MakeColor(10, 20, 30, 255)},
+        {"10,20.6", MakeColor(10, 0, 0, 255)},
+        {"+10,20,1e2,9", MakeColor(10, 20, 0, 9)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RGBAStrToAlphaColor(c.text, kDef), c.color) << c.text;
@@ -88,21 +97,23 @@ TEST(kStringsValueText, StringToAlphaColorReadsEveryForm) {
         {"grey", MakeColor(128, 128, 128)},
         {" White ", MakeColor(255, 255, 255)},
         {"Transparent", 0},
+        {"Null", 0},
+        {"claNull", 0},
+        {" null ", 0},
         {"4278190335", MakeColor(0, 0, 255)},
         {"-1", MakeColor(255, 255, 255)},
     };
-    for (const auto& c : cases) {
-        const auto color = StringToAlphaColor(c.text, kDef);
-        ASSERT_TRUE(color.has_value()) << c.text;
-        EXPECT_EQ(*color, c.color) << c.text;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(StringToAlphaColor(c.text, kDef), c.color) << c.text;
     EXPECT_EQ(StringToAlphaColor("no,colour", kDef), MakeColor(0, 0, 0)); // commas: never fails
 }
 
-TEST(kStringsValueText, StringToAlphaColorRefusesWhatItCannotRead) {
-    for (const std::string_view text : {"#", "x", "#GG", "#1FFFFFFFF", "reddish", "cla", "clacla",
-                                        "4294967296", "-2147483649", "1.5", "+1", "X10", "# FF"})
-        EXPECT_EQ(StringToAlphaColor(text, kDef), std::nullopt) << text;
+TEST(kStringsValueText, StringToAlphaColorGivesTheDefaultForWhatItCannotRead) {
+    for (const std::string_view text : {"#", "x", "#GG", "#1FFFFFFFF", "reddish", "cla", "clacla", "claclaNull",
+                                        "4294967296", "-2147483649", "1.5", "+1", "X10", "# FF"}) {
+        EXPECT_EQ(StringToAlphaColor(text, kDef), kDef) << text;
+        EXPECT_EQ(StringToAlphaColor(text, 0), 0u) << text;
+    }
 }
 
 // --- Rectangles
@@ -118,7 +129,9 @@ TEST(kStringsValueText, RectangleTextsRead) {
         {"", {0, 0, 0, 0}},
         {"10.6,1.5,2.5,a", {11, 2, 2, 0}},
         {"x,y,z,w", {0, 0, 0, 0}},
-        {"99999999999,1,1,1", {0, 1, 1, 1}},
+        {"99999999999,1,1,1", {99999999999.0f, 1, 1, 1}},
+        // Beyond int, within float; exponents are no whole numbers, and 4e38 is beyond float.
+        {"2147483648,-2147483649,1e5,400000000000000000000000000000000000000", {2147483648.0f, -2147483649.0f, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kstrtoRectF(c.text), c.rect) << c.text;
@@ -133,10 +146,34 @@ TEST(kStringsValueText, RectangleWritesWholeEdgesTiesToEven) {
     EXPECT_EQ(rect.height(), 50);
 }
 
-TEST(kStringsValueText, RectangleEdgesNoIntegerHoldsAreWrittenAsZero) {
+TEST(kStringsValueText, RectangleEdgesBeyondIntAreWrittenWithEveryDigit) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(KRectFToStr({nan, inf, -inf, 1e30f}), "0,0,0,0");
+    EXPECT_EQ(KRectFToStr({nan, inf, -inf, 0}), "0,0,0,0");
+    EXPECT_EQ(KRectFToStr({2147483647.0f, -2147483648.0f, 1e10f, -0.0f}), "2147483648,-2147483648,10000000000,0");
+    EXPECT_EQ(KRectFToStr({std::numeric_limits<float>::max(), 0, 0, 0}),
+              "340282346638528859811704183484516925440,0,0,0");
+}
+
+// Every finite edge, whole or not, reads back as its rounded value, ties to even.
+TEST(kStringsValueText, RectangleTextsRoundTripEveryFiniteEdge) {
+    const float max = std::numeric_limits<float>::max();
+    const float chosen[] = {0, 0.5f, 1.5f, -2.5f, 8388607.5f, 16777217.0f, 2147483647.0f, -2147483648.0f,
+                            4294967296.0f, 1e30f, max, -max, std::numeric_limits<float>::denorm_min()};
+    const auto roundTrips = [](float edge) {
+        const kit::RectF rect{edge, -edge, edge, edge};
+        const float rounded = std::nearbyint(edge);
+        const kit::RectF expected{rounded, -rounded, rounded, rounded};
+        EXPECT_EQ(kstrtoRectF(KRectFToStr(rect)), expected) << edge << " " << KRectFToStr(rect);
+    };
+    for (const float edge : chosen)
+        roundTrips(edge);
+    std::mt19937 random(77);
+    for (int round = 0; round < 20000; ++round) {
+        const float edge = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(edge))
+            roundTrips(edge);
+    }
 }
 
 // --- Flag sets

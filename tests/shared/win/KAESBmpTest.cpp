@@ -33,22 +33,28 @@ protected:
     Win::GdiplusSession gdiplus;
 };
 
-// enciphered.bin was made from picture.png (a 4 x 3 RGBA picture) with this one command line,
-// whose key is the Base64 text "Qk7tRm2vXa9LpWc4Hn6sYg==" in hex:
-//   openssl enc -aes-128-cbc -nosalt -K 424eed466daf5daf4ba567381e7eac62
-//   -iv 00000000000000000000000000000000 -in picture.png -out enciphered.bin
-TEST_F(KAESBmpTest, DecipheredPictureHasTheOriginalPixels) {
+// Both files were made from picture.png (a 4 x 3 RGBA picture) with openssl, from the Base64 key
+// text "Qk7tRm2vXa9LpWc4Hn6sYg==", each with one of the two keys made from it:
+//   enciphered.bin, the decoded bytes as they are:
+//     openssl enc -aes-128-cbc -nosalt -K 424eed466daf5daf4ba567381e7eac62
+//     -iv 00000000000000000000000000000000 -in picture.png -out enciphered.bin
+//   enciphered-textkey.bin, the decoded bytes read as UTF-8 and written back, cut to 16:
+//     openssl enc -aes-128-cbc -nosalt -K 424eefbfbd466defbfbd5defbfbd4bef
+//     -iv 00000000000000000000000000000000 -in picture.png -out enciphered-textkey.bin
+TEST_F(KAESBmpTest, PicturesEncipheredWithEitherKeyHaveTheOriginalPixels) {
     KGraphic::BitmapPtr plain;
     KAES::DecodeLoadBmp(plain, DataFile("picture.png"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->GetWidth(), 4u);
     EXPECT_EQ(plain->GetHeight(), 3u);
 
-    for (const std::string_view key : {std::string_view{}, KAES::kFixedKeyText}) {
-        KGraphic::BitmapPtr deciphered;
-        KAES::DecodeLoadBmp(deciphered, DataFile("enciphered.bin"), key);
-        ASSERT_TRUE(deciphered);
-        EXPECT_EQ(Pixels(*deciphered), Pixels(*plain));
+    for (const char* file : {"enciphered.bin", "enciphered-textkey.bin"}) {
+        for (const std::string_view key : {std::string_view{}, KAES::kFixedKeyText}) {
+            KGraphic::BitmapPtr deciphered;
+            KAES::DecodeLoadBmp(deciphered, DataFile(file), key);
+            ASSERT_TRUE(deciphered) << file;
+            EXPECT_EQ(Pixels(*deciphered), Pixels(*plain)) << file;
+        }
     }
 }
 
@@ -70,8 +76,11 @@ TEST_F(KAESBmpTest, WrongKeyOrGarbageLeavesTheBitmapAndAMissingFileEmptiesIt) {
 TEST_F(KAESBmpTest, DecipherRejectsBadInput) {
     const auto enciphered = FileIO::ReadBytes(DataFile("enciphered.bin"));
     ASSERT_TRUE(enciphered);
-    const std::string key = KAES::KeyBytes({});
+    const std::string key = KAES::RawKeyBytes({});
     EXPECT_EQ(KAES::DecipherCbc(*enciphered, key), FileIO::ReadBytes(DataFile("picture.png")));
+    const auto textKeyed = FileIO::ReadBytes(DataFile("enciphered-textkey.bin"));
+    ASSERT_TRUE(textKeyed);
+    EXPECT_EQ(KAES::DecipherCbc(*textKeyed, KAES::TextKeyBytes({})), FileIO::ReadBytes(DataFile("picture.png")));
     EXPECT_FALSE(KAES::DecipherCbc(enciphered->substr(0, enciphered->size() - 1), key)); // not whole blocks
     EXPECT_FALSE(KAES::DecipherCbc("", key));
     EXPECT_FALSE(KAES::DecipherCbc(*enciphered, key.substr(0, 15)));

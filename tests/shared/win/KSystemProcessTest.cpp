@@ -110,9 +110,13 @@ TEST(KSystemProcess, KillByImageNameMatchesTheFullImagePath) {
     EXPECT_TRUE(process.waitExit());
 }
 
+// Another program of the caller's own image name is ended; the caller itself goes on.
 TEST(KSystemProcess, KillByImageNameSparesTheCallingProcess) {
+    RecorderFolder folder;
+    RecorderProcess namesake(folder.place(OwnImageName()));
+    ASSERT_TRUE(namesake.waitWindow());
     KillAppByExeName(OwnImageName(), true);
-    SUCCEED() << "still running";
+    EXPECT_TRUE(namesake.waitExit());
 }
 
 TEST(KSystemProcess, KillByHandleEndsTheWindowsProcess) {

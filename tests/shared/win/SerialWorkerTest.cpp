@@ -1,9 +1,17 @@
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
 #include "win/SerialWorker.h"
+#include "win/UniqueHandle.h"
+
+#include <tlhelp32.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using Win::SerialWorker;
@@ -77,7 +85,40 @@ TEST(SerialWorker, ShutdownRunsWhatIsQueuedThenJoins) {
     EXPECT_EQ(done, 50);
 }
 
+namespace {
+
+// Threads of this process, as the system counts them.
+int OwnThreadCount() {
+    const Win::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot)
+        return -1;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 TEST(SerialWorker, UnusedWorkerShutsDownWithoutAThread) {
-    SerialWorker worker;
-    worker.waitIdle();
+    const int before = OwnThreadCount();
+    ASSERT_GT(before, 0);
+    // On a thread of its own, so that a shutdown that hangs fails here instead of hanging the run.
+    const auto during = std::make_shared<std::promise<int>>();
+    std::future<int> counted = during->get_future();
+    std::thread([during] {
+        int threads = 0;
+        {
+            SerialWorker worker;
+            worker.waitIdle();
+            threads = OwnThreadCount();
+        }
+        during->set_value(threads);
+    }).detach();
+    ASSERT_EQ(counted.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waitIdle or shutdown hangs";
+    EXPECT_EQ(counted.get(), before + 1); // the helper thread above, and no worker thread
 }
