@@ -13,6 +13,7 @@
 #include "win/MorvaneUnt.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Lumivo {
 
@@ -20,8 +21,8 @@ namespace {
 
 // How long an ending process may take before the engine goes on without waiting.
 constexpr DWORD kEndWaitMs = 5000;
-// How long a renderer may take to answer a command sent at once ("save", a held theme, a web
-// background's "close").
+// How long the renderers may take to handle "save" at exit, together, and a web background to
+// answer "close".
 constexpr unsigned kFarewellTimeoutMs = 1000;
 constexpr int kStretchedMode = 2;
 
@@ -62,7 +63,12 @@ void EndProcess(Win::UniqueKernelHandle& process) {
 ThemePlayer::ThemePlayer(HWND mainWindow, Callbacks callbacks)
     : m_mainWindow(mainWindow), m_callbacks(std::move(callbacks)) {}
 
-ThemePlayer::~ThemePlayer() = default;
+// A renderer's command queue can stop only once its renderer, which may be suspended in the
+// middle of a command, has ended.
+ThemePlayer::~ThemePlayer() {
+    for (int m = 0; m < uCfg::kMonitorCount; ++m)
+        endProcesses(m);
+}
 
 HWND ThemePlayer::rendererWindow(int monitor) const {
     if (monitor < 0 || monitor >= uCfg::kMonitorCount)
@@ -98,16 +104,21 @@ void ThemePlayer::LoadTheme(const uCfg::TMonitorThemeData& md, bool /*fully*/) {
     const HWND live = ToHwnd(stored.handle);
     if (live && IsWindow(live) && ownsRenderer(monitor, live)) {
         Stored(monitor).path = md.path;
-        const std::string command = "theme.load:" + FileIO::WithTrailingDelimiter(md.path);
-        auto& processes = m_processes[static_cast<std::size_t>(monitor)];
-        if (processes.suspended)
-            processes.heldThemeLoad = command;
-        else
-            uLib::SendCmdToCoreByHandle(stored.handle, command);
+        sendToRenderer(monitor, "theme.load:" + FileIO::WithTrailingDelimiter(md.path));
     } else {
         startCore(md);
     }
     finishLoad();
+}
+
+// Never waits: the renderer's own thread sends, one command after the other.
+void ThemePlayer::sendToRenderer(int monitor, std::string command) {
+    auto& processes = m_processes[static_cast<std::size_t>(monitor)];
+    if (!processes.commands)
+        processes.commands = std::make_unique<Win::SerialWorker>();
+    processes.commands->post([window = ToHwnd(Stored(monitor).handle), command = std::move(command)] {
+        Win::KSystem::SendCopyDataMsgByHWND(window, command);
+    });
 }
 
 void ThemePlayer::startCore(uCfg::TMonitorThemeData md) {
@@ -311,9 +322,10 @@ void ThemePlayer::endProcesses(int monitor) {
     auto& processes = m_processes[static_cast<std::size_t>(monitor)];
     EndProcess(processes.host);
     EndProcess(processes.renderer);
+    // The renderer has ended, so a send still waiting for it returns and the queue can stop.
+    processes.commands.reset();
     processes.rendererId = 0;
     processes.suspended = false;
-    processes.heldThemeLoad.reset();
 }
 
 void ThemePlayer::FreezeAllTheme(bool freeze) {
@@ -331,15 +343,8 @@ void ThemePlayer::freezeTheme(int monitor, bool freeze) {
         return;
     const bool done = freeze ? Win::KSystem::DoSuspendProcess(processes.rendererId)
                              : Win::KSystem::DoResumeProcess(processes.rendererId);
-    if (!done)
-        return;
-    processes.suspended = freeze;
-    if (!freeze && processes.heldThemeLoad) {
-        // At once, so that it comes before anything sent after the resume ("save" at exit).
-        Win::KSystem::SendCopyDataMsgByHWNDWithin(ToHwnd(Stored(monitor).handle), *processes.heldThemeLoad,
-                                                  kFarewellTimeoutMs);
-        processes.heldThemeLoad.reset();
-    }
+    if (done)
+        processes.suspended = freeze;
 }
 
 void ThemePlayer::EndAll() {
@@ -347,8 +352,13 @@ void ThemePlayer::EndAll() {
     for (int m = 0; m < uCfg::kMonitorCount; ++m) {
         const HWND renderer = ToHwnd(Stored(m).handle);
         if (renderer && ownsRenderer(m, renderer))
-            Win::KSystem::SendCopyDataMsgByHWNDWithin(renderer, "save", kFarewellTimeoutMs);
+            sendToRenderer(m, "save"); // after the commands still queued for it
     }
+    // A hung renderer must not keep the engine from ending.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFarewellTimeoutMs);
+    for (auto& processes : m_processes)
+        if (processes.commands)
+            processes.commands->waitIdleUntil(deadline);
     KUtils::hotsleep(100);
     for (int m = 0; m < uCfg::kMonitorCount; ++m) {
         endProcesses(m);

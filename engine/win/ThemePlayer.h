@@ -7,11 +7,13 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "uCfg.h"
+#include "win/SerialWorker.h"
 #include "win/UniqueHandle.h"
 
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,13 +28,15 @@ public:
     };
 
     ThemePlayer(HWND mainWindow, Callbacks callbacks);
+    // Ends whatever EndAll has not ended.
     ~ThemePlayer();
     ThemePlayer(const ThemePlayer&) = delete;
     ThemePlayer& operator=(const ThemePlayer&) = delete;
 
     bool isLoadingTheme() const { return m_isLoadingTheme; }
 
-    // The core road: plays the record on its monitor. `fully` has no effect.
+    // The core road: plays the record on its monitor. `fully` has no effect. A live renderer is
+    // told to load the theme, also while suspended: it reads its commands in order once resumed.
     void LoadTheme(const uCfg::TMonitorThemeData& md, bool fully);
     // The theme of a folder (or a name below the themes folder) on one monitor; saves the table.
     void LoadTheme(std::string_view folder, int monitor, bool fully);
@@ -65,8 +69,9 @@ private:
         Win::UniqueKernelHandle renderer;
         DWORD rendererId = 0;
         bool suspended = false;
-        // The last theme chosen while the renderer was suspended; it reads it once resumed.
-        std::optional<std::string> heldThemeLoad;
+        // The renderer's one path for commands, in the order given. Each send waits until the
+        // renderer has handled it, however long it stays suspended: a time-out would drop it.
+        std::unique_ptr<Win::SerialWorker> commands;
     };
 
     std::optional<uCfg::TMonitorThemeData> recordForFolder(std::string_view folder, int monitor);
@@ -74,6 +79,7 @@ private:
     void startCore(uCfg::TMonitorThemeData md);
     void endProcesses(int monitor);
     void freezeTheme(int monitor, bool freeze);
+    void sendToRenderer(int monitor, std::string command);
     void finishLoad();
     void publish(int monitor);
     void closeEveryMonitorWhenModeChanged();

@@ -31,6 +31,11 @@ void SerialWorker::waitIdle() {
     m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
 }
 
+bool SerialWorker::waitIdleUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_mutex);
+    return m_idle.wait_until(lock, deadline, [this] { return m_tasks.empty() && !m_busy; });
+}
+
 void SerialWorker::drain() {
     std::unique_lock lock(m_mutex);
     for (;;) {

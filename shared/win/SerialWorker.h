@@ -2,10 +2,12 @@
 //
 // Fire-and-forget actions whose order matters post to one instance: the shell `_Thread` actions
 // of KSystemShell.cpp and KSystemInfo.cpp to ShellWorker(), the `_Thread` sends of the WM_COPYDATA
-// channel to a worker of their own in KSystemChannel.cpp. So a command posted later never
-// overtakes one posted earlier, and nobody starts a thread per call or writes another queue.
+// channel to a worker of their own in KSystemChannel.cpp, the engine's commands to a renderer to
+// that renderer's own worker (ThemePlayer). So a command posted later never overtakes one posted
+// earlier, and nobody starts a thread per call or writes another queue.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +29,8 @@ public:
     void post(std::function<void()> task);
     // Blocks until every task posted before the call has run. Never call it from a task.
     void waitIdle();
+    // The same, given up at the deadline; true when the worker became idle in time.
+    bool waitIdleUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
     void drain();

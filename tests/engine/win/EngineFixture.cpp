@@ -80,6 +80,10 @@ std::string EngineInstall::placeDesigner() const {
     return appPath() + "fixture-log";
 }
 
+void EngineInstall::setRendererSettings(const Json& sidecar) const {
+    FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
+}
+
 std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
     return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, 0, 0);
 }
@@ -125,7 +129,8 @@ void EngineProcess::sendCommand(std::string_view text) const {
 }
 
 void EngineProcess::menu(UINT command) const {
-    PostMessageW(waitMainWindow(), WM_COMMAND, command, 0);
+    // Sent, not posted: a posted click would be taken after a command sent later.
+    SendMessageTimeoutW(waitMainWindow(), WM_COMMAND, command, 0, SMTO_NORMAL, kWaitMs, nullptr);
 }
 
 bool EngineProcess::exitByMenu(int timeoutMs) const {

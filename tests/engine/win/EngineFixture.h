@@ -49,6 +49,9 @@ public:
     // A recorder copy as the designer "Tessary.exe"; returns the folder its log goes to.
     std::string placeDesigner() const;
 
+    // The renderer stand-in's settings (its sidecar), read by each renderer at its start.
+    void setRendererSettings(const Json& sidecar) const;
+
     std::vector<Json> rendererEvents(const Match& match) const;
     std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1,
                                       int timeoutMs = kWaitMs) const;
@@ -69,7 +72,7 @@ public:
     HWND waitMainWindow(int timeoutMs = kWaitMs) const;
     // A text command by WM_COPYDATA, as the designer or a second instance sends it.
     void sendCommand(std::string_view text) const;
-    // A tray menu item, as a click on it.
+    // A tray menu item, as a click on it, taken in order with the commands sent before and after.
     void menu(UINT command) const;
     // Exit through the tray menu; true when the process ended in time.
     bool exitByMenu(int timeoutMs = kWaitMs) const;

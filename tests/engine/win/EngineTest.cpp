@@ -187,6 +187,68 @@ TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether)
     EXPECT_TRUE(ticking());
 }
 
+TEST_F(EngineTest, ThemesChosenWhilePausedComeAfterTheOnesChosenBefore) {
+    startPlaying();
+    const std::string second = install.addTheme("Second");
+    // In one burst: the renderer is suspended while most of the earlier loads still wait for it.
+    for (int i = 0; i < 20; ++i)
+        engine->sendCommand("loadtheme:0|Second");
+    engine->menu(Lumivo::miPause);
+    engine->sendCommand("loadtheme:0|Default");
+    engine->menu(Lumivo::miPause);
+
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer), 21);
+    ASSERT_EQ(loads.size(), 21u);
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(loads[i]["param"], second) << i;
+    EXPECT_EQ(loads[20]["param"], install.themesPath() + "Default\\");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(install.rendererEvents(ThemeLoads(renderer)).size(), 21u) << "a load came after the last";
+    EXPECT_NE(install.settingsText().find("Monitor0=Default\\"), std::string::npos) << install.settingsText();
+}
+
+TEST_F(EngineTest, ALoadTakenJustBeforeALongPauseArrivesAfterTheResume) {
+    // The pause comes while the renderer is still loading the first theme.
+    install.setRendererSettings({{"themeLoadMs", 500}});
+    startPlaying();
+    const std::string second = install.addTheme("Second");
+    engine->sendCommand("loadtheme:0|Second");
+    engine->sendCommand("loadtheme:0|Default");
+    engine->menu(Lumivo::miPause);
+    // Longer than a bounded send would wait for each of the two loads: held is held, however long.
+    std::this_thread::sleep_for(11s);
+    engine->menu(Lumivo::miPause);
+
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer), 2);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0]["param"], second);
+    EXPECT_EQ(loads[1]["param"], install.themesPath() + "Default\\");
+}
+
+TEST_F(EngineTest, ARendererStartedWhilePausedStaysPausedUntilTheResume) {
+    startPlaying();
+    engine->menu(Lumivo::miPause);
+    const Win::UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, renderer));
+    TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+
+    engine->sendCommand("loadtheme:Default");
+    const auto starts = install.waitForRenderer(RendererEvent("start"), 2);
+    ASSERT_EQ(starts.size(), 2u);
+    renderer = starts[starts[0].value("pid", 0u) == renderer ? 1 : 0].value("pid", 0u);
+    // The table is saved once the load, with its start of the renderer, is done.
+    std::string settings;
+    for (int i = 0; i < 100 && settings.find("Monitor0=Default\\") == std::string::npos;
+         ++i, std::this_thread::sleep_for(100ms))
+        settings = install.settingsText();
+    ASSERT_NE(settings.find("Monitor0=Default\\"), std::string::npos) << settings;
+    EXPECT_FALSE(ticking());
+
+    engine->menu(Lumivo::miPause);
+    EXPECT_TRUE(ticking());
+    EXPECT_EQ(install.waitForRenderer(RendererEventOf("parent", renderer)).size(), 1u);
+}
+
 TEST_F(EngineTest, WithTheOptionOffThereIsNoWatcherAndFullscreenProgramsPauseNothing) {
     startPlaying();
     const HWND mainWindow = engine->waitMainWindow();

@@ -63,6 +63,18 @@ TEST(SerialWorker, PostNeverWaitsForTheRunningTask) {
     EXPECT_EQ(done, 2);
 }
 
+TEST(SerialWorker, ABoundedWaitGivesUpOnABlockedTaskAndSucceedsOnceItIsDone) {
+    SerialWorker worker;
+    EXPECT_TRUE(worker.waitIdleUntil(std::chrono::steady_clock::now()));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    worker.post([released] { released.wait(); });
+    worker.post([] {});
+    EXPECT_FALSE(worker.waitIdleUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    release.set_value();
+    EXPECT_TRUE(worker.waitIdleUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+}
+
 TEST(SerialWorker, AThrowingTaskDoesNotStopTheLaterOnes) {
     SerialWorker worker;
     bool ran = false;
