@@ -75,6 +75,16 @@ std::string EngineInstall::settingsText() const {
     return FileIO::ReadBytes(settingsPath()).value_or("");
 }
 
+std::string EngineInstall::waitForSettings(std::string_view text, int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string settings = settingsText();
+    while (settings.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        settings = settingsText();
+    }
+    return settings;
+}
+
 std::string EngineInstall::placeDesigner() const {
     Copy(RecorderFixture::RecorderExe(), appPath() + "Tessary.exe");
     return appPath() + "fixture-log";

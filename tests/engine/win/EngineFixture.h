@@ -45,6 +45,9 @@ public:
     // Replaces settings.ini; "AutoRun=0" is added to its [Root] section.
     void writeSettings(std::string_view iniText) const;
     std::string settingsText() const;
+    // settings.ini once it holds the text (the engine saves after the renderer may have logged
+    // the load), or as it stands when the wait ends.
+    std::string waitForSettings(std::string_view text, int timeoutMs = kWaitMs) const;
 
     // A recorder copy as the designer "Tessary.exe"; returns the folder its log goes to.
     std::string placeDesigner() const;

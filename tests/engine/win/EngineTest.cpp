@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -20,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace EngineFixture;
+using ::testing::HasSubstr;
 
 HWND Handle(const Json& value) {
     return reinterpret_cast<HWND>(value.get<std::uintptr_t>());
@@ -150,7 +152,7 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
         EXPECT_EQ(loads[i]["param"], install.themesPath() + "Sea\\") << i;
     // No second host or renderer was started for them.
     EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
-    EXPECT_NE(install.settingsText().find("Monitor0=Sea\\"), std::string::npos) << install.settingsText();
+    EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
 }
 
 TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether) {
@@ -204,7 +206,7 @@ TEST_F(EngineTest, ThemesChosenWhilePausedComeAfterTheOnesChosenBefore) {
     EXPECT_EQ(loads[20]["param"], install.themesPath() + "Default\\");
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(install.rendererEvents(ThemeLoads(renderer)).size(), 21u) << "a load came after the last";
-    EXPECT_NE(install.settingsText().find("Monitor0=Default\\"), std::string::npos) << install.settingsText();
+    EXPECT_THAT(install.waitForSettings("Monitor0=Default\\"), HasSubstr("Monitor0=Default\\"));
 }
 
 TEST_F(EngineTest, ALoadTakenJustBeforeALongPauseArrivesAfterTheResume) {
@@ -237,11 +239,7 @@ TEST_F(EngineTest, ARendererStartedWhilePausedStaysPausedUntilTheResume) {
     ASSERT_EQ(starts.size(), 2u);
     renderer = starts[starts[0].value("pid", 0u) == renderer ? 1 : 0].value("pid", 0u);
     // The table is saved once the load, with its start of the renderer, is done.
-    std::string settings;
-    for (int i = 0; i < 100 && settings.find("Monitor0=Default\\") == std::string::npos;
-         ++i, std::this_thread::sleep_for(100ms))
-        settings = install.settingsText();
-    ASSERT_NE(settings.find("Monitor0=Default\\"), std::string::npos) << settings;
+    ASSERT_THAT(install.waitForSettings("Monitor0=Default\\"), HasSubstr("Monitor0=Default\\"));
     EXPECT_FALSE(ticking());
 
     engine->menu(Lumivo::miPause);
@@ -352,7 +350,7 @@ TEST_F(EngineTest, TheCommandLineThemeIsPlayedAndSaved) {
     const auto args = install.waitForRenderer(RendererEvent("args"));
     ASSERT_EQ(args.size(), 1u);
     EXPECT_EQ(args[0]["themeFolder"], install.themesPath() + "Sea\\");
-    EXPECT_NE(install.settingsText().find("Monitor0=Sea\\"), std::string::npos) << install.settingsText();
+    EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
 }
 
 } // namespace

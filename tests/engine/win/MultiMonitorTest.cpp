@@ -6,11 +6,13 @@
 #include "win/KMonitor.h"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace EngineFixture;
+using ::testing::HasSubstr;
 
 class MultiMonitorTest : public ::testing::Test {
 protected:
@@ -64,7 +66,7 @@ TEST_F(MultiMonitorTest, EachMonitorPlaysItsOwnTheme) {
     });
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
-    EXPECT_NE(install.settingsText().find("Monitor1=Sea\\"), std::string::npos) << install.settingsText();
+    EXPECT_THAT(install.waitForSettings("Monitor1=Sea\\"), HasSubstr("Monitor1=Sea\\"));
 }
 
 TEST_F(MultiMonitorTest, TheSameThemePlaysOnEveryMonitor) {
