@@ -86,7 +86,12 @@ bool NeedsQuotes(std::string_view value) {
 }
 
 std::string Quoted(std::string_view value) {
-    return NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+    if (!NeedsQuotes(value))
+        return std::string(value);
+    std::string out(1, '"');
+    out.append(value);
+    out += '"';
+    return out;
 }
 
 // Only quotes that Quoted could have added are taken off, so a value such as "name" written
