@@ -28,11 +28,81 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-std::string OneLine(std::string_view text) {
-    std::string out(text);
-    std::replace(out.begin(), out.end(), '\r', ' ');
-    std::replace(out.begin(), out.end(), '\n', ' ');
+// A control character other than tab: such a line is binary data, not text.
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < ' ' && c != '\t';
+}
+
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+    }
+    return lines;
+}
+
+// The lines as UTF-8. Without a UTF-16 mark each line is decoded on its own, so that a broken
+// line does not turn the good ones into the ANSI code page.
+std::vector<std::string> DecodedLines(std::string_view bytes) {
+    const TextCodec::Bom bom = TextCodec::DetectBom(bytes);
+    if (bom == TextCodec::Bom::Utf16LE || bom == TextCodec::Bom::Utf16BE)
+        return SplitLines(TextCodec::DecodeText(bytes));
+    std::vector<std::string> lines = SplitLines(bytes.substr(TextCodec::BomLength(bom)));
+    for (std::string& line : lines)
+        if (!TextCodec::IsValidUtf8(line))
+            line = TextCodec::AnsiToUtf8(line);
+    return lines;
+}
+
+bool IsStorableText(std::string_view text) {
+    return !HasControl(text) && TextCodec::IsValidUtf8(text);
+}
+
+// Reading trims a name, so outer blanks would be lost.
+bool IsStorableName(std::string_view name) {
+    return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && IsStorableText(name);
+}
+
+// "=" would end the key early; ";" and "#" make a comment, "[" can make a section line.
+bool IsStorableKey(std::string_view key) {
+    return IsStorableName(key) && key.find('=') == std::string_view::npos &&
+           std::string_view(";#[").find(key.front()) == std::string_view::npos;
+}
+
+// Values that reading would change: outer blanks are trimmed, and a value wrapped in quotes
+// loses them.
+bool NeedsQuotes(std::string_view value) {
+    return !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                              (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+}
+
+std::string Quoted(std::string_view value) {
+    if (!NeedsQuotes(value))
+        return std::string(value);
+    std::string out(1, '"');
+    out.append(value);
+    out += '"';
     return out;
+}
+
+// Only quotes that Quoted could have added are taken off, so a value such as "name" written
+// by another program keeps its quotes as it always did.
+std::string Unquoted(std::string_view stored) {
+    if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
+        const std::string_view inner = stored.substr(1, stored.size() - 2);
+        if (NeedsQuotes(inner))
+            return std::string(inner);
+    }
+    return std::string(stored);
 }
 
 template <typename Lines> void DropTrailingBlankLines(Lines& lines) {
@@ -42,18 +112,16 @@ template <typename Lines> void DropTrailingBlankLines(Lines& lines) {
 
 } // namespace
 
-std::optional<IniFile> IniFile::Parse(std::string_view bytes) {
-    const std::string text = TextCodec::DecodeText(bytes);
-    if (text.find('\0') != std::string::npos)
-        return std::nullopt;
-    IniFile ini;
+IniFile::Reading IniFile::Read(std::string_view bytes) {
+    Reading reading;
+    IniFile& ini = reading.ini;
     Section* current = nullptr;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string_view line = TrimView(std::string_view(text).substr(start, end - start));
+    for (const std::string& text : DecodedLines(bytes)) {
+        if (HasControl(text)) {
+            reading.whole = false;
+            continue;
+        }
+        const std::string_view line = TrimView(text);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = TrimView(line.substr(1, line.size() - 2));
             current = ini.FindSection(name);
@@ -62,12 +130,17 @@ std::optional<IniFile> IniFile::Parse(std::string_view bytes) {
         } else {
             ini.AddLine(line, current);
         }
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     DropTrailingBlankLines(ini.m_preamble);
     for (Section& section : ini.m_sections)
         DropTrailingBlankLines(section.lines);
-    return ini;
+    return reading;
+}
+
+std::optional<IniFile> IniFile::Parse(std::string_view bytes) {
+    if (TextCodec::DecodeText(bytes).find('\0') != std::string::npos)
+        return std::nullopt;
+    return Read(bytes).ini;
 }
 
 void IniFile::AddLine(std::string_view text, Section* current) {
@@ -119,22 +192,23 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     if (const Section* found = FindSection(section))
         for (const Line& line : found->lines)
             if (line.isEntry && SameName(line.key, key))
-                return line.value;
+                return Unquoted(line.value);
     return std::nullopt;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string cleanSection = OneLine(TrimView(section));
-    const std::string cleanKey = OneLine(TrimView(key));
-    Section* target = FindSection(cleanSection);
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!IsStorableName(section) || !IsStorableKey(key) || !IsStorableText(value))
+        return false;
+    Section* target = FindSection(section);
     if (!target)
-        target = &m_sections.emplace_back(Section{cleanSection, {}});
+        target = &m_sections.emplace_back(Section{std::string(section), {}});
     for (Line& line : target->lines)
-        if (line.isEntry && SameName(line.key, cleanKey)) {
-            line.value = OneLine(value);
-            return;
+        if (line.isEntry && SameName(line.key, key)) {
+            line.value = Quoted(value);
+            return true;
         }
-    target->lines.push_back(Line{true, cleanKey, OneLine(value)});
+    target->lines.push_back(Line{true, std::string(key), Quoted(value)});
+    return true;
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {

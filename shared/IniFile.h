@@ -1,5 +1,6 @@
 // An INI file held in memory: sections and keys matched case-insensitively (A-Z only), their
-// order kept, values kept as written. Comments and other lines of a loaded file survive a save.
+// order kept. Comments, other lines and untouched entries of a loaded file survive a save as
+// they were written.
 #pragma once
 
 #include <optional>
@@ -9,27 +10,37 @@
 
 class IniFile {
 public:
-    // Reads UTF-8 (with or without its mark) or UTF-16 with its mark. Nothing when the bytes
-    // are binary data rather than text.
+    struct Reading;
+
+    // Reads UTF-8 (with or without its mark; a line that is not UTF-8 in the ANSI code page) or
+    // UTF-16 with its mark, line by line. A line holding a NUL or another control character
+    // (tab aside) cannot be read and is left out; every other line is kept.
+    static Reading Read(std::string_view bytes);
+    // As Read, but nothing when the text holds a NUL: binary data, or UTF-16 without its mark,
+    // rather than text.
     static std::optional<IniFile> Parse(std::string_view bytes);
 
     // UTF-8 with its byte-order mark, CR LF line ends.
     std::string Serialize() const;
 
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-    // Line breaks inside key or value become spaces: they would split the entry.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Stores what reads back the same, and nothing else (false): a section or key that is
+    // empty, has outer blanks, control characters or bytes that are not UTF-8; a key holding
+    // "=" or starting with ";", "#" or "["; a value with control characters other than tab or
+    // bytes that are not UTF-8. A value with outer blanks, or one wrapped in double quotes
+    // itself, is written inside double quotes, which reading removes again.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     void DeleteKey(std::string_view section, std::string_view key);
 
-    // Every entry of the section as "key=value".
+    // Every entry of the section as its line stands in the file, "key=value".
     std::vector<std::string> ReadSectionValues(std::string_view section) const;
     std::vector<std::string> ReadSections() const;
 
 private:
     struct Line {
         bool isEntry = false;
-        std::string key; // the whole line when it is not an entry
-        std::string value;
+        std::string key;   // the whole line when it is not an entry
+        std::string value; // as written in the file, quotes and all
     };
     struct Section {
         std::string name;
@@ -42,4 +53,10 @@ private:
 
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
+};
+
+// What reading bytes gave.
+struct IniFile::Reading {
+    IniFile ini;       // every line that could be read
+    bool whole = true; // false when some line could not be read
 };

@@ -2,6 +2,7 @@
 
 #include "FileIO.h"
 #include "IniFile.h"
+#include "KSettingIni.h"
 #include "kStrings.h"
 
 #include <charconv>
@@ -58,7 +59,7 @@ void Initconfig(std::string_view path) {
         return;
     OpenStore store{g_path, IniFile{}, true};
     if (const auto bytes = FileIO::ReadBytes(g_path))
-        store.ini = IniFile::Parse(*bytes).value_or(IniFile{});
+        store.ini = IniFile::Read(*bytes).ini;
     else
         store.writable = !FileIO::PathExists(g_path);
     g_store = std::move(store);
@@ -71,7 +72,7 @@ void Closeconfig() {
 
 bool Saveconfig() {
     OpenStore* store = Current();
-    if (!store || !store->writable)
+    if (!store || !store->writable || !KSettingIni::LoadIniForOverwrite(store->path))
         return false;
     // The atomic write creates the file's folder tree first.
     return FileIO::WriteBytesAtomic(store->path, store->ini.Serialize());

@@ -10,10 +10,11 @@ namespace KConfigIni {
 void Initconfig(std::string_view path); // remembers a non-empty path, (re)opens the store
 void Closeconfig();                     // forgets the file and the store, as at program end
 // Creates the file's folder and writes the whole store; false without a store or when an
-// existing file could not be read at opening (it would be replaced by this store alone).
+// existing file could not be read at opening (it would be replaced by this store alone). A file
+// read only in part is kept beside first (KSettingIni::LoadIniForOverwrite).
 bool Saveconfig();
 
-// Every "name=value" line of the section, each followed by CR LF.
+// Every "name=value" line of the section as the file holds it, each followed by CR LF.
 std::string getConfigSec(std::string_view section);
 
 // A value equal to the default is dropped from the store (the file loses it at the next save).

@@ -10,9 +10,14 @@ namespace KSettingIni {
 
 namespace {
 
-IniFile LoadIni(std::string_view path) {
-    const auto bytes = FileIO::ReadBytes(path);
-    return bytes ? IniFile::Parse(*bytes).value_or(IniFile{}) : IniFile{};
+// The first of path + ".bad", ".bad1", ... ".bad99" that is free gets the bytes.
+bool KeepCopyBeside(std::string_view path, std::string_view bytes) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string copy = std::string(path) + ".bad" + (i ? std::to_string(i) : std::string());
+        if (!FileIO::PathExists(copy))
+            return FileIO::WriteBytesAtomic(copy, bytes);
+    }
+    return false;
 }
 
 bool SameKey(std::string_view a, std::string_view b) {
@@ -21,7 +26,7 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 } // namespace
 
-Store::Store(std::string path) : m_path(std::move(path)), m_ini(LoadIni(m_path)) {}
+Store::Store(std::string path) : m_path(std::move(path)), m_ini(LoadIniFile(m_path)) {}
 
 std::string Store::getsetting(std::string_view section, std::string_view key, std::string_view def) const {
     return m_ini.ReadString(section, key).value_or(std::string(def));
@@ -59,10 +64,10 @@ void Store::setsetting(std::string_view section, std::string_view key, bool valu
 }
 
 void Store::Apply(std::string_view section, std::string_view key, std::optional<std::string> value) {
-    if (value)
-        m_ini.WriteString(section, key, *value);
-    else
+    if (!value)
         m_ini.DeleteKey(section, key);
+    else if (!m_ini.WriteString(section, key, *value))
+        return; // it would not read back as set
     for (Change& change : m_changes)
         if (SameKey(change.section, section) && SameKey(change.key, key)) {
             change.value = std::move(value);
@@ -76,10 +81,10 @@ bool Store::Save() {
         return false;
     if (m_changes.empty())
         return true;
-    const auto bytes = FileIO::ReadBytes(m_path);
-    if (!bytes && FileIO::PathExists(m_path))
+    auto onDisk = LoadIniForOverwrite(m_path);
+    if (!onDisk)
         return false; // writing now would drop every key this process did not set
-    IniFile merged = bytes ? IniFile::Parse(*bytes).value_or(IniFile{}) : IniFile{};
+    IniFile merged = std::move(*onDisk);
     for (const Change& change : m_changes) {
         if (change.value)
             merged.WriteString(change.section, change.key, *change.value);
@@ -91,6 +96,21 @@ bool Store::Save() {
     m_ini = std::move(merged);
     m_changes.clear();
     return true;
+}
+
+IniFile LoadIniFile(std::string_view path) {
+    const auto bytes = FileIO::ReadBytes(path);
+    return bytes ? IniFile::Read(*bytes).ini : IniFile{};
+}
+
+std::optional<IniFile> LoadIniForOverwrite(std::string_view path) {
+    const auto bytes = FileIO::ReadBytes(path);
+    if (!bytes)
+        return FileIO::PathExists(path) ? std::nullopt : std::optional<IniFile>(IniFile{});
+    IniFile::Reading reading = IniFile::Read(*bytes);
+    if (!reading.whole && !KeepCopyBeside(path, *bytes))
+        return std::nullopt;
+    return std::move(reading.ini);
 }
 
 namespace {
@@ -163,17 +183,13 @@ bool WriteIniString(std::string_view file, std::string_view section, std::string
                     std::string_view value) {
     if (file.empty())
         return false;
-    const auto bytes = FileIO::ReadBytes(file);
-    if (!bytes && FileIO::PathExists(file))
-        return false; // writing now would drop every key the file holds
-    IniFile ini = bytes ? IniFile::Parse(*bytes).value_or(IniFile{}) : IniFile{};
-    ini.WriteString(section, key, value);
-    return FileIO::WriteBytesAtomic(file, ini.Serialize());
+    auto ini = LoadIniForOverwrite(file);
+    return ini && ini->WriteString(section, key, value) && FileIO::WriteBytesAtomic(file, ini->Serialize());
 }
 
 std::string ReadIniString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view def) {
-    return LoadIni(file).ReadString(section, key).value_or(std::string(def));
+    return LoadIniFile(file).ReadString(section, key).value_or(std::string(def));
 }
 
 } // namespace KSettingIni

@@ -14,7 +14,8 @@ namespace KSettingIni {
 
 class Store {
 public:
-    // Loads the file; a missing, unreadable or binary file gives an empty store.
+    // Loads every line of the file that can be read; a missing or unreadable file gives an
+    // empty store.
     explicit Store(std::string path);
 
     const std::string& path() const { return m_path; }
@@ -25,7 +26,8 @@ public:
     int getsetting(std::string_view section, std::string_view key, int def) const;
     bool getsetting(std::string_view section, std::string_view key, bool def) const;
 
-    // Text and Integer values equal to their default remove the key; Booleans always write.
+    // Text and Integer values equal to their default remove the key; Booleans always write. A
+    // key or value the file cannot hold (IniFile::WriteString) changes nothing.
     void setsetting(std::string_view section, std::string_view key, std::string_view value,
                     std::string_view def);
     void setsetting(std::string_view section, std::string_view key, const char* value, const char* def);
@@ -33,7 +35,8 @@ public:
     void setsetting(std::string_view section, std::string_view key, bool value, bool def);
 
     // Re-reads the file, applies this store's changes since it was loaded, writes the result
-    // atomically. Nothing is written without changes, nor over a file that cannot be read.
+    // atomically. Nothing is written without changes, nor over a file that cannot be read; a
+    // file read only in part is kept beside first (LoadIniForOverwrite).
     bool Save();
 
 private:
@@ -65,11 +68,19 @@ void setsetting(std::string_view section, std::string_view key, const char* valu
 void setsetting(std::string_view section, std::string_view key, int value, int def, bool saveNow);
 void setsetting(std::string_view section, std::string_view key, bool value, bool def, bool saveNow);
 
+// --- INI files as the stores read and write them
+// Every line of the file that can be read; empty when the file is missing or cannot be read.
+IniFile LoadIniFile(std::string_view path);
+// The file as it stands, for writing over it: every line that can be read. A file with lines
+// that cannot be read is first kept beside as path + ".bad" (".bad1", ... when that is taken),
+// so that the next save loses none of its bytes. Nothing when the file exists but cannot be
+// read at all, or no copy could be kept: it must not be written over.
+std::optional<IniFile> LoadIniForOverwrite(std::string_view path);
+
 // --- Single values of any INI file the caller names (not through the settings store); nothing
 // is elided.
-// Sets the value and saves the file as UTF-8, creating it when missing; binary garbage is
-// replaced, as by Store::Save. A file that exists but cannot be read is left alone: writing
-// would drop its other keys. False when nothing was written.
+// Sets the value and saves the file as UTF-8, creating it when missing, over what
+// LoadIniForOverwrite gives. False when nothing was written.
 bool WriteIniString(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view value);
 // def when the file or the key is missing, or the file cannot be read.

@@ -477,8 +477,10 @@ std::vector<std::string> InstanceKeys(const Json& tree, EffectGroup group) {
             keys.emplace_back(GroupName(group));
         return keys;
     }
+    // Only keys that find their own instance again: KJson::FindMember finds nothing by a blank
+    // name, so such an instance could be shown but never switched or removed.
     for (const auto& [key, instance] : object->items())
-        if (instance.is_object())
+        if (instance.is_object() && Section(*object, key) == &instance)
             keys.push_back(key);
     std::reverse(keys.begin(), keys.end());
     return keys;

@@ -195,7 +195,8 @@ Json* GroupObject(Json& tree, EffectGroup group);
 const Json* GroupObject(const Json& tree, EffectGroup group);
 
 // The instance keys of the group in panel order, the newest (last member) first; a
-// single-instance group gives its own name when its object has members.
+// single-instance group gives its own name when its object has members. A key FindInstance
+// cannot find (blank) is left out: such an instance stays in the file untouched.
 std::vector<std::string> InstanceKeys(const Json& tree, EffectGroup group);
 Json* FindInstance(Json& tree, EffectGroup group, std::string_view key);
 

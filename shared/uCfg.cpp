@@ -2,14 +2,16 @@
 
 #include "FileIO.h"
 #include "KDebug.h"
+#include "KJson.h"
 #include "KLang.h"
 #include "KPath.h"
 #include "KSettingIni.h"
 #include "TextCodec.h"
 #include "kStrings.h"
 
+#include <algorithm>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace uCfg {
 
@@ -35,26 +37,17 @@ std::string MonitorKey(int index) {
     return "Monitor" + std::to_string(index);
 }
 
-// "information" of the folder's theme.json; an empty object when it cannot be read.
-nlohmann::ordered_json ThemeInformation(const std::string& folder) {
-    const auto bytes = FileIO::ReadBytes(folder + "theme.json");
-    if (!bytes)
-        return nlohmann::ordered_json::object();
-    const auto tree = nlohmann::ordered_json::parse(TextCodec::DecodeText(*bytes), nullptr, false);
-    if (tree.is_discarded() || !tree.is_object())
-        return nlohmann::ordered_json::object();
-    const auto info = tree.find("information");
-    return info != tree.end() && info->is_object() ? *info : nlohmann::ordered_json::object();
-}
-
-std::string TextOf(const nlohmann::ordered_json& object, const char* name, std::string_view def) {
-    const auto found = object.find(name);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string(def);
+std::string TextOf(const KJson::Json* object, const char* name, std::string_view def) {
+    const KJson::Json* found = object ? KJson::FindMember(*object, name) : nullptr;
+    return found && found->is_string() ? found->get<std::string>() : std::string(def);
 }
 
 // Fills the theme fields of a record from an existing folder (with trailing delimiter).
 void FillFromFolder(TMonitorThemeData& data, const std::string& folder) {
-    const nlohmann::ordered_json info = ThemeInformation(folder);
+    // Through the one reader that refuses trees too deep to walk.
+    const KJson::Document theme = KJson::Document::load(folder + "theme.json");
+    const KJson::Json* found = theme.loaded() ? KJson::FindMember(theme.tree(), "information") : nullptr;
+    const KJson::Json* info = found && found->is_object() ? found : nullptr;
     data.path = folder;
     data.title = TextOf(info, "name", KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder)));
     data.kind = G_Program == Program::Designer ? TextOf(info, "kind", "qeu") : "lmv";
@@ -62,14 +55,23 @@ void FillFromFolder(TMonitorThemeData& data, const std::string& folder) {
     data.backgroundSrc = KPath::kfullPath(folder, TextOf(info, "backgroundSrc", ""));
 }
 
-// The folder a monitor key names: an existing absolute folder, else one below ThemesPath.
-std::string ResolveThemeFolder(const std::string& text) {
-    if (FileIO::IsAbsolutePath(text) && FileIO::DirectoryExists(text))
-        return FileIO::WithTrailingDelimiter(text);
-    const std::string below = ThemesPath + text;
-    if (!ThemesPath.empty() && FileIO::DirectoryExists(below))
-        return FileIO::WithTrailingDelimiter(below);
-    return {};
+// Splits a Windows path text at \ and /, leaving out empty segments.
+std::vector<std::string_view> Segments(std::string_view text) {
+    std::vector<std::string_view> segments;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\\/", start), text.size());
+        if (end > start)
+            segments.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return segments;
+}
+
+// Windows drops trailing dots and blanks of a name and reads ":" as a drive or stream, so such a
+// segment would name another folder than the one this text resolves to.
+bool WindowsKeepsSegment(std::string_view segment) {
+    return segment.back() != '.' && segment.back() != ' ' && segment.find(':') == std::string_view::npos;
 }
 
 void ReadRootOptions(Program program) {
@@ -96,6 +98,43 @@ void LoadSteamAppID() {
 }
 
 } // namespace
+
+std::optional<std::string> ThemeFolderOfText(std::string_view themesPath, std::string_view text) {
+    const std::string trimmed = kStrings::Trim(text);
+    if (trimmed.empty())
+        return std::nullopt;
+    if (FileIO::IsAbsolutePath(trimmed))
+        return FileIO::WithTrailingDelimiter(trimmed);
+    if (themesPath.empty())
+        return std::nullopt;
+    std::vector<std::string_view> kept;
+    for (const std::string_view segment : Segments(trimmed)) {
+        if (segment == ".")
+            continue;
+        if (segment == "..") {
+            if (kept.empty())
+                return std::nullopt; // above the themes folder
+            kept.pop_back();
+        } else if (WindowsKeepsSegment(segment)) {
+            kept.push_back(segment);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (kept.empty())
+        return std::nullopt; // the themes folder itself
+    std::string folder = FileIO::WithTrailingDelimiter(themesPath);
+    for (const std::string_view segment : kept)
+        folder += std::string(segment) + FileIO::PathDelimiter();
+    return folder;
+}
+
+std::optional<std::string> ExistingThemeFolder(std::string_view nameOrFolder) {
+    auto folder = ThemeFolderOfText(ThemesPath, nameOrFolder);
+    if (folder && FileIO::DirectoryExists(*folder))
+        return folder;
+    return std::nullopt;
+}
 
 void InitPath(Program program) {
     const bool designer = program == Program::Designer;
@@ -155,9 +194,8 @@ void InitAllMonitorThemeData() {
         std::string text = kStrings::Trim(KSettingIni::getsetting(kMonitors, MonitorKey(i), ""));
         if (i == 0 && isFirstRun)
             text = "Default";
-        const std::string folder = text.empty() ? std::string() : ResolveThemeFolder(text);
-        if (!folder.empty())
-            FillFromFolder(data, folder);
+        if (const auto folder = ExistingThemeFolder(text))
+            FillFromFolder(data, *folder);
         MonitorThemeArray[static_cast<std::size_t>(i)] = data;
     }
 }
@@ -176,19 +214,13 @@ void SaveAllMonitorTheme() {
 
 TMonitorThemeData getThemeDataFromPath(std::string_view nameOrFolder) {
     TMonitorThemeData data;
-    const std::string text = kStrings::Trim(nameOrFolder);
-    const std::string folder = text.empty() ? std::string() : ResolveThemeFolder(text);
-    if (!folder.empty())
-        FillFromFolder(data, folder);
+    if (const auto folder = ExistingThemeFolder(nameOrFolder))
+        FillFromFolder(data, *folder);
     return data;
 }
 
 std::string getThemeFullPath(std::string_view nameOrFolder) {
-    const std::string text = kStrings::Trim(nameOrFolder);
-    if (text.empty())
-        return text;
-    const std::string folder = ResolveThemeFolder(text);
-    return folder.empty() ? text : folder;
+    return ExistingThemeFolder(nameOrFolder).value_or(kStrings::Trim(nameOrFolder));
 }
 
 std::string GetHomePageURL() {

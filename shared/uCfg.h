@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,10 +82,18 @@ void InitAllMonitorThemeData();
 // Writes "Monitors" (folders inside ThemesPath relative to it) and saves settings.ini.
 void SaveAllMonitorTheme();
 
+// The folder a theme text names, from the text alone, with the delimiter at its end: an absolute
+// text as it is; a name or relative path (with \ or /) below themesPath, "." and ".." resolved.
+// Nothing for a blank text, and for a relative one that names themesPath itself, climbs out of
+// it, or has a segment Windows would read as another name (trailing dot or blank, ":").
+std::optional<std::string> ThemeFolderOfText(std::string_view themesPath, std::string_view text);
+// ThemeFolderOfText below ThemesPath when that folder exists. Every theme text that becomes a
+// folder goes through here; never resolved against the current directory.
+std::optional<std::string> ExistingThemeFolder(std::string_view nameOrFolder);
+
 // The theme record of a folder or a name below ThemesPath; empty when the folder is missing.
 TMonitorThemeData getThemeDataFromPath(std::string_view nameOrFolder);
-// An existing absolute folder, else ThemesPath + text when that exists (both with trailing
-// delimiter), else the trimmed text. Never resolved against the current directory.
+// ExistingThemeFolder, else the trimmed text.
 std::string getThemeFullPath(std::string_view nameOrFolder);
 
 std::string GetHomePageURL();

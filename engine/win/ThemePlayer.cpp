@@ -176,15 +176,13 @@ void ThemePlayer::finishLoad() {
 }
 
 std::optional<uCfg::TMonitorThemeData> ThemePlayer::recordForFolder(std::string_view folder, int monitor) {
-    // A blank text would name the themes folder itself.
-    const std::string text = kStrings::Trim(folder);
-    const std::string full = text.empty() ? text : uCfg::getThemeFullPath(text);
-    if (full.empty() || !FileIO::IsAbsolutePath(full) || !FileIO::DirectoryExists(full)) {
-        KDebug::klog("aPath not exists:" + text);
+    const auto full = uCfg::ExistingThemeFolder(folder);
+    if (!full) {
+        KDebug::klog("aPath not exists:" + kStrings::Trim(folder));
         return std::nullopt;
     }
-    uCfg::TMonitorThemeData md = uCfg::getThemeDataFromPath(full);
-    md.path = FileIO::WithTrailingDelimiter(full);
+    uCfg::TMonitorThemeData md = uCfg::getThemeDataFromPath(*full);
+    md.path = *full;
     md.kind = "xmv";
     md.monitorIndex = monitor;
     return md;
@@ -238,11 +236,8 @@ void ThemePlayer::LoadThemeFromStr(std::string_view text, bool fully) {
     if (m_isLoadingTheme)
         return;
     const auto target = ThemeText::Parse(text, MonitorCount());
-    if (target.nameOrFolder.empty())
-        return;
-    const std::string folder = uCfg::getThemeFullPath(target.nameOrFolder);
-    if (FileIO::IsAbsolutePath(folder) && FileIO::DirectoryExists(folder))
-        LoadTheme(folder, target.monitor, fully);
+    if (const auto folder = uCfg::ExistingThemeFolder(target.nameOrFolder))
+        LoadTheme(*folder, target.monitor, fully);
 }
 
 void ThemePlayer::LoadAllMonitorsTheme() {

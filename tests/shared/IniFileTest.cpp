@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace std::string_literals;
+
 namespace {
 
 IniFile ParseOk(std::string_view bytes) {
@@ -37,14 +39,12 @@ TEST(IniFile, DecodesUtf16WithItsMark) {
 
 TEST(IniFile, WritesBomAndCrLfKeepingOrderAndComments) {
     IniFile ini = ParseOk("; top comment\n[B]\nx=1\n; about y\ny=2\n\n\n[A]\nz=3\n");
-    ini.WriteString("b", "X", "10");     // existing key keeps its place and spelling
-    ini.WriteString("A", "new", "4");    // appended to its section
-    ini.WriteString("C", "k", "a\r\nb"); // a line break cannot split the entry
+    ini.WriteString("b", "X", "10");  // existing key keeps its place and spelling
+    ini.WriteString("A", "new", "4"); // appended to its section
     ini.DeleteKey("B", "y");
     EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF; top comment\r\n"
                                "\r\n[B]\r\nx=10\r\n; about y\r\n"
-                               "\r\n[A]\r\nz=3\r\nnew=4\r\n"
-                               "\r\n[C]\r\nk=a  b\r\n");
+                               "\r\n[A]\r\nz=3\r\nnew=4\r\n");
     EXPECT_EQ(ini.ReadSectionValues("a"), (std::vector<std::string>{"z=3", "new=4"}));
 }
 
@@ -70,6 +70,70 @@ TEST(IniFile, BinaryDataIsNotAnIniFile) {
     EXPECT_TRUE(IniFile::Parse(""));
 }
 
+// A NUL or a binary tail costs only the lines it sits in.
+TEST(IniFile, ReadingKeepsEveryLineThatCanBeRead) {
+    const std::string bytes = "\xEF\xBB\xBF[Root]\r\nLangName=de_DE\r\nAutoRun=0\r\nIsDebugMode=1\0\r\n"
+                              "Title=Caf\xC3\xA9\r\n[Monitors]\r\nMonitor0=Sea\\\r\n"
+                              "\x8F\x03=\xFF\x00\x10\r\n\x01\x02\xFE"s;
+    const IniFile::Reading reading = IniFile::Read(bytes);
+    EXPECT_FALSE(reading.whole);
+    const IniFile& ini = reading.ini;
+    EXPECT_EQ(ini.ReadString("Root", "LangName"), "de_DE");
+    EXPECT_EQ(ini.ReadString("Root", "AutoRun"), "0");
+    EXPECT_FALSE(ini.ReadString("Root", "IsDebugMode"));
+    EXPECT_EQ(ini.ReadString("Root", "Title"), "Caf\xC3\xA9") << "the broken lines do not turn the file ANSI";
+    EXPECT_EQ(ini.ReadString("Monitors", "Monitor0"), "Sea\\");
+    EXPECT_EQ(ini.ReadSectionValues("Monitors"), (std::vector<std::string>{"Monitor0=Sea\\"}));
+
+    // A line in the ANSI code page beside UTF-8 ones, and tabs, are text.
+    const IniFile::Reading mixed = IniFile::Read("[A]\nx=Caf\xE9\ny=\xC3\xA9\n\tz\t=\t1\n");
+    EXPECT_TRUE(mixed.whole);
+    EXPECT_EQ(mixed.ini.ReadString("A", "x"), "Caf\xC3\xA9");
+    EXPECT_EQ(mixed.ini.ReadString("A", "y"), "\xC3\xA9");
+    EXPECT_EQ(mixed.ini.ReadString("A", "z"), "1");
+}
+
+TEST(IniFile, WhatIsStoredReadsBackTheSame) {
+    const char* const values[] = {"",     " v ", "v ",  "\tv", "\"quoted\"", "\" quoted \"", "\"",
+                                  "\"\"", "\"a", "a=b", "[v]", ";v",         "#v",           "\xC3\xA9 "};
+    const char* const keys[] = {"k", "a b", "k]", "k;", "\xC3\xA9", "k[x]"};
+    IniFile ini;
+    for (const char* key : keys)
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            ASSERT_TRUE(ini.WriteString("S", key + std::to_string(i), values[i])) << key << values[i];
+    const IniFile again = ParseOk(ini.Serialize());
+    for (const char* key : keys)
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            EXPECT_EQ(again.ReadString("S", key + std::to_string(i)), values[i]) << key << values[i];
+}
+
+TEST(IniFile, AKeyOrValueThatWouldNotReadBackIsRefused) {
+    IniFile ini = ParseOk("[S]\r\na=1\r\nlast=2\r\n");
+    const char* const keys[] = {"", " k", "k ", "a=b", ";k", "#k", "[k", "a\nb", "k\x01", "\xFF"};
+    for (const char* key : keys)
+        EXPECT_FALSE(ini.WriteString("S", key, "v]")) << key;
+    EXPECT_FALSE(ini.WriteString("S", "k", "a\r\nb"));
+    EXPECT_FALSE(ini.WriteString("S", "k", std::string("a\0b", 3)));
+    EXPECT_FALSE(ini.WriteString("S", "k", "\xC3"));
+    EXPECT_FALSE(ini.WriteString(" S", "k", "v"));
+    EXPECT_FALSE(ini.WriteString("", "k", "v"));
+    EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF[S]\r\na=1\r\nlast=2\r\n");
+}
+
+// Quotes come off only where a writer of this store would have put them.
+TEST(IniFile, StoredQuotesKeepTheirMeaning) {
+    const IniFile ini =
+        ParseOk("[S]\nplain=\"abc\"\nempty=\"\"\nhalf=\"a\" b\nblanks=\" abc \"\nnested=\"\"x\"\"\n");
+    EXPECT_EQ(ini.ReadString("S", "plain"), "\"abc\"");
+    EXPECT_EQ(ini.ReadString("S", "empty"), "\"\"");
+    EXPECT_EQ(ini.ReadString("S", "half"), "\"a\" b");
+    EXPECT_EQ(ini.ReadString("S", "blanks"), " abc ");
+    EXPECT_EQ(ini.ReadString("S", "nested"), "\"x\"");
+    // Untouched lines are written as they were read.
+    EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF[S]\r\nplain=\"abc\"\r\nempty=\"\"\r\nhalf=\"a\" b\r\nblanks=\" "
+                               "abc \"\r\nnested=\"\"x\"\"\r\n");
+}
+
 TEST(IniFile, RandomBytesNeverCrash) {
     std::mt19937 random(12345);
     const std::string alphabet = "[]=;#\r\n ab\xEF\xBB\xBF\xFF\xFE\x80\xC3";
@@ -77,11 +141,15 @@ TEST(IniFile, RandomBytesNeverCrash) {
         std::string bytes(random() % 200, '\0');
         for (char& c : bytes)
             c = round % 2 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
-        if (auto ini = IniFile::Parse(bytes)) {
-            ini->WriteString("s", "k", "v");
-            const auto again = IniFile::Parse(ini->Serialize());
-            ASSERT_TRUE(again);
-            EXPECT_EQ(again->ReadString("S", "K"), "v");
+        IniFile ini = IniFile::Read(bytes).ini;
+        // Whatever is accepted reads back as written.
+        const std::string key = bytes.substr(0, bytes.size() / 3) + "k";
+        const std::string value = bytes.substr(bytes.size() / 3);
+        const bool stored = ini.WriteString("s", key, value);
+        const IniFile::Reading again = IniFile::Read(ini.Serialize());
+        ASSERT_TRUE(again.whole);
+        if (stored) {
+            EXPECT_EQ(again.ini.ReadString("S", key), value);
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::string_literals;
+
 // No program gives the store a file unless a caller asks for persistence.
 TEST(KConfigIni, WithoutAFileGettersGiveDefaultsAndNothingIsStored) {
     KConfigIni::Closeconfig();
@@ -43,4 +45,18 @@ TEST(KConfigIni, GetterEqualToDefaultDropsTheKeyAtTheNextSave) {
     EXPECT_EQ(KConfigIni::getconfig("Weather", "City", ""), "Oslo");
     ASSERT_TRUE(KConfigIni::Saveconfig());
     EXPECT_EQ(FileIO::ReadBytes(file), "\xEF\xBB\xBF[Weather]\r\nCity=Oslo\r\n");
+}
+
+TEST(KConfigIni, SavingOverAFileReadInPartKeepsItBeside) {
+    TempFolder temp;
+    const std::string file = temp / "config.ini";
+    const std::string broken = "[Clock]\r\nCount=3\r\nbad\0line\r\n"s;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, broken));
+    KConfigIni::Initconfig(file);
+    EXPECT_EQ(KConfigIni::getconfig("Clock", "Count", 0), 3);
+    KConfigIni::setconfig("Clock", "Scale", 0.5f, 1.0f);
+    ASSERT_TRUE(KConfigIni::Saveconfig());
+    EXPECT_EQ(FileIO::ReadBytes(file + ".bad"), broken);
+    EXPECT_EQ(FileIO::ReadBytes(file), "\xEF\xBB\xBF[Clock]\r\nCount=3\r\nScale=0.5\r\n");
+    KConfigIni::Closeconfig();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using KSettingIni::Store;
+using namespace std::string_literals;
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(KSettingIni, TwoProgramsSavingOneFileKeepEachOthersKeys) {
     EXPECT_EQ(Store(file).getsetting("Monitors", "Monitor0", "none"), "none");
 }
 
-TEST(KSettingIni, GarbageFileGivesDefaultsAndSurvivesAReadOnlySession) {
+TEST(KSettingIni, GarbageFileGivesDefaultsAndIsKeptBesideWhenReplaced) {
     TempFolder temp;
     const std::string file = temp / "settings.ini";
     const std::string garbage("\x00\x13\xFF[Root]\x00isFirstRun=0\x7F", 22);
@@ -91,11 +92,67 @@ TEST(KSettingIni, GarbageFileGivesDefaultsAndSurvivesAReadOnlySession) {
     EXPECT_EQ(store.getsetting("Root", "TranslucentTaskbarStyle", 2), 2);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(Bytes(file), garbage);
+    EXPECT_FALSE(FileIO::PathExists(file + ".bad"));
 
-    // A real change replaces it with a sound file.
+    // A real change replaces it with a sound file, and the old bytes stay beside it.
     store.setsetting("Root", "isFirstRun", false, true);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Root]\r\nisFirstRun=0\r\n");
+    EXPECT_EQ(Bytes(file + ".bad"), garbage);
+
+    // Another broken file later does not replace the first copy.
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, garbage + "2"));
+    store.setsetting("Root", "isFirstRun", true, true);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file + ".bad"), garbage);
+    EXPECT_EQ(Bytes(file + ".bad1"), garbage + "2");
+}
+
+// One NUL must not cost the user's language, volume, themes and autorun choice.
+TEST(KSettingIni, ANulCostsOnlyItsOwnLine) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    const std::string broken = "\xEF\xBB\xBF[Root]\r\nisFirstRun=0\r\nLangName=de_DE\r\nAutoRun=0\r\n"
+                               "ThemeGlobleVolume=30\r\nIsDebugMode=1\0\r\n\r\n[Monitors]\r\n"
+                               "Monitor0=Sea\\\r\n\x00\x9C\x01\xFF\xFE\x07"s;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, broken));
+    Store store(file);
+    EXPECT_FALSE(store.getsetting("Root", "isFirstRun", true));
+    EXPECT_EQ(store.getsetting("Root", "LangName", "en"), "de_DE");
+    EXPECT_FALSE(store.getsetting("Root", "AutoRun", true));
+    EXPECT_EQ(store.getsetting("Root", "ThemeGlobleVolume", 60), 30);
+    EXPECT_FALSE(store.getsetting("Root", "IsDebugMode", false)) << "its line held the NUL";
+    EXPECT_EQ(store.getsetting("Monitors", "Monitor0", ""), "Sea\\");
+
+    store.setsetting("Root", "MultiMonitorMode", 1, 0);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file + ".bad"), broken);
+    EXPECT_EQ(Bytes(file),
+              "\xEF\xBB\xBF[Root]\r\nisFirstRun=0\r\nLangName=de_DE\r\nAutoRun=0\r\n"
+              "ThemeGlobleVolume=30\r\nMultiMonitorMode=1\r\n\r\n[Monitors]\r\nMonitor0=Sea\\\r\n");
+
+    // Single values and the scene store keep such a file beside as well.
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, broken));
+    ASSERT_TRUE(KSettingIni::WriteIniString(file, "Root", "AutoRun", "1"));
+    EXPECT_EQ(Bytes(file + ".bad1"), broken);
+    EXPECT_EQ(KSettingIni::ReadIniString(file, "Root", "LangName", ""), "de_DE");
+}
+
+// What a key cannot hold is not set, and the other keys are not touched.
+TEST(KSettingIni, KeysTheFileCannotHoldAreNotSet) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    Store store(file);
+    store.setsetting("Weather", "a", "1", "");
+    store.setsetting("Weather", "a=b", "2", "");
+    store.setsetting("Weather", "[k", "v]", "");
+    store.setsetting("Weather", "City", " Oslo ", "");
+    EXPECT_EQ(store.getsetting("Weather", "a", ""), "1");
+    ASSERT_TRUE(store.Save());
+    const Store again(file);
+    EXPECT_EQ(again.getsetting("Weather", "a", ""), "1");
+    EXPECT_EQ(again.getsetting("Weather", "City", ""), " Oslo ");
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Weather]\r\na=1\r\nCity=\" Oslo \"\r\n");
 }
 
 TEST(KSettingIni, ProcessStoreSavesAtOnceOnlyWhenAsked) {

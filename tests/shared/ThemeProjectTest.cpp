@@ -387,6 +387,17 @@ TEST(ThemeProject, ASecondMouseAssetReplacesTheFirstAndItsCopy) {
     EXPECT_TRUE(InstanceKeys(theme.tree(), EffectGroup::MouseTrack).empty());
 }
 
+// A blank key can be found by no name, so its instance is not offered for editing at all; it
+// stays in the file as it was.
+TEST(ThemeProject, AnInstanceWithABlankKeyIsNotListed) {
+    Json tree = Parsed(R"({"effects": {"particles": {"": {"name": "Blank"}, " ": {"name": "Blanks"},)"
+                       R"( "rain": {"name": "Rain"}}}})");
+    EXPECT_EQ(InstanceKeys(tree, EffectGroup::Particles), (std::vector<std::string>{"rain"}));
+    for (const std::string& key : InstanceKeys(tree, EffectGroup::Particles))
+        EXPECT_NE(FindInstance(tree, EffectGroup::Particles, key), nullptr) << key;
+    EXPECT_EQ(GroupObject(tree, EffectGroup::Particles)->size(), 3u);
+}
+
 TEST(ThemeProject, TwoPicksOfOneAssetNeverShareAFolder) {
     const Project project;
     LoadedTheme theme = LoadTheme(project.folder());

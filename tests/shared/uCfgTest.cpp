@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -153,6 +154,71 @@ TEST_F(uCfgTest, ThemeLookupByNameOrFolder) {
     EXPECT_EQ(data.backgroundKind, "image");
     EXPECT_EQ(uCfg::getThemeDataFromPath("Nowhere").path, "");
     EXPECT_EQ(uCfg::getThemeDataFromPath("Nowhere").kind, "");
+}
+
+// Theme texts arrive by command and from settings.ini as Windows texts; a relative one must stay
+// strictly below the themes folder.
+TEST(uCfgThemeFolder, RelativeTextsResolveStrictlyBelowTheThemesFolder) {
+    const std::string themes = std::string("themes") + D;
+    const std::string absolute = D == '\\' ? "D:\\Walls\\Sea" : "/walls/sea";
+    struct Case {
+        std::string text;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"Default", themes + "Default" + D},
+        {" Default\\ ", themes + "Default" + D},
+        {"Sub/Sea", themes + "Sub" + D + "Sea" + D},
+        {"Sub\\..\\Sea", themes + "Sea" + D},
+        {".\\Sea\\.\\", themes + "Sea" + D},
+        {"Sea\\\\Deep", themes + "Sea" + D + "Deep" + D},
+        {"..\\..\\Quellon", std::nullopt},
+        {"..", std::nullopt},
+        {".", std::nullopt},
+        {"./", std::nullopt},
+        {"Default\\..\\..\\..", std::nullopt},
+        {"Default\\..", std::nullopt}, // the themes folder itself
+        {"Default/../../Themes/Sea", std::nullopt},
+        {"...", std::nullopt}, // Windows reads it as the folder itself
+        {"Sea.", std::nullopt},
+        {"Sea \\x", std::nullopt},
+        {"C:Sea", std::nullopt},
+        {"Sea:stream", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {absolute, absolute + D}, // absolute folders are the user's choice
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(uCfg::ThemeFolderOfText(themes, c.text), c.folder) << c.text;
+    EXPECT_EQ(uCfg::ThemeFolderOfText("", "Default"), std::nullopt) << "no themes folder yet";
+}
+
+TEST_F(uCfgTest, ATextLeavingTheThemesFolderNamesNoTheme) {
+    uCfg::InitPath(uCfg::Program::Engine);
+    Theme("Default", "");
+    Start("[Monitors]\nMonitor0=..\nMonitor1=Default" + std::string(1, D) + ".." + D + ".." +
+              "\nMonitor2=.\nMonitor3=Default" + D + "." + "\n",
+          false);
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(uCfg::MonitorThemeArray[i].path, "") << i;
+    EXPECT_EQ(uCfg::MonitorThemeArray[3].path, uCfg::ThemesPath + "Default" + D);
+    for (const char* text : {"..", ".", "Default/../..", "Default/.."}) {
+        EXPECT_EQ(uCfg::ExistingThemeFolder(text), std::nullopt) << text;
+        EXPECT_EQ(uCfg::getThemeFullPath(text), text);
+        EXPECT_EQ(uCfg::getThemeDataFromPath(text).path, "") << text;
+    }
+}
+
+// theme.json is read through the reader that refuses trees too deep to copy or walk.
+TEST_F(uCfgTest, ADeeplyNestedThemeJsonReadsAsUnreadable) {
+    uCfg::InitPath(uCfg::Program::Engine);
+    const int depth = 200000;
+    Theme("Deep", "{\"information\": {\"name\": \"Deep one\", \"x\": " + std::string(depth, '[') +
+                      std::string(depth, ']') + "}}");
+    const uCfg::TMonitorThemeData data = uCfg::getThemeDataFromPath("Deep");
+    EXPECT_EQ(data.path, uCfg::ThemesPath + "Deep" + D);
+    EXPECT_EQ(data.title, "Deep");
+    EXPECT_EQ(data.backgroundKind, "image");
 }
 
 // The designer's start-up (the engine's runs under Wine, where it also sets the autorun value).

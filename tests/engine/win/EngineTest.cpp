@@ -155,6 +155,25 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
     EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
 }
 
+// A relative theme text names a folder strictly below Themes: the themes folder itself, its
+// parents or the program's own folders are never played nor saved.
+TEST_F(EngineTest, ThemeTextsLeavingTheThemesFolderAreRefused) {
+    startPlaying();
+    std::this_thread::sleep_for(500ms); // start-up's own save is done
+    const std::string before = install.settingsText();
+    for (const char* text : {"loadtheme:0|..", "loadtheme:0|.", "loadtheme:0|..\\..\\Quellon",
+                             "loadtheme:Default\\..\\..\\..", "debugtheme:0|Default\\.."})
+        engine->sendCommand(text);
+    engine->sendCommand("refresh:0"); // replays the stored theme and saves nothing
+
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer));
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(install.rendererEvents(ThemeLoads(renderer)).size(), 1u);
+    EXPECT_EQ(install.settingsText(), before);
+}
+
 TEST_F(EngineTest, TheWatchersMessageAndTheUsersPauseFreezeTheRenderersTogether) {
     startPlaying("isPauseWhenFullscreeApp=1\r\n");
     const HWND mainWindow = engine->waitMainWindow();
