@@ -7,6 +7,7 @@
 #include "win/WideText.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <tlhelp32.h>
 
@@ -75,6 +76,10 @@ std::string EngineInstall::settingsText() const {
     return FileIO::ReadBytes(settingsPath()).value_or("");
 }
 
+void EngineInstall::setRendererOptions(const Json& sidecar) const {
+    FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
+}
+
 std::string EngineInstall::placeDesigner() const {
     Copy(RecorderFixture::RecorderExe(), appPath() + "Tessary.exe");
     return appPath() + "fixture-log";
@@ -82,6 +87,11 @@ std::string EngineInstall::placeDesigner() const {
 
 std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
     return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, 0, 0);
+}
+
+void EngineInstall::clearRendererLogs() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(appPath() + "Quellon\\fixture-log"), ignored);
 }
 
 std::vector<Json> EngineInstall::waitForRenderer(const Match& match, std::size_t count, int timeoutMs) const {
@@ -126,6 +136,39 @@ void EngineProcess::sendCommand(std::string_view text) const {
 
 void EngineProcess::menu(UINT command) const {
     PostMessageW(waitMainWindow(), WM_COMMAND, command, 0);
+}
+
+namespace {
+
+// The shown pop-up menu window of the process, waiting for it to open.
+HWND WaitMenuWindow(DWORD processId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    do {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && IsWindowVisible(w))
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+} // namespace
+
+bool EngineProcess::chooseFromTrayMenu(int position) const {
+    PostMessageW(waitMainWindow(), Lumivo::kTrayMessage, Lumivo::kTrayIconId, WM_RBUTTONUP);
+    const HWND menu = WaitMenuWindow(pid());
+    if (!menu)
+        return false;
+    for (int i = 0; i < position; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    // Closed before the next opening.
+    for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
+        std::this_thread::sleep_for(20ms);
+    return true;
 }
 
 bool EngineProcess::exitByMenu(int timeoutMs) const {
