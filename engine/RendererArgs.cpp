@@ -1,5 +1,7 @@
 #include "RendererArgs.h"
 
+#include <charconv>
+
 namespace RendererArgs {
 
 std::string ForEngine(const EngineStart& start) {
@@ -15,6 +17,18 @@ std::string ForEngine(const EngineStart& start) {
     text.append(" -screen-width ").append(std::to_string(start.width));
     text.append(" -screen-height ").append(std::to_string(start.height)).append(" ");
     return text;
+}
+
+std::optional<std::uintptr_t> AnnouncedWindow(std::string_view coreHandleParam) {
+    const std::size_t colon = coreHandleParam.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view number = coreHandleParam.substr(colon + 1);
+    std::uintptr_t window = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), window);
+    if (error != std::errc{} || end != number.data() + number.size() || window == 0)
+        return std::nullopt;
+    return window;
 }
 
 } // namespace RendererArgs

@@ -1,7 +1,9 @@
-// The parameters the engine starts the renderer with, one process per monitor.
+// The parameters the engine starts the renderer with, one process per monitor, and the window
+// the renderer names in its hello.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,9 @@ struct EngineStart {
 
 // The exact text the renderer parses, blanks included.
 std::string ForEngine(const EngineStart& start);
+
+// The window of the renderer's "CoreHandle:<number>:<window>", given the parameter after the
+// word; nothing unless the part after the second ":" is a non-zero decimal number.
+std::optional<std::uintptr_t> AnnouncedWindow(std::string_view coreHandleParam);
 
 } // namespace RendererArgs

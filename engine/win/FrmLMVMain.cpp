@@ -8,6 +8,7 @@
 #include "KUtils.h"
 #include "KVersion.h"
 #include "MouseEventThread.h"
+#include "RendererArgs.h"
 #include "ThemeText.h"
 #include "kStrings.h"
 #include "uCfg.h"
@@ -26,11 +27,9 @@ namespace Lumivo {
 
 namespace {
 
-constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRunQueuedMessage = WM_APP + 2;
 constexpr UINT kToggleIconsMessage = WM_APP + 3;
 constexpr UINT kFindDesktopMessage = WM_APP + 4;
-constexpr UINT kTrayIconId = 1;
 
 enum TimerId : UINT_PTR { tmResume = 1, tmMem, tmTransTb, tmLoadingShown };
 constexpr UINT kResumeDelayMs = 3000;
@@ -75,6 +74,13 @@ TfrmLMVMain::TfrmLMVMain(HWND window)
       tray(window, kTrayIconId, kTrayMessage) {}
 
 TfrmLMVMain::~TfrmLMVMain() {
+    // The message loop can end without the exit path (a WM_QUIT from outside): nothing this
+    // engine started may outlive it.
+    try {
+        exitApp();
+    } catch (...) {
+        KDebug::klog("exit failed");
+    }
     met.reset();
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
@@ -275,6 +281,8 @@ void TfrmLMVMain::onCopyData(LPARAM lParam) {
     const std::string& word = command->word;
     if (kStrings::eq(word, "CoreHandle")) {
         SetTimer(m_window, tmLoadingShown, kLoadingShownMs, nullptr);
+        if (const auto window = RendererArgs::AnnouncedWindow(command->param))
+            m_player->rendererAnnounced(reinterpret_cast<HWND>(*window));
         return;
     }
     if (kStrings::eq(word, "refresh") || kStrings::eq(word, "reload") || kStrings::eq(word, "loadtheme") ||

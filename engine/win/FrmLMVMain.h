@@ -25,6 +25,9 @@ class TMouseEventThread;
 inline constexpr wchar_t kMainWindowClass[] = L"TfrmLMVMain";
 // From the fullscreen watcher: wParam non-zero while a fullscreen program is present.
 inline constexpr UINT kFullscreenMessage = 0x2340;
+// The tray icon's notifications: wParam the icon's id, lParam the mouse message.
+inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kTrayIconId = 1;
 
 // The tray menu's items, also reachable as WM_COMMAND with the id.
 enum MenuCommand : UINT {
@@ -46,6 +49,7 @@ public:
     // Creates the hidden window, the tray icon, the mouse thread and the timers, takes the
     // command line's theme and queues the start: play every monitor, start the watcher.
     static std::unique_ptr<TfrmLMVMain> create(HINSTANCE instance, const std::vector<std::string>& arguments);
+    // Runs the exit path when nothing has run it yet, however the message loop ended.
     ~TfrmLMVMain();
     TfrmLMVMain(const TfrmLMVMain&) = delete;
     TfrmLMVMain& operator=(const TfrmLMVMain&) = delete;

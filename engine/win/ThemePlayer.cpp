@@ -158,6 +158,8 @@ void ThemePlayer::startCore(uCfg::TMonitorThemeData md) {
                                                             .width = width,
                                                             .height = height});
     auto renderer = MorvaneUnt::RunCore(KPath::AppPath + "Quellon\\Quellon.exe", parameters, "quellon");
+    if (!renderer.window)
+        renderer.window = announcedWindowOf(renderer.processId);
     md.handle = ToId(renderer.window);
     processes.renderer = std::move(renderer.process);
     processes.rendererId = processes.renderer ? renderer.processId : 0;
@@ -166,6 +168,25 @@ void ThemePlayer::startCore(uCfg::TMonitorThemeData md) {
     publish(monitor);
     if (m_frozen)
         freezeTheme(monitor, true);
+}
+
+void ThemePlayer::rendererAnnounced(HWND window) {
+    if (!window || !IsWindow(window))
+        return;
+    m_announced = window;
+    for (int m = 0; m < uCfg::kMonitorCount; ++m) {
+        if (ownsRenderer(m, window) && ToHwnd(Stored(m).handle) != window) {
+            Stored(m).handle = ToId(window);
+            publish(m);
+        }
+    }
+}
+
+HWND ThemePlayer::announcedWindowOf(DWORD processId) const {
+    DWORD owner = 0;
+    if (m_announced && IsWindow(m_announced))
+        GetWindowThreadProcessId(m_announced, &owner);
+    return processId != 0 && owner == processId ? m_announced : nullptr;
 }
 
 void ThemePlayer::finishLoad() {

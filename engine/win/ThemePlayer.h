@@ -59,6 +59,11 @@ public:
     // Moves the window over the monitor (-1: all monitors), in the parent's client coordinates.
     static void SetHWNDToMonitor(HWND window, HWND parent, int monitor);
 
+    // A renderer named its window ("CoreHandle"). Taken as a monitor's renderer window when it
+    // belongs to the renderer process started for that monitor, also when that process's
+    // search is still running or found nothing.
+    void rendererAnnounced(HWND window);
+
     // The renderer window of a monitor as last published; any thread.
     HWND rendererWindow(int monitor) const;
 
@@ -83,11 +88,13 @@ private:
     void finishLoad();
     void publish(int monitor);
     void closeEveryMonitorWhenModeChanged();
+    HWND announcedWindowOf(DWORD processId) const;
 
     HWND m_mainWindow;
     Callbacks m_callbacks;
     bool m_isLoadingTheme = false;
     bool m_frozen = false;
+    HWND m_announced = nullptr; // the last window a renderer named, also while its search runs
     std::optional<int> m_playedMode; // the multi-monitor mode of the last replay of every monitor
     std::array<MonitorProcesses, uCfg::kMonitorCount> m_processes;
     std::array<std::atomic<HWND>, uCfg::kMonitorCount> m_rendererWindows{};

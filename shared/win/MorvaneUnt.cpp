@@ -110,33 +110,38 @@ void HideTwice(HWND window) {
     }
 }
 
-// The first top-level window of the process whose class the rule accepts.
+struct CoreWindowSearch {
+    DWORD processId;
+    DesktopLayer::CoreWindowRule rule;
+    bool pumpMessages;
+    HWND found;
+};
+
+BOOL CALLBACK VisitCoreWindowCandidate(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<CoreWindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId &&
+        DesktopLayer::MatchesCoreWindow(search.rule, Win::KForm::GetClassNameByHandle(window))) {
+        search.found = window;
+        return FALSE;
+    }
+    if (search.pumpMessages)
+        ProcessMessages();
+    return TRUE;
+}
+
+// The first window of the process whose class the rule accepts: a top-level one, else one
+// already inside another program's window (a renderer joins its host as soon as it can, which
+// may be before the search runs).
 HWND FindProcessWindow(DWORD processId, std::string_view kind, bool pumpMessages) {
-    struct Search {
-        DWORD processId;
-        DesktopLayer::CoreWindowRule rule;
-        bool pumpMessages;
-        HWND found;
-    };
     const auto rule = DesktopLayer::CoreWindowRuleForKind(kind);
     if (!rule || processId == 0)
         return nullptr;
-    Search search{processId, *rule, pumpMessages, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == search.processId &&
-                DesktopLayer::MatchesCoreWindow(search.rule, Win::KForm::GetClassNameByHandle(window))) {
-                search.found = window;
-                return FALSE;
-            }
-            if (search.pumpMessages)
-                ProcessMessages();
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    CoreWindowSearch search{processId, *rule, pumpMessages, nullptr};
+    EnumWindows(&VisitCoreWindowCandidate, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        EnumChildWindows(GetDesktopWindow(), &VisitCoreWindowCandidate, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -42,7 +42,8 @@ struct CoreProcess {
 // DesktopLayer::CoreWindowRuleForKind). Processes pending messages while it waits.
 CoreProcess RunCore(std::string_view programPath, std::string_view parameters, std::string_view kind);
 
-// The main window of the process for the kind; 0 for an unknown kind or when none is found.
+// The main window of the process for the kind, still top-level or already a child (at any depth)
+// of another window; 0 for an unknown kind or when none is found.
 HWND DoFindHandle(std::string_view kind, DWORD processId);
 HWND FindMainWindow_sorbane(DWORD processId); // "UnityWndClass", exactly
 HWND FindMainWindow_pelliton(DWORD processId);

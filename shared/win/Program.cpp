@@ -2,29 +2,34 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "CommandLine.h"
+#include "KDebug.h"
 #include "win/WideText.h"
-
-#include <shellapi.h>
 
 namespace Win::Program {
 
 std::vector<std::string> Arguments() {
-    int count = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; argv && i < count; ++i)
-        args.push_back(fromWide(argv[i]));
-    LocalFree(argv);
-    return args;
+    std::vector<std::string> words = CommandLine::Split(fromWide(GetCommandLineW()));
+    if (!words.empty())
+        words.erase(words.begin());
+    return words;
 }
 
 int RunMessageLoop() {
     MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0)
+            return static_cast<int>(msg.wParam);
+        if (got == -1) {
+            // Wine fails the fetch of a message whose data it cannot pass (a WM_COPYDATA of
+            // megabytes); the message is gone and the program goes on.
+            KDebug::klog("GetMessageW failed: " + lastErrorText());
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return static_cast<int>(msg.wParam);
 }
 
 } // namespace Win::Program

@@ -6,11 +6,13 @@
 
 namespace Win::Program {
 
-// The arguments after the program's path, split by the system's rule (quotes group, "\" is
-// literal), so a path with blanks never shifts them.
+// The arguments after the program's path, split as every program of the system splits them
+// (CommandLine::Split: quotes group, "\" is literal), so a quoted folder keeps its final "\"
+// and a path with blanks never shifts them.
 std::vector<std::string> Arguments();
 
-// Dispatches the thread's messages until WM_QUIT; answers its exit code.
+// Dispatches the thread's messages until WM_QUIT; answers its exit code. A message the system
+// fails to fetch is lost, not taken for the end.
 int RunMessageLoop();
 
 } // namespace Win::Program

@@ -12,6 +12,7 @@
 #include "win/GdiplusSession.h"
 #include "win/KGraphicBmp.h"
 #include "win/KSystem.h"
+#include "win/MorvaneUnt.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -161,12 +162,15 @@ struct EngineScene {
         quellonExe = PlaceBuilt(folder, L"fixtures\\quellon\\Quellon.exe", "Quellon/Quellon.exe", sidecar);
     }
 
-    void start(const std::string& themeFolder) {
-        const std::string parameters = Text(engineWindow) + " \"" + dataFolder + "\" \"" + themeFolder +
+    std::string parameters(const std::string& themeFolder) const {
+        return Text(engineWindow) + " \"" + dataFolder + "\" \"" + themeFolder +
                                        "\"  0  1 0  -screen-fullscreen 0  -parentHWND " + Text(hostWindow) +
                                        " -screen-width " + std::to_string(kWidth) + " -screen-height " +
                                        std::to_string(kHeight) + " ";
-        quellon = std::make_unique<RecorderProcess>(quellonExe, parameters);
+    }
+
+    void start(const std::string& themeFolder) {
+        quellon = std::make_unique<RecorderProcess>(quellonExe, parameters(themeFolder));
     }
 
     bool control(const std::string& verbAndArg) const {
@@ -291,6 +295,22 @@ TEST(Quellon, EngineStartIsFoundThenJoinsTheHostAndAnswersTheEngine) {
     ASSERT_TRUE(scene.control("exit"));
     EXPECT_TRUE(quellon.waitExit(5000));
     EXPECT_TRUE(quellon.waitFor("exit", 1000).has_value());
+}
+
+// A renderer that joins its host at once is found there by the engine's search.
+TEST(Quellon, ARendererAlreadyInsideItsHostIsFoundThere) {
+    EngineScene scene(Json{{"parentDelayMs", 0}});
+    ASSERT_TRUE(scene.engineWindow && scene.hostWindow);
+    const std::string sea = MakeFolder(scene.folder, "AppData/Themes/Sea");
+    MorvaneUnt::CoreProcess core = MorvaneUnt::RunCore(scene.quellonExe, scene.parameters(sea), "quellon");
+    const Win::UniqueKernelHandle process = std::move(core.process);
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(core.window);
+    EXPECT_EQ(GetAncestor(core.window, GA_PARENT), scene.hostWindow);
+    EXPECT_EQ(MorvaneUnt::DoFindHandle("quellon", core.processId), core.window);
+    EXPECT_EQ(MorvaneUnt::DoFindHandle("varnet", core.processId), nullptr);
+    TerminateProcess(process.get(), 0);
+    WaitForSingleObject(process.get(), 5000);
 }
 
 TEST(Quellon, DesignerStartStaysTopLevelAndStopsTickingWhileSuspended) {

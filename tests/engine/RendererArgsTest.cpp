@@ -22,4 +22,17 @@ TEST(RendererArgsTest, TheRendererGetsItsParametersByteForByte) {
     EXPECT_NE(RendererArgs::ForEngine(debugging).find(" 0  0 1  -screen"), std::string::npos);
 }
 
+TEST(RendererArgsTest, TheHelloNamesTheWindowAfterTheSecondColon) {
+    const struct {
+        const char* param;
+        std::optional<std::uintptr_t> window;
+    } cases[] = {
+        {"0:65794", 65794},     {"3:1", 1},   {"65794", std::nullopt}, {"0:", std::nullopt},
+        {"0:0", std::nullopt},  {"0:12x", std::nullopt}, {"0:-5", std::nullopt},
+        {"0:1:2", std::nullopt}, {"0:99999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RendererArgs::AnnouncedWindow(c.param), c.window) << c.param;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "win/WideText.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <tlhelp32.h>
 
@@ -98,6 +99,11 @@ std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
     return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, 0, 0);
 }
 
+void EngineInstall::clearRendererLogs() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(appPath() + "Quellon\\fixture-log"), ignored);
+}
+
 std::vector<Json> EngineInstall::waitForRenderer(const Match& match, std::size_t count, int timeoutMs) const {
     return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, count, timeoutMs);
 }
@@ -141,6 +147,260 @@ void EngineProcess::sendCommand(std::string_view text) const {
 void EngineProcess::menu(UINT command) const {
     // Sent, not posted: a posted click would be taken after a command sent later.
     SendMessageTimeoutW(waitMainWindow(), WM_COMMAND, command, 0, SMTO_NORMAL, kWaitMs, nullptr);
+}
+
+namespace {
+
+// The shown pop-up menu window of the process, waiting for it to open.
+HWND WaitMenuWindow(DWORD processId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    do {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && IsWindowVisible(w))
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+} // namespace
+
+bool EngineProcess::chooseFromTrayMenu(int position) const {
+    PostMessageW(waitMainWindow(), Lumivo::kTrayMessage, Lumivo::kTrayIconId, WM_RBUTTONUP);
+    const HWND menu = WaitMenuWindow(pid());
+    if (!menu)
+        return false;
+    for (int i = 0; i < position; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    // Closed before the next opening.
+    for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
+        std::this_thread::sleep_for(20ms);
+    return true;
+}
+
+bool EngineProcess::exitByMenu(int timeoutMs) const {
+    menu(Lumivo::miExit);
+    return waitExit(timeoutMs);
+}
+
+std::vector<DWORD> ProcessesNamed(std::wstring_view imageName) {
+    std::vector<DWORD> ids;
+    const Win::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return ids;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry))
+        if (lstrcmpiW(entry.szExeFile, std::wstring(imageName).c_str()) == 0)
+            ids.push_back(entry.th32ProcessID);
+    return ids;
+}
+
+bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ProcessesNamed(imageName).empty()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+Match RendererEvent(std::string_view ev) {
+    return RecorderFixture::Event(ev);
+}
+
+Match RendererEventOf(std::string_view ev, DWORD pid) {
+    return RecorderFixture::Event(ev, pid);
+}
+
+} // namespace EngineFixturenclude "EngineFixture.h"
+
+#include "FileIO.h"
+#include "FrmLMVMain.h"
+#include "win/KSystem.h"
+#include "win/UniqueHandle.h"
+#include "win/WideText.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <tlhelp32.h>
+
+namespace EngineFixture {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Test programs run with the build folder as their current directory.
+std::string Built(const wchar_t* relative) {
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(relative, MAX_PATH, full, nullptr);
+    return Win::fromWide(full);
+}
+
+void Copy(const std::string& from, const std::string& to) {
+    FileIO::CreateDirectoryTree(to.substr(0, to.find_last_of('\\')));
+    CopyFileW(Win::toWide(from).c_str(), Win::toWide(to).c_str(), FALSE);
+}
+
+std::string WithAutoRunOff(std::string_view iniText) {
+    const std::string text(iniText);
+    const auto root = text.find("[Root]");
+    if (root == std::string::npos)
+        return "[Root]\r\nAutoRun=0\r\n" + text;
+    const auto lineEnd = text.find('\n', root);
+    const auto at = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    return text.substr(0, at) + (lineEnd == std::string::npos ? "\r\n" : "") + "AutoRun=0\r\n" +
+           text.substr(at);
+}
+
+} // namespace
+
+EngineInstall::EngineInstall() {
+    const std::string app = appPath();
+    Copy(Built(L"engine\\Lumivo.exe"), app + "Lumivo.exe");
+    Copy(Built(L"host\\Varnet.exe"), app + "Varnet.exe");
+    Copy(Built(L"host\\Res\\Images\\loading.png"), app + "Res\\Images\\loading.png");
+    Copy(Built(L"fixtures\\quellon\\Quellon.exe"), app + "Quellon\\Quellon.exe");
+    Copy(Built(L"fixtures\\fendrix\\Fendrix.exe"), app + "Res\\Lib\\Fendrix.exe");
+    FileIO::CreateDirectoryTree(app + "Lang");
+    FileIO::CreateDirectoryTree(themesPath());
+    addTheme("Default");
+    writeSettings("");
+}
+
+std::string EngineInstall::addTheme(std::string_view nameOrFolder) {
+    std::string folder(nameOrFolder);
+    if (!FileIO::IsAbsolutePath(folder))
+        folder = themesPath() + folder;
+    folder = FileIO::WithTrailingDelimiter(folder);
+    FileIO::CreateDirectoryTree(folder);
+    const std::string name =
+        folder.substr(0, folder.size() - 1).substr(folder.find_last_of('\\', folder.size() - 2) + 1);
+    const Json theme = {{"information", {{"name", name}, {"backgroundKind", "image"}}}};
+    FileIO::WriteBytesAtomic(folder + "theme.json", "\xEF\xBB\xBF" + theme.dump(2));
+    return folder;
+}
+
+void EngineInstall::writeSettings(std::string_view iniText) const {
+    FileIO::WriteBytesAtomic(settingsPath(), WithAutoRunOff(iniText));
+}
+
+std::string EngineInstall::settingsText() const {
+    return FileIO::ReadBytes(settingsPath()).value_or("");
+}
+
+std::string EngineInstall::waitForSettings(std::string_view text, int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string settings = settingsText();
+    while (settings.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        settings = settingsText();
+    }
+    return settings;
+}
+
+std::string EngineInstall::placeDesigner() const {
+    Copy(RecorderFixture::RecorderExe(), appPath() + "Tessary.exe");
+    return appPath() + "fixture-log";
+}
+
+void EngineInstall::setRendererSettings(const Json& sidecar) const {
+    FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
+}
+
+std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
+    return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, 0, 0);
+}
+
+void EngineInstall::clearRendererLogs() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(appPath() + "Quellon\\fixture-log"), ignored);
+}
+
+std::vector<Json> EngineInstall::waitForRenderer(const Match& match, std::size_t count, int timeoutMs) const {
+    return RecorderFixture::WaitForEvents({appPath() + "Quellon\\fixture-log"}, match, count, timeoutMs);
+}
+
+std::vector<Json> EngineInstall::waitForWatcher(const Match& match, std::size_t count, int timeoutMs) const {
+    return RecorderFixture::WaitForEvents({appPath() + "Res\\Lib\\fixture-log"}, match, count, timeoutMs);
+}
+
+EngineProcess::EngineProcess(const EngineInstall& install, std::string_view arguments)
+    : ChildProcess(install.appPath() + "Lumivo.exe", arguments) {}
+
+EngineProcess::~EngineProcess() {
+    if (running() && !exitByMenu())
+        TerminateProcess(handle(), 1);
+}
+
+void EndStrays() {
+    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe"})
+        Win::KSystem::KillAppByExeName(image, true);
+}
+
+HWND EngineProcess::waitMainWindow(int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        for (HWND w = FindWindowW(Lumivo::kMainWindowClass, nullptr); w;
+             w = FindWindowExW(nullptr, w, Lumivo::kMainWindowClass, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid())
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline && running());
+    return nullptr;
+}
+
+void EngineProcess::sendCommand(std::string_view text) const {
+    Win::KSystem::SendCopyDataMsgByHWND(waitMainWindow(), text);
+}
+
+void EngineProcess::menu(UINT command) const {
+    // Sent, not posted: a posted click would be taken after a command sent later.
+    SendMessageTimeoutW(waitMainWindow(), WM_COMMAND, command, 0, SMTO_NORMAL, kWaitMs, nullptr);
+}
+
+namespace {
+
+// The shown pop-up menu window of the process, waiting for it to open.
+HWND WaitMenuWindow(DWORD processId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    do {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && IsWindowVisible(w))
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+} // namespace
+
+bool EngineProcess::chooseFromTrayMenu(int position) const {
+    PostMessageW(waitMainWindow(), Lumivo::kTrayMessage, Lumivo::kTrayIconId, WM_RBUTTONUP);
+    const HWND menu = WaitMenuWindow(pid());
+    if (!menu)
+        return false;
+    for (int i = 0; i < position; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    // Closed before the next opening.
+    for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
+        std::this_thread::sleep_for(20ms);
+    return true;
 }
 
 bool EngineProcess::exitByMenu(int timeoutMs) const {

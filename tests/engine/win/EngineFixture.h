@@ -56,6 +56,8 @@ public:
     void setRendererSettings(const Json& sidecar) const;
 
     std::vector<Json> rendererEvents(const Match& match) const;
+    // Forgets what the renderers logged so far.
+    void clearRendererLogs() const;
     std::vector<Json> waitForRenderer(const Match& match, std::size_t count = 1,
                                       int timeoutMs = kWaitMs) const;
     std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1,
@@ -77,6 +79,9 @@ public:
     void sendCommand(std::string_view text) const;
     // A tray menu item, as a click on it, taken in order with the commands sent before and after.
     void menu(UINT command) const;
+    // Opens the tray icon's menu as a right click does and chooses its item at `position` (1 for
+    // the first shown item, separators not counted) with the keyboard; false when no menu opened.
+    bool chooseFromTrayMenu(int position) const;
     // Exit through the tray menu; true when the process ended in time.
     bool exitByMenu(int timeoutMs = kWaitMs) const;
 };

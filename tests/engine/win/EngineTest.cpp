@@ -114,6 +114,38 @@ TEST_F(EngineTest, StartUpPinsAHostAndEmbedsTheRendererWithItsExactCommandLine) 
     EXPECT_FALSE(install.waitForRenderer(RendererEventOf("send", renderer)).empty());
 }
 
+// The renderer may join its host before the engine's search for its window ends, or name its
+// window only in its hello; either way the next theme goes to it, and no second renderer starts.
+TEST_F(EngineTest, ARendererFoundInsideItsHostOrByItsHelloTakesTheNextTheme) {
+    const struct {
+        const char* how;
+        Json sidecar;
+    } renderers[] = {
+        {"joins its host at once", {{"parentDelayMs", 0}}},
+        {"known by its hello only", {{"windowClass", "QuellonOtherClass"}}},
+    };
+    for (const auto& r : renderers) {
+        SCOPED_TRACE(r.how);
+        install.setRendererSettings(r.sidecar);
+        const Json args = startPlaying();
+        ASSERT_FALSE(args.is_null());
+        const auto joined = install.waitForRenderer(RendererEventOf("parent", renderer)).at(0);
+        EXPECT_EQ(Handle(joined["parent"]), Handle(args["parent"]));
+
+        const std::string lake = install.addTheme("Lake");
+        engine->sendCommand("loadtheme:Lake");
+        const auto loads = install.waitForRenderer(ThemeLoads(renderer));
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0]["param"], lake);
+        EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
+
+        ASSERT_TRUE(engine->exitByMenu());
+        EXPECT_TRUE(WaitUntilNoneRuns(L"Quellon.exe"));
+        engine.reset();
+        install.clearRendererLogs();
+    }
+}
+
 TEST_F(EngineTest, ASecondStartEndsAtOnceUnlessItIsAReload) {
     startPlaying();
     for (const char* arguments : {"", "loadtheme:Default"}) {
@@ -295,6 +327,33 @@ TEST_F(EngineTest, ExitTellsTheRendererToSaveAndLeavesNoProcessBehind) {
         EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image);
 }
 
+// A message Wine cannot pass is lost without ending the engine; and when something else ends its
+// message loop (a WM_QUIT from outside), the exit path still runs and leaves nothing behind.
+TEST_F(EngineTest, TheExitPathRunsHoweverTheMessageLoopEnds) {
+    startPlaying();
+    const HWND mainWindow = engine->waitMainWindow();
+    std::string huge(2 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i + 2 < huge.size(); i += 2)
+        huge[i] = 'a';
+    COPYDATASTRUCT data{0, static_cast<DWORD>(huge.size()), huge.data()};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(mainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 3000, &result);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(engine->running()) << "the engine ended on a message it could not fetch";
+    const std::string lake = install.addTheme("Lake");
+    engine->sendCommand("loadtheme:Lake");
+    EXPECT_EQ(install.waitForRenderer(ThemeLoads(renderer)).size(), 1u);
+
+    PostThreadMessageW(GetWindowThreadProcessId(mainWindow, nullptr), WM_QUIT, 0, 0);
+    ASSERT_TRUE(engine->waitExit());
+    std::vector<std::string> texts;
+    for (const auto& e : install.rendererEvents(RendererEventOf("copydata", renderer)))
+        texts.push_back(e.value("text", ""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"theme.load:" + lake, "save"}));
+    for (const wchar_t* image : {L"Quellon.exe", L"Varnet.exe"})
+        EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image);
+}
+
 TEST_F(EngineTest, ReloadEndsTheOldInstanceAndTheNewOnePlaysAgain) {
     startPlaying();
     engine->menu(Lumivo::miReload);
@@ -346,6 +405,38 @@ TEST_F(EngineTest, TheDesignerItemsStartTheDesignerInTheProgramFolder) {
     EXPECT_EQ(starts[1]["argv_quoted"], Json({exe, "edittheme:" + install.themesPath() + "Sea\\"}));
 }
 
+// The engine's own tray menu, opened from its icon and worked with the keyboard: each item sits
+// at its place, and "Pause" pauses and, chosen again, plays.
+TEST_F(EngineTest, TheTrayMenuOffersItsItemsInOrderAndPauseSwitchesToPlay) {
+    enum Place { kCreate = 2, kEdit = 3, kPause = 7, kRefresh = 8, kExit = 11 };
+    startPlaying();
+    const std::string logs = install.placeDesigner();
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kCreate));
+    ASSERT_EQ(RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1).size(), 1u);
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kEdit));
+    const auto designers = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 2);
+    ASSERT_EQ(designers.size(), 2u);
+    std::size_t edits = 0;
+    for (const auto& d : designers)
+        edits += d["argv_quoted"].size() == 2 && d["argv_quoted"][1] == "edittheme:" + install.themesPath() + "Sea\\";
+    EXPECT_EQ(edits, 1u);
+
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kPause));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(ticking());
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kPause));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ticking());
+
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kRefresh));
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer));
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["param"], install.themesPath() + "Sea\\");
+
+    ASSERT_TRUE(engine->chooseFromTrayMenu(kExit));
+    EXPECT_TRUE(engine->waitExit());
+}
+
 TEST_F(EngineTest, TheFirstRunPlaysDefaultAndKeepsItForTheNextStart) {
     engine = std::make_unique<EngineProcess>(install);
     const auto parented = install.waitForRenderer(RendererEvent("parent"));
@@ -359,6 +450,19 @@ TEST_F(EngineTest, TheFirstRunPlaysDefaultAndKeepsItForTheNextStart) {
         settings = install.settingsText();
     EXPECT_NE(settings.find("Monitor0=Default\\"), std::string::npos) << settings;
     EXPECT_NE(settings.find("isFirstRun=0"), std::string::npos) << settings;
+}
+
+// The designer starts the engine with its whole command quoted, the folder ending in "\".
+TEST_F(EngineTest, TheDesignersQuotedStartPlaysAFolderWithBlanks) {
+    const TempFolder outside;
+    const std::string folder = install.addTheme(outside.path() + "\\My Themes\\Sea");
+    install.writeSettings("[Root]\r\nisFirstRun=0\r\n[Monitors]\r\nMonitor0=Default\r\n");
+    engine = std::make_unique<EngineProcess>(install, "\"debugtheme:0|" + folder + "\"");
+    install.waitForRenderer(RendererEvent("parent"));
+    const auto args = install.waitForRenderer(RendererEvent("args"));
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(args[0]["themeFolder"], folder);
+    EXPECT_NE(install.settingsText().find("Monitor0=" + folder), std::string::npos) << install.settingsText();
 }
 
 TEST_F(EngineTest, TheCommandLineThemeIsPlayedAndSaved) {

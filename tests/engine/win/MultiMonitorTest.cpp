@@ -3,7 +3,11 @@
 // (LUMIVO_WINE_SCREENS=2); skipped where the system has one monitor.
 #include "../../desktop/DeskShellFixture.h"
 #include "EngineFixture.h"
+#include "KPath.h"
+#include "ThemePlayer.h"
+#include "uCfg.h"
 #include "win/KMonitor.h"
+#include "win/UniqueHandle.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -97,6 +101,63 @@ TEST_F(MultiMonitorTest, OneThemeStretchesOverAllMonitorsAndTheOthersEnd) {
             break;
     EXPECT_EQ(settings.find("Monitor1=Lake"), std::string::npos) << settings;
     EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
+}
+
+bool Ended(DWORD processId) {
+    const Win::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    return !process || WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0;
+}
+
+std::vector<DWORD> Pids(const std::vector<Json>& events) {
+    std::vector<DWORD> pids;
+    for (const auto& e : events)
+        pids.push_back(e.value("pid", 0u));
+    return pids;
+}
+
+// The engine's player driven in this process, as the theme manager's choice of layout drives
+// it: a renderer kept across a change of mode would keep its old monitor and size, so every
+// renderer ends and the monitors play again in the new mode.
+TEST_F(MultiMonitorTest, AChangeOfModeEndsEveryRendererAndPlaysAgain) {
+    install.writeSettings("[Root]\r\nisFirstRun=0\r\nMultiMonitorMode=0\r\n[Monitors]\r\nMonitor0=Sea\r\n"
+                          "Monitor1=Lake\r\n");
+    KPath::AppPath = install.appPath();
+    uCfg::InitAppVar(uCfg::Program::Engine);
+    const Win::UniqueWindow mainWindow(
+        CreateWindowExW(0, L"STATIC", L"engine", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    Lumivo::ThemePlayer player(mainWindow.get(), {});
+    player.LoadAllMonitorsTheme();
+    const auto each = Pids(install.waitForRenderer(RendererEvent("parent"), 2));
+    ASSERT_EQ(each.size(), 2u);
+
+    uCfg::MultiMonitorMode = 2;
+    player.LoadAllMonitorsTheme();
+    for (const DWORD pid : each)
+        EXPECT_TRUE(Ended(pid)) << pid;
+    auto args = install.waitForRenderer(RendererEvent("args"), 3);
+    ASSERT_EQ(args.size(), 3u);
+    const Json stretched = *std::find_if(args.begin(), args.end(), [&](const Json& a) {
+        return std::find(each.begin(), each.end(), a.value("pid", 0u)) == each.end();
+    });
+    EXPECT_EQ(stretched["themeFolder"], install.themesPath() + "Sea\\");
+    expectSize(stretched, Win::KMonitor::GetAllMonitoerRect());
+
+    uCfg::MultiMonitorMode = 1;
+    player.SetTheme("Lake", 0, false);
+    EXPECT_TRUE(Ended(stretched.value("pid", 0u)));
+    args = install.waitForRenderer(RendererEvent("args"), 5);
+    ASSERT_EQ(args.size(), 5u);
+    std::vector<Json> same;
+    for (const auto& a : args)
+        if (a != stretched && std::find(each.begin(), each.end(), a.value("pid", 0u)) == each.end())
+            same.push_back(a);
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_NE(same[0]["monitor"], same[1]["monitor"]);
+    for (const auto& a : same) {
+        EXPECT_EQ(a["themeFolder"], install.themesPath() + "Lake\\");
+        expectSize(a, Win::KMonitor::GetMonitorRect(a.value("monitor", 0)));
+    }
+    player.EndAll();
 }
 
 } // namespace
