@@ -1,6 +1,8 @@
 #include "ZipArchive.h"
 
 #include "FileIO.h"
+#include "FileWriter.h"
+#include "ParallelWork.h"
 #include "TextCase.h"
 #include "TextCodec.h"
 
@@ -84,14 +86,19 @@ private:
 
 // --- zlib
 
-std::uint32_t Crc(std::string_view data) {
-    uLong crc = crc32(0L, Z_NULL, 0);
+// The CRC of data following on from the CRC of what came before it (0 for nothing).
+std::uint32_t CrcOn(std::uint32_t before, std::string_view data) {
+    uLong crc = before;
     for (std::size_t done = 0; done < data.size();) {
         const uInt part = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + done), part);
         done += part;
     }
     return static_cast<std::uint32_t>(crc);
+}
+
+std::uint32_t Crc(std::string_view data) {
+    return CrcOn(0, data);
 }
 
 std::optional<std::string> Deflate(std::string_view data) {
@@ -111,33 +118,31 @@ std::optional<std::string> Deflate(std::string_view data) {
     return out;
 }
 
-// Exactly `size` bytes from exactly all of `compressed`, or nothing. The output grows with what
-// really comes out, so a declared size alone never makes a large allocation.
-std::optional<std::string> Inflate(std::string_view compressed, std::uint32_t size) {
-    constexpr std::size_t kChunk = std::size_t{1} << 18;
+// Hands exactly `size` bytes inflated from exactly all of `compressed` to sink, piece by piece.
+// The buffer is sized by what the entry declares (up to a cap) plus one spare byte, which shows a
+// stream that runs on past its size; the stream is stopped right there.
+bool InflateInto(std::string_view compressed, std::uint32_t size, const Reader::Sink& sink) {
+    constexpr std::size_t kMaxPiece = std::size_t{1} << 18;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
+        return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     z.avail_in = static_cast<uInt>(compressed.size());
-    // One spare byte shows a stream that runs on past its declared size.
-    const std::size_t limit = std::size_t{size} + 1;
-    std::string out;
+    std::string buffer(std::min<std::size_t>(kMaxPiece, std::size_t{size} + 1), '\0');
+    std::uint64_t produced = 0;
+    bool sunk = true;
     int status = Z_OK;
-    while (status == Z_OK && out.size() < limit) {
-        const std::size_t offset = out.size();
-        const std::size_t room = std::min(kChunk, limit - offset);
-        out.resize(offset + room);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + offset);
-        z.avail_out = static_cast<uInt>(room);
+    while (status == Z_OK && sunk && produced <= size) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = static_cast<uInt>(buffer.size());
         status = inflate(&z, Z_NO_FLUSH);
-        out.resize(offset + room - z.avail_out);
+        const std::size_t piece = buffer.size() - z.avail_out;
+        produced += piece;
+        if (piece > 0 && produced <= size)
+            sunk = sink(std::string_view(buffer.data(), piece));
     }
-    const bool exact = status == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
     inflateEnd(&z);
-    if (!exact)
-        return std::nullopt;
-    return out;
+    return sunk && status == Z_STREAM_END && z.avail_in == 0 && produced == size;
 }
 
 // --- Names
@@ -221,21 +226,62 @@ std::string NameKey(std::string_view name) {
     return TextCase::AsciiLower(name);
 }
 
+// The segments of the name between "/" (empty ones included).
+std::vector<std::string_view> Segments(std::string_view name) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        segments.push_back(name.substr(start, slash - start));
+        if (slash == std::string_view::npos)
+            return segments;
+        start = slash + 1;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> NormalEntryName(std::string_view name) {
+    std::string slashed(name);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    // A leading separator names the root of a drive or a share ("\\server\x").
+    if (slashed.empty() || slashed.front() == '/')
+        return std::nullopt;
+    const bool folder = slashed.back() == '/';
+    if (folder)
+        slashed.pop_back();
+    std::vector<std::string_view> kept;
+    const std::vector<std::string_view> segments = Segments(slashed);
+    // A name ending in "." or ".." names a folder without saying so.
+    if (segments.back() == "." || segments.back() == "..")
+        return std::nullopt;
+    for (std::string_view segment : segments) {
+        if (segment.empty() || segment == ".")
+            continue;
+        if (segment == "..") {
+            if (kept.empty())
+                return std::nullopt; // above the top
+            kept.pop_back();
+        } else if (IsSafeSegment(segment)) {
+            kept.push_back(segment);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (kept.empty())
+        return std::nullopt;
+    std::string normal;
+    for (std::string_view segment : kept)
+        normal.append(segment).append("/");
+    if (!folder)
+        normal.pop_back();
+    return normal;
+}
 
 bool IsSafeEntryName(std::string_view name) {
     if (name.ends_with('/'))
         name.remove_suffix(1);
-    if (name.empty())
-        return false;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = name.find('/', start);
-        if (!IsSafeSegment(name.substr(start, slash - start)))
-            return false;
-        if (slash == std::string_view::npos)
-            return true;
-        start = slash + 1;
-    }
+    const std::vector<std::string_view> segments = Segments(name);
+    return !name.empty() && std::all_of(segments.begin(), segments.end(), IsSafeSegment);
 }
 
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second) {
@@ -248,14 +294,30 @@ DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int seco
 
 // --- Writer
 
+std::optional<PreparedFile> Prepare(std::string_view data, Method method) {
+    if (data.size() > kMax32)
+        return std::nullopt;
+    PreparedFile file{method, {}, Crc(data), static_cast<std::uint32_t>(data.size())};
+    if (method == Method::Deflate) {
+        std::optional<std::string> deflated = Deflate(data);
+        if (!deflated)
+            return std::nullopt;
+        file.compressed = std::move(*deflated);
+    }
+    return file;
+}
+
 bool Writer::addFile(std::string_view name, std::string_view data, Method method) {
-    if (name.ends_with('/') || data.size() > kMax32)
+    const std::optional<PreparedFile> file = Prepare(data, method);
+    return file && addPrepared(name, *file, data);
+}
+
+bool Writer::addPrepared(std::string_view name, const PreparedFile& file, std::string_view data) {
+    const bool deflated = file.method == Method::Deflate;
+    if (name.ends_with('/') || (!deflated && data.size() != file.size))
         return false;
-    std::optional<std::string> deflated;
-    if (method == Method::Deflate && !(deflated = Deflate(data)))
-        return false;
-    const std::string_view stored = deflated ? std::string_view(*deflated) : data;
-    return addRecord(std::string(name), stored, Crc(data), static_cast<std::uint32_t>(data.size()), method);
+    return addRecord(std::string(name), deflated ? std::string_view(file.compressed) : data, file.crc, file.size,
+                     file.method);
 }
 
 bool Writer::addFolder(std::string_view name) {
@@ -269,7 +331,8 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
                        Method method) {
     const std::string key = NameKey(name);
     const bool taken = m_keys.contains(key);
-    const std::uint64_t end = m_bytes.size() + kLocalHeaderSize + name.size() + stored.size();
+    const std::uint64_t offset = m_written + m_bytes.size();
+    const std::uint64_t end = offset + kLocalHeaderSize + name.size() + stored.size();
     // A name longer than its 16-bit length field would corrupt the archive.
     if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || name.size() > 0xFFFF || taken ||
         end > kMax32 || m_records.size() >= kMaxEntries)
@@ -279,7 +342,7 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
                   crc,
                   static_cast<std::uint32_t>(stored.size()),
                   size,
-                  static_cast<std::uint32_t>(m_bytes.size())};
+                  static_cast<std::uint32_t>(offset)};
     put32(m_bytes, kLocalSignature);
     put16(m_bytes, kVersion);
     put16(m_bytes, kFlagUtf8);
@@ -298,10 +361,15 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
     return true;
 }
 
+void Writer::markWritten() {
+    m_written += m_bytes.size();
+    m_bytes.clear(); // keeps its capacity for the next entries
+}
+
 std::optional<std::string> Writer::finish() {
     std::string out = std::move(m_bytes);
     m_bytes.clear();
-    const std::uint64_t directoryOffset = out.size();
+    const std::uint64_t directoryOffset = m_written + out.size();
     for (const Record& r : m_records) {
         put32(out, kCentralSignature);
         // Made on NTFS: some unzip programs recode the names of archives from FAT hosts even
@@ -324,8 +392,8 @@ std::optional<std::string> Writer::finish() {
         put32(out, r.offset);
         out += r.name;
     }
-    const std::uint64_t directorySize = out.size() - directoryOffset;
-    if (out.size() + kEndRecordSize > kMax32)
+    const std::uint64_t directorySize = m_written + out.size() - directoryOffset;
+    if (m_written + out.size() + kEndRecordSize > kMax32)
         return std::nullopt;
     put32(out, kEndSignature);
     put16(out, 0);
@@ -407,8 +475,9 @@ std::optional<CentralRecord> ReadCentralRecord(FieldReader& f) {
                        r.entry.size <= kMax32 && r.localOffset <= kMax32;
     if (!f.ok() || !plain)
         return std::nullopt;
-    std::optional<std::string> name = DecodeName(r.rawName, flags, host, extra);
-    if (!name || !IsSafeEntryName(*name))
+    const std::optional<std::string> decoded = DecodeName(r.rawName, flags, host, extra);
+    std::optional<std::string> name = decoded ? NormalEntryName(*decoded) : std::nullopt;
+    if (!name)
         return std::nullopt;
     r.entry.name = std::move(*name);
     r.entry.method = static_cast<Method>(method);
@@ -446,8 +515,7 @@ bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
 
 bool WithinLimits(const Entry& e, const Limits& limits, std::uint64_t& total) {
     total += e.size;
-    const bool ratio = e.size <= limits.ratioFreeSize || e.size <= limits.maxRatio * e.compressedSize;
-    return ratio && total <= limits.maxTotalSize;
+    return total <= limits.maxTotalSize;
 }
 
 // The folders the name lies in ("a/b/c" -> "a", "a/b").
@@ -511,18 +579,31 @@ std::optional<Reader> Reader::Open(std::string archive, const Limits& limits) {
         !NamesAreDistinct(reader.m_entries))
         return std::nullopt;
     reader.m_archive = std::move(archive);
+    reader.m_totalSize = total;
     return reader;
 }
 
-std::optional<std::string> Reader::read(const Entry& e) const {
+bool Reader::readInto(const Entry& e, const Sink& sink) const {
     if (e.dataOffset > m_archive.size() || e.compressedSize > m_archive.size() - e.dataOffset)
-        return std::nullopt;
+        return false;
     const std::string_view data = std::string_view(m_archive).substr(e.dataOffset, e.compressedSize);
-    std::optional<std::string> content =
-        e.method == Method::Deflate ? Inflate(data, e.size) : std::optional<std::string>(data);
-    if (!content || content->size() != e.size || Crc(*content) != e.crc)
-        return std::nullopt;
-    return content;
+    std::uint32_t crc = 0;
+    const Sink checked = [&](std::string_view piece) {
+        crc = CrcOn(crc, piece);
+        return sink(piece);
+    };
+    // Stored entries have their size checked against their data by Open.
+    const bool whole = e.method == Method::Deflate ? InflateInto(data, e.size, checked) : checked(data);
+    return whole && crc == e.crc;
+}
+
+std::optional<std::string> Reader::read(const Entry& e) const {
+    std::string content;
+    const bool whole = readInto(e, [&](std::string_view piece) {
+        content.append(piece);
+        return true;
+    });
+    return whole ? std::optional<std::string>(std::move(content)) : std::nullopt;
 }
 
 // --- Unpacking
@@ -561,50 +642,73 @@ std::optional<std::string> MakeScratchFolder(std::string_view dest) {
     return std::nullopt;
 }
 
-bool WriteEntries(const Reader& reader, std::string_view scratch) {
+// Every folder the entries need ("a/b/c.txt" -> "a", "a/b"), parents before their children.
+std::set<std::string> FolderNames(const Reader& reader) {
+    std::set<std::string> folders;
     for (const Entry& e : reader.entries()) {
-        const std::string path = EntryPath(scratch, e.name);
-        if (e.isFolder) {
-            if (!FileIO::CreateDirectoryTree(path))
-                return false;
-            continue;
-        }
-        const std::optional<std::string> content = reader.read(e);
-        if (!content || !FileIO::WriteBytesAtomic(path, *content))
-            return false;
+        if (e.isFolder)
+            folders.insert(e.name.substr(0, e.name.size() - 1));
+        for (std::string& parent : ParentNames(e.name))
+            folders.insert(std::move(parent));
     }
-    return true;
+    return folders;
+}
+
+bool CreateFolders(const std::set<std::string>& folders, std::string_view root) {
+    return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return FileIO::CreateDirectoryTree(EntryPath(root, folder));
+    });
+}
+
+std::vector<const Entry*> FileEntries(const Reader& reader) {
+    std::vector<const Entry*> files;
+    for (const Entry& e : reader.entries()) {
+        if (!e.isFolder)
+            files.push_back(&e);
+    }
+    return files;
+}
+
+// Streams the entry into its file, so no entry is ever held whole in memory.
+bool WriteEntry(const Reader& reader, const Entry& e, const std::string& path) {
+    FileWriter out(path);
+    return out.isOpen() && reader.readInto(e, [&](std::string_view piece) { return out.write(piece); }) &&
+           out.close();
+}
+
+// The files are independent of each other: several workers inflate them at once.
+bool WriteEntries(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch) {
+    if (!CreateFolders(folders, scratch))
+        return false;
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return ParallelWork::RunAll(files.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
+        return WriteEntry(reader, *files[i], EntryPath(scratch, files[i]->name));
+    });
 }
 
 // Nothing in dest stands where the archive needs a folder or a file of the other kind.
-bool PlacesAreFree(const Reader& reader, std::string_view dest) {
+bool PlacesAreFree(const Reader& reader, const std::set<std::string>& folders, std::string_view dest) {
     if (FileIO::FileExists(dest))
         return false;
-    for (const Entry& e : reader.entries()) {
-        const std::string target = EntryPath(dest, e.name);
-        if (e.isFolder ? FileIO::FileExists(target) : FileIO::DirectoryExists(target))
-            return false;
-        for (const std::string& parent : ParentNames(e.name)) {
-            if (FileIO::FileExists(EntryPath(dest, parent)))
-                return false;
-        }
-    }
-    return true;
+    if (!FileIO::DirectoryExists(dest))
+        return true;
+    const bool foldersFree = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return FileIO::FileExists(EntryPath(dest, folder));
+    });
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return foldersFree && std::none_of(files.begin(), files.end(), [&](const Entry* e) {
+               return FileIO::DirectoryExists(EntryPath(dest, e->name));
+           });
 }
 
-bool MoveIntoPlace(const Reader& reader, std::string_view scratch, std::string_view dest) {
-    if (!FileIO::CreateDirectoryTree(dest))
+bool MoveIntoPlace(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch,
+                   std::string_view dest) {
+    if (!FileIO::CreateDirectoryTree(dest) || !CreateFolders(folders, dest))
         return false;
-    for (const Entry& e : reader.entries()) {
-        const std::string target = EntryPath(dest, e.name);
-        const bool placed = e.isFolder
-                                ? FileIO::CreateDirectoryTree(target)
-                                : FileIO::CreateDirectoryTree(target.substr(0, LastDelimiter(target))) &&
-                                      FileIO::RenameFile(EntryPath(scratch, e.name), target);
-        if (!placed)
-            return false;
-    }
-    return true;
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return std::all_of(files.begin(), files.end(), [&](const Entry* e) {
+        return FileIO::RenameFile(EntryPath(scratch, e->name), EntryPath(dest, e->name));
+    });
 }
 
 } // namespace
@@ -616,14 +720,15 @@ std::string EntryPath(std::string_view folder, std::string_view entryName) {
     return WithoutTrailingDelimiters(path);
 }
 
-bool ExtractAll(const Reader& reader, std::string_view destFolder) {
+bool ExtractAll(const Reader& reader, std::string_view destFolder, std::uint64_t freeSpace) {
     const std::string dest = WithoutTrailingDelimiters(destFolder);
-    if (dest.empty() || !PlacesAreFree(reader, dest))
+    const std::set<std::string> folders = FolderNames(reader);
+    if (dest.empty() || reader.totalSize() > freeSpace || !PlacesAreFree(reader, folders, dest))
         return false;
     const std::optional<std::string> scratch = MakeScratchFolder(dest);
     if (!scratch)
         return false;
-    const bool done = WriteEntries(reader, *scratch) && MoveIntoPlace(reader, *scratch, dest);
+    const bool done = WriteEntries(reader, folders, *scratch) && MoveIntoPlace(reader, folders, *scratch, dest);
     FileIO::RemoveTree(*scratch);
     return done;
 }
