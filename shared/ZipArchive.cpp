@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <zlib.h>
 
@@ -101,17 +102,83 @@ std::uint32_t Crc(std::string_view data) {
     return CrcOn(0, data);
 }
 
+// Whether a piece of content looks already compressed (pictures, video, sound): its bytes spread
+// so evenly over all values that Deflate could save well under one percent, at a hundred times
+// the cost of storing it. Judged by the content alone, so the same content packs the same way.
+bool LooksIncompressible(std::string_view piece) {
+    constexpr double kMinBitsPerByte = 7.95;
+    if (piece.size() < 4096)
+        return false;
+    std::array<std::uint32_t, 256> counts{};
+    for (char c : piece)
+        ++counts[static_cast<unsigned char>(c)];
+    double bits = 0;
+    const double total = static_cast<double>(piece.size());
+    for (std::uint32_t count : counts) {
+        if (count > 0)
+            bits -= count * std::log2(count / total);
+    }
+    return bits >= kMinBitsPerByte * total;
+}
+
+// Makes room in out for at least `room` more bytes after what deflate has written so far.
+void EnsureRoom(z_stream& z, std::string& out, std::size_t room) {
+    if (z.avail_out >= room)
+        return;
+    const std::size_t produced = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
+    out.resize(std::max(out.size() * 2, produced + room));
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, kMax32));
+}
+
+// Runs deflate until it has taken all its input (and, when finishing, ended the stream).
+int DeflateAll(z_stream& z, std::string& out, int flush) {
+    for (;;) {
+        EnsureRoom(z, out, 1);
+        const int status = deflate(&z, flush);
+        if (status == Z_STREAM_END || status == Z_STREAM_ERROR || (status == Z_BUF_ERROR && z.avail_out > 0))
+            return status;
+        if (flush != Z_FINISH && z.avail_in == 0 && z.avail_out > 0)
+            return Z_OK;
+    }
+}
+
+// Changing the level first compresses what deflate holds, which asks for room to put it.
+int ChangeLevel(z_stream& z, std::string& out, int level) {
+    int status = Z_BUF_ERROR;
+    for (std::size_t room = std::size_t{1} << 17; status == Z_BUF_ERROR; room *= 2) {
+        EnsureRoom(z, out, room);
+        status = deflateParams(&z, level, Z_DEFAULT_STRATEGY);
+    }
+    return status;
+}
+
+// Deflate piece by piece, each piece at the default level or, when it looks already compressed,
+// in stored blocks: still one Deflate stream, and most theme content is such media.
 std::optional<std::string> Deflate(std::string_view data) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
+    int level = Z_DEFAULT_COMPRESSION;
+    int status = Z_OK;
+    for (std::size_t done = 0; status == Z_OK; done += kPiece) {
+        const std::string_view piece = data.substr(std::min(done, data.size()), kPiece);
+        const int wanted = LooksIncompressible(piece) ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
+        if (wanted != level)
+            status = ChangeLevel(z, out, level = wanted);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = static_cast<uInt>(piece.size());
+        const bool last = done + kPiece >= data.size();
+        if (status == Z_OK)
+            status = DeflateAll(z, out, last ? Z_FINISH : Z_NO_FLUSH);
+        if (last)
+            break;
+    }
+    out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
     deflateEnd(&z);
     if (status != Z_STREAM_END)
         return std::nullopt;

@@ -129,6 +129,20 @@ TEST(ZipArchive, WriterAndReaderRoundTripBothMethods) {
     }
 }
 
+// Content that is already compressed goes into stored blocks and the rest is compressed, inside
+// one Deflate stream that switches between the two many times.
+TEST(ZipArchive, MixedMediaAndTextDeflateInOneStream) {
+    std::string mixed;
+    for (std::uint32_t i = 0; i < 9; ++i)
+        mixed += i % 3 == 0 ? std::string(50000 + i, "abc "[i % 4]) : MixedBytes(2 * 70001, i).substr(0, 70001);
+    const std::string noise = MixedBytes(2 * 100000, 7).substr(0, 100000); // the random half
+    const std::optional<Reader> reader = Reader::Open(Archive({{"mixed.bin", mixed}, {"noise.bin", noise}}));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(ReadAll(*reader), (Tree{{"mixed.bin", mixed}, {"noise.bin", noise}}));
+    EXPECT_LT(reader->entries().at(0).compressedSize, 6 * 70001 + 1000) << "the text is compressed";
+    EXPECT_LT(reader->entries().at(1).compressedSize, noise.size() + 100) << "noise is stored, not inflated";
+}
+
 TEST(ZipArchive, WriterRefusesUnsafeAndRepeatedNames) {
     Writer writer;
     EXPECT_TRUE(writer.addFile("Theme.json", "1", Method::Deflate));
