@@ -21,8 +21,9 @@ std::uint64_t FreeSpaceFor(std::string folder) {
         folder.resize(slash == std::string::npos ? 0 : slash + 1);
     }
     ULARGE_INTEGER available{};
-    // No folder left means a relative path: the current directory's volume.
-    const std::wstring wide = Win::toWide(folder);
+    // No folder left means a relative path: the current directory's volume. A share's root is
+    // only understood with its trailing delimiter.
+    const std::wstring wide = Win::toWide(FileIO::WithTrailingDelimiter(folder));
     const bool known = GetDiskFreeSpaceExW(folder.empty() ? nullptr : wide.c_str(), &available, nullptr, nullptr);
     return known ? available.QuadPart : 0;
 }

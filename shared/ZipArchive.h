@@ -89,7 +89,7 @@ private:
                    Method method);
 
     DosTime m_stamp;
-    std::string m_bytes;          // not yet marked written
+    std::string m_bytes;         // not yet marked written
     std::uint64_t m_written = 0; // bytes before m_bytes
     std::vector<Record> m_records;
     std::set<std::string> m_keys; // names without regard to ASCII case
