@@ -65,7 +65,7 @@ int main() {
     bool ourUnpackOk = false;
     const double ourUnpack = Seconds([&] {
         ourUnpackOk = !KZip::UnPackPackage((root / "ours").string(), (root / "ours.zip").string(), "", "",
-                                           false, nullptr)
+                                           false, nullptr, fs::space(root).available)
                            .failed;
     });
     bool toolsOk = true;

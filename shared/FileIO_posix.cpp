@@ -33,11 +33,13 @@ bool PathExists(std::string_view path) {
 std::optional<std::string> ReadBytes(std::string_view path) {
     if (!FileExists(path))
         return std::nullopt;
-    std::ifstream in(Native(path), std::ios::binary);
+    std::ifstream in(Native(path), std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // One read of the size the file has, not a character at a time.
+    const std::streamoff size = in.tellg();
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (!in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
     return bytes;
 }

@@ -1,7 +1,9 @@
 #include "KZip.h"
 
 #include "FileIO.h"
+#include "FileWriter.h"
 #include "KFiles.h"
+#include "ParallelWork.h"
 #include "TextCase.h"
 #include "kStrings.h"
 
@@ -52,30 +54,104 @@ std::string_view LastSegment(std::string_view entryName) {
     return slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
 }
 
-} // namespace
+// Entries go to the package file in pieces of about this size: few writes, little memory.
+constexpr std::size_t kWriteSize = std::size_t{1} << 20;
 
-bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
-              Compression compression) {
-    if (!list)
-        return false;
+struct PackItem {
+    std::string path;
+    std::string name; // entry name
+};
+
+// A file's content and its compressed form (nothing when the writer could not prepare it).
+struct LoadedFile {
+    std::string content;
+    std::optional<ZipArchive::PreparedFile> prepared;
+};
+
+// Reads and compresses one file on a worker; nothing when the file cannot be read.
+std::optional<LoadedFile> LoadFile(const std::string& path, Compression compression) {
+    std::optional<std::string> content = FileIO::ReadBytes(path);
+    if (!content)
+        return std::nullopt;
+    LoadedFile file{std::move(*content), std::nullopt};
+    file.prepared = ZipArchive::Prepare(file.content, compression);
+    if (compression == Compression::Deflate)
+        file.content.clear(); // only Stored entries need it after compressing; frees memory early
+    return file;
+}
+
+// Collects the files of list with their entry names, in list order.
+std::vector<PackItem> PackItems(const std::vector<std::string>& list, std::string_view baseFolder) {
     const std::string base = FileIO::WithTrailingDelimiter(baseFolder);
-    ZipArchive::Writer writer(Now());
-    for (const std::string& item : *list) {
+    std::vector<PackItem> items;
+    for (const std::string& item : list) {
         std::vector<std::string> files;
         if (FileIO::DirectoryExists(item))
             CollectFiles(item, files);
         else if (FileIO::FileExists(item))
             files.push_back(item);
-        for (const std::string& file : files) {
-            const std::optional<std::string> name = EntryName(file, base);
-            const std::optional<std::string> content = name ? FileIO::ReadBytes(file) : std::nullopt;
-            // A file that cannot be read is left out; one the writer refuses fails the package.
-            if (content && !writer.addFile(*name, *content, compression))
-                return false;
+        for (std::string& file : files) {
+            if (std::optional<std::string> name = EntryName(file, base))
+                items.push_back({std::move(file), std::move(*name)});
         }
     }
-    const std::optional<std::string> archive = writer.finish();
-    return archive && FileIO::WriteBytesAtomic(zipFile, *archive);
+    return items;
+}
+
+bool WriteOut(ZipArchive::Writer& writer, FileWriter& out) {
+    if (!out.write(writer.unwrittenBytes()))
+        return false;
+    writer.markWritten();
+    return true;
+}
+
+// Writes the package to a temporary file entry by entry, then puts it in place, so the archive
+// is never held whole and a failed package replaces nothing.
+bool WritePackage(std::string_view zipFile, const std::vector<PackItem>& items, Compression compression,
+                  const PackSettings& settings) {
+    const std::string temp = std::string(zipFile) + ".tmp";
+    const std::size_t slash = temp.find_last_of(FileIO::PathDelimiter());
+    if (slash != std::string::npos && slash > 0)
+        FileIO::CreateDirectoryTree(temp.substr(0, slash));
+    FileWriter out(temp);
+    if (!out.isOpen())
+        return false;
+    ZipArchive::Writer writer(settings.stamp);
+    const auto load = [&](std::size_t i) { return LoadFile(items[i].path, compression); };
+    const auto add = [&](std::size_t i, std::optional<LoadedFile> file) {
+        // A file that cannot be read is left out; one the writer refuses fails the package.
+        if (!file)
+            return true;
+        if (!file->prepared || !writer.addPrepared(items[i].name, *file->prepared, file->content))
+            return false;
+        return writer.unwrittenBytes().size() < kWriteSize || WriteOut(writer, out);
+    };
+    bool written = ParallelWork::RunInOrder(items.size(), settings.workers, load, add);
+    if (written) {
+        const std::optional<std::string> rest = writer.finish();
+        written = rest && out.write(*rest);
+    }
+    written = out.close() && written;
+    // The temporary file is ours alone: it goes whatever happens.
+    if (!written || !FileIO::RenameFile(temp, zipFile)) {
+        FileIO::RemoveTree(temp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+              Compression compression) {
+    return ZipFiles(zipFile, list, baseFolder, compression, {ParallelWork::WorkerCount(), Now()});
+}
+
+bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+              Compression compression, const PackSettings& settings) {
+    if (!list)
+        return false;
+    return WritePackage(zipFile, PackItems(*list, baseFolder), compression, settings);
 }
 
 bool ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
@@ -111,8 +187,8 @@ std::string CommonPack(std::string_view baseFolder, std::string_view rootFolder,
 }
 
 UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFile, std::string_view probeName,
-                            std::string_view confirmText, bool confirmOverwrite,
-                            const OverwriteQuestion& ask) {
+                            std::string_view confirmText, bool confirmOverwrite, const OverwriteQuestion& ask,
+                            std::uint64_t freeSpace) {
     const UnPackOutcome broken{std::string(kUnPackFalse), true};
     std::optional<std::string> bytes = FileIO::ReadBytes(zipFile);
     const std::optional<ZipArchive::Reader> reader =
@@ -128,7 +204,7 @@ UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFil
         if (confirmOverwrite && FileIO::FileExists(outcome.result) && !ask(question))
             return {std::string(kUnPackFalse), false};
     }
-    if (!ZipArchive::ExtractAll(*reader, destFolder))
+    if (!ZipArchive::ExtractAll(*reader, destFolder, freeSpace))
         return broken;
     return outcome;
 }

@@ -3,6 +3,7 @@
 
 #include "ZipArchive.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,22 @@ namespace KZip {
 
 using Compression = ZipArchive::Method;
 
+// How packing runs: the threads that read and compress entries (their results are written in
+// list order, so the package does not depend on them) and the time stamp of every entry.
+struct PackSettings {
+    unsigned workers = 1;
+    ZipArchive::DosTime stamp;
+};
+
 // Packs every file below each folder of list, and each file of list, into zipFile (replaced when
 // present). Entry names are the paths relative to baseFolder with "/" between folders. A file
 // that cannot be read, or that lies outside baseFolder, is left out. Nothing happens when list is
-// missing. False when no package was written.
+// missing. False when no package was written. Without settings, entries are compressed on every
+// core and stamped with the current local time.
 bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
               Compression compression);
+bool ZipFiles(std::string_view zipFile, const std::vector<std::string>* list, std::string_view baseFolder,
+              Compression compression, const PackSettings& settings);
 bool ZipFolder(std::string_view zipFile, std::string_view folder, std::string_view baseFolder,
                Compression compression);
 
@@ -43,14 +54,15 @@ struct UnPackOutcome {
 inline constexpr std::string_view kUnPackFalse = "false";
 inline constexpr std::string_view kUnPackFailedText = "UnCompress package failed.";
 
-// The unpacking of CommonUnPack with the question passed in. A package with any unsafe, repeated
-// or damaged entry writes nothing at all.
+// The unpacking of CommonUnPack with the question and the free space of destFolder's volume
+// (in bytes) passed in. A package with any unsafe, repeated or damaged entry, or one that would
+// take more than freeSpace, writes nothing at all.
 UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFile, std::string_view probeName,
-                            std::string_view confirmText, bool confirmOverwrite,
-                            const OverwriteQuestion& ask);
+                            std::string_view confirmText, bool confirmOverwrite, const OverwriteQuestion& ask,
+                            std::uint64_t freeSpace);
 
-// UnPackPackage with the question box of ShowMsg; when the package fails and showError is set,
-// an information box says so. Windows only.
+// UnPackPackage with the question box of ShowMsg and the free space the system reports; when the
+// package fails and showError is set, an information box says so. Windows only.
 std::string CommonUnPack(std::string_view destFolder, std::string_view zipFile, std::string_view probeName,
                          std::string_view confirmText, bool confirmOverwrite, bool showError);
 

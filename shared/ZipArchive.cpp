@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <zlib.h>
 
@@ -84,8 +85,9 @@ private:
 
 // --- zlib
 
-std::uint32_t Crc(std::string_view data) {
-    uLong crc = crc32(0L, Z_NULL, 0);
+// The CRC of data following on from the CRC of what came before it (0 for nothing).
+std::uint32_t CrcOn(std::uint32_t before, std::string_view data) {
+    uLong crc = before;
     for (std::size_t done = 0; done < data.size();) {
         const uInt part = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + done), part);
@@ -94,50 +96,118 @@ std::uint32_t Crc(std::string_view data) {
     return static_cast<std::uint32_t>(crc);
 }
 
+std::uint32_t Crc(std::string_view data) {
+    return CrcOn(0, data);
+}
+
+// Whether a piece of content looks already compressed (pictures, video, sound): its bytes spread
+// so evenly over all values that Deflate could save well under one percent, at a hundred times
+// the cost of storing it. Judged by the content alone, so the same content packs the same way.
+bool LooksIncompressible(std::string_view piece) {
+    constexpr double kMinBitsPerByte = 7.95;
+    if (piece.size() < 4096)
+        return false;
+    std::array<std::uint32_t, 256> counts{};
+    for (char c : piece)
+        ++counts[static_cast<unsigned char>(c)];
+    double bits = 0;
+    const double total = static_cast<double>(piece.size());
+    for (std::uint32_t count : counts) {
+        if (count > 0)
+            bits -= count * std::log2(count / total);
+    }
+    return bits >= kMinBitsPerByte * total;
+}
+
+// Makes room in out for at least `room` more bytes after what deflate has written so far.
+void EnsureRoom(z_stream& z, std::string& out, std::size_t room) {
+    if (z.avail_out >= room)
+        return;
+    const std::size_t produced = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
+    out.resize(std::max(out.size() * 2, produced + room));
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, kMax32));
+}
+
+// Runs deflate until it has taken all its input (and, when finishing, ended the stream).
+int DeflateAll(z_stream& z, std::string& out, int flush) {
+    for (;;) {
+        EnsureRoom(z, out, 1);
+        const int status = deflate(&z, flush);
+        if (status == Z_STREAM_END || status == Z_STREAM_ERROR || (status == Z_BUF_ERROR && z.avail_out > 0))
+            return status;
+        if (flush != Z_FINISH && z.avail_in == 0 && z.avail_out > 0)
+            return Z_OK;
+    }
+}
+
+// Changing the level first compresses what deflate holds, which asks for room to put it.
+int ChangeLevel(z_stream& z, std::string& out, int level) {
+    int status = Z_BUF_ERROR;
+    for (std::size_t room = std::size_t{1} << 17; status == Z_BUF_ERROR; room *= 2) {
+        EnsureRoom(z, out, room);
+        status = deflateParams(&z, level, Z_DEFAULT_STRATEGY);
+    }
+    return status;
+}
+
+// Deflate piece by piece, each piece at the default level or, when it looks already compressed,
+// in stored blocks: still one Deflate stream, and most theme content is such media.
 std::optional<std::string> Deflate(std::string_view data) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
+    int level = Z_DEFAULT_COMPRESSION;
+    int status = Z_OK;
+    for (std::size_t done = 0; status == Z_OK; done += kPiece) {
+        const std::string_view piece = data.substr(std::min(done, data.size()), kPiece);
+        const int wanted = LooksIncompressible(piece) ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
+        if (wanted != level)
+            status = ChangeLevel(z, out, level = wanted);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = static_cast<uInt>(piece.size());
+        const bool last = done + kPiece >= data.size();
+        if (status == Z_OK)
+            status = DeflateAll(z, out, last ? Z_FINISH : Z_NO_FLUSH);
+        if (last)
+            break;
+    }
+    out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
     deflateEnd(&z);
     if (status != Z_STREAM_END)
         return std::nullopt;
     return out;
 }
 
-// Exactly `size` bytes from exactly all of `compressed`, or nothing. The output grows with what
-// really comes out, so a declared size alone never makes a large allocation.
-std::optional<std::string> Inflate(std::string_view compressed, std::uint32_t size) {
-    constexpr std::size_t kChunk = std::size_t{1} << 18;
+// Hands exactly `size` bytes inflated from exactly all of `compressed` to sink, piece by piece.
+// The buffer is sized by what the entry declares (up to a cap) plus one spare byte, which shows a
+// stream that runs on past its size; the stream is stopped right there.
+bool InflateInto(std::string_view compressed, std::uint32_t size, const Reader::Sink& sink) {
+    constexpr std::size_t kMaxPiece = std::size_t{1} << 18;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
+        return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     z.avail_in = static_cast<uInt>(compressed.size());
-    // One spare byte shows a stream that runs on past its declared size.
-    const std::size_t limit = std::size_t{size} + 1;
-    std::string out;
+    std::string buffer(std::min<std::size_t>(kMaxPiece, std::size_t{size} + 1), '\0');
+    std::uint64_t produced = 0;
+    bool sunk = true;
     int status = Z_OK;
-    while (status == Z_OK && out.size() < limit) {
-        const std::size_t offset = out.size();
-        const std::size_t room = std::min(kChunk, limit - offset);
-        out.resize(offset + room);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + offset);
-        z.avail_out = static_cast<uInt>(room);
+    while (status == Z_OK && sunk && produced <= size) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = static_cast<uInt>(buffer.size());
         status = inflate(&z, Z_NO_FLUSH);
-        out.resize(offset + room - z.avail_out);
+        const std::size_t piece = buffer.size() - z.avail_out;
+        produced += piece;
+        if (piece > 0 && produced <= size)
+            sunk = sink(std::string_view(buffer.data(), piece));
     }
-    const bool exact = status == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
     inflateEnd(&z);
-    if (!exact)
-        return std::nullopt;
-    return out;
+    return sunk && status == Z_STREAM_END && z.avail_in == 0 && produced == size;
 }
 
 // --- Names
@@ -221,21 +291,62 @@ std::string NameKey(std::string_view name) {
     return TextCase::AsciiLower(name);
 }
 
+// The segments of the name between "/" (empty ones included).
+std::vector<std::string_view> Segments(std::string_view name) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        segments.push_back(name.substr(start, slash - start));
+        if (slash == std::string_view::npos)
+            return segments;
+        start = slash + 1;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> NormalEntryName(std::string_view name) {
+    std::string slashed(name);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    // A leading separator names the root of a drive or a share ("\\server\x").
+    if (slashed.empty() || slashed.front() == '/')
+        return std::nullopt;
+    const bool folder = slashed.back() == '/';
+    if (folder)
+        slashed.pop_back();
+    std::vector<std::string_view> kept;
+    const std::vector<std::string_view> segments = Segments(slashed);
+    // A name ending in "." or ".." names a folder without saying so.
+    if (segments.back() == "." || segments.back() == "..")
+        return std::nullopt;
+    for (std::string_view segment : segments) {
+        if (segment.empty() || segment == ".")
+            continue;
+        if (segment == "..") {
+            if (kept.empty())
+                return std::nullopt; // above the top
+            kept.pop_back();
+        } else if (IsSafeSegment(segment)) {
+            kept.push_back(segment);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (kept.empty())
+        return std::nullopt;
+    std::string normal;
+    for (std::string_view segment : kept)
+        normal.append(segment).append("/");
+    if (!folder)
+        normal.pop_back();
+    return normal;
+}
 
 bool IsSafeEntryName(std::string_view name) {
     if (name.ends_with('/'))
         name.remove_suffix(1);
-    if (name.empty())
-        return false;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = name.find('/', start);
-        if (!IsSafeSegment(name.substr(start, slash - start)))
-            return false;
-        if (slash == std::string_view::npos)
-            return true;
-        start = slash + 1;
-    }
+    const std::vector<std::string_view> segments = Segments(name);
+    return !name.empty() && std::all_of(segments.begin(), segments.end(), IsSafeSegment);
 }
 
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second) {
@@ -248,14 +359,30 @@ DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int seco
 
 // --- Writer
 
+std::optional<PreparedFile> Prepare(std::string_view data, Method method) {
+    if (data.size() > kMax32)
+        return std::nullopt;
+    PreparedFile file{method, {}, Crc(data), static_cast<std::uint32_t>(data.size())};
+    if (method == Method::Deflate) {
+        std::optional<std::string> deflated = Deflate(data);
+        if (!deflated)
+            return std::nullopt;
+        file.compressed = std::move(*deflated);
+    }
+    return file;
+}
+
 bool Writer::addFile(std::string_view name, std::string_view data, Method method) {
-    if (name.ends_with('/') || data.size() > kMax32)
+    const std::optional<PreparedFile> file = Prepare(data, method);
+    return file && addPrepared(name, *file, data);
+}
+
+bool Writer::addPrepared(std::string_view name, const PreparedFile& file, std::string_view data) {
+    const bool deflated = file.method == Method::Deflate;
+    if (name.ends_with('/') || (!deflated && data.size() != file.size))
         return false;
-    std::optional<std::string> deflated;
-    if (method == Method::Deflate && !(deflated = Deflate(data)))
-        return false;
-    const std::string_view stored = deflated ? std::string_view(*deflated) : data;
-    return addRecord(std::string(name), stored, Crc(data), static_cast<std::uint32_t>(data.size()), method);
+    return addRecord(std::string(name), deflated ? std::string_view(file.compressed) : data, file.crc, file.size,
+                     file.method);
 }
 
 bool Writer::addFolder(std::string_view name) {
@@ -269,7 +396,8 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
                        Method method) {
     const std::string key = NameKey(name);
     const bool taken = m_keys.contains(key);
-    const std::uint64_t end = m_bytes.size() + kLocalHeaderSize + name.size() + stored.size();
+    const std::uint64_t offset = m_written + m_bytes.size();
+    const std::uint64_t end = offset + kLocalHeaderSize + name.size() + stored.size();
     // A name longer than its 16-bit length field would corrupt the archive.
     if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || name.size() > 0xFFFF || taken ||
         end > kMax32 || m_records.size() >= kMaxEntries)
@@ -279,7 +407,7 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
                   crc,
                   static_cast<std::uint32_t>(stored.size()),
                   size,
-                  static_cast<std::uint32_t>(m_bytes.size())};
+                  static_cast<std::uint32_t>(offset)};
     put32(m_bytes, kLocalSignature);
     put16(m_bytes, kVersion);
     put16(m_bytes, kFlagUtf8);
@@ -298,10 +426,15 @@ bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t 
     return true;
 }
 
+void Writer::markWritten() {
+    m_written += m_bytes.size();
+    m_bytes.clear(); // keeps its capacity for the next entries
+}
+
 std::optional<std::string> Writer::finish() {
     std::string out = std::move(m_bytes);
     m_bytes.clear();
-    const std::uint64_t directoryOffset = out.size();
+    const std::uint64_t directoryOffset = m_written + out.size();
     for (const Record& r : m_records) {
         put32(out, kCentralSignature);
         // Made on NTFS: some unzip programs recode the names of archives from FAT hosts even
@@ -324,8 +457,8 @@ std::optional<std::string> Writer::finish() {
         put32(out, r.offset);
         out += r.name;
     }
-    const std::uint64_t directorySize = out.size() - directoryOffset;
-    if (out.size() + kEndRecordSize > kMax32)
+    const std::uint64_t directorySize = m_written + out.size() - directoryOffset;
+    if (m_written + out.size() + kEndRecordSize > kMax32)
         return std::nullopt;
     put32(out, kEndSignature);
     put16(out, 0);
@@ -407,8 +540,9 @@ std::optional<CentralRecord> ReadCentralRecord(FieldReader& f) {
                        r.entry.size <= kMax32 && r.localOffset <= kMax32;
     if (!f.ok() || !plain)
         return std::nullopt;
-    std::optional<std::string> name = DecodeName(r.rawName, flags, host, extra);
-    if (!name || !IsSafeEntryName(*name))
+    const std::optional<std::string> decoded = DecodeName(r.rawName, flags, host, extra);
+    std::optional<std::string> name = decoded ? NormalEntryName(*decoded) : std::nullopt;
+    if (!name)
         return std::nullopt;
     r.entry.name = std::move(*name);
     r.entry.method = static_cast<Method>(method);
@@ -446,8 +580,7 @@ bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
 
 bool WithinLimits(const Entry& e, const Limits& limits, std::uint64_t& total) {
     total += e.size;
-    const bool ratio = e.size <= limits.ratioFreeSize || e.size <= limits.maxRatio * e.compressedSize;
-    return ratio && total <= limits.maxTotalSize;
+    return total <= limits.maxTotalSize;
 }
 
 // The folders the name lies in ("a/b/c" -> "a", "a/b").
@@ -511,121 +644,31 @@ std::optional<Reader> Reader::Open(std::string archive, const Limits& limits) {
         !NamesAreDistinct(reader.m_entries))
         return std::nullopt;
     reader.m_archive = std::move(archive);
+    reader.m_totalSize = total;
     return reader;
 }
 
-std::optional<std::string> Reader::read(const Entry& e) const {
+bool Reader::readInto(const Entry& e, const Sink& sink) const {
     if (e.dataOffset > m_archive.size() || e.compressedSize > m_archive.size() - e.dataOffset)
-        return std::nullopt;
+        return false;
     const std::string_view data = std::string_view(m_archive).substr(e.dataOffset, e.compressedSize);
-    std::optional<std::string> content =
-        e.method == Method::Deflate ? Inflate(data, e.size) : std::optional<std::string>(data);
-    if (!content || content->size() != e.size || Crc(*content) != e.crc)
-        return std::nullopt;
-    return content;
+    std::uint32_t crc = 0;
+    const Sink checked = [&](std::string_view piece) {
+        crc = CrcOn(crc, piece);
+        return sink(piece);
+    };
+    // Stored entries have their size checked against their data by Open.
+    const bool whole = e.method == Method::Deflate ? InflateInto(data, e.size, checked) : checked(data);
+    return whole && crc == e.crc;
 }
 
-// --- Unpacking
-
-namespace {
-
-std::string WithoutTrailingDelimiters(std::string_view path) {
-    while (!path.empty() && FileIO::IsPathDelimiter(path.back()))
-        path.remove_suffix(1);
-    return std::string(path);
-}
-
-std::size_t LastDelimiter(std::string_view path) {
-    for (std::size_t i = path.size(); i-- > 0;) {
-        if (FileIO::IsPathDelimiter(path[i]))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-// A new empty folder beside dest for the unpacked entries.
-std::optional<std::string> MakeScratchFolder(std::string_view dest) {
-    const std::size_t slash = LastDelimiter(dest);
-    if (slash == std::string_view::npos || slash == 0)
-        return std::nullopt;
-    const std::string parent(dest.substr(0, slash));
-    if (!FileIO::CreateDirectoryTree(parent))
-        return std::nullopt;
-    const std::string stem =
-        parent + FileIO::PathDelimiter() + "~" + std::string(dest.substr(slash + 1)) + ".unpacking";
-    for (int n = 0; n < 100; ++n) {
-        std::string candidate = n == 0 ? stem : stem + std::to_string(n);
-        if (FileIO::CreateNewDirectory(candidate))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-bool WriteEntries(const Reader& reader, std::string_view scratch) {
-    for (const Entry& e : reader.entries()) {
-        const std::string path = EntryPath(scratch, e.name);
-        if (e.isFolder) {
-            if (!FileIO::CreateDirectoryTree(path))
-                return false;
-            continue;
-        }
-        const std::optional<std::string> content = reader.read(e);
-        if (!content || !FileIO::WriteBytesAtomic(path, *content))
-            return false;
-    }
-    return true;
-}
-
-// Nothing in dest stands where the archive needs a folder or a file of the other kind.
-bool PlacesAreFree(const Reader& reader, std::string_view dest) {
-    if (FileIO::FileExists(dest))
-        return false;
-    for (const Entry& e : reader.entries()) {
-        const std::string target = EntryPath(dest, e.name);
-        if (e.isFolder ? FileIO::FileExists(target) : FileIO::DirectoryExists(target))
-            return false;
-        for (const std::string& parent : ParentNames(e.name)) {
-            if (FileIO::FileExists(EntryPath(dest, parent)))
-                return false;
-        }
-    }
-    return true;
-}
-
-bool MoveIntoPlace(const Reader& reader, std::string_view scratch, std::string_view dest) {
-    if (!FileIO::CreateDirectoryTree(dest))
-        return false;
-    for (const Entry& e : reader.entries()) {
-        const std::string target = EntryPath(dest, e.name);
-        const bool placed = e.isFolder
-                                ? FileIO::CreateDirectoryTree(target)
-                                : FileIO::CreateDirectoryTree(target.substr(0, LastDelimiter(target))) &&
-                                      FileIO::RenameFile(EntryPath(scratch, e.name), target);
-        if (!placed)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-std::string EntryPath(std::string_view folder, std::string_view entryName) {
-    std::string path = FileIO::WithTrailingDelimiter(folder);
-    for (char c : entryName)
-        path += c == '/' ? FileIO::PathDelimiter() : c;
-    return WithoutTrailingDelimiters(path);
-}
-
-bool ExtractAll(const Reader& reader, std::string_view destFolder) {
-    const std::string dest = WithoutTrailingDelimiters(destFolder);
-    if (dest.empty() || !PlacesAreFree(reader, dest))
-        return false;
-    const std::optional<std::string> scratch = MakeScratchFolder(dest);
-    if (!scratch)
-        return false;
-    const bool done = WriteEntries(reader, *scratch) && MoveIntoPlace(reader, *scratch, dest);
-    FileIO::RemoveTree(*scratch);
-    return done;
+std::optional<std::string> Reader::read(const Entry& e) const {
+    std::string content;
+    const bool whole = readInto(e, [&](std::string_view piece) {
+        content.append(piece);
+        return true;
+    });
+    return whole ? std::optional<std::string>(std::move(content)) : std::nullopt;
 }
 
 } // namespace ZipArchive

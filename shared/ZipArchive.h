@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,20 +15,28 @@ namespace ZipArchive {
 
 enum class Method : std::uint16_t { Stored = 0, Deflate = 8 };
 
-// Guards against archives that expand far beyond their size on disk. An entry larger than
-// ratioFreeSize may expand at most maxRatio times its compressed size; all entries together at
-// most maxTotalSize.
+// The absolute cap on what an archive may expand to, whatever space is free. A plain zip holds
+// less than 4 GiB, and theme content (pictures, video, sound) hardly compresses, so a real package
+// expands to little more than its own size; twice the largest plain archive leaves room for
+// dense bitmaps while a bomb built to fill the disk, or to keep the unpacking busy for minutes,
+// is refused before anything is written. The free space of the target is checked as well, by
+// ExtractAll.
 struct Limits {
-    std::uint64_t maxTotalSize = std::uint64_t{2} << 30;  // 2 GiB
-    std::uint64_t ratioFreeSize = std::uint64_t{1} << 20; // 1 MiB
-    std::uint64_t maxRatio = 200;
+    std::uint64_t maxTotalSize = std::uint64_t{8} << 30; // 8 GiB
 };
 
-// Whether the entry name is a safe relative path: "/"-separated segments, none empty, "." or "..", no
-// "\", ":", control or other characters Windows refuses in names, no reserved device name, no
-// segment ending in "." or " " (Windows would silently strip it). Folder names keep their
-// trailing "/".
+// Whether the entry name is a safe relative path in its plain form: "/"-separated segments, none
+// empty, "." or "..", no "\", ":", control or other characters Windows refuses in names, no
+// reserved device name, no segment ending in "." or " " (Windows would silently strip it). Folder
+// names keep their trailing "/". The writer takes only such names.
 bool IsSafeEntryName(std::string_view name);
+
+// The plain form of a name as archives carry it: "\" (which Windows tools write) is a separator
+// like "/", repeated separators and "." segments are dropped, ".." takes back the segment before
+// it. Nothing when the name leads outside the folder it is unpacked into (it starts with a
+// separator, so names a root or a share, or climbs above the top) or when any of its segments is
+// unsafe (a drive "C:", a device name, a character Windows refuses).
+std::optional<std::string> NormalEntryName(std::string_view name);
 
 // The MS-DOS time stamp stored with each entry.
 struct DosTime {
@@ -36,6 +45,16 @@ struct DosTime {
 };
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second);
 
+// A file's content made ready for an archive: compressed, with its CRC and size. Prepare runs on
+// any thread, so the entries of a package can be compressed on several cores.
+struct PreparedFile {
+    Method method = Method::Stored;
+    std::string compressed; // empty for Stored: the data is taken as it is
+    std::uint32_t crc = 0;
+    std::uint32_t size = 0;
+};
+std::optional<PreparedFile> Prepare(std::string_view data, Method method);
+
 class Writer {
 public:
     explicit Writer(DosTime stamp = {}) : m_stamp(stamp) {}
@@ -43,9 +62,18 @@ public:
     // False (and nothing added) for an unsafe or repeated name, or when the archive would
     // outgrow the plain zip format.
     bool addFile(std::string_view name, std::string_view data, Method method);
+    // The same with the content prepared beforehand; data is the original content, used only for
+    // Stored entries.
+    bool addPrepared(std::string_view name, const PreparedFile& file, std::string_view data);
     bool addFolder(std::string_view name); // "name/" without content
-    // The finished archive; nothing when it would outgrow the plain zip format. The writer is
-    // spent afterwards.
+
+    // The archive's bytes made since the last markWritten, for callers that write the archive
+    // out while it grows instead of holding it whole.
+    std::string_view unwrittenBytes() const { return m_bytes; }
+    void markWritten();
+
+    // The rest of the archive (all of it when nothing was marked written); nothing when it would
+    // outgrow the plain zip format. The writer is spent afterwards.
     std::optional<std::string> finish();
 
 private:
@@ -61,7 +89,8 @@ private:
                    Method method);
 
     DosTime m_stamp;
-    std::string m_bytes;
+    std::string m_bytes;         // not yet marked written
+    std::uint64_t m_written = 0; // bytes before m_bytes
     std::vector<Record> m_records;
     std::set<std::string> m_keys; // names without regard to ASCII case
 };
@@ -85,18 +114,30 @@ public:
     static std::optional<Reader> Open(std::string archive, const Limits& limits = {});
 
     const std::vector<Entry>& entries() const { return m_entries; }
+    // What all entries expand to, as their headers declare.
+    std::uint64_t totalSize() const { return m_totalSize; }
+
     // The entry's content, checked against its size and CRC; nothing when it does not match.
     std::optional<std::string> read(const Entry& entry) const;
+    // The same handed to sink piece by piece as it is decompressed (so a large entry is never
+    // held whole); false when the sink answers false or the content does not match: an entry
+    // that expands to more than its declared size is stopped right there, one that ends short
+    // of it or fails its CRC fails at its end. Safe to call from several threads at once.
+    using Sink = std::function<bool(std::string_view piece)>;
+    bool readInto(const Entry& entry, const Sink& sink) const;
 
 private:
     std::string m_archive;
     std::vector<Entry> m_entries;
+    std::uint64_t m_totalSize = 0;
 };
 
 // Unpacks every entry into destFolder (created when missing; existing files are replaced).
-// Everything is first written into a scratch folder beside destFolder and moved into place only
-// when every entry read back intact, so a broken archive leaves destFolder untouched.
-bool ExtractAll(const Reader& reader, std::string_view destFolder);
+// Refused before anything is written when the entries would take more than freeSpace (bytes
+// free on destFolder's volume). Everything is first written into a scratch folder beside
+// destFolder, entries on several threads, and moved into place only when every entry read back
+// intact, so a broken archive leaves destFolder untouched.
+bool ExtractAll(const Reader& reader, std::string_view destFolder, std::uint64_t freeSpace);
 
 // The entry's path below folder in the platform's form.
 std::string EntryPath(std::string_view folder, std::string_view entryName);

@@ -4,12 +4,15 @@
 #include "TempFolder.h"
 #include "ZipTestFiles.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace KZip;
 using namespace ZipTestFiles;
 
 namespace {
+
+constexpr std::uint64_t kAmpleSpace = std::uint64_t{1} << 40;
 
 Tree PackageContent(std::string_view zipFile) {
     Tree tree;
@@ -29,6 +32,10 @@ std::string Package(const TempFolder& root, const Tree& tree) {
         writer.addFile(name, content, ZipArchive::Method::Deflate);
     WriteFile(Native(path), *writer.finish());
     return path;
+}
+
+int RunShell(const std::string& command) {
+    return std::system(command.c_str());
 }
 
 // Answers the overwrite question and keeps what was asked.
@@ -96,7 +103,7 @@ TEST(KZip, UnPackExtractsAndAnswersTheProbedEntry) {
     const std::string zip = Package(root, {{"theme.json", "{}"}, {"img/a.png", "png"}});
     Asker asker;
     const UnPackOutcome outcome =
-        UnPackPackage(root / "dest", zip, "A.PNG", "Replace?", true, asker.question());
+        UnPackPackage(root / "dest", zip, "A.PNG", "Replace?", true, asker.question(), kAmpleSpace);
     EXPECT_EQ(outcome.result, root / "dest/img/a.png");
     EXPECT_FALSE(outcome.failed);
     EXPECT_TRUE(asker.asked.empty()) << "nothing existed to overwrite";
@@ -111,7 +118,7 @@ TEST(KZip, UnPackAsksBeforeOverwritingTheProbedFile) {
         Asker asker;
         asker.answer = answer;
         const UnPackOutcome outcome =
-            UnPackPackage(root / "dest", zip, "theme.json", "Replace?", true, asker.question());
+            UnPackPackage(root / "dest", zip, "theme.json", "Replace?", true, asker.question(), kAmpleSpace);
         EXPECT_EQ(asker.asked, std::vector<std::string>{"Replace?\n \"" + (root / "dest/theme.json") + "\""});
         EXPECT_FALSE(outcome.failed);
         const Tree expected =
@@ -129,7 +136,7 @@ TEST(KZip, UnPackOfABrokenPackageFailsAndWritesNothing) {
     WriteFile(Native(root / "package.zip"), zip);
     Asker asker;
     for (const std::string& file : {root / "package.zip", root / "missing.zip"}) {
-        const UnPackOutcome outcome = UnPackPackage(root / "dest", file, "", "", false, asker.question());
+        const UnPackOutcome outcome = UnPackPackage(root / "dest", file, "", "", false, asker.question(), kAmpleSpace);
         EXPECT_EQ(outcome.result, "false");
         EXPECT_TRUE(outcome.failed);
     }
@@ -148,4 +155,63 @@ TEST(KZip, LinkedFoldersAreNotPacked) {
     const std::string package = CommonPack(root / "Themes/Sea", root / "Themes", root / "out", "Sea", ".zip",
                                            nullptr, "");
     EXPECT_EQ(PackageContent(package), (Tree{{"theme.json", "{}"}}));
+}
+
+TEST(KZip, PackagesWithBackslashNamesUnpackIntoTheirFolders) {
+    TempFolder root;
+    const std::string zip = Package(root, {{"imgXa.png", "png"}, {"imgXsetXb.png", "b"}, {"theme.json", "{}"}});
+    std::string bytes = ReadFile(Native(zip));
+    ReplaceBytes(bytes, "imgX", "img\\");
+    ReplaceBytes(bytes, "setX", "set\\");
+    WriteFile(Native(zip), bytes);
+    Asker asker;
+    const UnPackOutcome outcome = UnPackPackage(root / "dest", zip, "b.png", "", true, asker.question(), kAmpleSpace);
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.result, root / "dest/img/set/b.png");
+    EXPECT_EQ(ReadTree(root / "dest"), (Tree{{"img/", ""},
+                                             {"img/a.png", "png"},
+                                             {"img/set/", ""},
+                                             {"img/set/b.png", "b"},
+                                             {"theme.json", "{}"}}));
+}
+
+TEST(KZip, APackageLargerThanTheFreeSpaceLeavesTheTargetAsItWas) {
+    TempFolder root;
+    const std::string content = MixedBytes(5000, 3);
+    const std::string zip = Package(root, {{"theme.json", "{}"}, {"img/a.bin", content}});
+    const std::uint64_t needed = content.size() + 2;
+    const Tree before{{"theme.json", "old"}, {"keep.txt", "mine"}};
+    WriteTree(root / "dest", before);
+    Asker asker;
+    const UnPackOutcome refused = UnPackPackage(root / "dest", zip, "", "", false, asker.question(), needed - 1);
+    EXPECT_TRUE(refused.failed);
+    EXPECT_EQ(refused.result, "false");
+    EXPECT_EQ(ReadTree(root / "dest"), before);
+    EXPECT_EQ(ReadTree(root.path()).size(), before.size() + 2) << "no scratch folder left behind";
+
+    EXPECT_FALSE(UnPackPackage(root / "dest", zip, "", "", false, asker.question(), needed).failed);
+    EXPECT_EQ(FilesOnly(ReadTree(root / "dest")),
+              (Tree{{"theme.json", "{}"}, {"keep.txt", "mine"}, {"img/a.bin", content}}));
+}
+
+// Entries are compressed on several threads but written in list order: the package is the same
+// byte for byte whatever the number of workers and however they were scheduled.
+TEST(KZip, PackingOnSeveralWorkersGivesTheSameValidPackage) {
+    TempFolder root;
+    const Tree theme = SampleTree(300, 1u << 20);
+    WriteTree(root / "theme", theme);
+    const std::vector<std::string> list{root / "theme"};
+    const ZipArchive::DosTime stamp = ZipArchive::MakeDosTime(2024, 5, 6, 7, 8, 10);
+    std::vector<std::string> packages;
+    for (unsigned workers : {1u, 4u, 4u, 8u}) {
+        const std::string zip = root / ("p" + std::to_string(packages.size()) + ".zip");
+        ASSERT_TRUE(ZipFiles(zip, &list, root / "theme", Compression::Deflate, {workers, stamp})) << workers;
+        packages.push_back(ReadFile(Native(zip)));
+        EXPECT_EQ(packages.back(), packages.front()) << workers << " workers";
+    }
+    EXPECT_EQ(PackageContent(root / "p3.zip"), theme);
+    EXPECT_FALSE(std::filesystem::exists(Native(root / "p3.zip.tmp")));
+    if (RunShell("command -v unzip >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(RunShell("unzip -tq '" + (root / "p3.zip") + "' >/dev/null"), 0);
+    }
 }

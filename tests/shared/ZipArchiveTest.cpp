@@ -26,6 +26,9 @@ Tree ReadAll(const Reader& reader) {
     return tree;
 }
 
+// Free space that never limits a test.
+constexpr std::uint64_t kAmpleSpace = std::uint64_t{1} << 40;
+
 int RunShell(const std::string& command) {
     return std::system(command.c_str());
 }
@@ -72,6 +75,44 @@ TEST(ZipArchive, EntryNamesMustStayInsideTheTarget) {
         EXPECT_EQ(IsSafeEntryName(c.name), c.safe) << c.name;
 }
 
+// Names are judged by where they lead, not by how they are spelled.
+TEST(ZipArchive, NamesAreNormalisedBeforeTheyAreJudged) {
+    const struct {
+        std::string_view name;
+        std::optional<std::string> normal;
+    } cases[] = {
+        {"img\\a.png", "img/a.png"},
+        {"img\\sub\\", "img/sub/"},
+        {"img/sub\\b.txt", "img/sub/b.txt"},
+        {"./a", "a"},
+        {"a//b", "a/b"},
+        {"a/./b", "a/b"},
+        {"a/../b", "b"},
+        {"a\\b\\..\\c/", "a/c/"},
+        {"..\\x", std::nullopt},
+        {"a\\..\\..\\x", std::nullopt},
+        {"a/b/../../../x", std::nullopt},
+        {"C:\\x", std::nullopt},
+        {"C:x", std::nullopt},
+        {"C:/../x", std::nullopt},
+        {"\\\\server\\share\\x", std::nullopt},
+        {"\\x", std::nullopt},
+        {"/x", std::nullopt},
+        {"a/..", std::nullopt},
+        {"a/.", std::nullopt},
+        {"./", std::nullopt},
+        {"", std::nullopt},
+        {"img\\con.png", std::nullopt},
+        {"a\\b?", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalEntryName(c.name), c.normal) << c.name;
+        if (c.normal) {
+            EXPECT_TRUE(IsSafeEntryName(*c.normal)) << c.name;
+        }
+    }
+}
+
 TEST(ZipArchive, WriterAndReaderRoundTripBothMethods) {
     for (Method method : {Method::Deflate, Method::Stored}) {
         const std::string big = MixedBytes(300000, 5);
@@ -86,6 +127,20 @@ TEST(ZipArchive, WriterAndReaderRoundTripBothMethods) {
                   (Tree{{"a.txt", "hello"}, {"empty", ""}, {"img/big.bin", big}, {"img/sub/", ""}}));
         EXPECT_TRUE(reader->entries().back().isFolder);
     }
+}
+
+// Content that is already compressed goes into stored blocks and the rest is compressed, inside
+// one Deflate stream that switches between the two many times.
+TEST(ZipArchive, MixedMediaAndTextDeflateInOneStream) {
+    std::string mixed;
+    for (std::uint32_t i = 0; i < 9; ++i)
+        mixed += i % 3 == 0 ? std::string(50000 + i, "abc "[i % 4]) : MixedBytes(2 * 70001, i).substr(0, 70001);
+    const std::string noise = MixedBytes(2 * 100000, 7).substr(0, 100000); // the random half
+    const std::optional<Reader> reader = Reader::Open(Archive({{"mixed.bin", mixed}, {"noise.bin", noise}}));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(ReadAll(*reader), (Tree{{"mixed.bin", mixed}, {"noise.bin", noise}}));
+    EXPECT_LT(reader->entries().at(0).compressedSize, 6 * 70001 + 1000) << "the text is compressed";
+    EXPECT_LT(reader->entries().at(1).compressedSize, noise.size() + 100) << "noise is stored, not inflated";
 }
 
 TEST(ZipArchive, WriterRefusesUnsafeAndRepeatedNames) {
@@ -129,6 +184,20 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
         {"drive root", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "C:\\x"); })},
         {"drive relative", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "C:xx"); })},
         {"backslash parent", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "..\\x"); })},
+        {"backslash root", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "\\abs"); })},
+        {"share", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "\\\\s\\x"); })},
+        {"backslash name climbing out",
+         [] {
+             std::string z = Archive({{"a.txt", "a"}, {"aXXXXXXXb", "b"}}, Method::Stored);
+             ReplaceBytes(z, "aXXXXXXXb", "a\\..\\..\\b");
+             return z;
+         }()},
+        {"same name spelled with a backslash",
+         [] {
+             std::string z = Archive({{"d/a", "1"}, {"dXa", "2"}}, Method::Stored);
+             ReplaceBytes(z, "dXa", "d\\a");
+             return z;
+         }()},
         {"duplicate", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "a.txt"); })},
         {"duplicate by case", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "A.TXT"); })},
         {"file where a folder is needed",
@@ -142,6 +211,13 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
              std::string z = Archive({{"a.txt", "hello hello hello"}});
              Put32(z, 22, 5);
              Put32(z, CentralHeader(z) + 24, 5);
+             return z;
+         }()},
+        {"deflate ends short of its size",
+         [] {
+             std::string z = Archive({{"a.txt", "hello hello hello"}});
+             Put32(z, 22, 18);
+             Put32(z, CentralHeader(z) + 24, 18);
              return z;
          }()},
         {"truncated data", good.substr(0, 40)},
@@ -158,21 +234,69 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
     for (const auto& c : cases) {
         TempFolder root;
         const std::optional<Reader> reader = Reader::Open(c.zip);
-        const bool extracted = reader && ExtractAll(*reader, root / "dest");
+        const bool extracted = reader && ExtractAll(*reader, root / "dest", kAmpleSpace);
         EXPECT_FALSE(extracted) << c.what;
         EXPECT_TRUE(ReadTree(root.path()).empty()) << c.what;
     }
 }
 
-TEST(ZipArchive, ArchivesThatExpandBeyondTheLimitsAreRefused) {
-    const std::string zeros(50u << 20, '\0');
-    EXPECT_FALSE(Reader::Open(Archive({{"bomb.bin", zeros}}))) << "ratio above 200:1";
-    EXPECT_TRUE(Reader::Open(Archive({{"small.bin", std::string(1u << 20, '\0')}})))
-        << "small entries may be dense";
+// A plain bitmap compresses far better than 200:1; only the absolute cap and the free space of
+// the target limit what an archive may expand to.
+TEST(ZipArchive, DenseEntriesUnpackWithinTheCapAndTheFreeSpace) {
+    std::string bitmap(2u << 20, '\0');
+    for (std::size_t i = 0; i < bitmap.size(); ++i)
+        bitmap[i] = "\x20\x40\x80\xFF"[i % 4];
+    const std::optional<Reader> reader = Reader::Open(Archive({{"img/back.bmp", bitmap}}));
+    ASSERT_TRUE(reader);
+    ASSERT_GT(bitmap.size(), 200u * reader->entries().at(0).compressedSize) << "denser than 200:1";
+    EXPECT_EQ(reader->totalSize(), bitmap.size());
 
-    const std::string zip = Archive({{"a", MixedBytes(3000, 1)}, {"b", MixedBytes(3000, 2)}});
-    EXPECT_TRUE(Reader::Open(zip, Limits{6000}));
-    EXPECT_FALSE(Reader::Open(zip, Limits{5999})) << "total size";
+    TempFolder root;
+    EXPECT_FALSE(ExtractAll(*reader, root / "full", bitmap.size() - 1)) << "one byte too few free";
+    EXPECT_TRUE(ReadTree(root.path()).empty());
+    ASSERT_TRUE(ExtractAll(*reader, root / "dest", bitmap.size()));
+    EXPECT_EQ(ReadTree(root / "dest"), (Tree{{"img/", ""}, {"img/back.bmp", bitmap}}));
+
+    const std::string two = Archive({{"a", MixedBytes(3000, 1)}, {"b", MixedBytes(3000, 2)}});
+    EXPECT_TRUE(Reader::Open(two, Limits{6000}));
+    EXPECT_FALSE(Reader::Open(two, Limits{5999})) << "absolute cap on the total";
+    EXPECT_GE(Limits{}.maxTotalSize, std::uint64_t{4} << 30) << "room for the largest plain archive";
+}
+
+// The declared size is a promise: an entry that inflates to more is stopped at that size, one
+// that inflates to less fails, and neither reaches the target.
+TEST(ZipArchive, EntriesMustInflateToExactlyTheirDeclaredSize) {
+    const std::string content(1u << 20, 'z');
+    for (std::uint32_t declared : {1000u, (1u << 20) + 1}) {
+        std::string zip = Archive({{"a.bin", content}});
+        Put32(zip, 22, declared);
+        Put32(zip, CentralHeader(zip) + 24, declared);
+        const std::optional<Reader> reader = Reader::Open(zip);
+        ASSERT_TRUE(reader) << declared;
+        std::uint64_t received = 0;
+        EXPECT_FALSE(reader->readInto(reader->entries().at(0), [&](std::string_view piece) {
+            received += piece.size();
+            return true;
+        })) << declared;
+        EXPECT_LE(received, declared) << "nothing beyond the declared size is handed on";
+        EXPECT_FALSE(reader->read(reader->entries().at(0))) << declared;
+        TempFolder root;
+        EXPECT_FALSE(ExtractAll(*reader, root / "dest", kAmpleSpace)) << declared;
+        EXPECT_TRUE(ReadTree(root.path()).empty()) << declared;
+    }
+}
+
+// Windows tools write "\" between folders.
+TEST(ZipArchive, BackslashNamesUnpackIntoTheirFolders) {
+    std::string zip = Archive({{"imgXa.png", "png"}, {"imgXsubXb.txt", "b"}, {"theme.json", "{}"}});
+    ReplaceBytes(zip, "imgX", "img\\");
+    ReplaceBytes(zip, "subX", "sub\\");
+    const std::optional<Reader> reader = Reader::Open(zip);
+    ASSERT_TRUE(reader);
+    TempFolder root;
+    ASSERT_TRUE(ExtractAll(*reader, root / "dest", kAmpleSpace));
+    EXPECT_EQ(FilesOnly(ReadTree(root / "dest")),
+              (Tree{{"img/a.png", "png"}, {"img/sub/b.txt", "b"}, {"theme.json", "{}"}}));
 }
 
 TEST(ZipArchive, ExtractingMergesIntoAnExistingFolder) {
@@ -180,7 +304,7 @@ TEST(ZipArchive, ExtractingMergesIntoAnExistingFolder) {
     WriteTree(root / "dest", {{"keep.txt", "mine"}, {"a.txt", "old"}});
     const std::optional<Reader> reader = Reader::Open(Archive({{"a.txt", "new"}, {"sub/b.txt", "b"}}));
     ASSERT_TRUE(reader);
-    ASSERT_TRUE(ExtractAll(*reader, root / "dest"));
+    ASSERT_TRUE(ExtractAll(*reader, root / "dest", kAmpleSpace));
     EXPECT_EQ(ReadTree(root.path()), (Tree{{"dest/", ""},
                                            {"dest/a.txt", "new"},
                                            {"dest/keep.txt", "mine"},
@@ -193,7 +317,7 @@ TEST(ZipArchive, AFileInTheWayOfAFolderFailsBeforeWriting) {
     WriteTree(root / "dest", {{"sub", "a file"}});
     const std::optional<Reader> reader = Reader::Open(Archive({{"a.txt", "a"}, {"sub/b.txt", "b"}}));
     ASSERT_TRUE(reader);
-    EXPECT_FALSE(ExtractAll(*reader, root / "dest"));
+    EXPECT_FALSE(ExtractAll(*reader, root / "dest", kAmpleSpace));
     EXPECT_EQ(ReadTree(root.path()), (Tree{{"dest/", ""}, {"dest/sub", "a file"}}));
 }
 
@@ -222,7 +346,7 @@ TEST(ZipArchive, ArchivesOfZipUnpackWithOurReader) {
                   0);
         const std::optional<Reader> reader = Reader::Open(ReadFile(Native(root / "p.zip")));
         ASSERT_TRUE(reader) << level;
-        ASSERT_TRUE(ExtractAll(*reader, root / "out"));
+        ASSERT_TRUE(ExtractAll(*reader, root / "out", kAmpleSpace));
         EXPECT_EQ(Differences(ReadTree(root / "out"), ReadTree(root / "in")), std::vector<std::string>{})
             << level;
     }

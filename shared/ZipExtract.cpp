@@ -1,0 +1,138 @@
+// Unpacking an archive into a folder: everything into a scratch folder first, then into place.
+#include "ZipArchive.h"
+
+#include "FileIO.h"
+#include "FileWriter.h"
+#include "ParallelWork.h"
+
+#include <algorithm>
+
+namespace ZipArchive {
+
+namespace {
+
+std::string WithoutTrailingDelimiters(std::string_view path) {
+    while (!path.empty() && FileIO::IsPathDelimiter(path.back()))
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::size_t LastDelimiter(std::string_view path) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (FileIO::IsPathDelimiter(path[i]))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A new empty folder beside dest for the unpacked entries.
+std::optional<std::string> MakeScratchFolder(std::string_view dest) {
+    const std::size_t slash = LastDelimiter(dest);
+    if (slash == std::string_view::npos || slash == 0)
+        return std::nullopt;
+    const std::string parent(dest.substr(0, slash));
+    if (!FileIO::CreateDirectoryTree(parent))
+        return std::nullopt;
+    const std::string stem =
+        parent + FileIO::PathDelimiter() + "~" + std::string(dest.substr(slash + 1)) + ".unpacking";
+    for (int n = 0; n < 100; ++n) {
+        std::string candidate = n == 0 ? stem : stem + std::to_string(n);
+        if (FileIO::CreateNewDirectory(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// Every folder the entries need ("a/b/c.txt" -> "a", "a/b"), parents before their children.
+std::set<std::string> FolderNames(const Reader& reader) {
+    std::set<std::string> folders;
+    for (const Entry& e : reader.entries()) {
+        if (e.isFolder)
+            folders.insert(e.name.substr(0, e.name.size() - 1));
+        for (std::size_t slash = e.name.find('/'); slash != std::string::npos && slash + 1 < e.name.size();
+             slash = e.name.find('/', slash + 1))
+            folders.insert(e.name.substr(0, slash));
+    }
+    return folders;
+}
+
+bool CreateFolders(const std::set<std::string>& folders, std::string_view root) {
+    return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return FileIO::CreateDirectoryTree(EntryPath(root, folder));
+    });
+}
+
+std::vector<const Entry*> FileEntries(const Reader& reader) {
+    std::vector<const Entry*> files;
+    for (const Entry& e : reader.entries()) {
+        if (!e.isFolder)
+            files.push_back(&e);
+    }
+    return files;
+}
+
+// Streams the entry into its file, so no entry is ever held whole in memory.
+bool WriteEntry(const Reader& reader, const Entry& e, const std::string& path) {
+    FileWriter out(path);
+    return out.isOpen() && reader.readInto(e, [&](std::string_view piece) { return out.write(piece); }) &&
+           out.close();
+}
+
+// The files are independent of each other: several workers inflate them at once.
+bool WriteEntries(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch) {
+    if (!CreateFolders(folders, scratch))
+        return false;
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return ParallelWork::RunAll(files.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
+        return WriteEntry(reader, *files[i], EntryPath(scratch, files[i]->name));
+    });
+}
+
+// Nothing in dest stands where the archive needs a folder or a file of the other kind.
+bool PlacesAreFree(const Reader& reader, const std::set<std::string>& folders, std::string_view dest) {
+    if (FileIO::FileExists(dest))
+        return false;
+    if (!FileIO::DirectoryExists(dest))
+        return true;
+    const bool foldersFree = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return FileIO::FileExists(EntryPath(dest, folder));
+    });
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return foldersFree && std::none_of(files.begin(), files.end(), [&](const Entry* e) {
+               return FileIO::DirectoryExists(EntryPath(dest, e->name));
+           });
+}
+
+bool MoveIntoPlace(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch,
+                   std::string_view dest) {
+    if (!FileIO::CreateDirectoryTree(dest) || !CreateFolders(folders, dest))
+        return false;
+    const std::vector<const Entry*> files = FileEntries(reader);
+    return std::all_of(files.begin(), files.end(), [&](const Entry* e) {
+        return FileIO::RenameFile(EntryPath(scratch, e->name), EntryPath(dest, e->name));
+    });
+}
+
+} // namespace
+
+std::string EntryPath(std::string_view folder, std::string_view entryName) {
+    std::string path = FileIO::WithTrailingDelimiter(folder);
+    for (char c : entryName)
+        path += c == '/' ? FileIO::PathDelimiter() : c;
+    return WithoutTrailingDelimiters(path);
+}
+
+bool ExtractAll(const Reader& reader, std::string_view destFolder, std::uint64_t freeSpace) {
+    const std::string dest = WithoutTrailingDelimiters(destFolder);
+    const std::set<std::string> folders = FolderNames(reader);
+    if (dest.empty() || reader.totalSize() > freeSpace || !PlacesAreFree(reader, folders, dest))
+        return false;
+    const std::optional<std::string> scratch = MakeScratchFolder(dest);
+    if (!scratch)
+        return false;
+    const bool done = WriteEntries(reader, folders, *scratch) && MoveIntoPlace(reader, folders, *scratch, dest);
+    FileIO::RemoveTree(*scratch);
+    return done;
+}
+
+} // namespace ZipArchive
