@@ -27,7 +27,7 @@ using namespace raster;
 
 namespace {
 
-constexpr float kTolerance = 0.2f; // device pixels between a curve and its chords
+constexpr float kTolerance = 0.1f; // device pixels between a curve and its chords
 
 float matrixScale(const Matrix& m) { return std::max(std::hypot(m.m11, m.m12), std::hypot(m.m21, m.m22)); }
 

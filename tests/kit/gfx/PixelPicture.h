@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kit::testing {
+namespace kit {
 
 // One character a pixel, one line a row: ' ' for nothing, '1'..'9' for a tenth of coverage
 // each, '#' for full. By alpha unless a channel shift is given (16 red, 8 green, 0 blue).
@@ -22,4 +22,4 @@ inline std::string Picture(const Bitmap& b, int shift = 24) {
     return out;
 }
 
-} // namespace kit::testing
+} // namespace kit
