@@ -292,9 +292,17 @@ void RasterCanvas::drawTextLine(const TextLine& line, const TextSettings& settin
         drawGlyphs(line.text, font, {line.origin.x, baseline}, Fade(Premultiply(settings.fontColor), opacity));
 
     const Brush brush{BrushKind::Solid, settings.fontColor, {}, {}, BrushWrapMode::Tile};
-    const float thickness = std::max(font.size / 14, 1 / std::max(matrixScale(m_state.matrix), 1e-3f));
+    const Matrix& m = m_state.matrix;
+    const float thickness = std::max(font.size / 14, 1 / std::max(matrixScale(m), 1e-3f));
     const auto bar = [&](float x0, float x1, float y) {
-        fillShape(raster::RoundRectPath(RectF{x0, y, x1, y + thickness}), brush, opacity, {x0, y, x1, y + thickness});
+        RectF r{x0, y, x1, y + thickness};
+        if (m.keepsAxes() && m.m22 != 0) {
+            // Upright lines sit on whole pixel rows, as crisp as the glyphs above them.
+            const float top = std::round(m.m22 * y + m.dy), rows = std::max(1.0f, std::round(std::abs(m.m22) * thickness));
+            r.top = (top - m.dy) / m.m22;
+            r.bottom = (top + std::copysign(rows, m.m22) - m.dy) / m.m22;
+        }
+        fillShape(raster::RoundRectPath(r), brush, opacity, r);
     };
     const float underlineY = baseline + font.size * 0.08f;
     if (font.style.contains(FontStyle::Underline))

@@ -72,10 +72,11 @@ void sampleRow(const Bitmap& b, const Rect& r, std::int64_t u, std::int64_t v, s
         if constexpr (S == Sampling::Nearest) {
             out[i] = fetch<W>(b, r, u >> 16, v >> 16);
         } else {
-            // Between the four nearest pixel centres.
-            const std::int64_t su = u - 0x8000, sv = v - 0x8000;
-            const std::int64_t x0 = su >> 16, y0 = sv >> 16;
-            const auto fx = static_cast<std::uint32_t>((su >> 8) & 0xFF), fy = static_cast<std::uint32_t>((sv >> 8) & 0xFF);
+            // Between the four nearest pixel centres, at the nearest 1/256 pixel so that a
+            // position a hair short of a centre takes that pixel whole.
+            const std::int64_t su = (u - 0x8000 + 0x80) >> 8, sv = (v - 0x8000 + 0x80) >> 8;
+            const std::int64_t x0 = su >> 8, y0 = sv >> 8;
+            const auto fx = static_cast<std::uint32_t>(su & 0xFF), fy = static_cast<std::uint32_t>(sv & 0xFF);
             const PremulColor top = lerp(fetch<W>(b, r, x0, y0), fetch<W>(b, r, x0 + 1, y0), fx);
             const PremulColor bottom = lerp(fetch<W>(b, r, x0, y0 + 1), fetch<W>(b, r, x0 + 1, y0 + 1), fx);
             out[i] = lerp(top, bottom, fy);
