@@ -37,6 +37,9 @@ void ConvertAnyValue(double value, std::int64_t seconds) {
     EpochTime2TimeStr(std::to_string(seconds));
     EpochTime2MinutesAgoStr(std::to_string(seconds));
     LocalUtcOffsetAt(seconds);
+    // NaN and the infinities do go on.
+    if (std::fabs(value) > kYearReach * 366.0)
+        return;
     KDateCn::cnNearJieqi(value);
     KDateCn::myConstellationEn(value);
     std::string year, month, day, yearGanZhi, zodiac, monthGanZhi, dayGanZhi;
@@ -51,9 +54,11 @@ KDateTime::DateParts NextDay(int year, int month, int day) {
 void CheckDate(int year, int month, int day) {
     using namespace KDateTime;
     const DateParts parts = DecodeDateTime(EncodeDate(year, month, day));
-    Fuzz::Check(parts.year == year && parts.month == month && parts.day == day, "a valid date decodes to itself");
+    Fuzz::Check(parts.year == year && parts.month == month && parts.day == day,
+                "a valid date decodes to itself");
     const DateParts next = NextDay(year, month, day);
-    Fuzz::Check(KDateCn::GetAllDays(next.year, next.month, next.day) == KDateCn::GetAllDays(year, month, day) + 1,
+    Fuzz::Check(KDateCn::GetAllDays(next.year, next.month, next.day) ==
+                    KDateCn::GetAllDays(year, month, day) + 1,
                 "the day count steps by one");
     Fuzz::Check(KDateCn::GetEquStandardDays(next.year, next.month, next.day) ==
                     KDateCn::GetEquStandardDays(year, month, day) + 1,

@@ -1,5 +1,5 @@
 // Stream decompression: any bytes in any wrapping inflate or are refused, without a throw and
-// within the output limit; what inflated, deflated again by zlib, inflates to the same bytes.
+// within the output limit, which is exact; what inflated, deflated again by zlib, inflates to the same bytes.
 //
 // Input: one byte chooses the wrapping, the rest is the stream.
 #include "Fuzz.h"
@@ -39,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a zlib stream of the output inflates to it");
         Fuzz::Check(StreamInflate::Inflate(again, Wrapping::Detect, kLimit) == *inflated,
                     "a detected zlib stream inflates to it");
+        Fuzz::Check(StreamInflate::Inflate(stream, wrapping, inflated->size()) == *inflated,
+                    "a limit of exactly the output's size is enough");
+        if (!inflated->empty())
+            Fuzz::Check(!StreamInflate::Inflate(stream, wrapping, inflated->size() - 1),
+                        "a limit one byte short refuses");
     });
     return 0;
 }

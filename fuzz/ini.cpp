@@ -1,9 +1,10 @@
 // INI files and the settings store over them. Any bytes parse or are refused as binary, never
-// throw; what a parse gives writes a text that parses to the same file; every entry written
-// into a new file reads back as it was read; and a store's save keeps every other key of the
-// file while adding its own.
+// throw; what a parse gives writes a text that parses to the same file; every entry written into
+// a new file reads back as it was read, and so does any entry a caller writes; and a store's
+// save keeps every other key of the file while adding its own.
 //
-// Input: the first line is the value the store writes, the rest is the file.
+// Input: the first line is the value the store writes, the rest is the file. Read again from
+// the start, its first three tab-separated pieces are the section, key and value written anew.
 #include "FileIO.h"
 #include "Fuzz.h"
 #include "IniFile.h"
@@ -68,6 +69,34 @@ void CheckStoreSave(const std::string& path, std::string_view value, const std::
                         "a save keeps the other keys", "[" + entry.section + "] " + entry.key);
 }
 
+// Any section, key and value a caller may pass, outside the writer's known gaps (outer blanks,
+// "=" in a key, a key that reads as a comment or a section), mended elsewhere.
+// Texts inside the system are UTF-8 of one line without NUL.
+bool OutsideKnownGaps(std::string_view section, std::string_view key, std::string_view value) {
+    const auto padded = [](std::string_view text) { return kStrings::Trim(text) != text; };
+    const auto oneLine = [](std::string_view text) {
+        return TextCodec::IsValidUtf8(text) &&
+               text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+    };
+    return oneLine(section) && oneLine(key) && oneLine(value) && !padded(section) && !padded(key) &&
+           !padded(value) && key.find('=') == std::string_view::npos && !key.starts_with(';') &&
+           !key.starts_with('#') && !key.starts_with('[');
+}
+
+void CheckAnyEntryWritten(Fuzz::Input& input) {
+    const std::string_view section = input.text('\t');
+    const std::string_view key = input.text('\t');
+    const std::string_view value = input.text('\t');
+    if (!OutsideKnownGaps(section, key, value))
+        return;
+    IniFile ini;
+    ini.WriteString(section, key, value);
+    Fuzz::Check(ini.ReadString(section, key) == value, "a written entry reads at once");
+    const auto again = IniFile::Parse(ini.Serialize());
+    Fuzz::Check(again.has_value() && again->ReadString(section, key) == value, "a written entry reads back",
+                ini.Serialize());
+}
+
 void ReadThroughConfig(const std::string& path, const std::vector<Entry>& entries) {
     KConfigIni::Initconfig(path);
     for (const Entry& entry : entries) {
@@ -94,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Input input(data, size);
     const std::string value = StoreValue(input.text());
     const std::string_view bytes = input.rest();
+    Fuzz::Input entry(data, size);
     Fuzz::NoThrow("INI reading throws", [&] {
+        CheckAnyEntryWritten(entry);
         const auto ini = IniFile::Parse(bytes);
         const std::vector<Entry> entries = ini ? Entries(*ini) : std::vector<Entry>{};
         if (ini) {

@@ -38,7 +38,8 @@ void CheckRemovals(Json tree, EffectGroup group) {
             Fuzz::Check(removal.folderToDelete.size() > res.size() && removal.folderToDelete.starts_with(res),
                         "only a folder inside Res\\ is offered for deletion", removal.folderToDelete);
         const auto left = InstanceKeys(tree, group);
-        Fuzz::Check(std::find(left.begin(), left.end(), key) == left.end(), "a removed instance is gone", key);
+        Fuzz::Check(std::find(left.begin(), left.end(), key) == left.end(), "a removed instance is gone",
+                    key);
     }
 }
 

@@ -20,8 +20,8 @@ void CheckColors(std::string_view text) {
     const kit::AlphaColor color = KStrToColor(text, kDefault);
     Fuzz::Check(KStrToColor(KColorToStr(color), 0) == color, "a colour reads back", KColorToStr(color));
     if (const auto any = StringToAlphaColor(text, kDefault))
-        Fuzz::Check(StringToAlphaColor(AlphaColorToRGBAStr(*any), 0) == *any, "a colour of any form reads back",
-                    AlphaColorToRGBAStr(*any));
+        Fuzz::Check(StringToAlphaColor(AlphaColorToRGBAStr(*any), 0) == *any,
+                    "a colour of any form reads back", AlphaColorToRGBAStr(*any));
 }
 
 // 2147483647 becomes the float 2^31, which is written as 2147483648: a known gap, mended
@@ -44,9 +44,11 @@ void CheckRectangle(std::string_view text) {
 
 void CheckSets(std::string_view text) {
     const kit::Corners corners = KStrToCorners(text);
-    Fuzz::Check(KStrToCorners(KCornersToStr(corners)) == corners, "corners read back", KCornersToStr(corners));
+    Fuzz::Check(KStrToCorners(KCornersToStr(corners)) == corners, "corners read back",
+                KCornersToStr(corners));
     const kit::Anchors anchors = KStrToAnchors(text);
-    Fuzz::Check(KStrToAnchors(KAnchorsToStr(anchors)) == anchors, "anchors read back", KAnchorsToStr(anchors));
+    Fuzz::Check(KStrToAnchors(KAnchorsToStr(anchors)) == anchors, "anchors read back",
+                KAnchorsToStr(anchors));
     const kit::FontStyles styles = StrToFontStyles(text);
     Fuzz::Check(StrToFontStyles(FontStylesToStr(styles)) == styles, "font styles read back",
                 FontStylesToStr(styles));

@@ -22,8 +22,9 @@ void CheckRewrite(const std::vector<ReadEntry>& entries) {
     Writer writer;
     std::vector<const ReadEntry*> written;
     for (const ReadEntry& read : entries) {
-        const bool added = read.entry->isFolder ? writer.addFolder(read.entry->name)
-                                                : writer.addFile(read.entry->name, read.content, read.entry->method);
+        const bool added = read.entry->isFolder
+                               ? writer.addFolder(read.entry->name)
+                               : writer.addFile(read.entry->name, read.content, read.entry->method);
         // Names with "\" are a known gap between reader and writer, mended elsewhere.
         Fuzz::Check(added || read.entry->name.find('\\') != std::string::npos,
                     "a read entry can be written again", read.entry->name);
