@@ -1,6 +1,9 @@
 # Compiler settings shared by every target of the project's own code.
 
 option(LUMIVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# Only tools/fuzz turns this on, with clang: the fuzz targets of fuzz/ and every library built
+# for libFuzzer's coverage, under AddressSanitizer and UndefinedBehaviorSanitizer.
+option(LUMIVO_FUZZ "Build the fuzz targets (clang, libFuzzer)" OFF)
 
 # GoogleTest is third-party code: keep its own flags, and link the same runtime as ours.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -17,9 +20,19 @@ if(LUMIVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(LUMIVO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Warnings as errors for the project's own targets only.
 function(lumivo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The fuzz build is clang's; its further warnings show there but do not stop a fuzz run.
+  if(NOT LUMIVO_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # One test program = one CTest entry; the XML report feeds the case count of tools/test.

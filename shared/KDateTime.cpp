@@ -185,7 +185,9 @@ double GetTimeZoneHour() {
 }
 
 TDateTime EpochDate2TDateTime(std::int64_t seconds) {
-    return UnixToDateTime(static_cast<double>(seconds + CurrentPlatform().utcOffsetAt(seconds)));
+    // Added as doubles: a reply's epoch text may hold any 64-bit number.
+    return UnixToDateTime(static_cast<double>(seconds) +
+                          static_cast<double>(CurrentPlatform().utcOffsetAt(seconds)));
 }
 
 TDateTime EpochDate2TDate(std::int64_t seconds) {

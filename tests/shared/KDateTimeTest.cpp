@@ -116,6 +116,18 @@ TEST(KDateTime, EpochTextsInLocalTime) {
     EXPECT_DOUBLE_EQ(CurGMT(), UnixToDateTime(1'700'000'000));
 }
 
+// An epoch at the ends of the 64-bit range, moved by the zone, lies beyond every date.
+TEST(KDateTime, EpochTextsAtTheEndsOfTheRange) {
+    const struct {
+        const char* seconds;
+        std::int64_t zone;
+    } cases[] = {{"9223372036854775807", 8 * kHour}, {"-9223372036854775808", -5 * kHour}};
+    for (const auto& c : cases) {
+        FixedPlatform platform(0, Zone(c.zone));
+        EXPECT_EQ(EpochTime2TimeStr(c.seconds), "0:0") << c.seconds;
+    }
+}
+
 TEST(KDateTime, HalfHourZone) {
     FixedPlatform platform(0, Zone(19800));
     EXPECT_EQ(GetTimeZoneHour(), 5.5);
