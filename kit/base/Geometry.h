@@ -10,6 +10,12 @@ struct PointF {
     friend bool operator==(const PointF&, const PointF&) = default;
 };
 
+struct SizeF {
+    float width = 0;
+    float height = 0;
+    friend bool operator==(const SizeF&, const SizeF&) = default;
+};
+
 struct RectF {
     float left = 0;
     float top = 0;

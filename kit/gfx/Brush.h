@@ -4,6 +4,7 @@
 
 #include "kit/base/Color.h"
 #include "kit/base/Geometry.h"
+#include "kit/gfx/Bitmap.h"
 
 #include <vector>
 
@@ -14,6 +15,9 @@ enum class GradientStyle { Linear, Radial };
 enum class StrokeCap { Flat, Round };
 enum class StrokeJoin { Miter, Round, Bevel };
 enum class StrokeDash { Solid, Dash, Dot, DashDot, DashDotDot, Custom };
+// How a bitmap brush covers the filled rectangle: repeated at its own size from the top left,
+// once at its own size at the top left, or stretched over the whole rectangle.
+enum class BrushWrapMode { Tile, TileOriginal, TileStretch };
 
 struct GradientPoint {
     AlphaColor color = 0;
@@ -35,15 +39,19 @@ struct Brush {
     BrushKind kind = BrushKind::Solid;
     AlphaColor color = MakeColor(255, 255, 255);
     Gradient gradient;
+    SharedBitmap bitmap; // the bitmap brush's picture; none draws nothing
+    BrushWrapMode wrapMode = BrushWrapMode::Tile;
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
 struct Stroke {
-    Brush brush{BrushKind::Solid, MakeColor(0, 0, 0), {}};
+    Brush brush{BrushKind::Solid, MakeColor(0, 0, 0), {}, {}, BrushWrapMode::Tile};
     float thickness = 1;
     StrokeCap cap = StrokeCap::Flat;
     StrokeJoin join = StrokeJoin::Miter;
     StrokeDash dash = StrokeDash::Solid;
+    // The Custom pattern: lengths of dash and gap in turn, in multiples of the thickness.
+    std::vector<float> dashes;
     friend bool operator==(const Stroke&, const Stroke&) = default;
 };
 
