@@ -1,0 +1,217 @@
+#include "kit/gfx/RasterCanvas.h"
+
+#include "PixelPicture.h"
+#include "kit/gfx/FakeTextMetrics.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+constexpr AlphaColor kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+
+Brush Solid(AlphaColor c) { return {BrushKind::Solid, c, {}, {}, BrushWrapMode::Tile}; }
+
+// A row of straight colours as a 1-pixel-high bitmap.
+Bitmap Row(std::initializer_list<AlphaColor> colors) {
+    Bitmap b(static_cast<int>(colors.size()), 1);
+    int x = 0;
+    for (const AlphaColor c : colors)
+        b.setStraightPixel(x++, 0, c);
+    return b;
+}
+
+int Blue(const Bitmap& b, int x, int y) { return static_cast<int>(b.premulPixel(x, y) & 0xFF); }
+
+// Every code point a solid box of the advance, ascent high, on the baseline: text as blocks.
+class BoxGlyphs final : public GlyphSource {
+public:
+    bool renderRun(const Font&, float pixelSize, std::string_view text, GlyphMask& out) const override {
+        const int advance = static_cast<int>(pixelSize * FakeTextMetrics::kAdvance + 0.5f);
+        const int count = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        out.width = advance * count;
+        out.height = static_cast<int>(pixelSize * FakeTextMetrics::kAscent + 0.5f);
+        out.left = 0;
+        out.top = -out.height;
+        out.coverage.assign(static_cast<std::size_t>(out.width * out.height), 255);
+        return out.width > 0;
+    }
+};
+
+struct Painted {
+    Bitmap target;
+    FakeTextMetrics metrics;
+    BoxGlyphs glyphs;
+    RasterCanvas canvas;
+    Painted(int w, int h, AlphaColor background = 0) : target(w, h), canvas(target, metrics, &glyphs) {
+        target.clear(background);
+    }
+};
+
+} // namespace
+
+TEST(RasterCanvasPaint, SourceOverInPremultipliedSpaceWithOpacity) {
+    Painted p(1, 1, kBlue);
+    p.canvas.fillRect(RectF{0, 0, 1, 1}, Solid(kRed), 0.5f);
+    const PremulColor c = p.target.premulPixel(0, 0);
+    EXPECT_EQ(c >> 24, 255u);
+    EXPECT_NEAR(static_cast<int>(c >> 16 & 0xFF), 128, 1);
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 127, 1);
+
+    Painted clear(1, 1);
+    clear.canvas.fillRect(RectF{0, 0, 1, 1}, Solid(0x80FFFFFF), 0.5f);
+    EXPECT_NEAR(static_cast<int>(clear.target.premulPixel(0, 0) >> 24), 64, 1);
+    EXPECT_EQ(clear.target.premulPixel(0, 0) & 0xFF, clear.target.premulPixel(0, 0) >> 24); // still premultiplied
+}
+
+TEST(RasterCanvasPaint, LinearGradientRunsFromStartToStopInTheShapesBounds) {
+    Painted p(7, 1);
+    Brush g{BrushKind::Gradient, 0, {}, {}, BrushWrapMode::Tile};
+    g.gradient.points = {{kBlack, 0}, {kWhite, 1}};
+    g.gradient.startPosition = {0, 0};
+    g.gradient.stopPosition = {1, 0};
+    p.canvas.setMatrix(Matrix::translation(1, 0));
+    p.canvas.fillRect(RectF{0, 0, 5, 1}, g, 1);
+    EXPECT_EQ(p.target.premulPixel(0, 0), 0u);
+    const int expected[] = {26, 77, 128, 179, 230}; // centres at 0.1, 0.3, ... of the way
+    for (int x = 0; x < 5; ++x)
+        EXPECT_NEAR(Blue(p.target, x + 1, 0), expected[x], 2) << x;
+}
+
+TEST(RasterCanvasPaint, RadialGradientGoesFromTheCentreToTheInscribedEllipse) {
+    Painted p(9, 9);
+    Brush g{BrushKind::Gradient, 0, {}, {}, BrushWrapMode::Tile};
+    g.gradient.points = {{kWhite, 0}, {kBlack, 1}};
+    g.gradient.style = GradientStyle::Radial;
+    p.canvas.fillRect(RectF{0, 0, 9, 9}, g, 1);
+    EXPECT_EQ(Blue(p.target, 4, 4), 255);
+    EXPECT_EQ(Blue(p.target, 0, 0), 0);
+    EXPECT_NEAR(Blue(p.target, 4, 2), Blue(p.target, 2, 4), 1);
+    EXPECT_GT(Blue(p.target, 4, 2), Blue(p.target, 4, 1));
+}
+
+TEST(RasterCanvasPaint, NearestAndSmoothSamplingOfAStretchedBitmap) {
+    const Bitmap two = Row({kBlack, kWhite});
+    Painted nearest(4, 1), smooth(4, 1);
+    nearest.canvas.drawBitmap(two, {0, 0, 2, 1}, {0, 0, 4, 1}, 1, Sampling::Nearest);
+    smooth.canvas.drawBitmap(two, {0, 0, 2, 1}, {0, 0, 4, 1}, 1, Sampling::Smooth);
+    const int expectedNearest[] = {0, 0, 255, 255};
+    const int expectedSmooth[] = {0, 64, 191, 255}; // edges hold their pixel, no bleeding from outside
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(Blue(nearest.target, x, 0), expectedNearest[x]) << x;
+        EXPECT_NEAR(Blue(smooth.target, x, 0), expectedSmooth[x], 1) << x;
+        EXPECT_EQ(smooth.target.premulPixel(x, 0) >> 24, 255u);
+    }
+}
+
+TEST(RasterCanvasPaint, SourceRectanglesReadOnlyTheirPixels) {
+    const Bitmap strip = Row({kRed, kBlack, kWhite, kBlue});
+    Painted p(4, 1);
+    p.canvas.drawBitmap(strip, {1, 0, 3, 1}, {0, 0, 4, 1}, 1, Sampling::Smooth);
+    EXPECT_EQ(p.target.premulPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(p.target.premulPixel(3, 0), 0xFFFFFFFFu);
+    // A source reaching outside the bitmap draws its inside part where it belongs.
+    Painted q(4, 1);
+    q.canvas.drawBitmap(strip, {-2, 0, 2, 1}, {0, 0, 4, 1}, 1, Sampling::Nearest);
+    EXPECT_EQ(q.target.premulPixel(1, 0), 0u);
+    EXPECT_EQ(q.target.straightPixel(2, 0), kRed);
+    EXPECT_EQ(q.target.straightPixel(3, 0), kBlack);
+}
+
+TEST(RasterCanvasPaint, UnscaledCopiesClipNegativeAndOverflowingDestinations) {
+    Bitmap picture(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setStraightPixel(x, y, MakeColor(static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 0));
+    struct Case {
+        PointF at;
+        Point targetPixel;
+        Point sourcePixel;
+    };
+    const Case cases[] = {{{-2, -2}, {0, 0}, {2, 2}}, {{-2, -2}, {1, 1}, {3, 3}}, {{3, 3}, {3, 3}, {0, 0}},
+                          {{1, -3}, {2, 0}, {1, 3}}};
+    for (const Case& c : cases) {
+        Painted p(4, 4);
+        p.canvas.setMatrix(Matrix::translation(c.at.x, c.at.y));
+        p.canvas.drawBitmap(picture, {0, 0, 4, 4}, {0, 0, 4, 4}, 1);
+        EXPECT_EQ(p.target.premulPixel(c.targetPixel.x, c.targetPixel.y),
+                  picture.premulPixel(c.sourcePixel.x, c.sourcePixel.y))
+            << c.at.x << "," << c.at.y;
+    }
+    Painted faded(1, 1, kBlack);
+    faded.canvas.drawBitmap(Row({kWhite}), {0, 0, 1, 1}, {0, 0, 1, 1}, 0.25f);
+    EXPECT_NEAR(Blue(faded.target, 0, 0), 64, 1);
+}
+
+TEST(RasterCanvasPaint, BitmapsTurnWithTheMatrix) {
+    Bitmap quad(2, 2);
+    quad.setStraightPixel(0, 0, kRed);
+    quad.setStraightPixel(1, 0, kWhite);
+    quad.setStraightPixel(0, 1, kBlack);
+    quad.setStraightPixel(1, 1, kBlue);
+    Painted p(2, 2);
+    p.canvas.setMatrix(Matrix::rotation(90) * Matrix::translation(2, 0)); // a quarter turn clockwise
+    p.canvas.drawBitmap(quad, {0, 0, 2, 2}, {0, 0, 2, 2}, 1, Sampling::Nearest);
+    EXPECT_EQ(p.target.straightPixel(1, 0), kRed);
+    EXPECT_EQ(p.target.straightPixel(1, 1), kWhite);
+    EXPECT_EQ(p.target.straightPixel(0, 0), kBlack);
+    EXPECT_EQ(p.target.straightPixel(0, 1), kBlue);
+}
+
+TEST(RasterCanvasPaint, BitmapBrushWrapModes) {
+    auto checker = std::make_shared<Bitmap>(Row({kBlack, kWhite}));
+    struct Case {
+        BrushWrapMode mode;
+        const char* blues; // blue channel of a 6 x 1 fill, as PixelPicture.h writes it
+    };
+    const Case cases[] = {
+        {BrushWrapMode::Tile, " # # #\n"},
+        {BrushWrapMode::TileOriginal, " #    \n"},
+        {BrushWrapMode::TileStretch, "  37##\n"},
+    };
+    for (const Case& c : cases) {
+        Painted p(6, 1);
+        Brush b{BrushKind::Bitmap, 0, {}, checker, c.mode};
+        p.canvas.fillRect(RectF{0, 0, 6, 1}, b, 1);
+        EXPECT_EQ(Picture(p.target, 0), c.blues) << static_cast<int>(c.mode);
+        const bool covered = c.mode != BrushWrapMode::TileOriginal;
+        EXPECT_EQ(p.target.premulPixel(5, 0) >> 24, covered ? 255u : 0u);
+    }
+}
+
+TEST(RasterCanvasPaint, TextIsCompositedInTheFontColourWithItsMarks) {
+    Painted p(12, 8);
+    TextSettings s;
+    s.font.size = 5; // boxes 3 wide, 5 high; lines 6 high
+    s.fontColor = kRed;
+    s.prefix = TextPrefix::Show;
+    s.horzAlign = TextAlign::Trailing;
+    s.vertAlign = TextAlign::Leading;
+    p.canvas.fillText({0, 1, 12, 8}, "a&b", s, 1);
+    EXPECT_EQ(Picture(p.target, 16),
+              "            \n"
+              "      ######\n"
+              "      ######\n"
+              "      ######\n"
+              "      ######\n"
+              "      ######\n"
+              "         ###\n" // the underline of "b"
+              "            \n");
+    EXPECT_EQ(Picture(p.target, 0), Picture(Bitmap(12, 8), 0)); // no blue: exactly the font colour
+}
+
+TEST(RasterCanvasPaint, TurnedTextStillLandsInItsBox) {
+    Painted p(20, 20);
+    TextSettings s;
+    s.font.size = 10;
+    s.fontColor = kBlack;
+    p.canvas.setMatrix(Matrix::translation(-10, -10) * Matrix::rotation(90) * Matrix::translation(10, 10));
+    p.canvas.fillText({4, 4, 16, 16}, "ab", s, 1); // 12 x 12 of glyph boxes
+    int covered = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            covered += (p.target.premulPixel(x, y) >> 24) > 127;
+    EXPECT_NEAR(covered, 120, 16);
+    EXPECT_EQ(p.target.premulPixel(2, 2), 0u);
+}
