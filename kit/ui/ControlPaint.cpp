@@ -152,13 +152,17 @@ RectF Control::paintBounds() const {
     return r;
 }
 
+// One walk up finds both the host and whether an ancestor is updating: layout repaints often.
 void Control::repaint() {
-    if (!m_visible || isUpdating())
+    if (!m_visible)
         return;
-    ControlHost* h = host();
-    if (!h)
+    const Control* c = this;
+    for (; c->m_parent; c = c->m_parent)
+        if (c->m_updateCount > 0)
+            return;
+    if (c->m_updateCount > 0 || !c->m_host)
         return;
-    h->invalidate(absoluteMatrix().mapBounds(paintBounds()));
+    c->m_host->invalidate(absoluteMatrix().mapBounds(paintBounds()));
 }
 
 } // namespace kit
