@@ -294,6 +294,7 @@ private:
     void positionChanged();
     void matrixChanged();
     void childLayoutChanged();
+    void placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed);
     void realignPending();
     void withdrawInput();
     struct PaintState {

@@ -101,7 +101,6 @@ void Control::realign() {
     m_layoutPending = false;
     if (m_children.empty())
         return;
-    m_aligning = true;
     std::vector<AlignItem> items;
     std::vector<Control*> placed;
     items.reserve(m_children.size());
@@ -114,11 +113,16 @@ void Control::realign() {
         placed.push_back(child);
     }
     alignItems(localRect(), m_padding.insets(), items);
-    // Children placed here do not repaint themselves: what they covered before and after is
-    // gathered and repainted once.
+    placeChildren(items, placed);
+}
+
+// Children placed here do not repaint themselves: what they covered before and after is
+// gathered and repainted once.
+void Control::placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed) {
     const bool painting = paintHost() != nullptr;
     std::optional<RectF> covered;
     const auto cover = [&](const RectF& r) { covered = covered ? unite(*covered, r) : r; };
+    m_aligning = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Control& child = *placed[i];
         if (items[i].bounds == child.boundsRect())
