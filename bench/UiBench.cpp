@@ -209,25 +209,32 @@ std::size_t countControls(const Control& c) {
 int main() {
     const std::vector<Bitmap> pictures = makePictures();
     BenchHost host;
-    Scene scene;
-    scene.root.setHost(&host);
-    scene.root.beginUpdate();
+    // The first layout of a fresh tree, five times over: the machine may be busy.
+    constexpr int kBuilds = 5;
+    double buildMs = 0;
+    double layoutMs = 1e9;
+    std::unique_ptr<Scene> scene;
+    for (int b = 0; b < kBuilds; ++b) {
+        scene = std::make_unique<Scene>();
+        scene->root.setHost(&host);
+        scene->root.beginUpdate();
+        Clock::time_point start = Clock::now();
+        build(*scene, pictures);
+        buildMs += millisecondsSince(start) / kBuilds;
+        start = Clock::now();
+        scene->root.endUpdate();
+        layoutMs = std::min(layoutMs, millisecondsSince(start));
+    }
+    host.count = 0;
     Clock::time_point start = Clock::now();
-    build(scene, pictures);
-    const double buildMs = millisecondsSince(start);
-    start = Clock::now();
-    scene.root.endUpdate(); // the first layout of the whole tree
-    const double layoutMs = millisecondsSince(start);
-    start = Clock::now();
     constexpr int kResizes = 20;
     for (int i = 0; i < kResizes; ++i)
-        scene.root.setSize({1280.0f - (i % 2) * 100, 720});
+        scene->root.setSize({1280.0f - (i % 2) * 100, 720});
     const double resizeMs = millisecondsSince(start) / kResizes;
-    std::printf("controls:            %zu\n", countControls(scene.root));
-    std::printf("build:               %.2f ms\n", buildMs);
-    std::printf("layout, whole tree:  %.2f ms\n", layoutMs);
-    std::printf("layout on a resize:  %.3f ms\n", resizeMs);
-    std::printf("repaint requests:    %d\n", host.count);
+    std::printf("controls:            %zu\n", countControls(scene->root));
+    std::printf("build:               %.2f ms mean\n", buildMs);
+    std::printf("layout, whole tree:  %.2f ms best of %d\n", layoutMs, kBuilds);
+    std::printf("layout on a resize:  %.3f ms (%d repaint requests in %d resizes)\n", resizeMs, host.count, kResizes);
 
     FakeTextMetrics metrics;
     BlockGlyphs glyphs;
@@ -239,7 +246,7 @@ int main() {
     for (int f = 0; f < kFrames; ++f) {
         start = Clock::now();
         target.clear(MakeColor(255, 255, 255));
-        scene.root.paintTree(canvas, &glyphs);
+        scene->root.paintTree(canvas, &glyphs);
         const double ms = millisecondsSince(start);
         best = std::min(best, ms);
         total += ms;
@@ -255,7 +262,7 @@ int main() {
     std::size_t hits = 0;
     start = Clock::now();
     for (const PointF& p : points)
-        hits += scene.root.hitTest(p) != &scene.root;
+        hits += scene->root.hitTest(p) != &scene->root;
     const double hitUs = millisecondsSince(start) * 1000 / static_cast<double>(points.size());
     std::printf("hit test:            %.3f us each (%zu of %zu below the root)\n", hitUs, hits, points.size());
     return 0;

@@ -294,7 +294,7 @@ private:
     void positionChanged();
     void matrixChanged();
     void childLayoutChanged();
-    void placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed);
+    void placeChildren(std::span<const AlignItem> items);
     void realignPending();
     void withdrawInput();
     struct PaintState {
@@ -339,6 +339,7 @@ private:
     int m_updateCount = 0;
     bool m_layoutPending = false;
     bool m_aligning = false;
+    bool m_holdingPaint = false; // ending an update: one repaint follows the layout
 
     bool m_visible = true;
     bool m_enabled = true;

@@ -102,36 +102,36 @@ void Control::realign() {
     if (m_children.empty())
         return;
     std::vector<AlignItem> items;
-    std::vector<Control*> placed;
     items.reserve(m_children.size());
-    placed.reserve(m_children.size());
-    for (Control* child : m_children) {
-        if (!child->m_visible)
-            continue; // takes no space
-        items.push_back({child->m_align, child->m_anchors, child->m_margins.insets(), child->boundsRect(),
-                         child->m_design, child->m_designParent});
-        placed.push_back(child);
-    }
+    for (const Control* child : m_children)
+        if (child->m_visible) // the invisible take no space
+            items.push_back({child->m_align, child->m_anchors, child->m_margins.insets(), child->boundsRect(),
+                             child->m_design, child->m_designParent});
     alignItems(localRect(), m_padding.insets(), items);
-    placeChildren(items, placed);
+    placeChildren(items);
 }
 
 // Children placed here do not repaint themselves: what they covered before and after is
 // gathered and repainted once.
-void Control::placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed) {
+void Control::placeChildren(std::span<const AlignItem> items) {
     const bool painting = paintHost() != nullptr;
     std::optional<RectF> covered;
     const auto cover = [&](const RectF& r) { covered = covered ? unite(*covered, r) : r; };
     m_aligning = true;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Control& child = *placed[i];
-        if (items[i].bounds == child.boundsRect())
+    // By index: an onResized handler may change the children (the rest are then placed as planned).
+    std::size_t item = 0;
+    for (std::size_t i = 0; i < m_children.size() && item < items.size(); ++i) {
+        Control* child = m_children[i];
+        if (!child->m_visible)
+            continue;
+        const RectF bounds = items[item++].bounds;
+        if (bounds == child->boundsRect())
             continue;
         if (painting)
-            cover(child.paintBoundsInParent());
-        child.placeBounds(items[i].bounds, Placement::ByLayout);
+            cover(child->paintBoundsInParent());
+        child->placeBounds(bounds, Placement::ByLayout);
         if (painting)
-            cover(child.paintBoundsInParent());
+            cover(child->paintBoundsInParent());
     }
     m_aligning = false;
     if (covered)
@@ -145,7 +145,9 @@ void Control::beginUpdate() {
 void Control::endUpdate() {
     if (m_updateCount == 0 || --m_updateCount > 0 || isUpdating())
         return;
+    m_holdingPaint = true; // the whole subtree is repainted at the end
     realignPending();
+    m_holdingPaint = false;
     repaint();
 }
 

@@ -152,12 +152,12 @@ RectF Control::paintBounds() const {
     return r;
 }
 
-// One walk up finds the host and whether painting waits: an ancestor updating, or one placing
-// its children, which repaints what they covered before and after all at once.
+// One walk up finds the host and whether painting waits: an ancestor updating, one placing its
+// children (it repaints what they covered before and after all at once), or one ending an update.
 ControlHost* Control::paintHost() const {
     const Control* c = this;
     for (;; c = c->m_parent) {
-        if (c->m_updateCount > 0 || c->m_aligning)
+        if (c->m_updateCount > 0 || c->m_aligning || c->m_holdingPaint)
             return nullptr;
         if (!c->m_parent)
             return c->m_host;
