@@ -30,6 +30,7 @@ public:
 
     // The control and its descendants can take no more input: it is being freed, removed from the
     // tree, hidden or disabled. Drop focus, capture, hover and press held anywhere in that subtree.
+    // From a destructor the control is no longer whole: forget it without calling its hooks.
     virtual void inputWithdrawn(Control& control) = 0;
 
     // The control under the mouse changed its cursor.
