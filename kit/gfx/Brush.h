@@ -26,7 +26,9 @@ struct GradientPoint {
 };
 
 // Start and stop are in unit coordinates of the filled rectangle: (0, 0) top left, (1, 1) bottom
-// right. The default runs from black at the top to white at the bottom.
+// right. The default runs from black at the top to white at the bottom. A radial gradient is
+// centred in the rectangle, offset 0 at the centre and 1 on the inscribed ellipse; it has no use
+// for start and stop.
 struct Gradient {
     std::vector<GradientPoint> points{{MakeColor(0, 0, 0), 0}, {MakeColor(255, 255, 255), 1}};
     PointF startPosition{0, 0};

@@ -52,8 +52,8 @@ public:
     virtual void intersectClipRect(const RectF& r) = 0;
 
     virtual void fillRect(const RoundRect& r, const Brush& brush, float opacity) = 0;
-    // The stroke is centred on the edge; sides not chosen are left out (corners of two chosen
-    // sides are still drawn).
+    // The stroke is centred on the edge; sides not chosen are left out, and a corner is drawn
+    // only between two chosen sides.
     virtual void drawRect(const RoundRect& r, const Stroke& stroke, float opacity, Sides sides = kAllSides) = 0;
     virtual void fillEllipse(const RectF& bounds, const Brush& brush, float opacity) = 0;
     virtual void drawEllipse(const RectF& bounds, const Stroke& stroke, float opacity) = 0;

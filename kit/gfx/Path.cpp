@@ -80,6 +80,8 @@ void Path::addEllipse(const RectF& b) {
 }
 
 void Path::addArc(PointF c, PointF r, float startDegrees, float sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
+        return;
     const double start = startDegrees * std::numbers::pi / 180;
     double sweep = std::clamp(sweepDegrees, -360.0f, 360.0f) * std::numbers::pi / 180;
     const PointF first = pointOnEllipse(c, r, start);

@@ -38,10 +38,13 @@ Rect intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
+// A device coordinate as a whole pixel; far-off values are held where they cannot overflow,
+// and NaN becomes 0.
+int toPixel(float v) { return v >= -1e8f ? (v <= 1e8f ? static_cast<int>(v) : 100'000'000) : v < 0 ? -100'000'000 : 0; }
+
 Rect roundOut(const RectF& r) {
-    const auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)); };
-    const auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)); };
-    return {lo(r.left), lo(r.top), hi(r.right), hi(r.bottom)};
+    return {toPixel(std::floor(r.left)), toPixel(std::floor(r.top)), toPixel(std::ceil(r.right)),
+            toPixel(std::ceil(r.bottom))};
 }
 
 RectF normalized(const RectF& r) {
@@ -85,8 +88,10 @@ void RasterCanvas::intersectClipRect(const RectF& r) {
     if (m.keepsAxes()) {
         // Axis-aligned clips snap to whole pixels: cheap, and what controls' edges expect.
         const RectF d = m.mapBounds(r);
-        const auto round = [](float v) { return static_cast<int>(std::clamp(std::round(v), -1e8f, 1e8f)); };
-        m_state.clip = intersect(m_state.clip, {round(d.left), round(d.top), round(d.right), round(d.bottom)});
+        const bool usable = std::isfinite(d.left) && std::isfinite(d.top) && std::isfinite(d.right) && std::isfinite(d.bottom);
+        m_state.clip = intersect(m_state.clip, usable ? Rect{toPixel(std::round(d.left)), toPixel(std::round(d.top)),
+                                                             toPixel(std::round(d.right)), toPixel(std::round(d.bottom))}
+                                                      : Rect{});
         return;
     }
     auto mask = std::make_shared<ClipMask>();
@@ -333,6 +338,8 @@ void RasterCanvas::drawGlyphs(std::string_view text, const Font& font, PointF pe
         return;
     if (upright) {
         const PointF device = m.map(pen);
+        if (!std::isfinite(device.x) || !std::isfinite(device.y))
+            return;
         const auto px = static_cast<long long>(std::lround(std::clamp(device.x, -1e8f, 1e8f))) + mask.left;
         const auto py = static_cast<long long>(std::lround(std::clamp(device.y, -1e8f, 1e8f))) + mask.top;
         const Rect& clip = m_state.clip;

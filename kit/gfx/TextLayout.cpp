@@ -162,9 +162,10 @@ TextLayout LayoutText(const TextMetrics& metrics, std::string_view text, const T
     const DisplayText display = resolvePrefix(text, settings.prefix);
     const bool wrap = settings.wordWrap && box.width() > 0;
     const bool trim = settings.trimming != TextTrimming::None;
-    const std::size_t maxLines =
-        trim && lineHeight > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(box.height() / lineHeight + 1e-4f)))
-                               : SIZE_MAX;
+    const float fitting = lineHeight > 0 ? std::floor(box.height() / lineHeight + 1e-4f) : 0;
+    const std::size_t maxLines = !trim || !(lineHeight > 0) ? SIZE_MAX
+                                 : fitting >= 1             ? static_cast<std::size_t>(std::min(fitting, 1e6f))
+                                                            : 1;
     const float ellipsisWidth = metrics.lineWidth(settings.font, kEllipsis);
 
     const auto paras = display.text.empty() ? std::vector<std::string_view>{} : paragraphs(display.text);

@@ -6,6 +6,7 @@
 #include "kit/base/Liveness.h"
 #include "kit/base/Matrix.h"
 #include "kit/base/ValueSets.h"
+#include "kit/gfx/Bitmap.h"
 #include "kit/meta/Reflection.h"
 #include "kit/ui/AlignLayout.h"
 #include "kit/ui/ControlHost.h"
@@ -26,6 +27,8 @@ namespace kit {
 class Animation;
 class Canvas;
 class Effect;
+class GlyphSource;
+class TextMetrics;
 
 // Ordinals are stored in scene files; other platform cursor ordinals pass through unchanged.
 enum class Cursor : int { Default = 0, Arrow = -2, HandPoint = -21 };
@@ -95,7 +98,8 @@ public:
 
     // The form's services, reached through the root; nullptr while the tree is not on a form.
     ControlHost* host() const;
-    void setHost(ControlHost* host) { m_host = host; } // the root's, set by the form
+    // The root's, set by the form; the host outlives the tree or is reset first.
+    void setHost(ControlHost* host) { m_host = host; }
 
     // Geometry.
     PointValue& position() { return m_position; }
@@ -221,8 +225,12 @@ public:
     bool hasActiveEffects() const;
 
     // Painting. paintTree draws this subtree under the canvas's current matrix, which maps this
-    // control's parent coordinates to the device.
-    void paintTree(Canvas& canvas);
+    // control's parent coordinates to the device. Text in offscreen renderings (effects) needs
+    // the platform's glyphs: without them it is laid out but draws nothing.
+    void paintTree(Canvas& canvas, const GlyphSource* glyphs = nullptr);
+    // The subtree in local coordinates at scale pixels per dip, offscreen; the control's own
+    // opacity and transforms are left out. Empty for an empty control.
+    Bitmap renderToBitmap(float scale, const TextMetrics& metrics, const GlyphSource* glyphs = nullptr);
     // Asks the host to paint this control's area again (nothing while updating or off a form).
     void repaint();
 
@@ -289,9 +297,13 @@ private:
         float opacity = 1;   // product of the opacities down to here
         bool enabled = true; // false inside a disabled subtree
         RectF clip;          // device units
+        const GlyphSource* glyphs = nullptr;
     };
     void paintSubtree(Canvas& canvas, const PaintState& parent);
+    void paintContent(Canvas& canvas, PaintState state, bool selfShown);
+    void paintWithEffects(Canvas& canvas, const PaintState& state, float scale);
     void paintSelf(Canvas& canvas, float opacity);
+    RectF effectsRect() const;
     RectF paintBounds() const;
     int cursorOrdinal() const { return static_cast<int>(m_cursor); }
     void setCursorOrdinal(int ordinal) { setCursor(static_cast<Cursor>(ordinal)); }

@@ -1,10 +1,13 @@
-// The painting traversal: matrix, clip and opacity per control, hooks, children in z-order.
+// The painting traversal: matrix, clip and opacity per control, hooks, children in z-order,
+// offscreen rendering for effects and snapshots.
 #include "kit/ui/Control.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/RasterCanvas.h"
 #include "kit/ui/Effect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kit {
@@ -12,6 +15,7 @@ namespace kit {
 namespace {
 
 constexpr float kFar = std::numeric_limits<float>::max();
+constexpr RectF kUnclipped{-kFar, -kFar, kFar, kFar};
 
 bool intersects(const RectF& a, const RectF& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -25,37 +29,98 @@ RectF unite(const RectF& a, const RectF& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// Device pixels per local unit, averaged over both axes (rotation keeps it).
+float deviceScale(const Matrix& m) {
+    return std::sqrt(std::abs(m.determinant()));
+}
+
+// A bitmap of r (local units) at scale pixels per unit, with a raster canvas mapping r onto it.
+struct Offscreen {
+    Offscreen(const RectF& r, float scale, const TextMetrics& metrics, const GlyphSource* glyphs)
+        : bitmap(static_cast<int>(std::ceil(r.width() * scale)), static_cast<int>(std::ceil(r.height() * scale))),
+          canvas(bitmap, metrics, glyphs) {
+        bitmap.setBitmapScale(scale);
+        canvas.setPaintingOffscreen(true);
+        canvas.setMatrix(Matrix::translation(-r.left, -r.top) * Matrix::scaling(scale, scale));
+    }
+    Bitmap bitmap;
+    RasterCanvas canvas;
+};
+
 } // namespace
 
-void Control::paintTree(Canvas& canvas) {
+void Control::paintTree(Canvas& canvas, const GlyphSource* glyphs) {
     PaintState state;
     if (m_parent) {
         state.opacity = m_parent->absoluteOpacity();
         state.enabled = m_parent->isEnabledInTree();
     }
-    state.clip = {-kFar, -kFar, kFar, kFar};
+    state.clip = kUnclipped;
+    state.glyphs = glyphs;
     paintSubtree(canvas, state);
 }
 
-// canvas's matrix maps the parent's coordinates to the device; state.clip is in device units.
+// canvas's matrix maps the parent's coordinates to the device; parent.clip is in device units.
 void Control::paintSubtree(Canvas& canvas, const PaintState& parent) {
     if (!m_visible || m_opacity <= 0)
         return;
     const Matrix m = localMatrix() * canvas.matrix();
-    const bool selfShown = intersects(m.mapBounds(localRect()), parent.clip);
-    if (!selfShown && (m_clipChildren || m_children.empty()))
+    const bool effects = hasActiveEffects();
+    const RectF area = effects ? effectsRect() : localRect();
+    const bool selfShown = intersects(m.mapBounds(area), parent.clip);
+    if (!selfShown && (m_clipChildren || m_children.empty() || effects))
         return;
-    PaintState state{parent.opacity * m_opacity, parent.enabled && m_enabled, parent.clip};
+    PaintState state = parent;
+    state.opacity *= m_opacity;
+    state.enabled = state.enabled && m_enabled;
     CanvasStateSaver saver(canvas);
     canvas.setMatrix(m);
+    if (effects)
+        paintWithEffects(canvas, state, deviceScale(m));
+    else
+        paintContent(canvas, state, selfShown);
+}
+
+// Under a matrix already set to this control's local coordinates: itself, then its children.
+void Control::paintContent(Canvas& canvas, PaintState state, bool selfShown) {
     if (selfShown)
         paintSelf(canvas, state.opacity * (state.enabled ? 1 : kDisabledOpacity));
     if (m_clipChildren) {
         canvas.intersectClipRect(localRect());
-        state.clip = intersection(state.clip, m.mapBounds(localRect()));
+        state.clip = intersection(state.clip, canvas.matrix().mapBounds(localRect()));
     }
     for (Control* child : m_children)
         child->paintSubtree(canvas, state);
+}
+
+// The subtree goes into a bitmap at full opacity, the effects process it, and the bitmap is drawn
+// with the control's opacity over the rectangle the effects reserve.
+void Control::paintWithEffects(Canvas& canvas, const PaintState& state, float scale) {
+    const RectF r = effectsRect();
+    if (scale <= 0 || r.width() <= 0 || r.height() <= 0)
+        return;
+    Offscreen off(r, scale, canvas.textMetrics(), state.glyphs);
+    PaintState inner = state;
+    inner.opacity = 1;
+    inner.clip = kUnclipped;
+    paintContent(off.canvas, inner, true);
+    for (const auto& effect : m_effects)
+        if (effect->isEnabled())
+            effect->process(off.bitmap);
+    const RectF source{0, 0, static_cast<float>(off.bitmap.width()), static_cast<float>(off.bitmap.height())};
+    canvas.drawBitmap(off.bitmap, source, r, state.opacity);
+}
+
+Bitmap Control::renderToBitmap(float scale, const TextMetrics& metrics, const GlyphSource* glyphs) {
+    if (scale <= 0 || width() <= 0 || height() <= 0)
+        return {};
+    Offscreen off(localRect(), scale, metrics, glyphs);
+    PaintState state;
+    state.enabled = isEnabledInTree();
+    state.clip = kUnclipped;
+    state.glyphs = glyphs;
+    paintContent(off.canvas, state, true);
+    return std::move(off.bitmap);
 }
 
 void Control::paintSelf(Canvas& canvas, float opacity) {
@@ -68,12 +133,17 @@ void Control::paintSelf(Canvas& canvas, float opacity) {
         onPaint(*this, canvas, r);
 }
 
-// The local area this subtree may draw on: the control, its effects, and unclipped children.
-RectF Control::paintBounds() const {
+RectF Control::effectsRect() const {
     RectF r = localRect();
     for (const auto& effect : m_effects)
         if (effect->isEnabled())
             r = unite(r, effect->reservedRect(localRect()));
+    return r;
+}
+
+// The local area this subtree may draw on: the control, its effects, and unclipped children.
+RectF Control::paintBounds() const {
+    RectF r = effectsRect();
     if (m_clipChildren)
         return r;
     for (const Control* child : m_children)
@@ -82,13 +152,17 @@ RectF Control::paintBounds() const {
     return r;
 }
 
+// One walk up finds both the host and whether an ancestor is updating: layout repaints often.
 void Control::repaint() {
-    if (!m_visible || isUpdating())
+    if (!m_visible)
         return;
-    ControlHost* h = host();
-    if (!h)
+    const Control* c = this;
+    for (; c->m_parent; c = c->m_parent)
+        if (c->m_updateCount > 0)
+            return;
+    if (c->m_updateCount > 0 || !c->m_host)
         return;
-    h->invalidate(absoluteMatrix().mapBounds(paintBounds()));
+    c->m_host->invalidate(absoluteMatrix().mapBounds(paintBounds()));
 }
 
 } // namespace kit

@@ -84,6 +84,33 @@ void sampleRow(const Bitmap& b, const Rect& r, std::int64_t u, std::int64_t v, s
     }
 }
 
+// The common case of pictures: upright (the source row is the same along the run), clamped to
+// the source and smoothed. Two source rows are read directly; clamping only near the edges.
+void sampleUprightRow(const Bitmap& b, const Rect& r, std::int64_t u, std::int64_t v, std::int64_t du, int length,
+                      PremulColor* out) {
+    const std::int64_t sv = (v - 0x8000 + 0x80) >> 8;
+    const auto fy = static_cast<std::uint32_t>(sv & 0xFF);
+    const auto y0 = static_cast<int>(std::clamp<std::int64_t>(sv >> 8, r.top, r.bottom - 1));
+    const auto y1 = static_cast<int>(std::clamp<std::int64_t>((sv >> 8) + 1, r.top, r.bottom - 1));
+    const PremulColor* row0 = b.row(y0).data();
+    const PremulColor* row1 = b.row(y1).data();
+    for (int i = 0; i < length; ++i, u += du) {
+        const std::int64_t su = (u - 0x8000 + 0x80) >> 8;
+        const std::int64_t x = su >> 8;
+        const auto fx = static_cast<std::uint32_t>(su & 0xFF);
+        int x0, x1;
+        if (x >= r.left && x + 1 < r.right) {
+            x0 = static_cast<int>(x);
+            x1 = x0 + 1;
+        } else {
+            x0 = static_cast<int>(std::clamp<std::int64_t>(x, r.left, r.right - 1));
+            x1 = static_cast<int>(std::clamp<std::int64_t>(x + 1, r.left, r.right - 1));
+        }
+        const PremulColor top = lerp(row0[x0], row0[x1], fx);
+        out[i] = fy == 0 ? top : lerp(top, lerp(row1[x0], row1[x1], fx), fy);
+    }
+}
+
 } // namespace
 
 PremulColor Fade(PremulColor c, float opacity) { return scale(c, opacityFactor(opacity)); }
@@ -193,6 +220,10 @@ GradientPainter::GradientPainter(Bitmap& target, const ClipMask* mask, float opa
 
 void GradientPainter::shade(int x, int y, int length, PremulColor* out) {
     PointF p = m_toUnit.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+    if (!m_radial && m_toUnit.m11 == 0) { // a gradient across the rows: one colour a row
+        std::fill_n(out, length, m_table[static_cast<std::size_t>(std::clamp(p.x * 255 + 0.5f, 0.0f, 255.0f))]);
+        return;
+    }
     for (int i = 0; i < length; ++i, p.x += m_toUnit.m11, p.y += m_toUnit.m12) {
         const float t = m_radial ? std::sqrt(p.x * p.x + p.y * p.y) : p.x;
         out[i] = m_table[static_cast<std::size_t>(std::clamp(t * 255 + 0.5f, 0.0f, 255.0f))];
@@ -209,6 +240,8 @@ void BitmapPainter::shade(int x, int y, int length, PremulColor* out) {
     const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(std::clamp(v, -1e12, 1e12) * 65536)); };
     const std::int64_t u = fixed(p.x), v = fixed(p.y), du = fixed(m_toSource.m11), dv = fixed(m_toSource.m12);
     const bool nearest = m_sampling == Sampling::Nearest;
+    if (dv == 0 && !nearest && m_wrap == BitmapWrap::Clamp)
+        return sampleUprightRow(m_bitmap, m_source, u, v, du, length, out);
     switch (m_wrap) {
     case BitmapWrap::Clamp:
         return nearest ? sampleRow<BitmapWrap::Clamp, Sampling::Nearest>(m_bitmap, m_source, u, v, du, dv, length, out)

@@ -16,7 +16,8 @@ void flattenCubic(PointF p0, PointF p1, PointF p2, PointF p3, float tolerance, s
     // Uniform steps: the error of n chords is at most 3/4 of the largest second difference / n².
     const float dd = std::max(length({p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y}),
                               length({p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y}));
-    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * dd / tolerance))), 1, 500);
+    const float steps = std::ceil(std::sqrt(0.75f * dd / tolerance));
+    const int n = steps > 500 ? 500 : steps >= 1 ? static_cast<int>(steps) : 1; // also for NaN
     for (int i = 1; i <= n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
         const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

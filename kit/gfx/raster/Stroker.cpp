@@ -31,6 +31,8 @@ public:
     }
 
     void stroke(std::vector<PointF> pts, bool closed, std::vector<Polyline>& out) {
+        if (!std::all_of(pts.begin(), pts.end(), [](PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+            return;
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         if (closed && pts.size() > 1 && pts.front() == pts.back())
             pts.pop_back();

@@ -402,6 +402,17 @@ TEST(RasterCanvasShapes, NothingIsDrawnForUnusableInput) {
         [nan](Canvas& c) { c.fillRect(RectF{0, 0, 8, 8}, kBlack, nan); },
         [nan](Canvas& c) { c.fillRect(RectF{nan, 0, 8, 8}, kBlack, 1); },
         [](Canvas& c) { c.drawLine({0, 0}, {8, 8}, MakeStroke(0), 1); },
+        [nan](Canvas& c) { c.drawLine({nan, 0}, {8, 8}, MakeStroke(2, StrokeCap::Round, StrokeJoin::Round), 1); },
+        [nan](Canvas& c) { c.drawArc({4, 4}, {3, 3}, nan, 90, MakeStroke(2), 1); },
+        [nan](Canvas& c) {
+            c.intersectClipRect({nan, 0, 8, 8});
+            c.fillRect(RectF{0, 0, 8, 8}, kBlack, 1);
+        },
+        [nan](Canvas& c) {
+            c.setMatrix(Matrix::rotation(30));
+            c.intersectClipRect({0, 0, nan, 8});
+            c.fillRect(RectF{0, 0, 8, 8}, kBlack, 1);
+        },
         [](Canvas& c) { c.drawLine({4, 4}, {4, 4}, MakeStroke(2), 1); }, // flat caps on a point
         [](Canvas& c) { c.fillPie({4, 4}, {4, 4}, 30, 30, kBlack, 1); },
         [](Canvas& c) {

@@ -1,0 +1,57 @@
+// The kit's main header: the portable core in one include, and a page on how it is meant to be used.
+//
+// THE TREE. Everything on a window is a kit::Control in one tree. Parents own their children:
+//     auto& card = list.add(std::make_unique<kit::Control>());
+// A control its creator wants to free itself is attach()ed instead; freeing it takes it out of the
+// tree. Freeing any control also gives up its focus and mouse capture and stops its animations.
+// Controls are main-thread objects. Work that comes back later (a post from a thread, a timer, a
+// download) holds control.token() and does nothing once the control is gone:
+//     dispatcher.post(card.token(), [&card] { card.setVisible(true); });
+// Around a handler that may free its own control (a click that closes the form), take the token
+// before the call and test it after.
+//
+// GEOMETRY AND LAYOUT. Units are dips (1/96 inch); the form's scale turns them into pixels.
+// Position, Width and Height place a control in its parent; Align (the twenty modes of AlignLayout.h)
+// with Margins and the parent's Padding places it for you, Anchors keep an unaligned control's
+// distances when the parent resizes. Layout runs when something changes; wrap bulk changes in
+// beginUpdate()/endUpdate() so it runs once. A control that sizes itself to its content overrides
+// preferredSize() and calls adjustSize(); its parent realigns.
+//
+// PROPERTIES. Each class declares its properties once, in a table (kit/meta/Reflection.h), with
+// the names scene files and animations use. Paths are dotted and ignore case: "Position.X",
+// "Margins.Left", "Parent.Opacity", and a child by name: "Label1.Text". kit::meta::setProp and
+// getProp read and write them; a FloatAnimation animates any float path. Control classes are
+// created by name through a kit::ControlClasses registry.
+//
+// PAINTING. A control draws only itself, in local coordinates, in paint(Canvas&), with
+// paintOpacity(). The traversal (paintTree) sets matrix, clip and opacity, runs the onPainting and
+// onPaint hooks, skips what lies outside the clip, and draws children back to front. Nothing in
+// painting changes state. To repaint, call repaint(): the request goes up to the form as a
+// rectangle. Effects draw a subtree offscreen and process the bitmap; renderToBitmap() takes a
+// snapshot. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
+// measure text with FakeTextMetrics.
+//
+// INPUT. The form's router finds the target with hitTest() and calls the control's protected
+// hooks (mouseDown, keyDown ...). Subclasses override the hooks; users set the public onXxx
+// handlers, which receive the control as sender. Event structs carry outputs such as handled.
+//
+// TIME. Timers, the dispatcher and the animation driver take a Clock and a TimerService; tests
+// pass the manual ones and move time with advance(ms).
+#pragma once
+
+#include "kit/anim/AnimationDriver.h"
+#include "kit/anim/ColorAnimation.h"
+#include "kit/anim/FloatAnimation.h"
+#include "kit/base/Color.h"
+#include "kit/base/Geometry.h"
+#include "kit/base/Liveness.h"
+#include "kit/base/Matrix.h"
+#include "kit/gfx/Bitmap.h"
+#include "kit/gfx/Canvas.h"
+#include "kit/gfx/RasterCanvas.h"
+#include "kit/meta/Reflection.h"
+#include "kit/time/Dispatcher.h"
+#include "kit/time/Timer.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/ControlClasses.h"
+#include "kit/ui/Effect.h"

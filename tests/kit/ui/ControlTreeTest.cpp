@@ -1,0 +1,179 @@
+#include "kit/anim/AnimationDriver.h"
+#include "kit/anim/FloatAnimation.h"
+#include "kit/time/ManualDispatcher.h"
+#include "kit/time/ManualTimerService.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/ControlClasses.h"
+
+#include "tests/kit/ui/TestHost.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using kit::Control;
+
+Control& addNamed(Control& parent, std::string_view name) {
+    auto child = std::make_unique<Control>();
+    child->setName(name);
+    return parent.add(std::move(child));
+}
+
+std::vector<std::string> names(const Control& parent) {
+    std::vector<std::string> out;
+    for (const Control* c : parent.children())
+        out.push_back(c->name());
+    return out;
+}
+
+class ControlTreeTest : public ::testing::Test {
+protected:
+    ControlTreeTest() { root.setHost(&host); }
+
+    kit::test::TestHost host;
+    Control root;
+};
+
+TEST_F(ControlTreeTest, FindChildIgnoresCaseAndLooksOneLevelOnly) {
+    Control& a = addNamed(root, "Label1");
+    addNamed(a, "Inner");
+    EXPECT_EQ(root.findChild("label1"), &a);
+    EXPECT_EQ(root.findChild("LABEL1"), &a);
+    EXPECT_EQ(root.findChild("Inner"), nullptr);
+    EXPECT_EQ(root.findChild("Label"), nullptr);
+}
+
+TEST_F(ControlTreeTest, ZOrder) {
+    for (const char* n : {"a", "b", "c"})
+        addNamed(root, n);
+    Control& a = *root.findChild("a");
+    a.bringToFront();
+    EXPECT_EQ(names(root), (std::vector<std::string>{"b", "c", "a"}));
+    a.sendToBack();
+    EXPECT_EQ(names(root), (std::vector<std::string>{"a", "b", "c"}));
+    a.setIndex(999);
+    EXPECT_EQ(a.index(), 2);
+    a.setIndex(1);
+    EXPECT_EQ(names(root), (std::vector<std::string>{"b", "a", "c"}));
+    root.add(std::make_unique<Control>(), 0).setName("first");
+    root.add(std::make_unique<Control>(), -999).setName("last");
+    EXPECT_EQ(names(root), (std::vector<std::string>{"first", "b", "a", "c", "last"}));
+}
+
+// A borrowed child freed by its creator leaves its parent; a parent freed first lets it go.
+TEST_F(ControlTreeTest, BorrowedChildren) {
+    auto borrowed = std::make_unique<Control>();
+    root.attach(*borrowed);
+    ASSERT_EQ(root.childCount(), 1u);
+    borrowed.reset();
+    EXPECT_EQ(root.childCount(), 0u);
+
+    Control other;
+    {
+        auto parent = std::make_unique<Control>();
+        parent->attach(other);
+        EXPECT_EQ(other.parent(), parent.get());
+    }
+    EXPECT_EQ(other.parent(), nullptr);
+}
+
+TEST_F(ControlTreeTest, RemoveGivesBackOwnershipAndMovingReparents) {
+    Control& a = addNamed(root, "a");
+    Control& b = addNamed(root, "b");
+    std::unique_ptr<Control> taken = root.remove(a);
+    EXPECT_EQ(taken.get(), &a);
+    EXPECT_EQ(a.parent(), nullptr);
+    b.add(std::move(taken));
+    EXPECT_EQ(a.parent(), &b);
+    EXPECT_EQ(root.remove(a), nullptr); // not root's child
+    Control borrowed;
+    root.attach(borrowed);
+    EXPECT_EQ(root.remove(borrowed), nullptr); // borrowed: stays its creator's
+    EXPECT_EQ(borrowed.parent(), nullptr);
+}
+
+// Freeing, hiding or disabling a control gives up capture and focus held in its subtree.
+TEST_F(ControlTreeTest, InputIsWithdrawnFromFreedHiddenAndDisabledSubtrees) {
+    const struct {
+        const char* what;
+        void (*act)(Control& root, Control& parent);
+    } cases[] = {
+        {"freed", [](Control& r, Control& p) { r.remove(p).reset(); }},
+        {"hidden", [](Control&, Control& p) { p.setVisible(false); }},
+        {"disabled", [](Control&, Control& p) { p.setEnabled(false); }},
+        {"removed", [](Control& r, Control& p) { static std::unique_ptr<Control> kept; kept = r.remove(p); }},
+    };
+    for (const auto& c : cases) {
+        Control& parent = addNamed(root, "parent");
+        Control& leaf = addNamed(parent, "leaf");
+        leaf.setCanFocus(true);
+        ASSERT_TRUE(leaf.setFocus());
+        leaf.captureMouse();
+        ASSERT_TRUE(leaf.isFocused() && leaf.isCaptured());
+        c.act(root, parent);
+        EXPECT_EQ(host.focus, nullptr) << c.what;
+        EXPECT_EQ(host.captured, nullptr) << c.what;
+        while (root.childCount() > 0)
+            root.remove(*root.child(0));
+    }
+}
+
+TEST_F(ControlTreeTest, FocusNeedsCanFocusVisibleAndEnabled) {
+    Control& parent = addNamed(root, "parent");
+    Control& leaf = addNamed(parent, "leaf");
+    EXPECT_FALSE(leaf.setFocus());
+    leaf.setCanFocus(true);
+    parent.setEnabled(false);
+    EXPECT_FALSE(leaf.setFocus());
+    parent.setEnabled(true);
+    parent.setVisible(false);
+    EXPECT_FALSE(leaf.setFocus());
+    parent.setVisible(true);
+    EXPECT_TRUE(leaf.setFocus());
+    Control loose;
+    loose.setCanFocus(true);
+    EXPECT_FALSE(loose.setFocus()); // on no form
+}
+
+TEST_F(ControlTreeTest, PostToAFreedControlDoesNothing) {
+    kit::ManualDispatcher dispatcher;
+    auto control = std::make_unique<Control>();
+    int ran = 0;
+    dispatcher.post(control->token(), [&] { ++ran; });
+    dispatcher.post(control->token(), [&] { ++ran; });
+    dispatcher.processPending();
+    EXPECT_EQ(ran, 2);
+    dispatcher.post(control->token(), [&] { ++ran; });
+    control.reset();
+    dispatcher.processPending();
+    EXPECT_EQ(ran, 2);
+}
+
+TEST_F(ControlTreeTest, OwnedAnimationsDriveAPathAndStopWithTheControl) {
+    kit::ManualClock clock;
+    kit::ManualTimerService timers(clock);
+    kit::AnimationDriver driver(timers, clock);
+    Control& c = addNamed(root, "c");
+    auto& move = c.addAnimation(std::make_unique<kit::FloatAnimation>(driver, c, c.token(), "Position.X"));
+    move.setDuration(0.1);
+    move.setStopValue(100);
+    move.start();
+    timers.advance(48);
+    EXPECT_NEAR(c.x(), 48, 1);
+    EXPECT_EQ(driver.runningCount(), 1u);
+    root.remove(c).reset();
+    EXPECT_EQ(driver.runningCount(), 0u);
+    timers.advance(100); // nothing touches the freed control
+}
+
+TEST_F(ControlTreeTest, ClassesAreCreatedByName) {
+    kit::ControlClasses classes;
+    kit::registerControlClasses(classes);
+    std::unique_ptr<Control> made = classes.create("control");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&made->classInfo(), &Control::staticClass());
+    EXPECT_EQ(classes.create("Nothing"), nullptr);
+}
+
+} // namespace
