@@ -79,6 +79,33 @@ TEST_F(FormTest, InvalidationsAreCollectedIntoOnePaintOfTheirUnion) {
     EXPECT_EQ(window.paintRequests(), before + 2);
 }
 
+TEST_F(FormTest, APaintFillsTheInvalidAreaThenDrawsTheTreeInDevicePixels) {
+    window.changeScale(2);
+    window.moveTo({0, 0, 800, 600});
+    form.setFill(kit::MakeColor(38, 42, 49));
+    Control& c = addControl("c", {10, 10, 60, 60});
+    c.onPainting = [](Control&, kit::Canvas& canvas, const RectF& r) {
+        canvas.fillRect(kit::RoundRect(r), kit::Brush{}, 1);
+    };
+    kit::FakeTextMetrics metrics;
+    kit::RecordingCanvas full(metrics);
+    form.paint(full);
+
+    c.repaint();
+    kit::RecordingCanvas canvas(metrics);
+    form.paint(canvas);
+    ASSERT_EQ(canvas.calls().size(), 2u);
+    const kit::DrawCall& fill = canvas.calls()[0];
+    EXPECT_EQ(fill.brush.color, kit::MakeColor(38, 42, 49));
+    EXPECT_EQ(fill.rect, (RectF{10, 10, 60, 60}));
+    EXPECT_EQ(fill.matrix, kit::Matrix::scaling(2, 2));
+    EXPECT_EQ(fill.clip, (RectF{20, 20, 120, 120}));
+    const kit::DrawCall& own = canvas.calls()[1];
+    EXPECT_EQ(own.rect, (RectF{0, 0, 50, 50}));
+    EXPECT_EQ(own.matrix.map({0, 0}), (kit::PointF{20, 20}));
+    EXPECT_EQ(canvas.stateDepth(), 0);
+}
+
 TEST_F(FormTest, ACloseQueryCanVetoClosing) {
     bool allow = false;
     int asked = 0;
