@@ -47,6 +47,27 @@ public:
     }
 };
 
+// A form that only gathers what needs painting, so repaint requests cost what they would.
+class BenchHost final : public ControlHost {
+public:
+    void invalidate(const RectF& r) override {
+        ++count;
+        dirty = {std::min(dirty.left, r.left), std::min(dirty.top, r.top), std::max(dirty.right, r.right),
+                 std::max(dirty.bottom, r.bottom)};
+    }
+    PointF screenOrigin() const override { return {}; }
+    float scale() const override { return 1; }
+    void setCapture(Control*) override {}
+    Control* capture() const override { return nullptr; }
+    bool setFocus(Control*) override { return false; }
+    Control* focused() const override { return nullptr; }
+    void inputWithdrawn(Control&) override {}
+    void cursorChanged(Control&) override {}
+
+    int count = 0;
+    RectF dirty;
+};
+
 Brush solid(AlphaColor color) {
     Brush brush;
     brush.color = color;
@@ -187,7 +208,9 @@ std::size_t countControls(const Control& c) {
 
 int main() {
     const std::vector<Bitmap> pictures = makePictures();
+    BenchHost host;
     Scene scene;
+    scene.root.setHost(&host);
     scene.root.beginUpdate();
     Clock::time_point start = Clock::now();
     build(scene, pictures);
@@ -204,6 +227,7 @@ int main() {
     std::printf("build:               %.2f ms\n", buildMs);
     std::printf("layout, whole tree:  %.2f ms\n", layoutMs);
     std::printf("layout on a resize:  %.3f ms\n", resizeMs);
+    std::printf("repaint requests:    %d\n", host.count);
 
     FakeTextMetrics metrics;
     BlockGlyphs glyphs;

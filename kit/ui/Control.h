@@ -121,6 +121,9 @@ public:
     // Layout.
     Align align() const { return m_align; }
     void setAlign(Align align);
+    // For unaligned children: the sides whose distance to the parent's edges is kept when the
+    // parent resizes, measured from where the child was last placed by hand and the parent's
+    // size then (so place children after sizing their parent).
     Anchors anchors() const { return m_anchors; }
     void setAnchors(Anchors anchors);
     BoundsValue& margins() { return m_margins; }
@@ -291,6 +294,7 @@ private:
     void positionChanged();
     void matrixChanged();
     void childLayoutChanged();
+    void placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed);
     void realignPending();
     void withdrawInput();
     struct PaintState {
@@ -305,6 +309,9 @@ private:
     void paintSelf(Canvas& canvas, float opacity);
     RectF effectsRect() const;
     RectF paintBounds() const;
+    RectF paintBoundsInParent() const;
+    ControlHost* paintHost() const;
+    void invalidateLocal(const RectF& r) const;
     int cursorOrdinal() const { return static_cast<int>(m_cursor); }
     void setCursorOrdinal(int ordinal) { setCursor(static_cast<Cursor>(ordinal)); }
 

@@ -2,8 +2,17 @@
 #include "kit/ui/Control.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kit {
+
+namespace {
+
+RectF unite(const RectF& a, const RectF& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
 
 void Control::setBounds(const RectF& r) {
     placeBounds(r, Placement::ByUser);
@@ -92,7 +101,6 @@ void Control::realign() {
     m_layoutPending = false;
     if (m_children.empty())
         return;
-    m_aligning = true;
     std::vector<AlignItem> items;
     std::vector<Control*> placed;
     items.reserve(m_children.size());
@@ -105,9 +113,29 @@ void Control::realign() {
         placed.push_back(child);
     }
     alignItems(localRect(), m_padding.insets(), items);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        placed[i]->placeBounds(items[i].bounds, Placement::ByLayout);
+    placeChildren(items, placed);
+}
+
+// Children placed here do not repaint themselves: what they covered before and after is
+// gathered and repainted once.
+void Control::placeChildren(std::span<const AlignItem> items, std::span<Control* const> placed) {
+    const bool painting = paintHost() != nullptr;
+    std::optional<RectF> covered;
+    const auto cover = [&](const RectF& r) { covered = covered ? unite(*covered, r) : r; };
+    m_aligning = true;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Control& child = *placed[i];
+        if (items[i].bounds == child.boundsRect())
+            continue;
+        if (painting)
+            cover(child.paintBoundsInParent());
+        child.placeBounds(items[i].bounds, Placement::ByLayout);
+        if (painting)
+            cover(child.paintBoundsInParent());
+    }
     m_aligning = false;
+    if (covered)
+        invalidateLocal(*covered);
 }
 
 void Control::beginUpdate() {

@@ -152,17 +152,30 @@ RectF Control::paintBounds() const {
     return r;
 }
 
-// One walk up finds both the host and whether an ancestor is updating: layout repaints often.
-void Control::repaint() {
-    if (!m_visible)
-        return;
+// One walk up finds the host and whether painting waits: an ancestor updating, or one placing
+// its children, which repaints what they covered before and after all at once.
+ControlHost* Control::paintHost() const {
     const Control* c = this;
-    for (; c->m_parent; c = c->m_parent)
-        if (c->m_updateCount > 0)
-            return;
-    if (c->m_updateCount > 0 || !c->m_host)
-        return;
-    c->m_host->invalidate(absoluteMatrix().mapBounds(paintBounds()));
+    for (;; c = c->m_parent) {
+        if (c->m_updateCount > 0 || c->m_aligning)
+            return nullptr;
+        if (!c->m_parent)
+            return c->m_host;
+    }
+}
+
+void Control::repaint() {
+    if (m_visible)
+        invalidateLocal(paintBounds());
+}
+
+void Control::invalidateLocal(const RectF& r) const {
+    if (ControlHost* h = paintHost())
+        h->invalidate(absoluteMatrix().mapBounds(r));
+}
+
+RectF Control::paintBoundsInParent() const {
+    return localMatrix().mapBounds(paintBounds());
 }
 
 } // namespace kit

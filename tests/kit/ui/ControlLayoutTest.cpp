@@ -138,4 +138,29 @@ TEST(ControlLayoutTest, RepaintsGoUpInFormCoordinates) {
     EXPECT_EQ(host.invalidated[1], (RectF{100, 70, 120, 110}));
 }
 
+bool covered(const kit::test::TestHost& host, const RectF& r) {
+    for (const RectF& i : host.invalidated)
+        if (i.left <= r.left && i.top <= r.top && i.right >= r.right && i.bottom >= r.bottom)
+            return true;
+    return false;
+}
+
+// Children moved by layout are repainted where they were and where they are, and a child that
+// is not moved is not asked to repaint.
+TEST(ControlLayoutTest, LayoutRepaintsOldAndNewPlaces) {
+    kit::test::TestHost host;
+    Control root;
+    root.setHost(&host);
+    root.setBounds(0, 0, 400, 300);
+    Control& panel = addChild(root, Align::None, {100, 100, 300, 200});
+    addChild(panel, Align::Right, {0, 0, 10, 0}); // first: the tops end beside it
+    Control& a = addChild(panel, Align::Top, {0, 0, 0, 20});
+    addChild(panel, Align::Top, {0, 0, 0, 20});
+    host.invalidated.clear();
+    a.margins().setTop(30);
+    EXPECT_TRUE(covered(host, {100, 120, 290, 140})); // the second top, before
+    EXPECT_TRUE(covered(host, {100, 150, 290, 170})); // and after
+    EXPECT_FALSE(covered(host, {290, 100, 300, 200})); // the right strip stays
+}
+
 } // namespace
