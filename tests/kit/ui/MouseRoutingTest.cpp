@@ -112,6 +112,20 @@ TEST_F(MouseRoutingTest, ADoubleClickIsTheSecondPressWithinTheTimeAndRectangle) 
     }
 }
 
+TEST_F(MouseRoutingTest, TheSystemsDoubleClickLimitsApplyAsSoonAsTheyChange) {
+    services.input.doubleClickMs = 200; // the user changed the setting while the program ran
+    services.input.doubleClickWidth = 10;
+    window.click({20, 20});
+    clock.advance(300);
+    window.click({24, 20});
+    clock.advance(1000);
+    window.click({20, 20});
+    clock.advance(150);
+    window.click({24, 20});
+    const auto lines = log.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "a dblclick"), 1);
+}
+
 TEST_F(MouseRoutingTest, AThirdQuickPressStartsAfresh) {
     window.click({20, 20});
     window.click({20, 20});
