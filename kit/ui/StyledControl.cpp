@@ -1,0 +1,147 @@
+#include "kit/ui/StyledControl.h"
+
+#include <cctype>
+
+namespace kit {
+
+namespace {
+
+struct HandlerSlot {
+    std::string_view name;
+    Control::Handler Control::*slot;
+};
+constexpr HandlerSlot kHandlerSlots[] = {
+    {"onclick", &Control::onClick},
+    {"ondblclick", &Control::onDblClick},
+    {"onmouseenter", &Control::onMouseEnter},
+    {"onmouseleave", &Control::onMouseLeave},
+};
+
+struct MouseSlot {
+    std::string_view name;
+    Control::MouseHandler Control::*slot;
+};
+constexpr MouseSlot kMouseSlots[] = {
+    {"onmousedown", &Control::onMouseDown},
+    {"onmouseup", &Control::onMouseUp},
+    {"onmousemove", &Control::onMouseMove},
+};
+
+template <class Slot> const Slot* findSlot(std::span<const Slot> slots, std::string_view name) {
+    for (const Slot& s : slots)
+        if (meta::iequals(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+Control* findByName(Control& c, std::string_view name) {
+    if (meta::iequals(c.name(), name))
+        return &c;
+    for (Control* child : c.children())
+        if (Control* found = findByName(*child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+const meta::ClassInfo& StyledControl::staticClass() noexcept {
+    using namespace kit::meta;
+    static constexpr PropInfo props[] = {
+        prop<&StyledControl::styleLookup, &StyledControl::setStyleLookup>("StyleLookup"),
+    };
+    static_assert(validTable(props));
+    static constexpr ClassInfo info{"StyledControl", &Control::staticClass, props};
+    return info;
+}
+
+void StyledControl::setStyleLookup(std::string_view name) {
+    if (name == m_styleLookup)
+        return;
+    m_styleLookup = name;
+    if (m_styleApplied)
+        applyStyleLookup();
+}
+
+std::string StyledControl::defaultStyleName() const {
+    std::string name(classInfo().name);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + "style";
+}
+
+void StyledControl::applyStyleLookup() {
+    freeStyle();
+    m_styleApplied = true;
+    std::unique_ptr<Control> style =
+        m_styles.contains(m_styleLookup) ? m_styles.build(m_styleLookup) : m_styles.build(defaultStyleName());
+    if (!style)
+        return;
+    style->setAlign(Align::Contents);
+    style->setHitTestable(false);
+    m_styleRoot = &add(std::move(style), 0);
+    m_rootAlive = m_styleRoot->token();
+    const AliveToken alive = token();
+    styleApplied();
+    if (alive.isAlive() && onApplyStyleLookup)
+        onApplyStyleLookup(*this);
+}
+
+void StyledControl::freeStyle() {
+    if (Control* old = styleRoot(); old && old->parent() == this)
+        remove(*old);
+    m_styleRoot = nullptr;
+    m_rootAlive = AliveToken();
+}
+
+Control* StyledControl::findStyleResource(std::string_view name) {
+    if (!m_styleApplied)
+        applyStyleLookup();
+    Control* style = styleRoot();
+    return style ? findByName(*style, name) : nullptr;
+}
+
+StyledControl::PartPath StyledControl::resolvePart(std::string_view path) {
+    const std::size_t dot = path.find('.');
+    if (dot == std::string_view::npos)
+        return {};
+    return {findStyleResource(path.substr(0, dot)), path.substr(dot + 1)};
+}
+
+bool StyledControl::setStyleData(std::string_view path, const meta::Value& value, const meta::TextRules& rules) {
+    const PartPath p = resolvePart(path);
+    return p.part && meta::setProp(*p.part, p.property, value, rules);
+}
+
+std::optional<meta::Value> StyledControl::styleData(std::string_view path) {
+    const PartPath p = resolvePart(path);
+    return p.part ? meta::getProp(*p.part, p.property) : std::nullopt;
+}
+
+bool StyledControl::setStyleObject(std::string_view path, meta::Object* object) {
+    const PartPath p = resolvePart(path);
+    if (!p.part || !meta::iequals(p.property, "tagobject"))
+        return false;
+    p.part->setTagObject(object);
+    return true;
+}
+
+bool StyledControl::setStyleEvent(std::string_view path, Handler handler) {
+    const PartPath p = resolvePart(path);
+    const HandlerSlot* slot = p.part ? findSlot<HandlerSlot>(kHandlerSlots, p.property) : nullptr;
+    if (!slot)
+        return false;
+    p.part->*slot->slot = std::move(handler);
+    return true;
+}
+
+bool StyledControl::setStyleEvent(std::string_view path, MouseHandler handler) {
+    const PartPath p = resolvePart(path);
+    const MouseSlot* slot = p.part ? findSlot<MouseSlot>(kMouseSlots, p.property) : nullptr;
+    if (!slot)
+        return false;
+    p.part->*slot->slot = std::move(handler);
+    return true;
+}
+
+} // namespace kit
