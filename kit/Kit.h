@@ -34,6 +34,18 @@
 // INPUT. The form's router finds the target with hitTest() and calls the control's protected
 // hooks (mouseDown, keyDown ...). Subclasses override the hooks; users set the public onXxx
 // handlers, which receive the control as sender. Event structs carry outputs such as handled.
+// A left press captures the mouse until release (autoCapture); a control that loses the capture
+// hears captureLost, so a drag always ends. Keys go to the focused control, then its parents,
+// then the form.
+//
+// FORMS. A kit::Form is a top-level window's model: kind, caption, bounds, scale, owner, modal
+// result, close query. It owns the root control and the router, and a WindowBackend made by the
+// program's WindowFactory makes it real (HeadlessWindow in tests records it and injects input).
+// showModal() returns a ModalResult; a modeless form is hidden or freed when it closes.
+//
+// STYLES. A StyledControl builds its look from a named style (StyleRegistry): a subtree of named
+// parts behind its own children. Parts are found with findStyleResource(name) and set by path
+// with setStyleData("part.property", value); setStyleEvent routes a part's clicks to a handler.
 //
 // TIME. Timers, the dispatcher and the animation driver take a Clock and a TimerService; tests
 // pass the manual ones and move time with advance(ms).
@@ -55,3 +67,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlClasses.h"
 #include "kit/ui/Effect.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/InputRouter.h"
+#include "kit/ui/StyleRegistry.h"
+#include "kit/ui/StyledControl.h"

@@ -2,6 +2,7 @@
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
+#include "kit/Kit.h" // the one include the guide promises must stand on its own
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
