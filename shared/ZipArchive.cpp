@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include "FileIO.h"
+#include "RelativePath.h"
 #include "TextCase.h"
 #include "TextCodec.h"
 
@@ -314,28 +315,15 @@ std::optional<std::string> NormalEntryName(std::string_view name) {
     const bool folder = slashed.back() == '/';
     if (folder)
         slashed.pop_back();
-    std::vector<std::string_view> kept;
     const std::vector<std::string_view> segments = Segments(slashed);
     // A name ending in "." or ".." names a folder without saying so.
     if (segments.back() == "." || segments.back() == "..")
         return std::nullopt;
-    for (std::string_view segment : segments) {
-        if (segment.empty() || segment == ".")
-            continue;
-        if (segment == "..") {
-            if (kept.empty())
-                return std::nullopt; // above the top
-            kept.pop_back();
-        } else if (IsSafeSegment(segment)) {
-            kept.push_back(segment);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (kept.empty())
+    const auto kept = RelativePath::Resolve(segments, IsSafeSegment);
+    if (!kept)
         return std::nullopt;
     std::string normal;
-    for (std::string_view segment : kept)
+    for (std::string_view segment : *kept)
         normal.append(segment).append("/");
     if (!folder)
         normal.pop_back();

@@ -6,6 +6,7 @@
 #include "KLang.h"
 #include "KPath.h"
 #include "KSettingIni.h"
+#include "RelativePath.h"
 #include "TextCodec.h"
 #include "kStrings.h"
 
@@ -107,24 +108,12 @@ std::optional<std::string> ThemeFolderOfText(std::string_view themesPath, std::s
         return FileIO::WithTrailingDelimiter(trimmed);
     if (themesPath.empty())
         return std::nullopt;
-    std::vector<std::string_view> kept;
-    for (const std::string_view segment : Segments(trimmed)) {
-        if (segment == ".")
-            continue;
-        if (segment == "..") {
-            if (kept.empty())
-                return std::nullopt; // above the themes folder
-            kept.pop_back();
-        } else if (WindowsKeepsSegment(segment)) {
-            kept.push_back(segment);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (kept.empty())
-        return std::nullopt; // the themes folder itself
+    // Nothing above the themes folder, nor the themes folder itself.
+    const auto kept = RelativePath::Resolve(Segments(trimmed), WindowsKeepsSegment);
+    if (!kept)
+        return std::nullopt;
     std::string folder = FileIO::WithTrailingDelimiter(themesPath);
-    for (const std::string_view segment : kept)
+    for (const std::string_view segment : *kept)
         folder += std::string(segment) + FileIO::PathDelimiter();
     return folder;
 }

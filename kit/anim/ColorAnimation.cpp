@@ -22,19 +22,21 @@ AlphaColor interpolateColor(AlphaColor from, AlphaColor to, double progress) {
 }
 
 ColorAnimation::ColorAnimation(AnimationDriver& driver, meta::Object& target, AliveToken targetLife, std::string path)
-    : Animation(driver, std::move(targetLife)), m_target(target), m_path(std::move(path)) {}
+    : PropertyAnimation(driver, target, std::move(targetLife), std::move(path)) {}
 
 void ColorAnimation::begin() {
-    m_ref = meta::resolve(m_target, m_path);
+    m_ref = meta::resolve(target(), path());
     if (m_ref && (m_ref.prop->kind != meta::Kind::Color || !m_ref.prop->isWritable()))
         m_ref = {};
     if (m_ref && isStartFromCurrent())
-        m_startValue = static_cast<AlphaColor>(std::get<std::int64_t>(m_ref.prop->get(*m_ref.obj)));
+        setStartValue(static_cast<AlphaColor>(std::get<std::int64_t>(m_ref.prop->get(*m_ref.obj))));
 }
 
 void ColorAnimation::process(double progress) {
-    if (m_ref)
-        m_ref.prop->set(*m_ref.obj, meta::Value{static_cast<std::int64_t>(interpolateColor(m_startValue, m_stopValue, progress))});
+    if (m_ref) {
+        const AlphaColor color = interpolateColor(startValue(), stopValue(), progress);
+        m_ref.prop->set(*m_ref.obj, meta::Value{static_cast<std::int64_t>(color)});
+    }
 }
 
 } // namespace kit

@@ -3,16 +3,16 @@
 namespace kit {
 
 FloatAnimation::FloatAnimation(AnimationDriver& driver, meta::Object& target, AliveToken targetLife, std::string path)
-    : Animation(driver, std::move(targetLife)), m_target(target), m_path(std::move(path)) {}
+    : PropertyAnimation(driver, target, std::move(targetLife), std::move(path)) {}
 
 void FloatAnimation::begin() {
-    m_ref = meta::FloatRef::resolve(m_target, m_path);
+    m_ref = meta::FloatRef::resolve(target(), path());
     if (m_ref && isStartFromCurrent())
-        m_startValue = m_ref.get();
+        setStartValue(m_ref.get());
 }
 
 void FloatAnimation::process(double progress) {
-    m_ref.set(m_startValue + (m_stopValue - m_startValue) * progress);
+    m_ref.set(startValue() + (stopValue() - startValue()) * progress);
 }
 
 } // namespace kit

@@ -2,6 +2,8 @@
 // is kept as its four edges; right and bottom are exclusive.
 #pragma once
 
+#include <span>
+
 namespace kit {
 
 struct PointF {
@@ -25,6 +27,9 @@ struct RectF {
     float height() const { return bottom - top; }
     friend bool operator==(const RectF&, const RectF&) = default;
 };
+
+// The rectangle from the least to the greatest x and y of the points; all zero for none.
+RectF boundsOf(std::span<const PointF> points);
 
 struct Point {
     int x = 0;

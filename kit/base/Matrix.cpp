@@ -1,6 +1,5 @@
 #include "kit/base/Matrix.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,14 +23,7 @@ Matrix Matrix::rotation(float degrees) {
 RectF Matrix::mapBounds(const RectF& r) const {
     const PointF corners[] = {map({r.left, r.top}), map({r.right, r.top}), map({r.left, r.bottom}),
                               map({r.right, r.bottom})};
-    RectF b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const PointF& p : corners) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
+    return boundsOf(corners);
 }
 
 std::optional<Matrix> Matrix::inverted() const {

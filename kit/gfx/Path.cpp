@@ -102,18 +102,7 @@ void Path::addArc(PointF c, PointF r, float startDegrees, float sweepDegrees) {
     }
 }
 
-RectF Path::bounds() const {
-    if (m_points.empty())
-        return {};
-    RectF b{m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y};
-    for (const PointF& p : m_points) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
-}
+RectF Path::bounds() const { return boundsOf(m_points); }
 
 void Path::transform(const Matrix& m) {
     for (PointF& p : m_points)

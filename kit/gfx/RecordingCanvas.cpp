@@ -36,23 +36,23 @@ DrawCall& RecordingCanvas::record(DrawOp op, float opacity) {
     return call;
 }
 
+DrawCall& RecordingCanvas::recordRect(DrawOp op, const RoundRect& r, float opacity) {
+    DrawCall& call = record(op, opacity);
+    call.rect = r.rect;
+    call.xRadius = r.xRadius;
+    call.yRadius = r.yRadius;
+    call.corners = r.corners;
+    call.cornerType = r.cornerType;
+    return call;
+}
+
 void RecordingCanvas::fillRect(const RoundRect& r, const Brush& brush, float opacity) {
-    DrawCall& c = record(DrawOp::FillRect, opacity);
-    c.rect = r.rect;
-    c.xRadius = r.xRadius;
-    c.yRadius = r.yRadius;
-    c.corners = r.corners;
-    c.cornerType = r.cornerType;
+    DrawCall& c = recordRect(DrawOp::FillRect, r, opacity);
     c.brush = brush;
 }
 
 void RecordingCanvas::drawRect(const RoundRect& r, const Stroke& stroke, float opacity, Sides sides) {
-    DrawCall& c = record(DrawOp::DrawRect, opacity);
-    c.rect = r.rect;
-    c.xRadius = r.xRadius;
-    c.yRadius = r.yRadius;
-    c.corners = r.corners;
-    c.cornerType = r.cornerType;
+    DrawCall& c = recordRect(DrawOp::DrawRect, r, opacity);
     c.stroke = stroke;
     c.sides = sides;
 }

@@ -83,6 +83,7 @@ private:
     };
 
     DrawCall& record(DrawOp op, float opacity);
+    DrawCall& recordRect(DrawOp op, const RoundRect& r, float opacity);
 
     const TextMetrics& m_metrics;
     State m_state;

@@ -9,6 +9,18 @@
 
 namespace kit {
 
+namespace {
+
+// True when the control and each of its ancestors pass the test.
+template <class Test> bool holdsUpTheTree(const Control& control, Test test) {
+    for (const Control* c = &control; c; c = c->parent())
+        if (!test(*c))
+            return false;
+    return true;
+}
+
+} // namespace
+
 const meta::ClassInfo& Control::staticClass() noexcept {
     using namespace kit::meta;
     static constexpr PropInfo props[] = {
@@ -188,10 +200,7 @@ void Control::setVisible(bool visible) {
 }
 
 bool Control::isVisibleInTree() const {
-    for (const Control* c = this; c; c = c->m_parent)
-        if (!c->m_visible)
-            return false;
-    return true;
+    return holdsUpTheTree(*this, [](const Control& c) { return c.isVisible(); });
 }
 
 void Control::setEnabled(bool enabled) {
@@ -204,10 +213,7 @@ void Control::setEnabled(bool enabled) {
 }
 
 bool Control::isEnabledInTree() const {
-    for (const Control* c = this; c; c = c->m_parent)
-        if (!c->m_enabled)
-            return false;
-    return true;
+    return holdsUpTheTree(*this, [](const Control& c) { return c.isEnabled(); });
 }
 
 void Control::setOpacity(float opacity) {

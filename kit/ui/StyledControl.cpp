@@ -1,37 +1,40 @@
 #include "kit/ui/StyledControl.h"
 
 #include <cctype>
+#include <span>
+#include <utility>
 
 namespace kit {
 
 namespace {
 
-struct HandlerSlot {
+// An event handler member that styles may set, by its name.
+template <class Handler> struct EventSlot {
     std::string_view name;
-    Control::Handler Control::*slot;
+    Handler Control::*slot;
 };
-constexpr HandlerSlot kHandlerSlots[] = {
+constexpr EventSlot<Control::Handler> kHandlerSlots[] = {
     {"onclick", &Control::onClick},
     {"ondblclick", &Control::onDblClick},
     {"onmouseenter", &Control::onMouseEnter},
     {"onmouseleave", &Control::onMouseLeave},
 };
-
-struct MouseSlot {
-    std::string_view name;
-    Control::MouseHandler Control::*slot;
-};
-constexpr MouseSlot kMouseSlots[] = {
+constexpr EventSlot<Control::MouseHandler> kMouseSlots[] = {
     {"onmousedown", &Control::onMouseDown},
     {"onmouseup", &Control::onMouseUp},
     {"onmousemove", &Control::onMouseMove},
 };
 
-template <class Slot> const Slot* findSlot(std::span<const Slot> slots, std::string_view name) {
-    for (const Slot& s : slots)
-        if (meta::iequals(s.name, name))
-            return &s;
-    return nullptr;
+// Sets the part's handler of that name (ASCII case-insensitively); false when no slot has it.
+template <class Handler>
+bool setEvent(Control& part, std::string_view name, std::span<const EventSlot<Handler>> slots,
+              Handler handler) {
+    for (const EventSlot<Handler>& s : slots)
+        if (meta::iequals(s.name, name)) {
+            part.*s.slot = std::move(handler);
+            return true;
+        }
+    return false;
 }
 
 Control* findByName(Control& c, std::string_view name) {
@@ -128,20 +131,12 @@ bool StyledControl::setStyleObject(std::string_view path, meta::Object* object) 
 
 bool StyledControl::setStyleEvent(std::string_view path, Handler handler) {
     const PartPath p = resolvePart(path);
-    const HandlerSlot* slot = p.part ? findSlot<HandlerSlot>(kHandlerSlots, p.property) : nullptr;
-    if (!slot)
-        return false;
-    p.part->*slot->slot = std::move(handler);
-    return true;
+    return p.part && setEvent<Handler>(*p.part, p.property, kHandlerSlots, std::move(handler));
 }
 
 bool StyledControl::setStyleEvent(std::string_view path, MouseHandler handler) {
     const PartPath p = resolvePart(path);
-    const MouseSlot* slot = p.part ? findSlot<MouseSlot>(kMouseSlots, p.property) : nullptr;
-    if (!slot)
-        return false;
-    p.part->*slot->slot = std::move(handler);
-    return true;
+    return p.part && setEvent<MouseHandler>(*p.part, p.property, kMouseSlots, std::move(handler));
 }
 
 } // namespace kit

@@ -175,6 +175,20 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
         patch(zip);
         return zip;
     };
+    // Names the writer would refuse, put in after it wrote a stored archive.
+    const auto renamed = [](const std::vector<std::pair<std::string, std::string>>& files,
+                            std::string_view from, std::string_view to) {
+        std::string zip = Archive(files, Method::Stored);
+        ReplaceBytes(zip, from, to);
+        return zip;
+    };
+    // A deflated entry whose headers both give this size of file.
+    const auto deflatedClaiming = [](std::uint32_t size) {
+        std::string zip = Archive({{"a.txt", "hello hello hello"}});
+        Put32(zip, 22, size);
+        Put32(zip, CentralHeader(zip) + 24, size);
+        return zip;
+    };
     const struct {
         std::string_view what;
         std::string zip;
@@ -187,39 +201,13 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
         {"backslash root", patched([](std::string& z) { ReplaceBytes(z, "XX/x", "\\abs"); })},
         {"share", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "\\\\s\\x"); })},
         {"backslash name climbing out",
-         [] {
-             std::string z = Archive({{"a.txt", "a"}, {"aXXXXXXXb", "b"}}, Method::Stored);
-             ReplaceBytes(z, "aXXXXXXXb", "a\\..\\..\\b");
-             return z;
-         }()},
-        {"same name spelled with a backslash",
-         [] {
-             std::string z = Archive({{"d/a", "1"}, {"dXa", "2"}}, Method::Stored);
-             ReplaceBytes(z, "dXa", "d\\a");
-             return z;
-         }()},
+         renamed({{"a.txt", "a"}, {"aXXXXXXXb", "b"}}, "aXXXXXXXb", "a\\..\\..\\b")},
+        {"same name spelled with a backslash", renamed({{"d/a", "1"}, {"dXa", "2"}}, "dXa", "d\\a")},
         {"duplicate", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "a.txt"); })},
         {"duplicate by case", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "A.TXT"); })},
-        {"file where a folder is needed",
-         [] {
-             std::string z = Archive({{"q7", "1"}, {"XX/x", "2"}}, Method::Stored);
-             ReplaceBytes(z, "q7", "XX");
-             return z;
-         }()},
-        {"deflate runs past its size",
-         [] {
-             std::string z = Archive({{"a.txt", "hello hello hello"}});
-             Put32(z, 22, 5);
-             Put32(z, CentralHeader(z) + 24, 5);
-             return z;
-         }()},
-        {"deflate ends short of its size",
-         [] {
-             std::string z = Archive({{"a.txt", "hello hello hello"}});
-             Put32(z, 22, 18);
-             Put32(z, CentralHeader(z) + 24, 18);
-             return z;
-         }()},
+        {"file where a folder is needed", renamed({{"q7", "1"}, {"XX/x", "2"}}, "q7", "XX")},
+        {"deflate runs past its size", deflatedClaiming(5)},
+        {"deflate ends short of its size", deflatedClaiming(18)},
         {"truncated data", good.substr(0, 40)},
         {"truncated directory", good.substr(0, good.size() - 30)},
         {"no end record", good.substr(0, good.size() - 22)},

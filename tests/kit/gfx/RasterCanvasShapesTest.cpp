@@ -35,6 +35,36 @@ Matrix TurnedAbout(float degrees, PointF centre, float half) {
     return Matrix::translation(-half, -half) * Matrix::rotation(degrees) * Matrix::translation(centre.x, centre.y);
 }
 
+// An ellipse in a 12 x 12 picture, one pixel from each edge: drawn directly and through a matrix.
+const char* const kEllipse =
+    "            \n"
+    "   379973   \n"
+    "  5######5  \n"
+    " 3########3 \n"
+    " 7########7 \n"
+    " 9########9 \n"
+    " 9########9 \n"
+    " 7########7 \n"
+    " 3########3 \n"
+    "  5######5  \n"
+    "   379973   \n"
+    "            \n";
+
+// A 6 x 6 square turned 45 degrees about the middle of a 12 x 12 picture: filled, and as a clip.
+const char* const kTurnedSquare =
+    "            \n"
+    "     11     \n"
+    "    1771    \n"
+    "   17##71   \n"
+    "  17####71  \n"
+    " 17######71 \n"
+    " 17######71 \n"
+    "  17####71  \n"
+    "   17##71   \n"
+    "    1771    \n"
+    "     11     \n"
+    "            \n";
+
 struct Case {
     const char* name;
     int width;
@@ -81,35 +111,13 @@ TEST(RasterCanvasShapes, PicturesOfTheTable) {
          " 61         \n"
          "            \n"},
         {"ellipse", 12, 12, [](Canvas& c) { c.fillEllipse(RectF{1, 1, 11, 11}, kBlack, 1); },
-         "            \n"
-         "   379973   \n"
-         "  5######5  \n"
-         " 3########3 \n"
-         " 7########7 \n"
-         " 9########9 \n"
-         " 9########9 \n"
-         " 7########7 \n"
-         " 3########3 \n"
-         "  5######5  \n"
-         "   379973   \n"
-         "            \n"},
+         kEllipse},
         {"the same ellipse through a 2x matrix", 12, 12,
          [](Canvas& c) {
              c.setMatrix(Matrix::scaling(2, 2));
              c.fillEllipse(RectF{0.5f, 0.5f, 5.5f, 5.5f}, kBlack, 1);
          },
-         "            \n"
-         "   379973   \n"
-         "  5######5  \n"
-         " 3########3 \n"
-         " 7########7 \n"
-         " 9########9 \n"
-         " 9########9 \n"
-         " 7########7 \n"
-         " 3########3 \n"
-         "  5######5  \n"
-         "   379973   \n"
-         "            \n"},
+         kEllipse},
         {"round corners", 12, 10, [](Canvas& c) { c.fillRect(RoundRect(RectF{1, 1, 11, 9}, 3, 3), kBlack, 1); },
          "            \n"
          " 159####951 \n"
@@ -200,18 +208,7 @@ TEST(RasterCanvasShapes, PicturesOfTheTable) {
              c.setMatrix(TurnedAbout(45, {6, 6}, 3));
              c.fillRect(RectF{0, 0, 6, 6}, kBlack, 1);
          },
-         "            \n"
-         "     11     \n"
-         "    1771    \n"
-         "   17##71   \n"
-         "  17####71  \n"
-         " 17######71 \n"
-         " 17######71 \n"
-         "  17####71  \n"
-         "   17##71   \n"
-         "    1771    \n"
-         "     11     \n"
-         "            \n"},
+         kTurnedSquare},
         {"flat caps end at the ends", 12, 6, [](Canvas& c) { c.drawLine({2, 3}, {10, 3}, MakeStroke(2), 1); },
          "            \n"
          "            \n"
@@ -340,18 +337,7 @@ TEST(RasterCanvasShapes, PicturesOfTheTable) {
              c.setMatrix({});
              c.fillRect(RectF{0, 0, 12, 12}, kBlack, 1);
          },
-         "            \n"
-         "     11     \n"
-         "    1771    \n"
-         "   17##71   \n"
-         "  17####71  \n"
-         " 17######71 \n"
-         " 17######71 \n"
-         "  17####71  \n"
-         "   17##71   \n"
-         "    1771    \n"
-         "     11     \n"
-         "            \n"},
+         kTurnedSquare},
         {"an upright clip snaps to whole pixels under the matrix", 10, 6,
          [](Canvas& c) {
              c.setMatrix(Matrix::translation(2, 1));

@@ -2,6 +2,7 @@
 #include "kit/ui/Control.h"
 
 #include "tests/kit/meta/FakeTextRules.h"
+#include "tests/kit/ui/TextControl.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,24 +12,7 @@ namespace {
 
 using kit::Control;
 using kit::meta::Value;
-
-// A control with a published property of its own, as every concrete control has.
-class Label final : public Control {
-public:
-    static const kit::meta::ClassInfo& staticClass() noexcept {
-        using namespace kit::meta;
-        static constexpr PropInfo props[] = {prop<&Label::text, &Label::setText>("Text")};
-        static_assert(validTable(props));
-        static constexpr ClassInfo info{"Label", &Control::staticClass, props};
-        return info;
-    }
-    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
-    const std::string& text() const { return m_text; }
-    void setText(std::string_view text) { m_text = text; }
-
-private:
-    std::string m_text;
-};
+using uitest::TextControl;
 
 class ControlPropertiesTest : public ::testing::Test {
 protected:
@@ -37,7 +21,7 @@ protected:
         auto panel = std::make_unique<Control>();
         panel->setName("Panel1");
         this->panel = &root.add(std::move(panel));
-        auto label = std::make_unique<Label>();
+        auto label = std::make_unique<TextControl>();
         label->setName("Label1");
         this->label = &this->panel->add(std::move(label));
     }
@@ -49,7 +33,7 @@ protected:
     fake::TextRules rules;
     Control root;
     Control* panel = nullptr;
-    Label* label = nullptr;
+    TextControl* label = nullptr;
 };
 
 // Each path is set from text and read back; the control sees the change through its own getters.

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "TextControl.h"
 
 #include "../meta/FakeTextRules.h"
 #include "kit/ui/StyledControl.h"
@@ -11,25 +12,7 @@ namespace {
 using kit::Control;
 using kit::StyledControl;
 using kit::meta::Value;
-
-// A part with a text, as a style's label is.
-class TextPart : public Control {
-public:
-    static const kit::meta::ClassInfo& staticClass() noexcept {
-        using namespace kit::meta;
-        static constexpr PropInfo props[] = {prop<&TextPart::text, &TextPart::setText>("Text")};
-        static_assert(validTable(props));
-        static constexpr ClassInfo info{"TextPart", &Control::staticClass, props};
-        return info;
-    }
-    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
-
-    const std::string& text() const { return m_text; }
-    void setText(std::string_view text) { m_text = text; }
-
-private:
-    std::string m_text;
-};
+using uitest::TextControl;
 
 // A styled class of its own, so its default style name comes from its class name.
 class ListBoxItem : public StyledControl {
@@ -54,7 +37,7 @@ template <class T = Control> std::unique_ptr<T> part(std::string_view name, kit:
 std::unique_ptr<Control> bigImageItem() {
     auto root = part("background", {0, 0, 258, 146});
     root->add(part("img", {0, 0, 258, 146}));
-    root->add(part<TextPart>("text", {0, 120, 258, 146}));
+    root->add(part<TextControl>("text", {0, 120, 258, 146}));
     root->add(part("btclose", {234, 0, 258, 24}, true));
     auto& frame = root->add(part("rcframe", {0, 0, 258, 146}));
     frame.add(part("imgPlay", {109, 53, 149, 93}, true));
@@ -65,7 +48,7 @@ class StyleTest : public testing::Test, public uitest::FormFixture {
 public:
     StyleTest() {
         styles.add("lboxItemStyleBigImg", bigImageItem);
-        styles.add("listboxitemstyle", [] { return part<TextPart>("text", {0, 0, 100, 20}); });
+        styles.add("listboxitemstyle", [] { return part<TextControl>("text", {0, 0, 100, 20}); });
         item.setBounds({20, 20, 278, 166});
     }
 
