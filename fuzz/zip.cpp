@@ -8,10 +8,8 @@ using namespace ZipArchive;
 
 namespace {
 
-// Small limits keep each run fast; the guards themselves are part of what is fuzzed.
-const Limits kLimits{std::uint64_t{4} << 20, std::uint64_t{64} << 10, 200};
-// The rewrite compresses better or worse than the original: its ratio is not in question.
-const Limits kRewriteLimits{std::uint64_t{4} << 20, std::uint64_t{4} << 20, 1u << 20};
+// A small limit keeps each run fast; the guard itself is part of what is fuzzed.
+const Limits kLimits{std::uint64_t{4} << 20};
 
 struct ReadEntry {
     const Entry* entry;
@@ -25,15 +23,12 @@ void CheckRewrite(const std::vector<ReadEntry>& entries) {
         const bool added = read.entry->isFolder
                                ? writer.addFolder(read.entry->name)
                                : writer.addFile(read.entry->name, read.content, read.entry->method);
-        // Names with "\" are a known gap between reader and writer, mended elsewhere.
-        Fuzz::Check(added || read.entry->name.find('\\') != std::string::npos,
-                    "a read entry can be written again", read.entry->name);
-        if (added)
-            written.push_back(&read);
+        Fuzz::Check(added, "a read entry can be written again", read.entry->name);
+        written.push_back(&read);
     }
     auto archive = writer.finish();
     Fuzz::Check(archive.has_value(), "the rewritten archive is finished");
-    const auto reader = Reader::Open(std::move(*archive), kRewriteLimits);
+    const auto reader = Reader::Open(std::move(*archive), kLimits);
     Fuzz::Check(reader.has_value(), "the rewritten archive opens");
     Fuzz::Check(reader->entries().size() == written.size(), "the rewritten archive has every entry");
     for (std::size_t i = 0; i < written.size(); ++i) {
