@@ -11,6 +11,9 @@ namespace kit::win32 {
 
 namespace {
 
+// Font files added by any GdiFonts, main thread only like the fonts themselves.
+int g_fontsAdded = 0;
+
 // Enough fonts for a screen of text; an animated size would otherwise make one per frame.
 constexpr std::size_t kMaxFonts = 64;
 
@@ -56,6 +59,7 @@ GdiFonts::GdiFonts() : m_dc(CreateCompatibleDC(nullptr)) {
 }
 
 GdiFont* GdiFonts::font(const Font& font, int pixelHeight) {
+    forgetIfFontsWereAdded();
     const bool bold = font.style.contains(FontStyle::Bold);
     const bool italic = font.style.contains(FontStyle::Italic);
     if (m_last && m_lastHeight == pixelHeight && m_lastStyle.contains(FontStyle::Bold) == bold &&
@@ -122,6 +126,7 @@ int GdiFonts::advance(GdiFont& font, char32_t codePoint) {
 }
 
 std::string GdiFonts::resolvedFamily(std::string_view family) {
+    forgetIfFontsWereAdded();
     std::string key = lowerAscii(family);
     const auto known = m_families.find(key);
     if (known != m_families.end())
@@ -144,14 +149,17 @@ bool GdiFonts::addPrivateFont(const std::string& path) {
         KDebug::klog("AddFontResourceExW found no font in " + path);
         return false;
     }
-    forget();
+    ++g_fontsAdded;
     return true;
 }
 
-void GdiFonts::forget() {
+void GdiFonts::forgetIfFontsWereAdded() {
+    if (m_fontsAdded == g_fontsAdded)
+        return;
     m_fonts.clear();
     m_families.clear();
     m_last = nullptr;
+    m_fontsAdded = g_fontsAdded;
 }
 
 } // namespace kit::win32

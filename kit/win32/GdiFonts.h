@@ -44,8 +44,8 @@ public:
     // installed fallback (empty: GDI's default face).
     std::string resolvedFamily(std::string_view family);
     // The font file's families become usable by this process until it ends; false when the file
-    // holds no font. Earlier fallbacks are forgotten so the new families take their place.
-    bool addPrivateFont(const std::string& path);
+    // holds no font. Every GdiFonts forgets its earlier fallbacks so the new families take their place.
+    static bool addPrivateFont(const std::string& path);
 
     HDC dc() const { return m_dc.get(); }
 
@@ -53,9 +53,11 @@ private:
     using Key = std::tuple<std::string, int, bool, bool>; // lower-case family, height, bold, italic
 
     GdiFont* create(const Key& key, const Font& font, int pixelHeight);
-    void forget();
+    // Empties the caches once a font file was added since they were filled.
+    void forgetIfFontsWereAdded();
 
     Win::UniqueMemoryDc m_dc;
+    int m_fontsAdded = 0; // the count of added font files the caches were filled with
     std::map<Key, GdiFont> m_fonts;
     std::unordered_map<std::string, std::string> m_families; // lower-case asked -> resolved
     // The previous request, the usual next one: found without building a key.

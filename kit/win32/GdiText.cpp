@@ -1,7 +1,6 @@
 #include "kit/win32/GdiText.h"
 
 #include "kit/win32/GdiSelection.h"
-#include "win/WideText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,24 +93,38 @@ bool GdiText::ensureSurface(int width, int height) const {
     return true;
 }
 
+// The run in UTF-16 with each unit's advance in device pixels: the layout's advances scaled, so
+// that at any scale the glyphs stand where the layout measured them (GDI's fonts come in whole
+// pixel heights only). The second unit of a surrogate pair advances by nothing.
+GdiText::PlacedRun GdiText::placeRun(const Font& font, float pixelsPerDip, std::string_view text) const {
+    PlacedRun run;
+    extents(font, text, m_advances);
+    std::size_t i = 0;
+    forEachCodePoint(text, [&](char32_t cp) {
+        const int end = static_cast<int>(std::lround(std::min(m_advances[i++] * pixelsPerDip, 1e7f)));
+        run.units.push_back(static_cast<wchar_t>(cp < 0x10000 ? cp : 0xD800 + ((cp - 0x10000) >> 10)));
+        run.advances.push_back(end - run.width);
+        if (cp >= 0x10000) {
+            run.units.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            run.advances.push_back(0);
+        }
+        run.width = end;
+    });
+    return run;
+}
+
 // White on black in a margin wide enough for italic overhangs and negative side bearings; the
 // mask is then cut to the inked pixels.
 bool GdiText::renderRun(const Font& font, float pixelSize, std::string_view text, GlyphMask& out) const {
-    if (!(pixelSize > 0) || pixelSize > kMaxPixelHeight || text.empty())
+    if (!(pixelSize > 0) || pixelSize > kMaxPixelHeight || !(font.size > 0) || text.empty())
         return false;
+    const PlacedRun run = placeRun(font, pixelSize / font.size, text);
     const int height = pixelHeightOf(pixelSize);
-    GdiFont* f = m_fonts.font(font, height);
+    const GdiFont* f = m_fonts.font(font, height);
     if (!f)
         return false;
-    const std::wstring wide = Win::toWide(text);
-    SIZE extent{};
-    {
-        const GdiSelection selected(m_fonts.dc(), f->handle.get());
-        if (!GetTextExtentPoint32W(m_fonts.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent))
-            return false;
-    }
     const int margin = height / 2 + 2;
-    const RECT area{0, 0, std::min<int>(extent.cx, kMaxRunWidth) + 2 * margin, f->lineHeight + 2 * margin};
+    const RECT area{0, 0, std::min(run.width, kMaxRunWidth) + 2 * margin, f->lineHeight + 2 * margin};
     if (!ensureSurface(area.right, area.bottom))
         return false;
     GdiFlush();
@@ -120,8 +133,8 @@ bool GdiText::renderRun(const Font& font, float pixelSize, std::string_view text
     const POINT pen{margin, margin + f->ascent};
     {
         const GdiSelection selected(m_surface->dc(), f->handle.get());
-        ExtTextOutW(m_surface->dc(), pen.x, pen.y, ETO_CLIPPED, &area, wide.c_str(),
-                    static_cast<UINT>(wide.size()), nullptr);
+        ExtTextOutW(m_surface->dc(), pen.x, pen.y, ETO_CLIPPED, &area, run.units.data(),
+                    static_cast<UINT>(run.units.size()), run.advances.data());
     }
     GdiFlush();
     const bool inked = cutMask(area, pen, out);

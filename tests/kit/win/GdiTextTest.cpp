@@ -4,6 +4,8 @@
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/gfx/TextLayout.h"
 #include "kit/win32/GdiText.h"
+#include "kit/win32/GdiplusCodec.h"
+#include "win/GdiplusSession.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -142,28 +144,34 @@ TEST(GdiText, GlyphMaskIsGreyCoverageAroundTheBaseline) {
 }
 
 // The rasterizer composites the glyphs at the pen the layout gives; ink must fill the line's box
-// from end to end and stay out of the rest of the picture.
+// from end to end and stay out of the rest of the picture, also at a scale where GDI has no font
+// of the exact pixel size (13 x 1.5).
 TEST(GdiText, DrawnTextLandsInsideTheLaidOutBox) {
     struct Case {
         float scale;
         kit::TextAlign align;
         kit::FontStyles style;
+        float size;
+        const char* run;
     };
     const GdiText text;
     for (const Case& c :
-         {Case{1, kit::TextAlign::Leading, {}}, Case{1, kit::TextAlign::Center, {FontStyle::Italic}},
-          Case{2, kit::TextAlign::Trailing, {FontStyle::Bold}}}) {
+         {Case{1, kit::TextAlign::Leading, {}, 22, "Hi"},
+          Case{1, kit::TextAlign::Center, {FontStyle::Italic}, 22, "Hi"},
+          Case{2, kit::TextAlign::Trailing, {FontStyle::Bold}, 22, "Hi"},
+          Case{1.5f, kit::TextAlign::Leading, {}, 13, "Hi, a line of words drawn at 19.5 pixels"}}) {
+        SCOPED_TRACE(c.run);
         SCOPED_TRACE(c.scale);
-        kit::Bitmap bitmap(static_cast<int>(160 * c.scale), static_cast<int>(60 * c.scale));
+        kit::Bitmap bitmap(static_cast<int>(300 * c.scale), static_cast<int>(60 * c.scale));
         kit::RasterCanvas canvas(bitmap, text, &text);
         canvas.setMatrix(kit::Matrix::scaling(c.scale, c.scale));
         kit::TextSettings settings;
-        settings.font = {kMissingFamily, 22, c.style};
+        settings.font = {kMissingFamily, c.size, c.style};
         settings.horzAlign = c.align;
-        const kit::RectF box{10, 5, 150, 55};
-        canvas.fillText(box, "Hi", settings, 1);
+        const kit::RectF box{10, 5, 290, 55};
+        canvas.fillText(box, c.run, settings, 1);
 
-        const kit::TextLayout layout = kit::LayoutText(text, "Hi", settings, box);
+        const kit::TextLayout layout = kit::LayoutText(text, c.run, settings, box);
         ASSERT_EQ(layout.lines.size(), 1u);
         const kit::TextLine& line = layout.lines[0];
         const float left = line.origin.x * c.scale, right = (line.origin.x + line.width) * c.scale;
@@ -187,8 +195,9 @@ TEST(GdiText, DrawnTextLandsInsideTheLaidOutBox) {
 }
 
 // A font file whose family no system has: a copy of the fallback's file with its family renamed.
+// A GdiText that fell back for the family before finds it afterwards.
 TEST(GdiText, PrivateFontFileBecomesADrawableFamily) {
-    GdiText text;
+    const GdiText text;
     const std::string original = text.resolvedFamily(kMissingFamily);
     std::string renamed = original;
     renamed[0] = renamed[0] == 'Q' ? 'Z' : 'Q';
@@ -220,11 +229,110 @@ TEST(GdiText, PrivateFontFileBecomesADrawableFamily) {
     const std::string path = folder / "renamed.ttf";
     std::ofstream(std::filesystem::path(Win::toWide(path)), std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_FALSE(text.addPrivateFont(folder / "missing.ttf"));
-    ASSERT_TRUE(text.addPrivateFont(path));
+    EXPECT_FALSE(GdiText::addPrivateFont(folder / "missing.ttf"));
+    ASSERT_TRUE(GdiText::addPrivateFont(path));
     EXPECT_EQ(text.resolvedFamily(renamed), renamed);
+    EXPECT_EQ(text.lineWidth({renamed, 16, {}}, "Private"), text.lineWidth({original, 16, {}}, "Private"));
     kit::GlyphMask mask;
     EXPECT_TRUE(text.renderRun({renamed, 16, {}}, 16, "Private", mask));
     EXPECT_GT(InkCount(mask), 40);
     RemoveFontResourceExW(Win::toWide(path).c_str(), FR_PRIVATE, nullptr);
+}
+
+namespace {
+
+// One sample of the sheet: a box with its outline and the text laid out in it.
+struct Sample {
+    kit::RectF box;
+    std::string text;
+    kit::TextSettings settings;
+};
+
+std::vector<Sample> SampleSheet() {
+    std::vector<Sample> samples;
+    const auto add = [&](kit::RectF box, std::string text, Font font, auto&&... tweak) {
+        kit::TextSettings settings;
+        settings.font = std::move(font);
+        (tweak(settings), ...);
+        samples.push_back({box, std::move(text), settings});
+    };
+    // Families, the missing one falling back.
+    float y = 10;
+    for (const char* family :
+         {"Segoe UI", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", kMissingFamily}) {
+        add({10, y, 390, y + 24}, std::string(family) + ": The quick brown fox", {family, 16, {}});
+        y += 26;
+    }
+    // Sizes and styles.
+    float x = 10;
+    for (const float size : {8.0f, 10.0f, 12.0f, 16.0f, 24.0f, 36.0f}) {
+        add({x, 150, x + size * 3, 200}, "Ag", {"DejaVu Sans", size, {}});
+        x += size * 3;
+    }
+    const std::pair<const char*, kit::FontStyles> styles[] = {
+        {"Bold", {FontStyle::Bold}},
+        {"Italic", {FontStyle::Italic}},
+        {"Underline", {FontStyle::Underline}},
+        {"StrikeOut", {FontStyle::StrikeOut}},
+        {"Bold italic", {FontStyle::Bold, FontStyle::Italic}}};
+    y = 210;
+    for (const auto& [name, style] : styles) {
+        add({10, y, 200, y + 24}, name, {"Segoe UI", 18, style});
+        y += 26;
+    }
+    // Alignment in a 3 x 3 grid of boxes.
+    const kit::TextAlign aligns[] = {kit::TextAlign::Leading, kit::TextAlign::Center,
+                                     kit::TextAlign::Trailing};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const float left = 410 + column * 125.0f, top = 10 + row * 60.0f;
+            add({left, top, left + 120, top + 55}, "Aligned", {"Segoe UI", 14, {}},
+                [&](kit::TextSettings& s) {
+                    s.horzAlign = aligns[column];
+                    s.vertAlign = aligns[row];
+                    s.fontColor = kit::MakeColor(30, 60, 150);
+                });
+        }
+    // Wrapping, trimming with an ellipsis, "&" prefixes, colour.
+    const std::string prose = "Words wrap at their ends and a line too long for its box ends in an ellipsis.";
+    add({410, 200, 660, 270}, prose, {"Segoe UI", 13, {}}, [](kit::TextSettings& s) { s.wordWrap = true; });
+    add({410, 280, 660, 300}, prose, {"Segoe UI", 13, {}},
+        [](kit::TextSettings& s) { s.trimming = kit::TextTrimming::Word; });
+    add({410, 310, 660, 335}, "&File, &Edit && &View", {"Segoe UI", 14, {}},
+        [](kit::TextSettings& s) { s.prefix = kit::TextPrefix::Show; });
+    add({410, 345, 660, 380}, "Coloured and large", {"DejaVu Serif", 22, {FontStyle::Italic}},
+        [](kit::TextSettings& s) { s.fontColor = kit::MakeColor(180, 30, 40); });
+    return samples;
+}
+
+} // namespace
+
+// A picture for people to look at (text in fonts, sizes, styles and alignments drawn by the
+// rasterizer with GDI's glyphs), not a pixel-exact expectation; the second half at a scale of 1.5.
+TEST(GdiText, DrawsASampleSheetForPeople) {
+    const Win::GdiplusSession session;
+    const GdiText text;
+    kit::Bitmap sheet(1220, 980);
+    sheet.clear(kit::MakeColor(255, 255, 255));
+    kit::RasterCanvas canvas(sheet, text, &text);
+    kit::Stroke outline;
+    outline.brush.color = kit::MakeColor(200, 200, 210);
+    for (const kit::Matrix& m :
+         {kit::Matrix::identity(), kit::Matrix::scaling(1.5f, 1.5f) * kit::Matrix::translation(0, 400)}) {
+        canvas.setMatrix(m);
+        for (const Sample& sample : SampleSheet()) {
+            canvas.drawRect(sample.box, outline, 1);
+            canvas.fillText(sample.box, sample.text, sample.settings, 1);
+        }
+    }
+    const auto inked = std::count_if(sheet.pixels().begin(), sheet.pixels().end(),
+                                     [](kit::PremulColor p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+    EXPECT_GT(inked, 20000);
+
+    const kit::EncodedImage png = kit::win32::GdiplusCodec().encode(sheet, kit::ImageFormat::Png, 0);
+    ASSERT_TRUE(png.bytes) << png.error;
+    std::filesystem::create_directories("test-output");
+    std::ofstream("test-output/kit-text.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.bytes->data()),
+               static_cast<std::streamsize>(png.bytes->size()));
 }
