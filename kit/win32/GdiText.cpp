@@ -37,7 +37,7 @@ template <typename Visit> void forEachCodePoint(std::string_view text, Visit vis
         ++i;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i++]);
-        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
         char32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
         int taken = 0;
         while (i < text.size() && isContinuation(static_cast<unsigned char>(text[i]))) {
