@@ -1,5 +1,6 @@
 #include "kit/win32/TrayIcon.h"
 
+#include "kit/win32/GdiBitmaps.h"
 #include "win/WideText.h"
 
 #include <iterator>
@@ -56,12 +57,10 @@ TrayIcon::~TrayIcon() {
 bool TrayIcon::loadIconFile(const std::string& icoPath) {
     if (icoPath.empty())
         return false;
-    const auto icon = static_cast<HICON>(LoadImageW(nullptr, Win::toWide(icoPath).c_str(), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                    LR_LOADFROMFILE));
+    UniqueIcon icon = LoadIconFile(icoPath, GetSystemMetrics(SM_CXSMICON));
     if (!icon)
         return false;
-    setIcon(icon, true);
+    setIcon(icon.release(), true);
     return true;
 }
 

@@ -191,19 +191,24 @@ BitmapPtr NewBitmap(PixelSize size) {
     return bitmap->GetLastStatus() == Gdiplus::Ok ? std::move(bitmap) : nullptr;
 }
 
+std::optional<std::string> EncodeBitmap(Gdiplus::Bitmap& bitmap, const wchar_t* mime,
+                                        const Gdiplus::EncoderParameters* parameters) {
+    const auto encoder = EncoderForMime(mime);
+    if (!encoder)
+        return std::nullopt;
+    IStream* raw = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &raw)))
+        return std::nullopt;
+    ComPtr<IStream> stream(raw);
+    if (bitmap.Save(stream.get(), &*encoder, parameters) != Gdiplus::Ok)
+        return std::nullopt;
+    return StreamBytes(stream.get());
+}
+
 // Encoded in memory first, so that a failed encoding never leaves a broken file.
 bool SaveBitmap(Gdiplus::Bitmap& bitmap, std::string_view file) {
     const wchar_t* mime = MimeForFile(file);
-    const auto encoder = mime ? EncoderForMime(mime) : std::nullopt;
-    if (!encoder)
-        return false;
-    IStream* raw = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &raw)))
-        return false;
-    ComPtr<IStream> stream(raw);
-    if (bitmap.Save(stream.get(), &*encoder, nullptr) != Gdiplus::Ok)
-        return false;
-    const auto bytes = StreamBytes(stream.get());
+    const auto bytes = mime ? EncodeBitmap(bitmap, mime) : std::nullopt;
     return bytes && FileIO::WriteBytesAtomic(file, *bytes);
 }
 

@@ -13,6 +13,8 @@
 #include "kit/gfx/Brush.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,12 @@ using BitmapPtr = std::unique_ptr<Gdiplus::Bitmap>;
 BitmapPtr BitmapFromBytes(std::string_view bytes);
 // A transparent 32-bit bitmap; null for an empty size.
 BitmapPtr NewBitmap(PixelSize size);
+
+// The bitmap encoded in memory by the GDI+ encoder of that MIME type ("image/png"), with the
+// encoder's parameters (a JPEG quality) or its defaults; nothing when there is no such encoder
+// or the encoding failed.
+std::optional<std::string> EncodeBitmap(Gdiplus::Bitmap& bitmap, const wchar_t* mime,
+                                        const Gdiplus::EncoderParameters* parameters = nullptr);
 
 // Writes the bitmap in the format named by the file's extension (".jpg"/".jpeg", ".png",
 // ".bmp", ".gif", ".tif"/".tiff"), creating the folder; the file is replaced whole or not at

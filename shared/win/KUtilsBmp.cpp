@@ -1,8 +1,7 @@
 #include "win/KUtilsBmp.h"
 
 #include "FileIO.h"
-
-#include <shlwapi.h>
+#include "win/KGraphicBmp.h"
 
 namespace KUtils {
 
@@ -13,18 +12,9 @@ bool SafeLoadBmp(std::unique_ptr<Gdiplus::Bitmap>& bitmap, std::string_view file
     if (!FileIO::FileExists(file))
         return true;
     const auto bytes = FileIO::ReadBytes(file);
-    if (!bytes)
-        return false;
-    IStream* stream =
-        SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes->data()), static_cast<UINT>(bytes->size()));
-    if (!stream)
-        return false;
-    auto loaded = std::make_unique<Gdiplus::Bitmap>(stream);
-    stream->Release(); // the bitmap holds its own reference
-    if (loaded->GetLastStatus() != Gdiplus::Ok)
-        return false;
-    bitmap = std::move(loaded);
-    return true;
+    if (bytes)
+        bitmap = KGraphic::BitmapFromBytes(*bytes);
+    return bitmap != nullptr;
 }
 
 } // namespace KUtils
