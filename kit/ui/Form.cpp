@@ -2,6 +2,7 @@
 
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
+#include "kit/ui/NativeControl.h"
 
 #include <algorithm>
 
@@ -184,7 +185,33 @@ RectF Form::paint(Canvas& canvas) {
     if (m_fill != 0)
         canvas.fillRect(RoundRect(area), Brush{BrushKind::Solid, m_fill, {}, {}, BrushWrapMode::Tile}, 1);
     m_root.paintTree(canvas);
+    placeNatives();
     return area;
+}
+
+void Form::trackNative(NativeControl& control) {
+    m_natives.push_back({&control, control.token()});
+    control.updatePlacement();
+}
+
+// Controls gone are forgotten, and so are those that left this form's tree, once their views
+// hid. A view may send messages while it moves its window, so no call is made from inside a walk
+// of the list.
+void Form::placeNatives() {
+    std::vector<TrackedNative> left;
+    std::erase_if(m_natives, [&](const TrackedNative& n) {
+        if (n.alive.isAlive() && n.control->host() == this)
+            return false;
+        if (n.alive.isAlive())
+            left.push_back(n);
+        return true;
+    });
+    for (const TrackedNative& n : left)
+        if (n.alive.isAlive())
+            n.control->withdrawPlacement();
+    for (const TrackedNative& n : std::vector<TrackedNative>(m_natives))
+        if (n.alive.isAlive())
+            n.control->updatePlacement();
 }
 
 PointF Form::screenOrigin() const {

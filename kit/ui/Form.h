@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
 class Canvas;
 class Clock;
 class Dispatcher;
+class NativeControl;
 
 // The platform's dialog answers; the ordinals are the system's own.
 enum class ModalResult : int { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Close = 8 };
@@ -101,6 +103,11 @@ public:
     void placed(const Rect& bounds, const Rect& client);
     void setScale(float scale);
 
+    // A control shown by a platform window over this form's: placed now and again after each
+    // paint while it is alive and on this form's tree (the platform calls this when it makes the
+    // control's window).
+    void trackNative(NativeControl& control);
+
     std::function<void(Form&, CloseQueryEvent&)> onCloseQuery;
     // Keys no control took: the last stop of the bubbling.
     std::function<void(Form&, KeyEvent&)> onKeyDown;
@@ -122,6 +129,7 @@ private:
     bool queryClose();
     bool isModalDone();
     void layoutRoot();
+    void placeNatives();
 
     FormServices& m_services;
     Liveness m_life;
@@ -145,6 +153,11 @@ private:
     ModalResult m_modalResult = ModalResult::None;
     CloseAction m_closeAction = CloseAction::Hide;
     RectF m_invalid;
+    struct TrackedNative {
+        NativeControl* control; // not owned: checked through alive first
+        AliveToken alive;
+    };
+    std::vector<TrackedNative> m_natives;
     std::unique_ptr<Form> m_self; // set by showModeless: the form owns itself
 };
 
