@@ -1,6 +1,7 @@
 // A kit form on a plain top-level window, for the tests of the native views: the window exists,
 // moves and shows as asked; nothing paints it, so place() runs the form's paint on a recording
-// canvas, which places its native controls as a real window's paint does.
+// canvas, which places its native controls as a real window's paint does. The window is a
+// borderless tool window: Wine without a window manager takes 2 s to hide or destroy a framed one.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +25,7 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"LumivoKitNativeTestForm";
         RegisterClassW(&wc); // fails harmlessly when an earlier test registered it
-        m_window.reset(CreateWindowExW(0, wc.lpszClassName, L"native test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+        m_window.reset(CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"native test", WS_POPUP, 0, 0, 100, 100,
                                        nullptr, nullptr, wc.hInstance, nullptr));
     }
 
@@ -42,7 +43,7 @@ public:
                       {client.left, client.top, client.right, client.bottom});
     }
     void setOwner(kit::NativeHandle) override {}
-    void setVisible(bool visible) override { ShowWindow(m_window.get(), visible ? SW_SHOW : SW_HIDE); }
+    void setVisible(bool visible) override { ShowWindow(m_window.get(), visible ? SW_SHOWNA : SW_HIDE); }
     void requestPaint() override {}
     void setMouseCapture(bool) override {}
     void setCursor(kit::Cursor) override {}
