@@ -24,8 +24,13 @@ RectF intersection(const RectF& a, const RectF& b) {
 
 } // namespace
 
-Form::Form(FormServices& services)
-    : m_services(services), m_window(services.windows.createWindow(*this)),
+std::string formWindowClass(std::string_view formClassName) {
+    return "FM" + std::string(formClassName);
+}
+
+Form::Form(FormServices& services, std::string_view windowClass)
+    : m_services(services), m_windowClass(windowClass.empty() ? formWindowClass("Form") : std::string(windowClass)),
+      m_window(services.windows.createWindow(*this)),
       m_router(*this, services.clock, services.input) {
     m_root.setName("root");
     m_root.setHost(this);
@@ -129,6 +134,16 @@ bool Form::isModalDone() {
     }
     m_modalResult = ModalResult::None;
     return false;
+}
+
+void Form::setDefaultControl(Control* control) {
+    m_defaultControl = control;
+    m_defaultAlive = control ? control->token() : AliveToken();
+}
+
+void Form::setCancelControl(Control* control) {
+    m_cancelControl = control;
+    m_cancelAlive = control ? control->token() : AliveToken();
 }
 
 bool Form::close() {

@@ -43,11 +43,17 @@ struct FormServices {
     InputSettings input;
 };
 
+// The platform window class of a form the program names none for: "FM" and the form's class name,
+// the convention other programs use to find forms ("FMTFrmManageThemes").
+std::string formWindowClass(std::string_view formClassName);
+
 // Main thread only. The root control fills the client area (dips); form coordinates are the
 // root's. Bounds are the outer window in screen pixels, as the backend last reported them.
 class Form : public ControlHost {
 public:
-    explicit Form(FormServices& services);
+    // windowClass: the platform window class, exactly (other programs find windows by it); empty
+    // gives formWindowClass("Form").
+    explicit Form(FormServices& services, std::string_view windowClass = {});
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -56,6 +62,7 @@ public:
     Control& root() { return m_root; }
     InputRouter& input() { return m_router; }
     WindowBackend& window() { return *m_window; }
+    const std::string& windowClass() const { return m_windowClass; }
 
     FormKind kind() const { return m_kind; }
     void setKind(FormKind kind);
@@ -86,6 +93,12 @@ public:
     bool isModal() const { return m_modal; }
     ModalResult modalResult() const { return m_modalResult; }
     void setModalResult(ModalResult result);
+    // Enter clicks the default control and Escape the cancel control when no control and no
+    // onKeyDown handler took the key; either may be none.
+    Control* defaultControl() const { return m_defaultAlive.isAlive() ? m_defaultControl : nullptr; }
+    void setDefaultControl(Control* control);
+    Control* cancelControl() const { return m_cancelAlive.isAlive() ? m_cancelControl : nullptr; }
+    void setCancelControl(Control* control);
     CloseAction closeAction() const { return m_closeAction; }
     void setCloseAction(CloseAction action) { m_closeAction = action; }
     // Asks onCloseQuery; false when it vetoed. A modal form ends its loop (Cancel unless a result
@@ -132,6 +145,7 @@ private:
     void placeNatives();
 
     FormServices& m_services;
+    std::string m_windowClass; // before the window, which is made with it
     Liveness m_life;
     Control m_root;
     std::unique_ptr<WindowBackend> m_window;
@@ -151,6 +165,10 @@ private:
     bool m_modal = false;
     bool m_closeApproved = false; // the running modal loop's close query already said yes
     ModalResult m_modalResult = ModalResult::None;
+    Control* m_defaultControl = nullptr; // not owned
+    AliveToken m_defaultAlive;
+    Control* m_cancelControl = nullptr; // not owned
+    AliveToken m_cancelAlive;
     CloseAction m_closeAction = CloseAction::Hide;
     RectF m_invalid;
     struct TrackedNative {
