@@ -51,8 +51,6 @@ EditView::EditView(Form& form, TextEntry& entry)
         KDebug::klog("EditView: the form has no window");
         return;
     }
-    // The form's paint must not cover its edits.
-    SetWindowLongPtrW(m_parent, GWL_STYLE, GetWindowLongPtrW(m_parent, GWL_STYLE) | WS_CLIPCHILDREN);
     SetWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this),
                       reinterpret_cast<DWORD_PTR>(this));
     create();

@@ -49,8 +49,6 @@ HostWindowView::HostWindowView(Form& form) {
         KDebug::klog("CreateWindowExW (native host): " + Win::lastErrorText());
         return;
     }
-    // The form's paint must not cover the container.
-    SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
 }
 
 HostWindowView::~HostWindowView() {
