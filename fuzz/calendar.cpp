@@ -78,7 +78,8 @@ void CheckDate(int year, int month, int day) {
     const std::optional<Date> next = NextDay(year, month, day);
     if (!next)
         return;
-    Fuzz::Check(KDateCn::GetAllDays(next->year, next->month, next->day) == KDateCn::GetAllDays(year, month, day) + 1,
+    Fuzz::Check(KDateCn::GetAllDays(next->year, next->month, next->day) ==
+                    KDateCn::GetAllDays(year, month, day) + 1,
                 "the day count steps by one");
     Fuzz::Check(KDateCn::GetEquStandardDays(next->year, next->month, next->day) ==
                     KDateCn::GetEquStandardDays(year, month, day) + 1,

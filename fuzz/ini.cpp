@@ -60,8 +60,8 @@ void CheckEntriesRewritten(const std::vector<Entry>& entries) {
     Fuzz::Check(again.has_value(), "written entries parse");
     for (const Entry& entry : entries)
         if (!Unwritable(entry))
-            Fuzz::Check(again->ReadString(entry.section, entry.key) == entry.value, "a written entry reads back",
-                        Described(entry));
+            Fuzz::Check(again->ReadString(entry.section, entry.key) == entry.value,
+                        "a written entry reads back", Described(entry));
 }
 
 bool SameEntry(const Entry& entry, std::string_view section, std::string_view key) {
@@ -100,7 +100,7 @@ void CheckAnyEntryWritten(Fuzz::Input& input, IniFile ini, const std::vector<Ent
     const std::string_view key = input.text('\t');
     const std::string_view value = input.text('\t');
     const std::string before = ini.Serialize();
-    const std::string detail = "[" + std::string(section) + "] " + std::string(key) + "=" + std::string(value);
+    const std::string detail = Described({std::string(section), std::string(key), std::string(value)});
     if (!ini.WriteString(section, key, value)) {
         Fuzz::Check(ini.Serialize() == before, "a refused entry leaves the file unchanged", detail);
         return;
