@@ -229,8 +229,9 @@ public:
 
     // Painting. paintTree draws this subtree under the canvas's current matrix, which maps this
     // control's parent coordinates to the device. Text in offscreen renderings (effects) needs
-    // the platform's glyphs: without them it is laid out but draws nothing.
-    void paintTree(Canvas& canvas, const GlyphSource* glyphs = nullptr);
+    // the platform's glyphs: without them it is laid out but draws nothing. Controls wholly
+    // outside deviceClip (device units; the area being repainted) are not drawn.
+    void paintTree(Canvas& canvas, const GlyphSource* glyphs = nullptr, const RectF* deviceClip = nullptr);
     // The subtree in local coordinates at scale pixels per dip, offscreen; the control's own
     // opacity and transforms are left out. Empty for an empty control.
     Bitmap renderToBitmap(float scale, const TextMetrics& metrics, const GlyphSource* glyphs = nullptr);
