@@ -10,6 +10,9 @@ namespace kit::win32 {
 namespace {
 
 constexpr UINT kWakeMessage = WM_APP;
+// A window that posts itself a message for each one it handles would hold an unbounded pump
+// forever; the rest waits for the pump's next round, after its bound has been checked.
+constexpr int kMaxMessagesPerPump = 64;
 
 } // namespace
 
@@ -41,7 +44,7 @@ bool MessageDispatcher::handleMessage(UINT message) {
 
 void MessageDispatcher::pumpPlatform() {
     MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (int taken = 0; taken < kMaxMessagesPerPump && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++taken) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
