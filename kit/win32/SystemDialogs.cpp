@@ -109,6 +109,20 @@ void setInitialFolder(IFileDialog& dialog, const std::string& folder) {
         dialog.SetFolder(item.Get());
 }
 
+// A folder picker opens in the folder's parent with the folder's name proposed, so that it starts
+// on that folder and a plain OK picks it (Wine's picker takes nothing from an empty name).
+void proposeFolder(IFileDialog& dialog, std::string folder) {
+    while (folder.size() > 3 && folder.back() == '\\')
+        folder.pop_back();
+    const std::size_t cut = folder.rfind('\\');
+    if (cut == std::string::npos || cut + 1 == folder.size()) {
+        setInitialFolder(dialog, folder); // a drive's root has no parent to start in
+        return;
+    }
+    setInitialFolder(dialog, folder.substr(0, cut + 1));
+    dialog.SetFileName(Win::toWide(folder.substr(cut + 1)).c_str());
+}
+
 std::optional<std::string> chosenPath(IFileDialog& dialog) {
     ComPtr<IShellItem> item;
     if (failed(dialog.GetResult(&item), "IFileDialog::GetResult"))
@@ -181,9 +195,12 @@ std::optional<std::string> SystemDialogs::saveFile(const FileRequest& request) {
 }
 
 std::optional<std::string> SystemDialogs::pickFolder(const FolderRequest& request) {
-    return runDialog({CLSID_FileOpenDialog, FOS_PICKFOLDERS | FOS_PATHMUSTEXIST, request.title, request.initialFolder,
-                      request.owner},
-                     [](IFileDialog&) {});
+    const std::string noFolder; // the picker places itself
+    return runDialog({CLSID_FileOpenDialog, FOS_PICKFOLDERS | FOS_PATHMUSTEXIST, request.title, noFolder, request.owner},
+                     [&](IFileDialog& dialog) {
+                         if (!request.initialFolder.empty())
+                             proposeFolder(dialog, request.initialFolder);
+                     });
 }
 
 } // namespace kit::win32
