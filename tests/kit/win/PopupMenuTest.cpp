@@ -3,8 +3,6 @@
 #include "MenuReading.h"
 #include "RoutingWindow.h"
 #include "kit/win32/PopupMenu.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
 
 #include <gtest/gtest.h>
 
