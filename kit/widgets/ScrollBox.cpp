@@ -39,9 +39,12 @@ private:
         return m_orientation == Orientation::Vertical ? p.y : p.x;
     }
     float thumbLength() const {
+        // The thumb is to the track as the viewport is to the content.
         const SizeF content = m_box.contentSize();
-        const float total = m_orientation == Orientation::Vertical ? content.height : content.width;
-        return total > 0 ? std::clamp(length() * length() / total, ScrollBox::kMinThumb, length()) : length();
+        const bool vertical = m_orientation == Orientation::Vertical;
+        const float total = vertical ? content.height : content.width;
+        const float shown = vertical ? m_box.height() : m_box.width();
+        return total > 0 ? std::clamp(length() * shown / total, ScrollBox::kMinThumb, length()) : length();
     }
     float thumbStart() const {
         const float r = range();
@@ -164,11 +167,8 @@ void ScrollBox::scrollToControl(const Control& control) {
     if (!m_content->isAncestorOf(control))
         return;
     const RectF r = rectIn(control, *m_content);
-    // r is in the content's coordinates, which start at the viewport's position.
     const PointF p = viewport();
-    const RectF inContent{r.left + p.x, r.top + p.y, r.right + p.x, r.bottom + p.y};
-    setViewport({revealed(p.x, width(), inContent.left, inContent.right),
-                 revealed(p.y, height(), inContent.top, inContent.bottom)});
+    setViewport({revealed(p.x, width(), r.left, r.right), revealed(p.y, height(), r.top, r.bottom)});
 }
 
 void ScrollBox::clampViewport() {
