@@ -55,32 +55,4 @@ void TKdButton::paint(kit::Canvas& canvas) {
     TKdSimpleImage::paint(canvas);
 }
 
-void TKdButton::mouseEnter() {
-    const kit::AliveToken alive = token();
-    TKdSimpleImage::mouseEnter();
-    if (alive.isAlive())
-        repaint();
-}
-
-void TKdButton::mouseLeave() {
-    const kit::AliveToken alive = token();
-    TKdSimpleImage::mouseLeave();
-    if (alive.isAlive())
-        repaint();
-}
-
-void TKdButton::mouseDown(kit::MouseEvent& e) {
-    const kit::AliveToken alive = token();
-    TKdSimpleImage::mouseDown(e);
-    if (alive.isAlive())
-        repaint();
-}
-
-void TKdButton::mouseUp(kit::MouseEvent& e) {
-    const kit::AliveToken alive = token();
-    TKdSimpleImage::mouseUp(e);
-    if (alive.isAlive())
-        repaint();
-}
-
 } // namespace uKdButton

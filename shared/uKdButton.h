@@ -1,5 +1,6 @@
 // A picture button: the foundation's picture control with hover and press looks (a background
-// colour and a picture opacity for each) and a selected look that its form sets.
+// colour and a picture opacity for each) and a selected look that its form sets. The router
+// repaints a control whose hover or press changes, so the looks need no input hooks.
 #pragma once
 
 #include "uKdSimpleImage.h"
@@ -31,10 +32,6 @@ public:
 protected:
     float GetBmpOpacity() const override;
     void paint(kit::Canvas& canvas) override;
-    void mouseEnter() override;
-    void mouseLeave() override;
-    void mouseDown(kit::MouseEvent& e) override;
-    void mouseUp(kit::MouseEvent& e) override;
 
 private:
     kit::AlphaColor backgroundColor() const;
