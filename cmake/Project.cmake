@@ -41,6 +41,9 @@ function(lumivo_test name)
   add_executable(${name} ${ARG_SOURCES})
   lumivo_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE lumivo_manifest)
+  endif()
   # Relative report path: the same text serves the native run and the Windows program under Wine.
   add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

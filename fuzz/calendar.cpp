@@ -9,12 +9,18 @@
 #include "KDateTime.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
-// Years as far as the Chinese calendar's int day counts reach: beyond them lies a known
-// overflow, mended elsewhere.
-constexpr int kYearReach = 1'000'000;
+// The days either way that the date-time value decodes, about 27 million years; the calendars
+// count every year of int.
+constexpr double kValueReach = 1e10;
+
+struct Date {
+    int year, month, day;
+};
 
 void UseFixedPlatform() {
     KDateTime::Platform platform;
@@ -37,33 +43,47 @@ void ConvertAnyValue(double value, std::int64_t seconds) {
     EpochTime2TimeStr(std::to_string(seconds));
     EpochTime2MinutesAgoStr(std::to_string(seconds));
     LocalUtcOffsetAt(seconds);
-    // NaN and the infinities do go on.
-    if (std::fabs(value) > kYearReach * 366.0)
-        return;
     KDateCn::cnNearJieqi(value);
     KDateCn::myConstellationEn(value);
     std::string year, month, day, yearGanZhi, zodiac, monthGanZhi, dayGanZhi;
     KDateCn::GetAllLunarByDateTime(value, year, month, day, yearGanZhi, zodiac, monthGanZhi, dayGanZhi);
 }
 
-// The date after a valid one, as the date-time value counts.
-KDateTime::DateParts NextDay(int year, int month, int day) {
-    return KDateTime::DecodeDateTime(KDateTime::EncodeDate(year, month, day) + 1);
+// The date after a valid one: as the date-time value counts where it reaches, beyond it (far
+// from the calendar reform) by the lengths of the months. Nothing after the last day of int.
+std::optional<Date> NextDay(int year, int month, int day) {
+    const double next = KDateTime::EncodeDate(year, month, day) + 1;
+    if (std::fabs(next) <= kValueReach) {
+        const KDateTime::DateParts parts = KDateTime::DecodeDateTime(next);
+        return Date{parts.year, parts.month, parts.day};
+    }
+    if (KDateTime::IsValidDate(year, month, day + 1))
+        return Date{year, month, day + 1};
+    if (month < 12)
+        return Date{year, month + 1, 1};
+    if (year == std::numeric_limits<int>::max())
+        return std::nullopt;
+    return Date{year + 1, 1, 1};
 }
 
 void CheckDate(int year, int month, int day) {
     using namespace KDateTime;
-    const DateParts parts = DecodeDateTime(EncodeDate(year, month, day));
-    Fuzz::Check(parts.year == year && parts.month == month && parts.day == day,
-                "a valid date decodes to itself");
-    const DateParts next = NextDay(year, month, day);
-    Fuzz::Check(KDateCn::GetAllDays(next.year, next.month, next.day) ==
+    const double value = EncodeDate(year, month, day);
+    if (std::fabs(value) <= kValueReach) {
+        const DateParts parts = DecodeDateTime(value);
+        Fuzz::Check(parts.year == year && parts.month == month && parts.day == day,
+                    "a valid date decodes to itself");
+    }
+    Fuzz::Check(KDateCn::GetMonthDays(year, month) >= day, "a valid day lies inside its month");
+    const std::optional<Date> next = NextDay(year, month, day);
+    if (!next)
+        return;
+    Fuzz::Check(KDateCn::GetAllDays(next->year, next->month, next->day) ==
                     KDateCn::GetAllDays(year, month, day) + 1,
                 "the day count steps by one");
-    Fuzz::Check(KDateCn::GetEquStandardDays(next.year, next.month, next.day) ==
+    Fuzz::Check(KDateCn::GetEquStandardDays(next->year, next->month, next->day) ==
                     KDateCn::GetEquStandardDays(year, month, day) + 1,
                 "the standard day count steps by one");
-    Fuzz::Check(KDateCn::GetMonthDays(year, month) >= day, "a valid day lies inside its month");
 }
 
 void CheckLunar(int year, int month, int day) {
@@ -103,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Input input(data, size);
     const double value = input.number<double>();
     const auto seconds = input.number<std::int64_t>();
-    const int year = input.number<std::int32_t>() % (kYearReach + 1);
+    const int year = input.number<std::int32_t>();
     const int month = input.number<std::int8_t>() % 16;
     const int day = input.number<std::int8_t>() % 40;
     const int hour = input.number<std::int8_t>() % 30;

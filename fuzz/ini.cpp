@@ -1,7 +1,9 @@
 // INI files and the settings store over them. Any bytes parse or are refused as binary, never
-// throw; what a parse gives writes a text that parses to the same file; every entry written into
-// a new file reads back as it was read, and so does any entry a caller writes; and a store's
-// save keeps every other key of the file while adding its own.
+// throw; what a parse gives writes a text that parses to the same file; every entry that a
+// writer may store, written into a new file, reads back as it was read; any entry a caller
+// writes is either stored, reading back as written beside the file's other entries, or refused,
+// leaving the file as it was; and a store's save keeps every other key of the file while adding
+// its own, if the file can hold it.
 //
 // Input: the first line is the value the store writes, the rest is the file. Read again from
 // the start, its first three tab-separated pieces are the section, key and value written anew.
@@ -10,7 +12,6 @@
 #include "IniFile.h"
 #include "KConfigIni.h"
 #include "KSettingIni.h"
-#include "TextCodec.h"
 #include "kStrings.h"
 
 namespace {
@@ -40,61 +41,87 @@ void CheckWriteParse(const IniFile& ini) {
     Fuzz::Check(again->Serialize() == text, "a written file parses to the same file", text);
 }
 
+std::string Described(const Entry& entry) {
+    return "[" + entry.section + "] " + entry.key + "=" + entry.value;
+}
+
+// A file may hold entries that no writer stores: under "[]", without a key ("=v"), or with a key
+// starting with "[", which written anew could read as a section.
+bool Unwritable(const Entry& entry) {
+    return entry.section.empty() || entry.key.empty() || entry.key.starts_with('[');
+}
+
 void CheckEntriesRewritten(const std::vector<Entry>& entries) {
     IniFile fresh;
     for (const Entry& entry : entries)
-        fresh.WriteString(entry.section, entry.key, entry.value);
+        Fuzz::Check(fresh.WriteString(entry.section, entry.key, entry.value) != Unwritable(entry),
+                    "a read entry is written unless no writer could", Described(entry));
     const auto again = IniFile::Parse(fresh.Serialize());
     Fuzz::Check(again.has_value(), "written entries parse");
     for (const Entry& entry : entries)
-        Fuzz::Check(again->ReadString(entry.section, entry.key) == entry.value, "a written entry reads back",
-                    "[" + entry.section + "] " + entry.key + "=" + entry.value);
+        if (!Unwritable(entry))
+            Fuzz::Check(again->ReadString(entry.section, entry.key) == entry.value,
+                        "a written entry reads back", Described(entry));
 }
 
-// The store saves over the file: its own value is added, nothing else is lost.
+bool SameEntry(const Entry& entry, std::string_view section, std::string_view key) {
+    return kStrings::eq(entry.section, section) && kStrings::eq(entry.key, key);
+}
+
+// The store saves over the file: its own value is added when the file can hold it, and
+// otherwise changes nothing; every other key is kept.
 void CheckStoreSave(const std::string& path, std::string_view value, const std::vector<Entry>& before) {
     KSettingIni::Store store(path);
     for (const Entry& entry : before) {
         store.getsetting(entry.section, entry.key, 0);
         store.getsetting(entry.section, entry.key, false);
     }
+    const std::string prior = store.getsetting(kStoreSection, kStoreKey, "");
+    const bool held = IniFile().WriteString(kStoreSection, kStoreKey, value);
     store.setsetting(kStoreSection, kStoreKey, value, "");
+    const std::string expected = held ? std::string(value) : prior;
+    Fuzz::Check(store.getsetting(kStoreSection, kStoreKey, "") == expected, "a set value reads at once",
+                std::string(value));
     Fuzz::Check(store.Save(), "the store saves");
     const KSettingIni::Store reloaded(path);
-    Fuzz::Check(reloaded.getsetting(kStoreSection, kStoreKey, "") == value, "the stored value reads back",
+    Fuzz::Check(reloaded.getsetting(kStoreSection, kStoreKey, "") == expected, "the stored value reads back",
                 std::string(value));
     for (const Entry& entry : before)
-        if (!kStrings::eq(entry.section, kStoreSection) || !kStrings::eq(entry.key, kStoreKey))
+        if (!SameEntry(entry, kStoreSection, kStoreKey))
             Fuzz::Check(reloaded.getsetting(entry.section, entry.key, "\x01") == entry.value,
-                        "a save keeps the other keys", "[" + entry.section + "] " + entry.key);
+                        "a save keeps the other keys", Described(entry));
 }
 
-// Any section, key and value a caller may pass, outside the writer's known gaps (outer blanks,
-// "=" in a key, a key that reads as a comment or a section), mended elsewhere.
-// Texts inside the system are UTF-8 of one line without NUL.
-bool OutsideKnownGaps(std::string_view section, std::string_view key, std::string_view value) {
-    const auto padded = [](std::string_view text) { return kStrings::Trim(text) != text; };
-    const auto oneLine = [](std::string_view text) {
-        return TextCodec::IsValidUtf8(text) &&
-               text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
-    };
-    return oneLine(section) && oneLine(key) && oneLine(value) && !padded(section) && !padded(key) &&
-           !padded(value) && key.find('=') == std::string_view::npos && !key.starts_with(';') &&
-           !key.starts_with('#') && !key.starts_with('[');
-}
-
-void CheckAnyEntryWritten(Fuzz::Input& input) {
+// Any section, key and value a caller may pass, written into the file: what is stored reads at
+// once and after a parse as it was written, and every other entry keeps its value; what is
+// refused leaves the file as it was.
+void CheckAnyEntryWritten(Fuzz::Input& input, IniFile ini, const std::vector<Entry>& entries) {
     const std::string_view section = input.text('\t');
     const std::string_view key = input.text('\t');
     const std::string_view value = input.text('\t');
-    if (!OutsideKnownGaps(section, key, value))
+    const std::string before = ini.Serialize();
+    const std::string detail = Described({std::string(section), std::string(key), std::string(value)});
+    if (!ini.WriteString(section, key, value)) {
+        Fuzz::Check(ini.Serialize() == before, "a refused entry leaves the file unchanged", detail);
         return;
-    IniFile ini;
-    ini.WriteString(section, key, value);
-    Fuzz::Check(ini.ReadString(section, key) == value, "a written entry reads at once");
+    }
+    Fuzz::Check(ini.ReadString(section, key) == value, "a written entry reads at once", detail);
     const auto again = IniFile::Parse(ini.Serialize());
     Fuzz::Check(again.has_value() && again->ReadString(section, key) == value, "a written entry reads back",
                 ini.Serialize());
+    for (const Entry& entry : entries)
+        if (!SameEntry(entry, section, key))
+            Fuzz::Check(again->ReadString(entry.section, entry.key) == entry.value,
+                        "a written entry keeps the others", Described(entry));
+}
+
+// A folder emptied for each input: a save over a file read only in part keeps a copy beside,
+// and the store stops saving once a hundred copies are there.
+std::string EmptyFolder() {
+    const std::string folder = Fuzz::ScratchFolder() + "/store";
+    FileIO::RemoveTree(folder);
+    FileIO::CreateDirectoryTree(folder);
+    return folder;
 }
 
 void ReadThroughConfig(const std::string& path, const std::vector<Entry>& entries) {
@@ -107,32 +134,22 @@ void ReadThroughConfig(const std::string& path, const std::vector<Entry>& entrie
     KConfigIni::Closeconfig();
 }
 
-// A value a caller would store: one line of valid UTF-8 without control characters, trimmed
-// (values with outer blanks are a known gap of the writer, mended elsewhere).
-std::string StoreValue(std::string_view line) {
-    std::string value = kStrings::Trim(line);
-    for (char& c : value)
-        if (static_cast<unsigned char>(c) < ' ')
-            c = '_';
-    return TextCodec::IsValidUtf8(value) && !value.empty() ? value : "value";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::Input input(data, size);
-    const std::string value = StoreValue(input.text());
+    const std::string_view value = input.text();
     const std::string_view bytes = input.rest();
     Fuzz::Input entry(data, size);
     Fuzz::NoThrow("INI reading throws", [&] {
-        CheckAnyEntryWritten(entry);
         const auto ini = IniFile::Parse(bytes);
         const std::vector<Entry> entries = ini ? Entries(*ini) : std::vector<Entry>{};
         if (ini) {
             CheckWriteParse(*ini);
             CheckEntriesRewritten(entries);
         }
-        const std::string path = Fuzz::ScratchFolder() + "/settings.ini";
+        CheckAnyEntryWritten(entry, ini.value_or(IniFile{}), entries);
+        const std::string path = EmptyFolder() + "/settings.ini";
         FileIO::WriteBytesAtomic(path, bytes);
         ReadThroughConfig(path, entries);
         CheckStoreSave(path, value, entries);

@@ -5,7 +5,6 @@
 #include "FileIO.h"
 #include "Fuzz.h"
 #include "ThemeProject.h"
-#include "kStrings.h"
 
 #include <algorithm>
 
@@ -27,9 +26,6 @@ const std::string& Project() {
 void CheckRemovals(Json tree, EffectGroup group) {
     const std::string res = ResFolderPath(Project());
     for (const std::string& key : InstanceKeys(tree, group)) {
-        // A blank key is a known gap of the lookup, mended elsewhere.
-        if (kStrings::Trim(key).empty())
-            continue;
         Fuzz::Check(FindInstance(tree, group, key) != nullptr, "a listed instance is found", key);
         InitAssetItem(*FindInstance(tree, group, key), key);
         const Removal removal = RemoveInstance(tree, Project(), group, key);

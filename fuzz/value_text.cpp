@@ -1,6 +1,9 @@
 // The value texts of theme and scene files: colours, rectangles, corner, anchor and font-style
 // sets, numbers and Booleans. Any text reads to a value without a throw, and what was read,
 // written and read again is the same value.
+//
+// Input: the first byte is a count of decimals, the rest the text. Read again from the start,
+// its first sixteen bytes are the edges of a rectangle, four floats.
 #include "Fuzz.h"
 #include "KJson.h"
 #include "kStrings.h"
@@ -19,27 +22,34 @@ void CheckColors(std::string_view text) {
                 AlphaColorToRGBAStr(rgba));
     const kit::AlphaColor color = KStrToColor(text, kDefault);
     Fuzz::Check(KStrToColor(KColorToStr(color), 0) == color, "a colour reads back", KColorToStr(color));
-    if (const auto any = StringToAlphaColor(text, kDefault))
-        Fuzz::Check(StringToAlphaColor(AlphaColorToRGBAStr(*any), 0) == *any,
-                    "a colour of any form reads back", AlphaColorToRGBAStr(*any));
+    const kit::AlphaColor any = StringToAlphaColor(text, kDefault);
+    Fuzz::Check(StringToAlphaColor(AlphaColorToRGBAStr(any), 0) == any, "a colour of any form reads back",
+                AlphaColorToRGBAStr(any));
 }
 
-// 2147483647 becomes the float 2^31, which is written as 2147483648: a known gap, mended
-// elsewhere.
-bool HasTopEdge(const kit::RectF& rect) {
-    constexpr float kTwoTo31 = 2147483648.0f;
-    return rect.left == kTwoTo31 || rect.top == kTwoTo31 || rect.right == kTwoTo31 || rect.bottom == kTwoTo31;
+bool SameRect(const kit::RectF& a, const kit::RectF& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 void CheckRectangle(std::string_view text) {
     const kit::RectF rect = kstrtoRectF(text);
-    if (HasTopEdge(rect))
-        return;
     const std::string written = KRectFToStr(rect);
-    const kit::RectF again = kstrtoRectF(written);
-    Fuzz::Check(again.left == rect.left && again.top == rect.top && again.right == rect.right &&
-                    again.bottom == rect.bottom,
-                "a rectangle reads back", written);
+    Fuzz::Check(SameRect(kstrtoRectF(written), rect), "a rectangle reads back", written);
+}
+
+// Edges are whole numbers: any finite float, rounded, writes and reads back.
+void CheckAnyRectangle(Fuzz::Input& input) {
+    const auto edge = [&input] {
+        const float any = input.number<float>();
+        return std::isfinite(any) ? std::nearbyint(any) : 0.0f;
+    };
+    kit::RectF rect;
+    rect.left = edge();
+    rect.top = edge();
+    rect.right = edge();
+    rect.bottom = edge();
+    const std::string written = KRectFToStr(rect);
+    Fuzz::Check(SameRect(kstrtoRectF(written), rect), "a rectangle of whole edges reads back", written);
 }
 
 void CheckSets(std::string_view text) {
@@ -79,9 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Input input(data, size);
     const int decimals = input.number<std::uint8_t>() % 70;
     const std::string_view text = input.rest();
+    Fuzz::Input edges(data, size);
     Fuzz::NoThrow("a value text throws", [&] {
         CheckColors(text);
         CheckRectangle(text);
+        CheckAnyRectangle(edges);
         CheckSets(text);
         CheckNumbers(text, decimals);
     });

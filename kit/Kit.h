@@ -43,6 +43,11 @@
 // program's WindowFactory makes it real (HeadlessWindow in tests records it and injects input).
 // showModal() returns a ModalResult; a modeless form is hidden or freed when it closes.
 //
+// NATIVE CONTROLS. A TextEntry (edit box, memo) and a NativeHost (another window held at a control's
+// bounds) are shown by platform windows over the form: the platform makes their views and the
+// form places them after each paint, cut to what clipping ancestors leave in view. TextEntry
+// raises onChangeTracking on each edit and onChange once an edit ends (focus lost, Enter).
+//
 // STYLES. A StyledControl builds its look from a named style (StyleRegistry): a subtree of named
 // parts behind its own children. Parts are found with findStyleResource(name) and set by path
 // with setStyleData("part.property", value); setStyleEvent routes a part's clicks to a handler.
@@ -69,5 +74,7 @@
 #include "kit/ui/Effect.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/InputRouter.h"
+#include "kit/ui/NativeHost.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/ui/StyledControl.h"
+#include "kit/ui/TextEntry.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kit {
 
@@ -67,12 +68,52 @@ AlphaColor Unpremultiply(PremulColor c) {
 
 Bitmap::Bitmap(int width, int height) { setSize(width, height); }
 
+Bitmap::Bitmap(int width, int height, std::span<PremulColor> external)
+    : m_width(std::max(0, width)), m_height(std::max(0, height)) {
+    if (m_width == 0 || m_height == 0)
+        m_width = m_height = 0;
+    m_pixels = external.first(static_cast<std::size_t>(m_width) * m_height);
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : m_width(other.m_width), m_height(other.m_height), m_bitmapScale(other.m_bitmapScale),
+      m_owned(other.m_pixels.begin(), other.m_pixels.end()), m_pixels(m_owned) {}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other)
+        *this = Bitmap(other);
+    return *this;
+}
+
+// A moved vector keeps its buffer, so the span stays valid in either case.
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : m_width(std::exchange(other.m_width, 0)), m_height(std::exchange(other.m_height, 0)),
+      m_bitmapScale(other.m_bitmapScale), m_owned(std::move(other.m_owned)), m_pixels(std::exchange(other.m_pixels, {})) {
+    other.m_owned.clear();
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    m_width = std::exchange(other.m_width, 0);
+    m_height = std::exchange(other.m_height, 0);
+    m_bitmapScale = other.m_bitmapScale;
+    m_owned = std::move(other.m_owned);
+    other.m_owned.clear();
+    m_pixels = std::exchange(other.m_pixels, {});
+    return *this;
+}
+
+bool operator==(const Bitmap& a, const Bitmap& b) {
+    return a.m_width == b.m_width && a.m_height == b.m_height && a.m_bitmapScale == b.m_bitmapScale &&
+           std::equal(a.m_pixels.begin(), a.m_pixels.end(), b.m_pixels.begin(), b.m_pixels.end());
+}
+
 void Bitmap::setSize(int width, int height) {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     if (m_width == 0 || m_height == 0)
         m_width = m_height = 0;
-    m_pixels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
+    m_owned.assign(static_cast<std::size_t>(m_width) * m_height, 0);
+    m_pixels = m_owned;
 }
 
 void Bitmap::clear(AlphaColor straight) { std::fill(m_pixels.begin(), m_pixels.end(), Premultiply(straight)); }

@@ -23,6 +23,14 @@ public:
     Bitmap() = default;
     // Transparent pixels; negative sizes count as 0.
     Bitmap(int width, int height);
+    // Over pixels someone else owns (a platform surface's), width * height of them, rows top to
+    // bottom; they must outlive the bitmap. Copies own their pixels; setSize makes it own its own.
+    Bitmap(int width, int height, std::span<PremulColor> external);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    ~Bitmap() = default;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -56,7 +64,8 @@ public:
     // A smoothed copy at the given size (area averaging when shrinking, bilinear when growing).
     Bitmap scaled(int width, int height) const;
 
-    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+    // Same size, scale and pixels, wherever the pixels live.
+    friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }
@@ -64,7 +73,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     float m_bitmapScale = 1;
-    std::vector<PremulColor> m_pixels;
+    std::vector<PremulColor> m_owned;
+    std::span<PremulColor> m_pixels; // m_owned's, or the external pixels
 };
 
 // Brushes and recorded paints share pictures that nobody changes afterwards.

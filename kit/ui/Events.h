@@ -32,6 +32,10 @@ struct MouseWheelEvent {
     bool handled = false; // out: stops the bubbling to the parents
 };
 
+// The virtual-key codes the kit itself acts on.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
 // key: a Windows virtual-key code; ch: the character typed (0 for none). A handler that takes the
 // key sets handled, which stops the bubbling; it may also clear key or ch to swallow them.
 struct KeyEvent {

@@ -2,6 +2,7 @@
 
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
+#include "kit/ui/NativeControl.h"
 
 #include <algorithm>
 
@@ -23,8 +24,13 @@ RectF intersection(const RectF& a, const RectF& b) {
 
 } // namespace
 
-Form::Form(FormServices& services)
-    : m_services(services), m_window(services.windows.createWindow(*this)),
+std::string formWindowClass(std::string_view formClassName) {
+    return "FM" + std::string(formClassName);
+}
+
+Form::Form(FormServices& services, std::string_view windowClass)
+    : m_services(services), m_windowClass(windowClass.empty() ? formWindowClass("Form") : std::string(windowClass)),
+      m_window(services.windows.createWindow(*this)),
       m_router(*this, services.clock, services.input) {
     m_root.setName("root");
     m_root.setHost(this);
@@ -130,6 +136,16 @@ bool Form::isModalDone() {
     return false;
 }
 
+void Form::setDefaultControl(Control* control) {
+    m_defaultControl = control;
+    m_defaultAlive = control ? control->token() : AliveToken();
+}
+
+void Form::setCancelControl(Control* control) {
+    m_cancelControl = control;
+    m_cancelAlive = control ? control->token() : AliveToken();
+}
+
 bool Form::close() {
     if (!queryClose())
         return false;
@@ -184,7 +200,33 @@ RectF Form::paint(Canvas& canvas) {
     if (m_fill != 0)
         canvas.fillRect(RoundRect(area), Brush{BrushKind::Solid, m_fill, {}, {}, BrushWrapMode::Tile}, 1);
     m_root.paintTree(canvas);
+    placeNatives();
     return area;
+}
+
+void Form::trackNative(NativeControl& control) {
+    m_natives.push_back({&control, control.token()});
+    control.updatePlacement();
+}
+
+// Controls gone are forgotten, and so are those that left this form's tree, once their views
+// hid. A view may send messages while it moves its window, so no call is made from inside a walk
+// of the list.
+void Form::placeNatives() {
+    std::vector<TrackedNative> left;
+    std::erase_if(m_natives, [&](const TrackedNative& n) {
+        if (n.alive.isAlive() && n.control->host() == this)
+            return false;
+        if (n.alive.isAlive())
+            left.push_back(n);
+        return true;
+    });
+    for (const TrackedNative& n : left)
+        if (n.alive.isAlive())
+            n.control->withdrawPlacement();
+    for (const TrackedNative& n : std::vector<TrackedNative>(m_natives))
+        if (n.alive.isAlive())
+            n.control->updatePlacement();
 }
 
 PointF Form::screenOrigin() const {

@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
 class Canvas;
 class Clock;
 class Dispatcher;
+class NativeControl;
 
 // The platform's dialog answers; the ordinals are the system's own.
 enum class ModalResult : int { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Close = 8 };
@@ -41,11 +43,17 @@ struct FormServices {
     InputSettings input;
 };
 
+// The platform window class of a form the program names none for: "FM" and the form's class name,
+// the convention other programs use to find forms ("FMTFrmManageThemes").
+std::string formWindowClass(std::string_view formClassName);
+
 // Main thread only. The root control fills the client area (dips); form coordinates are the
 // root's. Bounds are the outer window in screen pixels, as the backend last reported them.
 class Form : public ControlHost {
 public:
-    explicit Form(FormServices& services);
+    // windowClass: the platform window class, exactly (other programs find windows by it); empty
+    // gives formWindowClass("Form").
+    explicit Form(FormServices& services, std::string_view windowClass = {});
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -54,6 +62,7 @@ public:
     Control& root() { return m_root; }
     InputRouter& input() { return m_router; }
     WindowBackend& window() { return *m_window; }
+    const std::string& windowClass() const { return m_windowClass; }
 
     FormKind kind() const { return m_kind; }
     void setKind(FormKind kind);
@@ -84,6 +93,12 @@ public:
     bool isModal() const { return m_modal; }
     ModalResult modalResult() const { return m_modalResult; }
     void setModalResult(ModalResult result);
+    // Enter clicks the default control and Escape the cancel control when no control and no
+    // onKeyDown handler took the key; either may be none.
+    Control* defaultControl() const { return m_defaultAlive.isAlive() ? m_defaultControl : nullptr; }
+    void setDefaultControl(Control* control);
+    Control* cancelControl() const { return m_cancelAlive.isAlive() ? m_cancelControl : nullptr; }
+    void setCancelControl(Control* control);
     CloseAction closeAction() const { return m_closeAction; }
     void setCloseAction(CloseAction action) { m_closeAction = action; }
     // Asks onCloseQuery; false when it vetoed. A modal form ends its loop (Cancel unless a result
@@ -100,6 +115,11 @@ public:
     // and its scale after a change of monitor or DPI.
     void placed(const Rect& bounds, const Rect& client);
     void setScale(float scale);
+
+    // A control shown by a platform window over this form's: placed now and again after each
+    // paint while it is alive and on this form's tree (the platform calls this when it makes the
+    // control's window).
+    void trackNative(NativeControl& control);
 
     std::function<void(Form&, CloseQueryEvent&)> onCloseQuery;
     // Keys no control took: the last stop of the bubbling.
@@ -122,8 +142,10 @@ private:
     bool queryClose();
     bool isModalDone();
     void layoutRoot();
+    void placeNatives();
 
     FormServices& m_services;
+    std::string m_windowClass; // before the window, which is made with it
     Liveness m_life;
     Control m_root;
     std::unique_ptr<WindowBackend> m_window;
@@ -143,8 +165,17 @@ private:
     bool m_modal = false;
     bool m_closeApproved = false; // the running modal loop's close query already said yes
     ModalResult m_modalResult = ModalResult::None;
+    Control* m_defaultControl = nullptr; // not owned
+    AliveToken m_defaultAlive;
+    Control* m_cancelControl = nullptr; // not owned
+    AliveToken m_cancelAlive;
     CloseAction m_closeAction = CloseAction::Hide;
     RectF m_invalid;
+    struct TrackedNative {
+        NativeControl* control; // not owned: checked through alive first
+        AliveToken alive;
+    };
+    std::vector<TrackedNative> m_natives;
     std::unique_ptr<Form> m_self; // set by showModeless: the form owns itself
 };
 

@@ -225,6 +225,17 @@ void InputRouter::keyDown(KeyEvent& e) {
     routeKey(e, &Control::keyDown);
     if (!e.handled && m_form.onKeyDown)
         m_form.onKeyDown(m_form, e);
+    if (!e.handled)
+        clickDialogButton(e);
+}
+
+// Enter and Escape as a dialog's keys: they click the form's default or cancel control.
+void InputRouter::clickDialogButton(KeyEvent& e) {
+    Control* button = e.key == kKeyEnter ? m_form.defaultControl() : e.key == kKeyEscape ? m_form.cancelControl() : nullptr;
+    if (!button || !isOnForm(*button) || !button->isVisibleInTree() || !button->isEnabledInTree())
+        return;
+    e.handled = true;
+    deliver(*button, [](Control& c) { c.click(); });
 }
 
 void InputRouter::keyUp(KeyEvent& e) {

@@ -95,6 +95,7 @@ private:
     bool isOnForm(Control& control) const;
     void updateCursor();
     void routeKey(KeyEvent& e, void (Control::*hook)(KeyEvent&));
+    void clickDialogButton(KeyEvent& e);
     Control* findDropTarget(DragEvent& e, PointF p);
 
     Form& m_form;

@@ -91,3 +91,24 @@ TEST(Bitmap, CopiesKeepTheBitmapScale) {
     b.setBitmapScale(2);
     EXPECT_EQ(b.copy({0, 0, 2, 2}).bitmapScale(), 2);
 }
+
+TEST(Bitmap, ABitmapOverExternalPixelsDrawsIntoThemAndItsCopiesOwnTheirs) {
+    std::vector<PremulColor> surface(6, 0);
+    Bitmap view(3, 2, surface);
+    view.clear(kRed);
+    view.setStraightPixel(2, 1, kBlue);
+    EXPECT_EQ(surface[0], Premultiply(kRed));
+    EXPECT_EQ(surface[5], Premultiply(kBlue));
+
+    Bitmap copied = view;
+    EXPECT_EQ(copied, view);
+    copied.clear(kGreen);
+    EXPECT_EQ(surface[0], Premultiply(kRed));
+
+    Bitmap moved = std::move(view);
+    moved.setStraightPixel(0, 0, kWhite);
+    EXPECT_EQ(surface[0], Premultiply(kWhite));
+    moved.setSize(1, 1);
+    moved.clear(kBlack);
+    EXPECT_EQ(surface[0], Premultiply(kWhite));
+}

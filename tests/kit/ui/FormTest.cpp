@@ -198,6 +198,46 @@ TEST_F(FormTest, AButtonOfAModalFormAnswersThroughTheRouter) {
     EXPECT_EQ(window.modalRuns(), 1);
 }
 
+// Enter and Escape click the dialog's buttons only when nothing before them took the key, and
+// never a button that cannot take input.
+TEST_F(FormTest, EnterAndEscapeClickTheDefaultAndCancelControlsOnlyWhenNobodyTookTheKey) {
+    Control& ok = addControl("ok", {10, 10, 100, 35});
+    Control& cancel = addControl("cancel", {110, 10, 200, 35});
+    Control& field = addControl("field", {10, 50, 200, 70});
+    field.setCanFocus(true);
+    std::vector<std::string> clicks;
+    ok.onClick = [&](Control&) { clicks.push_back("ok"); };
+    cancel.onClick = [&](Control&) { clicks.push_back("cancel"); };
+    form.setDefaultControl(&ok);
+    form.setCancelControl(&cancel);
+
+    EXPECT_TRUE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_TRUE(window.keyDown(kit::kKeyEscape).handled);
+    EXPECT_FALSE(window.keyDown('A').handled);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "cancel"}));
+
+    field.setFocus();
+    field.onKeyDown = [](Control&, kit::KeyEvent& e) { e.handled = e.key == kit::kKeyEnter; };
+    window.keyDown(kit::kKeyEnter);
+    cancel.setEnabled(false);
+    EXPECT_FALSE(window.keyDown(kit::kKeyEscape).handled);
+    EXPECT_EQ(clicks.size(), 2u);
+
+    form.setFocus(nullptr);
+    auto gone = std::make_unique<Control>();
+    form.setDefaultControl(gone.get());
+    gone.reset();
+    EXPECT_EQ(form.defaultControl(), nullptr);
+    EXPECT_FALSE(window.keyDown(kit::kKeyEnter).handled);
+}
+
+TEST_F(FormTest, TheWindowClassIsTheNamedOneOrTheFormClassConvention) {
+    EXPECT_EQ(form.windowClass(), "FMForm");
+    EXPECT_EQ(kit::formWindowClass("TFrmManageThemes"), "FMTFrmManageThemes");
+    const Form named(services, "TfrmLMVMain");
+    EXPECT_EQ(named.windowClass(), "TfrmLMVMain");
+}
+
 TEST_F(FormTest, FreeingTheFormWithADragAndAFocusInProgressTellsNoControl) {
     auto other = std::make_unique<Form>(services);
     kit::HeadlessWindow::of(*other).moveTo({0, 0, 100, 100});

@@ -1,0 +1,170 @@
+#include "kit/ui/TextEntry.h"
+
+namespace kit {
+
+TextEntry::TextEntry() {
+    setCanFocus(true);
+}
+
+// The view's window goes first, while the control it reports to is still whole.
+TextEntry::~TextEntry() {
+    m_view.reset();
+}
+
+void TextEntry::setText(std::string_view text, Notify notify) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_committed = m_text;
+    if (m_view)
+        m_view->setText(m_text);
+    if (notify == Notify::No)
+        return;
+    const AliveToken alive = token();
+    changeTracking();
+    if (alive.isAlive())
+        change();
+}
+
+TextSelection TextEntry::selection() const {
+    return m_view ? m_view->selection() : m_selection;
+}
+
+void TextEntry::setSelection(TextSelection selection) {
+    m_selection = selection;
+    if (m_view)
+        m_view->setSelection(selection);
+}
+
+// -1 reaches the end whatever the text's length in the platform's units.
+void TextEntry::selectAll() {
+    setSelection({0, -1});
+}
+
+void TextEntry::setReadOnly(bool readOnly) {
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (m_view)
+        m_view->setReadOnly(readOnly);
+}
+
+void TextEntry::setMaxLength(int maxLength) {
+    maxLength = maxLength < 0 ? 0 : maxLength;
+    if (maxLength == m_maxLength)
+        return;
+    m_maxLength = maxLength;
+    if (m_view)
+        m_view->setMaxLength(maxLength);
+}
+
+void TextEntry::setPassword(bool password) {
+    if (password == m_password)
+        return;
+    m_password = password;
+    if (m_view)
+        m_view->setPassword(password);
+}
+
+void TextEntry::setLines(TextLines lines) {
+    if (lines == m_lines)
+        return;
+    m_lines = lines;
+    if (m_view)
+        m_view->setLines(lines);
+}
+
+void TextEntry::setCueText(std::string_view cue) {
+    if (cue == m_cueText)
+        return;
+    m_cueText = cue;
+    if (m_view)
+        m_view->setCueText(m_cueText);
+}
+
+void TextEntry::setInputMethodEnabled(bool enabled) {
+    if (enabled == m_inputMethod)
+        return;
+    m_inputMethod = enabled;
+    if (m_view)
+        m_view->setInputMethodEnabled(enabled);
+}
+
+void TextEntry::setView(std::unique_ptr<TextEntryView> view) {
+    m_view = std::move(view);
+    viewReplaced();
+    if (!m_view)
+        return;
+    m_view->setLines(m_lines);
+    m_view->setPassword(m_password);
+    m_view->setReadOnly(m_readOnly);
+    m_view->setMaxLength(m_maxLength);
+    m_view->setCueText(m_cueText);
+    m_view->setInputMethodEnabled(m_inputMethod);
+    m_view->setText(m_text);
+    m_view->setSelection(m_selection);
+    updatePlacement();
+    if (isFocused())
+        m_view->setKeyboardFocus(true);
+}
+
+// ---- from the view
+
+void TextEntry::userEdited(std::string_view text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    changeTracking();
+}
+
+void TextEntry::editingEnded() {
+    if (m_text == m_committed)
+        return;
+    m_committed = m_text;
+    change();
+}
+
+// The user clicked into the view: the form's focus follows.
+void TextEntry::viewFocusGained() {
+    if (!isFocused())
+        setFocus();
+}
+
+// The keyboard went elsewhere: the edit ends, and the form's focus leaves this control unless
+// the form already moved it on (it does so before telling this control).
+void TextEntry::viewFocusLost() {
+    const AliveToken alive = token();
+    editingEnded();
+    if (alive.isAlive() && isFocused())
+        host()->setFocus(nullptr);
+}
+
+// ---- events
+
+void TextEntry::change() {
+    if (onChange)
+        onChange(*this);
+}
+
+void TextEntry::changeTracking() {
+    if (onChangeTracking)
+        onChangeTracking(*this);
+}
+
+void TextEntry::focusGained() {
+    if (m_view)
+        m_view->setKeyboardFocus(true);
+    Control::focusGained();
+}
+
+void TextEntry::focusLost() {
+    const AliveToken alive = token();
+    if (m_view)
+        m_view->setKeyboardFocus(false);
+    if (alive.isAlive())
+        editingEnded();
+    if (alive.isAlive())
+        Control::focusLost();
+}
+
+} // namespace kit

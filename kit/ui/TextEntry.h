@@ -1,0 +1,113 @@
+// A text entry: the text, selection and options of an edit box or memo, shown and typed into
+// through a platform view (a native edit window), or headless in tests.
+#pragma once
+
+#include "kit/ui/NativeControl.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// Whether a setter raises the events a user's change would.
+enum class Notify : std::uint8_t { No, Yes };
+
+// Positions count UTF-16 code units, as the platform's edit windows and the stored texts do.
+struct TextSelection {
+    int start = 0;
+    int length = 0;
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+// Single: one line, Enter ends the editing. Multi: lines, scrolled sideways. MultiWrapped: lines
+// wrapped at the width.
+enum class TextLines : std::uint8_t { Single, Multi, MultiWrapped };
+
+class TextEntry;
+
+// The platform's side. The model tells it every change; the view reports the user's edits, focus
+// and Enter back through the TextEntry's "from the view" members.
+class TextEntryView : public NativeView {
+public:
+    virtual void setText(const std::string& text) = 0;
+    virtual TextSelection selection() const = 0;
+    virtual void setSelection(TextSelection selection) = 0;
+    virtual void setReadOnly(bool readOnly) = 0;
+    virtual void setMaxLength(int maxLength) = 0; // 0: no limit
+    virtual void setPassword(bool password) = 0;
+    virtual void setLines(TextLines lines) = 0;
+    virtual void setCueText(const std::string& cue) = 0;
+    virtual void setInputMethodEnabled(bool enabled) = 0;
+    // Take the keyboard, or hand it back to the form's window.
+    virtual void setKeyboardFocus(bool focused) = 0;
+};
+
+// Main thread only. Text is UTF-8. Events, in the platform's naming: onChangeTracking on every
+// change of the text by the user; onChange when the user ends an edit that changed the text
+// (focus lost, or Enter on a single line), once per such edit.
+class TextEntry : public NativeControl {
+public:
+    TextEntry();
+    ~TextEntry() override;
+
+    const std::string& text() const { return m_text; }
+    // With Notify::Yes raises onChangeTracking then onChange; either way the text counts as
+    // committed, so leaving the entry raises nothing for it.
+    void setText(std::string_view text, Notify notify = Notify::Yes);
+    TextSelection selection() const;
+    void setSelection(TextSelection selection);
+    void selectAll();
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    // The most the user can type, in UTF-16 code units; 0 is no limit. Text set by code is kept whole.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int maxLength);
+    bool isPassword() const { return m_password; }
+    void setPassword(bool password);
+    TextLines lines() const { return m_lines; }
+    void setLines(TextLines lines);
+    // Shown greyed while the text is empty.
+    const std::string& cueText() const { return m_cueText; }
+    void setCueText(std::string_view cue);
+    // Off for number entry: keys type digits whatever input mode the user chose.
+    bool isInputMethodEnabled() const { return m_inputMethod; }
+    void setInputMethodEnabled(bool enabled);
+
+    // The view; setting one hands it the whole state. The control owns it.
+    TextEntryView* view() const { return m_view.get(); }
+    void setView(std::unique_ptr<TextEntryView> view);
+
+    // From the view.
+    void userEdited(std::string_view text);
+    void editingEnded();
+    void viewFocusGained();
+    void viewFocusLost();
+
+    Handler onChange;
+    Handler onChangeTracking;
+
+protected:
+    virtual void change();
+    virtual void changeTracking();
+    void focusGained() override;
+    void focusLost() override;
+    NativeView* nativeView() const override { return m_view.get(); }
+
+private:
+    std::string m_text;
+    std::string m_committed; // the text as the last ended edit (or code) left it
+    TextSelection m_selection;
+    bool m_readOnly = false;
+    int m_maxLength = 0;
+    bool m_password = false;
+    TextLines m_lines = TextLines::Single;
+    std::string m_cueText;
+    bool m_inputMethod = true;
+    std::unique_ptr<TextEntryView> m_view;
+};
+
+} // namespace kit

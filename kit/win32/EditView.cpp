@@ -1,0 +1,321 @@
+#include "kit/win32/EditView.h"
+
+#include "KDebug.h"
+#include "win/WideText.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <cmath>
+
+namespace kit::win32 {
+
+namespace {
+
+int toPixels(float dips, float scale) {
+    return static_cast<int>(std::lround(dips * scale));
+}
+
+ShiftState keyboardShift() {
+    ShiftState s;
+    if (GetKeyState(VK_SHIFT) < 0)
+        s.insert(ShiftKey::Shift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        s.insert(ShiftKey::Ctrl);
+    if (GetKeyState(VK_MENU) < 0)
+        s.insert(ShiftKey::Alt);
+    return s;
+}
+
+std::string windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Win::fromWide(text);
+}
+
+} // namespace
+
+EditView& EditView::attach(Form& form, TextEntry& entry) {
+    auto view = std::make_unique<EditView>(form, entry);
+    EditView& made = *view;
+    entry.setView(std::move(view));
+    form.trackNative(entry);
+    return made;
+}
+
+// The window is made with the styles the entry has now, so handing over the state changes none.
+EditView::EditView(Form& form, TextEntry& entry)
+    : m_form(form), m_entry(entry), m_parent(reinterpret_cast<HWND>(form.window().handle())),
+      m_lines(entry.lines()), m_password(entry.isPassword()) {
+    if (!m_parent) {
+        KDebug::klog("EditView: the form has no window");
+        return;
+    }
+    SetWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this),
+                      reinterpret_cast<DWORD_PTR>(this));
+    create();
+}
+
+EditView::~EditView() {
+    destroy();
+    if (m_parent)
+        RemoveWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this));
+}
+
+DWORD EditView::style() const {
+    DWORD s = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
+    switch (m_lines) {
+    case TextLines::Single:
+        return s | ES_AUTOHSCROLL | (m_password ? ES_PASSWORD : 0);
+    case TextLines::Multi:
+        return s | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | WS_HSCROLL;
+    case TextLines::MultiWrapped:
+        return s | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
+    }
+    return s;
+}
+
+void EditView::create() {
+    if (!m_parent)
+        return;
+    m_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style(), 0, 0, 0, 0, m_parent, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!m_edit) {
+        KDebug::klog("CreateWindowExW (edit): " + Win::lastErrorText());
+        return;
+    }
+    SetWindowSubclass(m_edit, &EditView::editProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    m_fontScale = 0;
+    applyState();
+}
+
+// Silently: the entry hears nothing of a window that goes because the view goes or changes style.
+void EditView::destroy() {
+    if (!m_edit)
+        return;
+    RemoveWindowSubclass(m_edit, &EditView::editProc, 0);
+    if (GetFocus() == m_edit && m_parent)
+        SetFocus(m_parent);
+    DestroyWindow(m_edit);
+    m_edit = nullptr;
+}
+
+void EditView::applyState() {
+    SendMessageW(m_edit, EM_SETREADONLY, m_readOnly, 0);
+    SendMessageW(m_edit, EM_SETLIMITTEXT, static_cast<WPARAM>(m_maxLength), 0);
+    SendMessageW(m_edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(m_cue.c_str()));
+    ImmAssociateContextEx(m_edit, nullptr, m_inputMethod ? IACE_DEFAULT : 0);
+    place(m_placement);
+}
+
+// The system's message font at the form's scale.
+void EditView::applyFont(float scale) {
+    if (scale == m_fontScale)
+        return;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        KDebug::klog("SystemParametersInfoW (message font): " + Win::lastErrorText());
+        return;
+    }
+    LOGFONTW font = metrics.lfMessageFont;
+    font.lfHeight = static_cast<LONG>(std::lround(static_cast<float>(font.lfHeight) * scale));
+    Win::UniqueGdiObject made(CreateFontIndirectW(&font));
+    if (!made)
+        return;
+    SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
+    m_font = std::move(made); // the old font goes once the edit has let it go
+    m_fontScale = scale;
+}
+
+// ---- TextEntryView
+
+void EditView::place(const NativePlacement& p) {
+    m_placement = p;
+    if (!m_edit)
+        return;
+    if (!p.visible) {
+        SetWindowPos(m_edit, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    applyFont(p.scale);
+    const int x = toPixels(p.bounds.left, p.scale), y = toPixels(p.bounds.top, p.scale);
+    const int w = toPixels(p.bounds.right, p.scale) - x, h = toPixels(p.bounds.bottom, p.scale) - y;
+    SetWindowPos(m_edit, nullptr, x, y, w, h, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Window regions are relative to the window's own top left; the system owns the region.
+    HRGN visible = p.visibleRect == p.bounds
+                       ? nullptr
+                       : CreateRectRgn(toPixels(p.visibleRect.left, p.scale) - x,
+                                       toPixels(p.visibleRect.top, p.scale) - y,
+                                       toPixels(p.visibleRect.right, p.scale) - x,
+                                       toPixels(p.visibleRect.bottom, p.scale) - y);
+    SetWindowRgn(m_edit, visible, TRUE);
+    EnableWindow(m_edit, p.enabled);
+}
+
+void EditView::setText(const std::string& text) {
+    if (m_edit)
+        SetWindowTextW(m_edit, Win::toWide(text).c_str());
+}
+
+TextSelection EditView::selection() const {
+    DWORD start = 0, end = 0;
+    if (m_edit)
+        SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end - start)};
+}
+
+void EditView::setSelection(TextSelection s) {
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETSEL, static_cast<WPARAM>(s.start), s.length < 0 ? -1 : s.start + s.length);
+}
+
+void EditView::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETREADONLY, readOnly, 0);
+}
+
+void EditView::setMaxLength(int maxLength) {
+    m_maxLength = maxLength;
+    if (m_edit)
+        SendMessageW(m_edit, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+}
+
+void EditView::setCueText(const std::string& cue) {
+    m_cue = Win::toWide(cue);
+    if (m_edit && !SendMessageW(m_edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(m_cue.c_str())) &&
+        !m_cue.empty())
+        KDebug::klog("EM_SETCUEBANNER refused: is the common-controls manifest linked?");
+}
+
+void EditView::setInputMethodEnabled(bool enabled) {
+    m_inputMethod = enabled;
+    if (m_edit)
+        ImmAssociateContextEx(m_edit, nullptr, enabled ? IACE_DEFAULT : 0);
+}
+
+void EditView::setKeyboardFocus(bool focused) {
+    if (!m_edit)
+        return;
+    if (focused && GetFocus() != m_edit)
+        SetFocus(m_edit);
+    else if (!focused && GetFocus() == m_edit && m_parent)
+        SetFocus(m_parent);
+}
+
+// The password and line styles are fixed when an edit is made: a new window takes over the text,
+// the selection and the keyboard.
+void EditView::setPassword(bool password) {
+    if (password == m_password)
+        return;
+    m_password = password;
+    recreate();
+}
+
+void EditView::setLines(TextLines lines) {
+    if (lines == m_lines)
+        return;
+    m_lines = lines;
+    recreate();
+}
+
+void EditView::recreate() {
+    if (!m_edit)
+        return;
+    const std::string text = windowText(m_edit);
+    const TextSelection selected = selection();
+    const bool focused = GetFocus() == m_edit;
+    destroy();
+    create();
+    setText(text);
+    setSelection(selected);
+    if (focused && m_edit)
+        SetFocus(m_edit);
+}
+
+// ---- messages
+
+// Keys go through the form first, as the router would send them: a handler that takes one keeps
+// it from the edit. Enter on a single line ends the edit before the form hears it.
+bool EditView::routeKey(UINT message, WPARAM wParam) {
+    const AliveToken alive = m_entry.token();
+    KeyEvent e{static_cast<int>(wParam), 0, keyboardShift(), false};
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && m_lines == TextLines::Single)
+        m_entry.editingEnded();
+    if (!alive.isAlive())
+        return true;
+    if (message == WM_KEYDOWN)
+        m_form.input().keyDown(e);
+    else
+        m_form.input().keyUp(e);
+    return !alive.isAlive() || e.handled || e.key == 0;
+}
+
+// After each call into the entry this view may be gone (a handler freed the entry): the result
+// is computed first and nothing of this object is touched afterwards.
+LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (routeKey(message, wParam))
+            return 0;
+        break;
+    case WM_CHAR: // a single line has no use for these; the edit would only beep
+        if (m_lines == TextLines::Single && (wParam == L'\r' || wParam == 0x1B))
+            return 0;
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
+        m_entry.viewFocusGained();
+        return r;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
+        m_entry.viewFocusLost();
+        return r;
+    }
+    case WM_NCDESTROY: { // the parent took the edit along
+        HWND edit = std::exchange(m_edit, nullptr);
+        RemoveWindowSubclass(edit, &EditView::editProc, 0);
+        return DefSubclassProc(edit, message, wParam, lParam);
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(m_edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK EditView::editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self) noexcept {
+    try {
+        return reinterpret_cast<EditView*>(self)->editMessage(message, wParam, lParam);
+    } catch (...) {
+        KDebug::klog("EditView: a handler threw");
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+}
+
+// The edit tells its parent of each change; the form's own procedure need not hear it.
+LRESULT CALLBACK EditView::parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self) noexcept {
+    auto* view = reinterpret_cast<EditView*>(self);
+    try {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && view->m_edit &&
+            reinterpret_cast<HWND>(lParam) == view->m_edit) {
+            view->m_entry.userEdited(windowText(view->m_edit));
+            return 0;
+        }
+    } catch (...) {
+        KDebug::klog("EditView: a change handler threw");
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &EditView::parentProc, id);
+        view->m_parent = nullptr;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+} // namespace kit::win32

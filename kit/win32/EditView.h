@@ -1,0 +1,72 @@
+// A native edit window (single- or multi-line) showing a TextEntry on its form's window.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "kit/ui/Form.h"
+#include "kit/ui/TextEntry.h"
+#include "win/UniqueHandle.h"
+
+namespace kit::win32 {
+
+// Main thread only. The edit is a child of the form's window, at the control's bounds times the
+// form's scale; scrolled partly out of view it is cut by a window region, wholly out it hides.
+// Its keys go through the form's router first (Enter and Escape reach the form); what the router
+// leaves goes to the edit. The form must have its window.
+class EditView final : public TextEntryView {
+public:
+    // Makes entry's view on form's window, and has the form place it from now on.
+    static EditView& attach(Form& form, TextEntry& entry);
+
+    EditView(Form& form, TextEntry& entry);
+    ~EditView() override;
+    EditView(const EditView&) = delete;
+    EditView& operator=(const EditView&) = delete;
+
+    HWND handle() const { return m_edit; }
+
+    // TextEntryView.
+    void place(const NativePlacement& placement) override;
+    void setText(const std::string& text) override;
+    TextSelection selection() const override;
+    void setSelection(TextSelection selection) override;
+    void setReadOnly(bool readOnly) override;
+    void setMaxLength(int maxLength) override;
+    void setPassword(bool password) override;
+    void setLines(TextLines lines) override;
+    void setCueText(const std::string& cue) override;
+    void setInputMethodEnabled(bool enabled) override;
+    void setKeyboardFocus(bool focused) override;
+
+private:
+    void create();
+    void destroy();
+    void recreate();
+    DWORD style() const;
+    void applyFont(float scale);
+    void applyState();
+    LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool routeKey(UINT message, WPARAM wParam);
+    static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self) noexcept;
+    static LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self) noexcept;
+
+    Form& m_form;       // not owned; outlives the entry's view
+    TextEntry& m_entry; // not owned; owns this view
+    HWND m_parent = nullptr; // the form's window, not owned; null once it is gone
+    HWND m_edit = nullptr;   // ours; null once destroyed (also when the parent took it along)
+    Win::UniqueGdiObject m_font;
+    float m_fontScale = 0;
+
+    // The state the model handed over, for a new window when the styles change.
+    TextLines m_lines = TextLines::Single;
+    bool m_password = false;
+    bool m_readOnly = false;
+    int m_maxLength = 0;
+    std::wstring m_cue;
+    bool m_inputMethod = true;
+    NativePlacement m_placement;
+};
+
+} // namespace kit::win32

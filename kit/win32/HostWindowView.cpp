@@ -1,0 +1,168 @@
+#include "kit/win32/HostWindowView.h"
+
+#include "KDebug.h"
+#include "win/WideText.h"
+
+#include <cmath>
+
+namespace kit::win32 {
+
+namespace {
+
+constexpr wchar_t kContainerClass[] = L"LumivoKitNativeHost";
+constexpr LONG_PTR kFrameStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+int toPixels(float dips, float scale) {
+    return static_cast<int>(std::lround(dips * scale));
+}
+
+// Another thread's window is moved without waiting for it: a hung program must not hang the form.
+UINT crossThreadFlags(HWND window) {
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? 0 : SWP_ASYNCWINDOWPOS;
+}
+
+} // namespace
+
+HostWindowView& HostWindowView::attach(Form& form, NativeHost& host) {
+    auto view = std::make_unique<HostWindowView>(form);
+    HostWindowView& made = *view;
+    host.setView(std::move(view));
+    form.trackNative(host);
+    return made;
+}
+
+HostWindowView::HostWindowView(Form& form) {
+    const auto parent = reinterpret_cast<HWND>(form.window().handle());
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    static const bool registered = [instance] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &HostWindowView::windowProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kContainerClass;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        return RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    m_container.reset(CreateWindowExW(0, kContainerClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                                      0, 0, parent, nullptr, instance, this));
+    if (!m_container) {
+        KDebug::klog("CreateWindowExW (native host): " + Win::lastErrorText());
+        return;
+    }
+}
+
+HostWindowView::~HostWindowView() {
+    giveBack();
+    if (m_container)
+        SetWindowLongPtrW(m_container.get(), GWLP_USERDATA, 0);
+}
+
+void HostWindowView::place(const NativePlacement& p) {
+    HWND container = m_container.get();
+    if (!container)
+        return;
+    if (!p.visible) {
+        ShowWindow(container, SW_HIDE);
+        return;
+    }
+    const int x = toPixels(p.bounds.left, p.scale), y = toPixels(p.bounds.top, p.scale);
+    const int w = toPixels(p.bounds.right, p.scale) - x, h = toPixels(p.bounds.bottom, p.scale) - y;
+    SetWindowPos(container, nullptr, x, y, w, h, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Relative to the window's own top left; the system owns the region.
+    HRGN visible = p.visibleRect == p.bounds
+                       ? nullptr
+                       : CreateRectRgn(toPixels(p.visibleRect.left, p.scale) - x,
+                                       toPixels(p.visibleRect.top, p.scale) - y,
+                                       toPixels(p.visibleRect.right, p.scale) - x,
+                                       toPixels(p.visibleRect.bottom, p.scale) - y);
+    SetWindowRgn(container, visible, TRUE);
+    EnableWindow(container, p.enabled);
+}
+
+void HostWindowView::setHosted(NativeHandle window) {
+    giveBack();
+    if (window)
+        take(reinterpret_cast<HWND>(window));
+}
+
+// ---- taking in and giving back
+
+void HostWindowView::take(HWND window) {
+    if (!m_container || !IsWindow(window))
+        return;
+    m_hostedStyle = GetWindowLongPtrW(window, GWL_STYLE);
+    HWND parent = GetAncestor(window, GA_PARENT);
+    m_hostedParent = parent == GetDesktopWindow() ? nullptr : parent;
+    GetWindowRect(window, &m_hostedRect);
+    MapWindowPoints(nullptr, m_hostedParent, reinterpret_cast<POINT*>(&m_hostedRect), 2);
+    // A child without a frame; the style goes first, as a window turning child must.
+    SetWindowLongPtrW(window, GWL_STYLE, (m_hostedStyle & ~kFrameStyles) | WS_CHILD);
+    if (!SetParent(window, m_container.get())) {
+        KDebug::klog("SetParent (native host): " + Win::lastErrorText());
+        SetWindowLongPtrW(window, GWL_STYLE, m_hostedStyle);
+        return;
+    }
+    m_hosted = window;
+    fitHosted();
+}
+
+// A window that went meanwhile is only forgotten.
+void HostWindowView::giveBack() {
+    HWND window = std::exchange(m_hosted, nullptr);
+    if (!window || !IsWindow(window))
+        return;
+    if (!SetParent(window, m_hostedParent))
+        KDebug::klog("SetParent (native host release): " + Win::lastErrorText());
+    SetWindowLongPtrW(window, GWL_STYLE, m_hostedStyle);
+    SetWindowPos(window, nullptr, m_hostedRect.left, m_hostedRect.top, m_hostedRect.right - m_hostedRect.left,
+                 m_hostedRect.bottom - m_hostedRect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | crossThreadFlags(window));
+}
+
+void HostWindowView::fitHosted() {
+    RECT client{};
+    GetClientRect(m_container.get(), &client);
+    SetWindowPos(m_hosted, nullptr, 0, 0, client.right, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | crossThreadFlags(m_hosted));
+}
+
+// ---- messages
+
+LRESULT HostWindowView::handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; onMessage && onMessage(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_SIZE:
+        if (m_hosted && m_container)
+            fitHosted();
+        break;
+    case WM_DESTROY: // the form's window goes first: the hosted window must not go with it
+        giveBack();
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(container, GWLP_USERDATA, 0);
+        m_container.release();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(container, message, wParam, lParam);
+}
+
+LRESULT CALLBACK HostWindowView::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<HostWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return self->handleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        KDebug::klog("HostWindowView: a message handler threw");
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace kit::win32

@@ -1,0 +1,170 @@
+#include "NativeForm.h"
+#include "kit/ui/TextEntry.h"
+#include "kit/win32/EditView.h"
+#include "win/WideText.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::TextEntry;
+using kit::win32::EditView;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr kit::RectF kEntryBounds{10, 20, 110, 42};
+
+class EditViewTest : public testing::Test, public nativetest::NativeForm {
+public:
+    EditViewTest() {
+        viewport.setBounds({0, 0, 300, 200});
+        viewport.setClipChildren(true);
+        form.root().attach(viewport);
+        entry.setBounds(kEntryBounds);
+        viewport.attach(entry);
+        entry.onChange = [this](kit::Control&) { events.push_back("change " + entry.text()); };
+        entry.onChangeTracking = [this](kit::Control&) { events.push_back("tracking " + entry.text()); };
+        place();
+    }
+
+    void type(const std::wstring& keys) {
+        for (wchar_t ch : keys)
+            SendMessageW(edit, WM_CHAR, ch, 1);
+    }
+
+    kit::Control viewport;
+    TextEntry entry;
+    HWND edit = EditView::attach(form, entry).handle();
+    std::vector<std::string> events;
+};
+
+TEST_F(EditViewTest, TypingIsTrackedAndLeavingTheEditCommitsIt) {
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(entry.setFocus());
+    EXPECT_EQ(GetFocus(), edit);
+    type(L"h\u00e9");
+    EXPECT_EQ(entry.text(), "h\xc3\xa9");
+    EXPECT_THAT(events, ElementsAre("tracking h", "tracking h\xc3\xa9"));
+    events.clear();
+
+    SetFocus(window()); // the keyboard goes back to the form's window
+    EXPECT_THAT(events, ElementsAre("change h\xc3\xa9"));
+    EXPECT_EQ(form.focused(), nullptr);
+}
+
+TEST_F(EditViewTest, EnterCommitsASingleLineAndReachesTheForm) {
+    std::vector<int> formKeys;
+    form.onKeyDown = [&](kit::Form&, kit::KeyEvent& e) { formKeys.push_back(e.key); };
+    SetFocus(edit); // a click into the edit: the form's focus follows
+    EXPECT_TRUE(entry.isFocused());
+    type(L"go");
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    type(L"\r");
+    EXPECT_EQ(entry.text(), "go");
+    EXPECT_THAT(events, ElementsAre("tracking g", "tracking go", "change go"));
+    EXPECT_THAT(formKeys, ElementsAre(VK_RETURN));
+}
+
+TEST_F(EditViewTest, ReadOnlyRefusesTypingAndCodeStillSetsTheText) {
+    entry.setText("fixed", kit::Notify::No);
+    entry.setReadOnly(true);
+    SetFocus(edit);
+    type(L"xyz");
+    EXPECT_EQ(entry.text(), "fixed");
+    EXPECT_THAT(events, IsEmpty());
+    wchar_t shown[32] = {};
+    GetWindowTextW(edit, shown, 32);
+    EXPECT_STREQ(shown, L"fixed");
+}
+
+TEST_F(EditViewTest, CueTextAndInputMethodReachTheEdit) {
+    entry.setCueText("Search themes");
+    wchar_t cue[64] = {};
+    ASSERT_TRUE(SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64))
+        << "no cue banner: the version 6 common controls are missing";
+    EXPECT_STREQ(cue, L"Search themes");
+
+    entry.setInputMethodEnabled(false); // number entry
+    HIMC context = ImmGetContext(edit);
+    EXPECT_EQ(context, nullptr);
+    ImmReleaseContext(edit, context);
+    entry.setInputMethodEnabled(true);
+    context = ImmGetContext(edit);
+    EXPECT_NE(context, nullptr);
+    ImmReleaseContext(edit, context);
+}
+
+TEST_F(EditViewTest, TheEditFollowsItsControlsPlaceVisibilityAndState) {
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(childRect(edit), (kit::Rect{10, 20, 110, 42}));
+    entry.setBounds({40, 60, 200, 90});
+    place();
+    EXPECT_EQ(childRect(edit), (kit::Rect{40, 60, 200, 90}));
+
+    viewport.setEnabled(false);
+    place();
+    EXPECT_FALSE(IsWindowEnabled(edit));
+    viewport.setEnabled(true);
+    entry.setVisible(false);
+    place();
+    EXPECT_FALSE(IsWindowVisible(edit));
+    entry.setVisible(true);
+    place();
+    EXPECT_TRUE(IsWindowVisible(edit));
+}
+
+// The viewport clips like a scroll box: an edit cut by its edge shows only the part in view.
+TEST_F(EditViewTest, AnEditScrolledPartlyOutIsCutAndWhollyOutIsHidden) {
+    entry.setBounds({10, 190, 110, 212}); // 10 of its 22 dips are in view
+    place();
+    ASSERT_TRUE(IsWindowVisible(edit));
+    RECT region{};
+    ASSERT_EQ(GetWindowRgnBox(edit, &region), SIMPLEREGION);
+    EXPECT_EQ((kit::Rect{region.left, region.top, region.right, region.bottom}), (kit::Rect{0, 0, 100, 10}));
+
+    entry.setBounds({10, 205, 110, 227});
+    place();
+    EXPECT_FALSE(IsWindowVisible(edit));
+
+    entry.setBounds(kEntryBounds);
+    place();
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(GetWindowRgnBox(edit, &region), ERROR) << "whole again: no region";
+}
+
+TEST_F(EditViewTest, ChangingToWrappedLinesKeepsTextSelectionAndKeyboard) {
+    entry.setText("one two", kit::Notify::No);
+    SetFocus(edit);
+    entry.setSelection({4, 3});
+    entry.setLines(kit::TextLines::MultiWrapped);
+    const HWND memo = static_cast<EditView*>(entry.view())->handle();
+    const auto style = GetWindowLongPtrW(memo, GWL_STYLE);
+    EXPECT_TRUE(style & ES_MULTILINE);
+    EXPECT_FALSE(style & ES_AUTOHSCROLL) << "wrapped lines do not scroll sideways";
+    EXPECT_EQ(GetFocus(), memo);
+    EXPECT_EQ(childRect(memo), (kit::Rect{10, 20, 110, 42}));
+    EXPECT_EQ(entry.selection(), (kit::TextSelection{4, 3}));
+    SendMessageW(memo, WM_CHAR, L'!', 1);
+    EXPECT_THAT(events, ElementsAre("tracking one !"));
+}
+
+TEST_F(EditViewTest, FreeingTheEntryTakesItsEditAway) {
+    auto owned = std::make_unique<TextEntry>();
+    owned->setBounds(kEntryBounds);
+    TextEntry& doomed = form.root().add(std::move(owned));
+    const HWND doomedEdit = EditView::attach(form, doomed).handle();
+    SetFocus(doomedEdit);
+    doomed.onChangeTracking = [this](kit::Control& c) { form.root().remove(c); };
+    SendMessageW(doomedEdit, WM_CHAR, L'x', 1);
+    EXPECT_FALSE(IsWindow(doomedEdit));
+    place();
+}
+
+} // namespace
