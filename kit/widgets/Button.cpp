@@ -11,16 +11,6 @@ namespace {
 
 constexpr float kImageGap = 4;
 
-Button* findDialogButton(Control& c, bool wantDefault) {
-    if (auto* b = dynamic_cast<Button*>(&c);
-        b && (wantDefault ? b->isDefault() : b->isCancel()) && b->isVisibleInTree() && b->isEnabledInTree())
-        return b;
-    for (Control* child : c.children())
-        if (Button* found = findDialogButton(*child, wantDefault))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 const meta::ClassInfo& Button::staticClass() noexcept {
@@ -63,7 +53,26 @@ void Button::setDefault(bool isDefault) {
     if (isDefault == m_default)
         return;
     m_default = isDefault;
+    claimDialogRoles();
     repaint();
+}
+
+void Button::setCancel(bool isCancel) {
+    if (isCancel == m_cancel)
+        return;
+    m_cancel = isCancel;
+    claimDialogRoles();
+}
+
+// Takes the roles it has on its form and gives up those it lost.
+void Button::claimDialogRoles() {
+    auto* form = dynamic_cast<Form*>(host());
+    if (!form)
+        return;
+    if (m_default != (form->defaultControl() == this))
+        form->setDefaultControl(m_default ? this : nullptr);
+    if (m_cancel != (form->cancelControl() == this))
+        form->setCancelControl(m_cancel ? this : nullptr);
 }
 
 void Button::activate() {
@@ -82,7 +91,7 @@ void Button::click() {
 }
 
 void Button::keyDown(KeyEvent& e) {
-    if (e.key == keys::kSpace || e.key == keys::kEnter) {
+    if (e.key == keys::kSpace || e.key == kKeyEnter) {
         e.handled = true;
         const AliveToken alive = token();
         click();
@@ -112,17 +121,6 @@ void Button::paint(Canvas& canvas) {
     }
     if (!m_text.empty())
         canvas.fillText(textBox, m_text, m_textSettings, opacity);
-}
-
-bool clickDialogButton(Control& root, KeyEvent& e) {
-    if (e.key != keys::kEnter && e.key != keys::kEscape)
-        return false;
-    Button* button = findDialogButton(root, e.key == keys::kEnter);
-    if (!button)
-        return false;
-    e.handled = true;
-    button->activate();
-    return true;
 }
 
 } // namespace kit

@@ -13,7 +13,9 @@
 namespace kit {
 
 // A click (by mouse, by Space or Enter while focused, or by activate()) calls onClick and then,
-// when the button has a modal result, sets it on its form, which ends a modal run.
+// when the button has a modal result, sets it on its form, which ends a modal run. A default or
+// cancel button makes itself its form's default or cancel control whenever it comes onto the
+// form or is shown, so the form's Enter and Escape click it.
 class Button : public Control {
 public:
     static constexpr SizeF kDefaultSize{90, 25};
@@ -35,7 +37,7 @@ public:
     bool isDefault() const { return m_default; }
     void setDefault(bool isDefault);
     bool isCancel() const { return m_cancel; }
-    void setCancel(bool isCancel) { m_cancel = isCancel; }
+    void setCancel(bool isCancel);
     ModalResult modalResult() const { return m_modalResult; }
     void setModalResult(ModalResult result) { m_modalResult = result; }
 
@@ -46,12 +48,14 @@ protected:
     void paint(Canvas& canvas) override;
     void click() override;
     void keyDown(KeyEvent& e) override;
+    void shownChanged() override { claimDialogRoles(); }
     // Whether the face is drawn pushed in: while the mouse holds it down over it.
     virtual bool looksPressed() const { return isPressed() && isMouseOver(); }
     // The picture to draw; subclasses may take it from elsewhere (an image list).
     virtual const Bitmap* glyph() const { return m_image.get(); }
 
 private:
+    void claimDialogRoles();
     int modalResultOrdinal() const { return static_cast<int>(m_modalResult); }
     void setModalResultOrdinal(int ordinal) { m_modalResult = static_cast<ModalResult>(ordinal); }
 
@@ -62,9 +66,5 @@ private:
     bool m_cancel = false;
     ModalResult m_modalResult = ModalResult::None;
 };
-
-// Enter or Escape as a dialog's keys: clicks the visible, enabled default or cancel button of the
-// tree. For a form's onKeyDown; true (and e.handled) when a button took the key.
-bool clickDialogButton(Control& root, KeyEvent& e);
 
 } // namespace kit

@@ -3,7 +3,7 @@
 
 #include "kit/gfx/Text.h"
 #include "kit/ui/Control.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <functional>
 #include <string>

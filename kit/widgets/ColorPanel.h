@@ -4,7 +4,7 @@
 #include "kit/base/Color.h"
 #include "kit/ui/Control.h"
 #include "kit/widgets/Hsv.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <functional>
 

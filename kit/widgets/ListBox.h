@@ -5,7 +5,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/widgets/ListBoxItem.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <functional>
 #include <memory>

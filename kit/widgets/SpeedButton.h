@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/widgets/Button.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kit/ui/Control.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/ui/Control.h"
-#include "kit/widgets/Notify.h"
+#include "kit/ui/Notify.h"
 
 #include <array>
 #include <functional>
