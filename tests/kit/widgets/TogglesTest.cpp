@@ -17,13 +17,15 @@ using kit::RadioButton;
 
 class TogglesTest : public testing::Test, public uitest::FormFixture {
 public:
-    template <class T> T& make(std::string_view name, kit::RectF r, kit::Control* parent = nullptr) {
+    // Names as strings: a short literal copied through a string_view trips a false overlap
+    // warning of MinGW's GCC 12 once inlined this deep.
+    template <class T> T& make(const std::string& name, kit::RectF r, kit::Control* parent = nullptr) {
         auto c = std::make_unique<T>();
         c->setName(name);
         c->setBounds(r);
         return (parent ? *parent : form.root()).add(std::move(c));
     }
-    RadioButton& radio(std::string_view name, float y, std::string_view group, kit::Control& parent) {
+    RadioButton& radio(const std::string& name, float y, std::string_view group, kit::Control& parent) {
         RadioButton& r = make<RadioButton>(name, {0, y, 100, y + 20}, &parent);
         r.setGroupName(group);
         r.onChange = [this](kit::CheckBox& c) { log.push_back(c.name() + (c.isChecked() ? " on" : " off")); };
