@@ -104,7 +104,7 @@ void Button::keyDown(KeyEvent& e) {
 void Button::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     const RoundRect face(localRect(), 2, 2);
-    const AlphaColor fill = looksPressed() ? palette::kButtonPressed
+    const AlphaColor fill = looksPressed()  ? palette::kButtonPressed
                             : isMouseOver() ? palette::kButtonHover
                                             : palette::kButtonFace;
     canvas.fillRect(face, solidBrush(fill), opacity);

@@ -78,7 +78,8 @@ void CheckBox::paint(Canvas& canvas) {
 
 void CheckBox::paintMark(Canvas& canvas, const RectF& box, float opacity) {
     canvas.fillRect(RoundRect(box), solidBrush(palette::kBox), opacity);
-    canvas.drawRect(RoundRect(box), solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame), opacity);
+    canvas.drawRect(RoundRect(box), solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame),
+                    opacity);
     if (!m_checked)
         return;
     Path tick;

@@ -111,9 +111,14 @@ void ColorPanel::pick(Area area, PointF p) {
         next.value = 1 - u.y;
         break;
     }
-    case Area::Hue: next.hue = unitIn(hueRect(), p).y * 360; break;
-    case Area::Alpha: next.alpha = unitIn(alphaRect(), p).x; break;
-    case Area::None: return;
+    case Area::Hue:
+        next.hue = unitIn(hueRect(), p).y * 360;
+        break;
+    case Area::Alpha:
+        next.alpha = unitIn(alphaRect(), p).x;
+        break;
+    case Area::None:
+        return;
     }
     setHsva(next, Notify::Yes);
 }
@@ -157,10 +162,13 @@ void ColorPanel::paint(Canvas& canvas) {
 void ColorPanel::paintQuad(Canvas& canvas, float opacity) const {
     const RectF quad = quadRect();
     canvas.fillRect(RoundRect(quad), solidBrush(fromHsva({m_hsva.hue, 1, 1, 1})), opacity);
-    canvas.fillRect(RoundRect(quad), gradient({{MakeColor(255, 255, 255), 0}, {MakeColor(255, 255, 255, 0), 1}}, {1, 0}),
+    canvas.fillRect(RoundRect(quad),
+                    gradient({{MakeColor(255, 255, 255), 0}, {MakeColor(255, 255, 255, 0), 1}}, {1, 0}),
                     opacity);
-    canvas.fillRect(RoundRect(quad), gradient({{MakeColor(0, 0, 0, 0), 0}, {MakeColor(0, 0, 0), 1}}, {0, 1}), opacity);
-    const PointF at{quad.left + m_hsva.saturation * quad.width(), quad.top + (1 - m_hsva.value) * quad.height()};
+    canvas.fillRect(RoundRect(quad), gradient({{MakeColor(0, 0, 0, 0), 0}, {MakeColor(0, 0, 0), 1}}, {0, 1}),
+                    opacity);
+    const PointF at{quad.left + m_hsva.saturation * quad.width(),
+                    quad.top + (1 - m_hsva.value) * quad.height()};
     canvas.drawEllipse({at.x - 4, at.y - 4, at.x + 4, at.y + 4},
                        solidStroke(m_hsva.value > 0.5f ? palette::kText : palette::kBox), opacity);
 }
@@ -172,7 +180,8 @@ void ColorPanel::paintStrips(Canvas& canvas, float opacity) const {
         hues.push_back({fromHsva({static_cast<float>(i) * 60, 1, 1, 1}), static_cast<float>(i) / 6});
     canvas.fillRect(RoundRect(hue), gradient(std::move(hues), {0, 1}), opacity);
     const float hueY = hue.top + m_hsva.hue / 360 * hue.height();
-    canvas.drawRect(RoundRect({hue.left, hueY - 1, hue.right, hueY + 1}), solidStroke(palette::kText), opacity);
+    canvas.drawRect(RoundRect({hue.left, hueY - 1, hue.right, hueY + 1}), solidStroke(palette::kText),
+                    opacity);
 
     if (!m_useAlpha)
         return;
@@ -181,7 +190,8 @@ void ColorPanel::paintStrips(Canvas& canvas, float opacity) const {
     const AlphaColor opaque = fromHsva({m_hsva.hue, m_hsva.saturation, m_hsva.value, 1});
     canvas.fillRect(RoundRect(alpha), gradient({{opaque & 0x00FFFFFFu, 0}, {opaque, 1}}, {1, 0}), opacity);
     const float alphaX = alpha.left + m_hsva.alpha * alpha.width();
-    canvas.drawRect(RoundRect({alphaX - 1, alpha.top, alphaX + 1, alpha.bottom}), solidStroke(palette::kText), opacity);
+    canvas.drawRect(RoundRect({alphaX - 1, alpha.top, alphaX + 1, alpha.bottom}), solidStroke(palette::kText),
+                    opacity);
 }
 
 } // namespace kit

@@ -3,8 +3,8 @@
 
 #include "kit/base/Color.h"
 #include "kit/ui/Control.h"
-#include "kit/widgets/Hsv.h"
 #include "kit/ui/Notify.h"
+#include "kit/widgets/Hsv.h"
 
 #include <functional>
 

@@ -55,7 +55,8 @@ void Image::paint(Canvas& canvas) {
     if (!m_bitmap || m_bitmap->isEmpty())
         return;
     const Bitmap& b = *m_bitmap;
-    const SizeF size{static_cast<float>(b.width()) / b.bitmapScale(), static_cast<float>(b.height()) / b.bitmapScale()};
+    const SizeF size{static_cast<float>(b.width()) / b.bitmapScale(),
+                     static_cast<float>(b.height()) / b.bitmapScale()};
     const RectF source{0, 0, static_cast<float>(b.width()), static_cast<float>(b.height())};
     canvas.drawBitmap(b, source, wrapRect(m_wrapMode, size, localRect()), paintOpacity());
 }

@@ -14,7 +14,9 @@ namespace kit {
 // size inside the rectangle, centred. Stretch: scaled to fill the rectangle.
 enum class ImageWrapMode { Original, Fit, Stretch };
 inline constexpr std::array<std::string_view, 3> kImageWrapModeNames{"Original", "Fit", "Stretch"};
-constexpr std::span<const std::string_view> enumNames(ImageWrapMode) { return kImageWrapModeNames; }
+constexpr std::span<const std::string_view> enumNames(ImageWrapMode) {
+    return kImageWrapModeNames;
+}
 
 // Where a picture of pictureSize (dips) lands in box for a wrap mode; empty for an empty picture.
 RectF wrapRect(ImageWrapMode mode, SizeF pictureSize, const RectF& box);

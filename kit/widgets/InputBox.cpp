@@ -18,7 +18,9 @@ public:
     explicit PromptText(std::string_view text) : m_text(text) {}
 
 protected:
-    void paint(Canvas& canvas) override { canvas.fillText(localRect(), m_text, TextSettings{}, paintOpacity()); }
+    void paint(Canvas& canvas) override {
+        canvas.fillText(localRect(), m_text, TextSettings{}, paintOpacity());
+    }
 
 private:
     std::string m_text;
@@ -31,7 +33,8 @@ template <class T> T& place(Control& parent, std::unique_ptr<T> child, const Rec
 
 } // namespace
 
-InputBox::InputBox(FormServices& services, std::string_view caption, std::string_view prompt, std::string_view text)
+InputBox::InputBox(FormServices& services, std::string_view caption, std::string_view prompt,
+                   std::string_view text)
     : m_form(services) {
     m_form.setKind(FormKind::Tool);
     m_form.setCaption(caption);

@@ -15,7 +15,8 @@ namespace kit {
 // like any other: the program attaches its view to entry() before run(), as for its own forms.
 class InputBox {
 public:
-    InputBox(FormServices& services, std::string_view caption, std::string_view prompt, std::string_view text);
+    InputBox(FormServices& services, std::string_view caption, std::string_view prompt,
+             std::string_view text);
 
     Form& form() { return m_form; }
     TextEntry& entry() { return *m_entry; }

@@ -293,8 +293,8 @@ void ListBox::itemPressed(ListBoxItem& target, const MouseEvent& e) {
     if (m_multiSelect && e.shift.contains(ShiftKey::Ctrl)) {
         m_anchor = index;
         const bool want = !target.m_selected;
-        select([&](int i) { return i == index ? want : m_items[static_cast<std::size_t>(i)]->m_selected; }, index,
-               Notify::Yes);
+        select([&](int i) { return i == index ? want : m_items[static_cast<std::size_t>(i)]->m_selected; },
+               index, Notify::Yes);
     } else if (m_multiSelect && e.shift.contains(ShiftKey::Shift) && m_anchor >= 0) {
         const int from = std::min(m_anchor, index);
         const int to = std::max(m_anchor, index);
@@ -352,12 +352,24 @@ void ListBox::moveBy(int delta, ShiftState shift) {
 void ListBox::keyDown(KeyEvent& e) {
     const int page = rowsPerPage();
     switch (e.key) {
-    case keys::kUp: moveBy(-1, e.shift); break;
-    case keys::kDown: moveBy(1, e.shift); break;
-    case keys::kPageUp: moveBy(-page, e.shift); break;
-    case keys::kPageDown: moveBy(page, e.shift); break;
-    case keys::kHome: moveBy(-count(), e.shift); break;
-    case keys::kEnd: moveBy(count(), e.shift); break;
+    case keys::kUp:
+        moveBy(-1, e.shift);
+        break;
+    case keys::kDown:
+        moveBy(1, e.shift);
+        break;
+    case keys::kPageUp:
+        moveBy(-page, e.shift);
+        break;
+    case keys::kPageDown:
+        moveBy(page, e.shift);
+        break;
+    case keys::kHome:
+        moveBy(-count(), e.shift);
+        break;
+    case keys::kEnd:
+        moveBy(count(), e.shift);
+        break;
     case keys::kSpace:
         if (!m_showCheckboxes || !selected()) {
             Control::keyDown(e);
@@ -365,7 +377,9 @@ void ListBox::keyDown(KeyEvent& e) {
         }
         selected()->setChecked(!selected()->isChecked());
         break;
-    default: Control::keyDown(e); return;
+    default:
+        Control::keyDown(e);
+        return;
     }
     e.handled = true;
 }
@@ -382,8 +396,8 @@ void ListBox::mouseWheel(MouseWheelEvent& e) {
 void ListBox::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     canvas.fillRect(RoundRect(localRect()), solidBrush(palette::kBox), opacity);
-    canvas.drawRect(RoundRect(localRect()), solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame),
-                    opacity);
+    canvas.drawRect(RoundRect(localRect()),
+                    solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame), opacity);
 }
 
 } // namespace kit

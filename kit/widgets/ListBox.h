@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kit/ui/Control.h"
+#include "kit/ui/Notify.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/widgets/ListBoxItem.h"
-#include "kit/ui/Notify.h"
 
 #include <functional>
 #include <memory>

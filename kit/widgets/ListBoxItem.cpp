@@ -91,7 +91,8 @@ void ListBoxItem::pushToPart(std::string_view part, const std::string& text) {
     if (!root)
         return;
     if (Control* target = findStyleResource(part))
-        if (const meta::Target t = meta::resolve(*target, "Text"); t && t.prop->kind == meta::Kind::Text && t.prop->set)
+        if (const meta::Target t = meta::resolve(*target, "Text");
+            t && t.prop->kind == meta::Kind::Text && t.prop->set)
             t.prop->set(*t.obj, meta::Value{text});
 }
 

@@ -2,8 +2,8 @@
 // pressed as a toggle, alone or as one of a group in which one at most stays pressed.
 #pragma once
 
-#include "kit/widgets/Button.h"
 #include "kit/ui/Notify.h"
+#include "kit/widgets/Button.h"
 
 #include <functional>
 #include <string>

@@ -160,14 +160,28 @@ void TrackBar::keyDown(KeyEvent& e) {
     float target = m_value;
     switch (e.key) {
     case keys::kLeft:
-    case keys::kUp: target = m_value - step(); break;
+    case keys::kUp:
+        target = m_value - step();
+        break;
     case keys::kRight:
-    case keys::kDown: target = m_value + step(); break;
-    case keys::kPageUp: target = m_value - page; break;
-    case keys::kPageDown: target = m_value + page; break;
-    case keys::kHome: target = m_min; break;
-    case keys::kEnd: target = m_max; break;
-    default: Control::keyDown(e); return;
+    case keys::kDown:
+        target = m_value + step();
+        break;
+    case keys::kPageUp:
+        target = m_value - page;
+        break;
+    case keys::kPageDown:
+        target = m_value + page;
+        break;
+    case keys::kHome:
+        target = m_min;
+        break;
+    case keys::kEnd:
+        target = m_max;
+        break;
+    default:
+        Control::keyDown(e);
+        return;
     }
     e.handled = true;
     setValue(target);
@@ -197,7 +211,8 @@ void TrackBar::paint(Canvas& canvas) {
     canvas.fillRect(RoundRect(rect(kThumbLength / 2, at, t0, t1)), solidBrush(palette::kAccent), opacity);
     const RoundRect thumb(rect(at - kThumbLength / 2, at + kThumbLength / 2, 0, 2 * across), 2, 2);
     canvas.fillRect(thumb, solidBrush(isPressed() ? palette::kButtonPressed : palette::kButtonFace), opacity);
-    canvas.drawRect(thumb, solidStroke(isFocused() ? palette::kDefaultFrame : palette::kButtonFrame), opacity);
+    canvas.drawRect(thumb, solidStroke(isFocused() ? palette::kDefaultFrame : palette::kButtonFrame),
+                    opacity);
 }
 
 } // namespace kit

@@ -50,7 +50,8 @@ TreeNode& TreeNode::addNode(std::string_view text) {
 }
 
 void TreeNode::removeNode(TreeNode& child) {
-    const auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
+    const auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == m_children.end())
         return;
     m_tree.nodeLeaving(child);

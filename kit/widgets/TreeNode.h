@@ -16,7 +16,8 @@ class TreeView;
 // Owned by its parent node or by the tree view; changes repaint the tree.
 class TreeNode {
 public:
-    TreeNode(TreeView& tree, TreeNode* parent, std::string_view text) : m_tree(tree), m_parent(parent), m_text(text) {}
+    TreeNode(TreeView& tree, TreeNode* parent, std::string_view text)
+        : m_tree(tree), m_parent(parent), m_text(text) {}
     TreeNode(const TreeNode&) = delete;
     TreeNode& operator=(const TreeNode&) = delete;
 

@@ -69,7 +69,8 @@ void TreeView::removeNode(TreeNode& node) {
         parent->removeNode(node);
         return;
     }
-    const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const auto& n) { return n.get() == &node; });
+    const auto it =
+        std::find_if(m_nodes.begin(), m_nodes.end(), [&](const auto& n) { return n.get() == &node; });
     if (it == m_nodes.end())
         return;
     nodeLeaving(node);
@@ -118,7 +119,8 @@ TreeNode* TreeView::nodeAt(PointF p) const {
         return nullptr;
     const std::vector<TreeNode*> all = rows();
     const auto row = static_cast<std::ptrdiff_t>((p.y + m_scrollOffset) / kRowHeight);
-    return row >= 0 && row < static_cast<std::ptrdiff_t>(all.size()) ? all[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && row < static_cast<std::ptrdiff_t>(all.size()) ? all[static_cast<std::size_t>(row)]
+                                                                     : nullptr;
 }
 
 void TreeView::setScrollOffset(float offset) {
@@ -186,11 +188,20 @@ void TreeView::moveSelection(int key) {
     const int last = static_cast<int>(all.size()) - 1;
     int target = row;
     switch (key) {
-    case keys::kUp: target = row < 0 ? last : std::max(0, row - 1); break;
-    case keys::kDown: target = std::min(last, row + 1); break;
-    case keys::kHome: target = 0; break;
-    case keys::kEnd: target = last; break;
-    default: break;
+    case keys::kUp:
+        target = row < 0 ? last : std::max(0, row - 1);
+        break;
+    case keys::kDown:
+        target = std::min(last, row + 1);
+        break;
+    case keys::kHome:
+        target = 0;
+        break;
+    case keys::kEnd:
+        target = last;
+        break;
+    default:
+        break;
     }
     setSelected(all[static_cast<std::size_t>(std::max(0, target))]);
 }
@@ -201,7 +212,9 @@ void TreeView::keyDown(KeyEvent& e) {
     case keys::kUp:
     case keys::kDown:
     case keys::kHome:
-    case keys::kEnd: moveSelection(e.key); break;
+    case keys::kEnd:
+        moveSelection(e.key);
+        break;
     case keys::kRight:
         if (node && hasVisibleChild(*node)) {
             if (!node->isExpanded())
@@ -216,7 +229,9 @@ void TreeView::keyDown(KeyEvent& e) {
         else if (node && node->parent())
             setSelected(node->parent());
         break;
-    default: Control::keyDown(e); return;
+    default:
+        Control::keyDown(e);
+        return;
     }
     e.handled = true;
 }
@@ -246,8 +261,8 @@ void TreeView::setTextSettings(const TextSettings& settings) {
 void TreeView::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     canvas.fillRect(RoundRect(localRect()), solidBrush(palette::kBox), opacity);
-    canvas.drawRect(RoundRect(localRect()), solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame),
-                    opacity);
+    canvas.drawRect(RoundRect(localRect()),
+                    solidStroke(isFocused() ? palette::kDefaultFrame : palette::kFrame), opacity);
     const CanvasStateSaver saver(canvas);
     canvas.intersectClipRect(localRect());
     const std::vector<TreeNode*> all = rows();
@@ -258,7 +273,8 @@ void TreeView::paint(Canvas& canvas) {
             break;
         const TreeNode& node = *all[row];
         if (&node == m_selected)
-            canvas.fillRect(RoundRect({0, top, width(), top + kRowHeight}), solidBrush(palette::kSelection), opacity);
+            canvas.fillRect(RoundRect({0, top, width(), top + kRowHeight}), solidBrush(palette::kSelection),
+                            opacity);
         float left = rowIndent(node);
         if (hasVisibleChild(node)) {
             const float cx = left + kIndent / 2;
@@ -281,7 +297,8 @@ void TreeView::paint(Canvas& canvas) {
             const SizeF size = m_images->size();
             const RectF source{0, 0, static_cast<float>(image->width()), static_cast<float>(image->height())};
             const float imageTop = top + (kRowHeight - size.height) / 2;
-            canvas.drawBitmap(*image, source, {left, imageTop, left + size.width, imageTop + size.height}, opacity);
+            canvas.drawBitmap(*image, source, {left, imageTop, left + size.width, imageTop + size.height},
+                              opacity);
             left += size.width + kTextGap;
         }
         canvas.fillText({left, top, width(), top + kRowHeight}, node.text(), m_textSettings, opacity);

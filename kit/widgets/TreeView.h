@@ -71,7 +71,7 @@ private:
     void moveSelection(int key);
 
     std::vector<std::unique_ptr<TreeNode>> m_nodes;
-    TreeNode* m_selected = nullptr; // one of the nodes
+    TreeNode* m_selected = nullptr;      // one of the nodes
     const ImageList* m_images = nullptr; // not owned
     TextSettings m_textSettings;
     float m_scrollOffset = 0;

@@ -27,8 +27,8 @@ void drawBitmapCentred(Canvas& canvas, const Bitmap& bitmap, PointF centre, floa
     const float w = static_cast<float>(bitmap.width()) / bitmap.bitmapScale();
     const float h = static_cast<float>(bitmap.height()) / bitmap.bitmapScale();
     const RectF source{0, 0, static_cast<float>(bitmap.width()), static_cast<float>(bitmap.height())};
-    canvas.drawBitmap(bitmap, source, {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2},
-                      opacity);
+    canvas.drawBitmap(bitmap, source,
+                      {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2}, opacity);
 }
 
 } // namespace kit

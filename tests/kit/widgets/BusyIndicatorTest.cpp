@@ -1,8 +1,8 @@
-#include "../ui/FormFixture.h"
+#include "kit/widgets/BusyIndicator.h"
 
+#include "../ui/FormFixture.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/ManualTimerService.h"
-#include "kit/widgets/BusyIndicator.h"
 
 #include <gtest/gtest.h>
 

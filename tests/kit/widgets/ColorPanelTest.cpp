@@ -1,10 +1,9 @@
-#include "../ui/FormFixture.h"
-
 #include "kit/widgets/ColorPanel.h"
+
+#include "../ui/FormFixture.h"
 #include "kit/widgets/Hsv.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -19,9 +18,12 @@ TEST(HsvTest, ColoursGoToHsvAndBack) {
         float hue, saturation, value;
     };
     const Case cases[] = {
-        {MakeColor(255, 0, 0), 0, 1, 1},          {MakeColor(0, 255, 0), 120, 1, 1},
-        {MakeColor(0, 0, 255), 240, 1, 1},        {MakeColor(255, 0, 255), 300, 1, 1},
-        {MakeColor(128, 128, 128), 0, 0, 128 / 255.0f}, {MakeColor(0, 0, 0), 0, 0, 0},
+        {MakeColor(255, 0, 0), 0, 1, 1},
+        {MakeColor(0, 255, 0), 120, 1, 1},
+        {MakeColor(0, 0, 255), 240, 1, 1},
+        {MakeColor(255, 0, 255), 300, 1, 1},
+        {MakeColor(128, 128, 128), 0, 0, 128 / 255.0f},
+        {MakeColor(0, 0, 0), 0, 0, 0},
         {MakeColor(255, 128, 0, 64), 30.117647f, 1, 1},
     };
     for (const Case& c : cases) {
@@ -59,7 +61,7 @@ TEST_F(ColorPanelTest, DragsInEachAreaPickHueSaturationValueAndAlpha) {
     EXPECT_NEAR(panel.hsva().hue, 120, 1e-3);
     EXPECT_EQ(panel.color(), MakeColor(255, 255, 255));
 
-    window.press({50, 50}); // half saturation, half value
+    window.press({50, 50});  // half saturation, half value
     window.move({200, -50}); // held to the square's top right: saturation 1, value 1
     window.release({200, -50});
     EXPECT_EQ(panel.color(), MakeColor(0, 255, 0));

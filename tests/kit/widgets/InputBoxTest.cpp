@@ -1,11 +1,10 @@
-#include "../ui/FormFixture.h"
-
-#include "kit/ui/HeadlessNativeViews.h"
 #include "kit/widgets/InputBox.h"
 
-#include <gtest/gtest.h>
+#include "../ui/FormFixture.h"
+#include "kit/ui/HeadlessNativeViews.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -17,7 +16,8 @@ using kit::InputBox;
 // The dialog with a headless edit, and the user's part of its modal run.
 class InputBoxTest : public testing::Test, public uitest::FormFixture {
 public:
-    std::optional<std::string> ask(const std::function<void(HeadlessWindow&, kit::HeadlessTextEntryView&)>& user) {
+    std::optional<std::string>
+    ask(const std::function<void(HeadlessWindow&, kit::HeadlessTextEntryView&)>& user) {
         InputBox box(services, "Rename", "New name:", "Snow");
         kit::HeadlessTextEntryView& edit = kit::HeadlessTextEntryView::attach(box.entry());
         HeadlessWindow& window = HeadlessWindow::of(box.form());
@@ -55,8 +55,12 @@ TEST_F(InputBoxTest, OkOrEnterGiveTheTextAndCancelEscapeOrClosingGiveNothing) {
         void (*user)(HeadlessWindow&, kit::HeadlessTextEntryView&);
     };
     const Case cancels[] = {
-        {"Cancel", [](HeadlessWindow& w, kit::HeadlessTextEntryView& e) { e.type("x"), w.click({320, 100}); }},
-        {"Escape", [](HeadlessWindow& w, kit::HeadlessTextEntryView& e) { e.type("x"), w.keyDown(kit::kKeyEscape); }},
+        {"Cancel",
+         [](HeadlessWindow& w, kit::HeadlessTextEntryView& e) {
+             e.type("x"), w.click({320, 100});
+         }},
+        {"Escape",
+         [](HeadlessWindow& w, kit::HeadlessTextEntryView& e) { e.type("x"), w.keyDown(kit::kKeyEscape); }},
         {"nothing", [](HeadlessWindow&, kit::HeadlessTextEntryView& e) { e.type("x"); }},
     };
     for (const Case& c : cancels)

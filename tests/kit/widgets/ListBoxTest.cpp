@@ -1,13 +1,12 @@
+#include "kit/widgets/ListBox.h"
+
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
 #include "../ui/TextControl.h"
-
 #include "kit/ui/StyleRegistry.h"
 #include "kit/widgets/Keys.h"
-#include "kit/widgets/ListBox.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -36,7 +35,8 @@ private:
     std::string m_src;
 };
 
-template <class T = kit::Control> std::unique_ptr<T> part(std::string_view name, kit::RectF r, bool hitTest = false) {
+template <class T = kit::Control>
+std::unique_ptr<T> part(std::string_view name, kit::RectF r, bool hitTest = false) {
     auto p = std::make_unique<T>();
     p->setName(name);
     p->setBounds(r);

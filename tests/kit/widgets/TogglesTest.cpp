@@ -1,5 +1,4 @@
 #include "../ui/FormFixture.h"
-
 #include "kit/widgets/CheckBox.h"
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/RadioButton.h"
@@ -7,7 +6,6 @@
 #include "kit/widgets/Switch.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -50,7 +48,7 @@ TEST_F(TogglesTest, OneRadioButtonPerGroupAndParentIsChecked) {
     window.click({10, 30});
     EXPECT_FALSE(a.isChecked());
     EXPECT_TRUE(b.isChecked() && c.isChecked() && d.isChecked());
-    clock.advance(1000); // not a double click
+    clock.advance(1000);    // not a double click
     window.click({10, 30}); // a checked radio stays checked
     EXPECT_TRUE(b.isChecked());
     a.setChecked(true, kit::Notify::No); // quiet for the group as well

@@ -1,10 +1,9 @@
-#include "../ui/FormFixture.h"
-
-#include "kit/widgets/Keys.h"
 #include "kit/widgets/TrackBar.h"
 
-#include <gtest/gtest.h>
+#include "../ui/FormFixture.h"
+#include "kit/widgets/Keys.h"
 
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -55,9 +54,8 @@ TEST_F(TrackBarTest, KeysStepByFrequencyWithinTheLimits) {
         float value;
     };
     const Step steps[] = {
-        {kit::keys::kRight, 15}, {kit::keys::kUp, 10},    {kit::keys::kPageDown, 20},
-        {kit::keys::kEnd, 100},  {kit::keys::kDown, 100}, {kit::keys::kHome, 0},
-        {kit::keys::kLeft, 0},
+        {kit::keys::kRight, 15}, {kit::keys::kUp, 10},  {kit::keys::kPageDown, 20}, {kit::keys::kEnd, 100},
+        {kit::keys::kDown, 100}, {kit::keys::kHome, 0}, {kit::keys::kLeft, 0},
     };
     for (const Step& s : steps) {
         window.keyDown(s.key);
@@ -82,7 +80,9 @@ TEST_F(TrackBarTest, AVerticalBarRunsFromTheTopAndTheWheelSteps) {
     EXPECT_EQ(bar.value(), 80);
     window.wheel({20, 50}, 120);
     EXPECT_EQ(bar.value(), 81);
-    bar.onMouseWheel = [](kit::Control&, kit::MouseWheelEvent& e) { e.handled = true; }; // the user's own steps
+    bar.onMouseWheel = [](kit::Control&, kit::MouseWheelEvent& e) {
+        e.handled = true;
+    }; // the user's own steps
     window.wheel({20, 50}, 120);
     EXPECT_EQ(bar.value(), 81);
 }

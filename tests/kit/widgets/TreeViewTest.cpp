@@ -1,10 +1,9 @@
-#include "../ui/FormFixture.h"
-
-#include "kit/widgets/Keys.h"
 #include "kit/widgets/TreeView.h"
 
-#include <gtest/gtest.h>
+#include "../ui/FormFixture.h"
+#include "kit/widgets/Keys.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,8 @@ TEST_F(TreeViewTest, TheExpanderAndDoubleClicksOpenAndCloseNodes) {
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"Information", "Background", "Visual Effects"}));
     window.click(row(2, 8)); // on the expander mark
     EXPECT_TRUE(effects().isExpanded());
-    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"Information", "Background", "Visual Effects", "Snow", "Rain",
-                                                    "Leaves"}));
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"Information", "Background", "Visual Effects", "Snow",
+                                                    "Rain", "Leaves"}));
     EXPECT_TRUE(changes.empty()); // the mark does not select
 
     clock.advance(1000);
@@ -66,8 +65,8 @@ TEST_F(TreeViewTest, PressesAndKeysSelectRowsAndFoldingMovesTheSelectionUp) {
     window.keyDown(kit::keys::kDown); // past the hidden node
     window.keyDown(kit::keys::kDown);
     EXPECT_EQ(tree.scrollOffset(), 20); // the last row scrolled into view
-    window.keyDown(kit::keys::kLeft); // to the parent
-    window.keyDown(kit::keys::kLeft); // collapses
+    window.keyDown(kit::keys::kLeft);   // to the parent
+    window.keyDown(kit::keys::kLeft);   // collapses
     EXPECT_FALSE(effects().isExpanded());
     window.keyDown(kit::keys::kRight); // expands
     window.keyDown(kit::keys::kRight); // to the first child
