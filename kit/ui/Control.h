@@ -265,6 +265,12 @@ protected:
     // Draws this control only, in local coordinates, with paintOpacity().
     virtual void paint(Canvas&) {}
     virtual void resized();
+    // After realign() placed the children: containers that place their children themselves
+    // (lists) do it here, so they follow beginUpdate()/endUpdate() as aligned children do.
+    virtual void childrenAligned() {}
+    // This control or an ancestor was shown, hidden, enabled or disabled, or the control came
+    // into or left a tree: whatever runs only while the control can be seen (a spinner) checks here.
+    virtual void shownChanged() {}
 
     // Input hooks, called by the router; each default calls the matching handler.
     virtual void mouseDown(MouseEvent& e);
@@ -298,6 +304,7 @@ private:
     void placeChildren(std::span<const AlignItem> items);
     void realignPending();
     void withdrawInput();
+    void notifyShownChanged();
     struct PaintState {
         float opacity = 1;   // product of the opacities down to here
         bool enabled = true; // false inside a disabled subtree

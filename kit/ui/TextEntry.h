@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ui/NativeControl.h"
+#include "kit/ui/Notify.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace kit {
-
-// Whether a setter raises the events a user's change would.
-enum class Notify : std::uint8_t { No, Yes };
 
 // Positions count UTF-16 code units, as the platform's edit windows and the stored texts do.
 struct TextSelection {
