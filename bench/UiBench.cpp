@@ -56,9 +56,11 @@ public:
     Control* focused() const override { return nullptr; }
     void inputWithdrawn(Control&) override {}
     void cursorChanged(Control&) override {}
+    const TextMetrics& textMetrics() const override { return metrics; }
 
     int count = 0;
     RectF dirty;
+    FakeTextMetrics metrics;
 };
 
 struct Scene {

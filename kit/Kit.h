@@ -29,7 +29,8 @@
 // painting changes state. To repaint, call repaint(): the request goes up to the form as a
 // rectangle. Effects draw a subtree offscreen and process the bitmap; renderToBitmap() takes a
 // snapshot. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
-// measure text with FakeTextMetrics.
+// measure text with FakeTextMetrics. Outside painting a control measures text through its host
+// (host()->textMetrics(): the WindowFactory's metrics); off a form it measures once attached.
 //
 // INPUT. The form's router finds the target with hitTest() and calls the control's protected
 // hooks (mouseDown, keyDown ...). Subclasses override the hooks; users set the public onXxx

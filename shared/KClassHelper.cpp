@@ -1,9 +1,12 @@
 #include "KClassHelper.h"
 
+#include "TextCase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace KClassHelper {
 
@@ -105,6 +108,34 @@ void SetRotateAngle(kit::Control& control, float degrees) {
 }
 kit::PointF GetRotateCenter(kit::Control& control) {
     return control.rotationCenter().point();
+}
+
+void OnlyCheckItem(kit::ListBox& list, kit::ListBoxItem& item) {
+    int index = -1;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.item(i) == &item)
+            index = i;
+        else
+            list.item(i)->setChecked(false);
+    }
+    if (index < 0)
+        return;
+    list.setItemIndex(index);
+    item.setChecked(true);
+}
+
+void OnlyCheckItemByText(kit::ListBox& list, std::string_view text) {
+    const std::string wanted = TextCase::LocaleLower(text);
+    int last = -1;
+    for (int i = 0; i < list.count(); ++i) {
+        kit::ListBoxItem& item = *list.item(i);
+        const bool match = TextCase::LocaleLower(item.text()) == wanted;
+        item.setChecked(match);
+        if (match)
+            last = i;
+    }
+    if (last >= 0)
+        list.setItemIndex(last);
 }
 
 } // namespace KClassHelper

@@ -3,14 +3,11 @@
 // and the rotation of a control, and checking one item of a list box.
 #pragma once
 
-#include "TextCase.h"
-
 #include "kit/gfx/Brush.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlValues.h"
+#include "kit/widgets/ListBox.h"
 
-#include <concepts>
-#include <string>
 #include <string_view>
 
 namespace KClassHelper {
@@ -52,44 +49,11 @@ float GetRotateAngle(const kit::Control& control); // degrees
 void SetRotateAngle(kit::Control& control, float degrees);
 kit::PointF GetRotateCenter(kit::Control& control); // relative to the size, 0..1
 
-// What the list-box helpers need of a list box: its items by index, each with a text and a check
-// mark, and the selected index.
-template <class List>
-concept CheckListBox = requires(List& list, int i, bool checked) {
-    { list.count() } -> std::convertible_to<int>;
-    { list.item(i).text() } -> std::convertible_to<std::string_view>;
-    list.item(i).setChecked(checked);
-    list.setItemIndex(i);
-};
-
-// Unchecks every other item, then selects and checks item (an item of list).
-template <CheckListBox List, class Item> void OnlyCheckItem(List& list, Item& item) {
-    int index = -1;
-    for (int i = 0; i < static_cast<int>(list.count()); ++i) {
-        if (&list.item(i) == &item)
-            index = i;
-        else
-            list.item(i).setChecked(false);
-    }
-    if (index < 0)
-        return;
-    list.setItemIndex(index);
-    item.setChecked(true);
-}
-
+// Unchecks every other item, then selects and checks item (an item of list: for any other, every
+// item is unchecked and the selection stays).
+void OnlyCheckItem(kit::ListBox& list, kit::ListBoxItem& item);
 // Checks exactly the items whose text is text (ignoring case by the user's locale) and selects
 // the last of them; the selection stays when none matches.
-template <CheckListBox List> void OnlyCheckItemByText(List& list, std::string_view text) {
-    const std::string wanted = TextCase::LocaleLower(text);
-    int last = -1;
-    for (int i = 0; i < static_cast<int>(list.count()); ++i) {
-        const bool match = TextCase::LocaleLower(list.item(i).text()) == wanted;
-        list.item(i).setChecked(match);
-        if (match)
-            last = i;
-    }
-    if (last >= 0)
-        list.setItemIndex(last);
-}
+void OnlyCheckItemByText(kit::ListBox& list, std::string_view text);
 
 } // namespace KClassHelper

@@ -6,6 +6,7 @@
 namespace kit {
 
 class Control;
+class TextMetrics;
 
 // Implemented by the form (and by test fixtures). The root control holds it; every control of the
 // tree reaches it through host(). Form coordinates are the root's absolute coordinates, in dips.
@@ -35,6 +36,10 @@ public:
 
     // The control under the mouse changed its cursor.
     virtual void cursorChanged(Control& control) = 0;
+
+    // Measures text as the form's painting lays it out, for controls that size themselves or
+    // their parts to their text outside painting.
+    virtual const TextMetrics& textMetrics() const = 0;
 };
 
 } // namespace kit

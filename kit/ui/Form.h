@@ -135,6 +135,7 @@ public:
     Control* focused() const override { return m_router.focused(); }
     void inputWithdrawn(Control& control) override { m_router.inputWithdrawn(control); }
     void cursorChanged(Control& control) override { m_router.cursorChanged(control); }
+    const TextMetrics& textMetrics() const override { return m_services.windows.textMetrics(); }
 
 private:
     friend Form& showModeless(std::unique_ptr<Form> form);

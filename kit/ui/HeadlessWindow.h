@@ -2,6 +2,7 @@
 // input to the form the way a platform backend does.
 #pragma once
 
+#include "kit/gfx/FakeTextMetrics.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/WindowBackend.h"
 
@@ -84,11 +85,16 @@ private:
     bool m_buttons[3] = {};
 };
 
+// Its forms measure text with the fixed fake metrics, as the tests' recording canvases do.
 class HeadlessWindowFactory final : public WindowFactory {
 public:
     std::unique_ptr<WindowBackend> createWindow(Form& form) override {
         return std::make_unique<HeadlessWindow>(form);
     }
+    const TextMetrics& textMetrics() const override { return m_metrics; }
+
+private:
+    FakeTextMetrics m_metrics;
 };
 
 } // namespace kit

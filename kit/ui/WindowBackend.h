@@ -13,6 +13,7 @@
 namespace kit {
 
 class Form;
+class TextMetrics;
 
 // A platform window (an HWND) as an opaque integer; 0 is none.
 using NativeHandle = std::uintptr_t;
@@ -52,6 +53,8 @@ class WindowFactory {
 public:
     virtual ~WindowFactory() = default;
     virtual std::unique_ptr<WindowBackend> createWindow(Form& form) = 0;
+    // How the forms' text is measured: what their controls size themselves to.
+    virtual const TextMetrics& textMetrics() const = 0;
 };
 
 } // namespace kit

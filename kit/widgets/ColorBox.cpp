@@ -1,6 +1,6 @@
 #include "kit/widgets/ColorBox.h"
 
-#include "kit/widgets/ControlPalette.h"
+#include "kit/widgets/Palette.h"
 #include "kit/widgets/WidgetPaint.h"
 
 namespace kit {

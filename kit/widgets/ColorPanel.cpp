@@ -1,7 +1,7 @@
 #include "kit/widgets/ColorPanel.h"
 
 #include "kit/gfx/Canvas.h"
-#include "kit/widgets/ControlPalette.h"
+#include "kit/widgets/Palette.h"
 #include "kit/widgets/WidgetPaint.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 #include "kit/widgets/TabControl.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/TextMetrics.h"
+#include "kit/widgets/ImageList.h"
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Palette.h"
 
@@ -57,7 +59,16 @@ private:
             mark.color = palette::kAccent;
             canvas.fillRect(RoundRect({r.left, r.bottom - 2, r.right, r.bottom}), mark, paintOpacity());
         }
-        canvas.fillText(r, tab.text(), headerText(), paintOpacity());
+        RectF content{r.left + TabControl::kHeaderPadding, r.top, r.right - TabControl::kHeaderPadding, r.bottom};
+        if (const Bitmap* image = m_owner.headerImage(tab)) {
+            const SizeF size = m_owner.images()->size();
+            const RectF source{0, 0, static_cast<float>(image->width()), static_cast<float>(image->height())};
+            const float top = (r.top + r.bottom - size.height) / 2;
+            canvas.drawBitmap(*image, source, {content.left, top, content.left + size.width, top + size.height},
+                              paintOpacity());
+            content.left += size.width + TabControl::kImageGap;
+        }
+        canvas.fillText(content, tab.text(), headerText(), paintOpacity());
     }
 
     TabControl& m_owner;
@@ -205,15 +216,25 @@ void TabControl::setPositionOrdinal(int ordinal) {
         setTabPosition(static_cast<TabPosition>(ordinal));
 }
 
-void TabControl::setTextMetrics(const TextMetrics* metrics) {
-    m_metrics = metrics;
+void TabControl::setImages(const ImageList* images) {
+    if (images == m_images)
+        return;
+    m_images = images;
     m_strip->repaint();
 }
 
+const Bitmap* TabControl::headerImage(const TabItem& tab) const {
+    const Bitmap* image = m_images ? m_images->bitmap(tab.imageIndex()) : nullptr;
+    return image && !image->isEmpty() ? image : nullptr;
+}
+
 float TabControl::headerWidth(const TabItem& tab) const {
-    if (!m_metrics)
-        return kUnmeasuredHeaderWidth;
-    return MeasureText(*m_metrics, tab.text(), headerText(), 0).width + 2 * kHeaderPadding;
+    const ControlHost* form = host();
+    float w = form ? MeasureText(form->textMetrics(), tab.text(), headerText(), 0).width + 2 * kHeaderPadding
+                   : kUnmeasuredHeaderWidth;
+    if (headerImage(tab))
+        w += m_images->size().width + kImageGap;
+    return w;
 }
 
 std::vector<TabControl::Header> TabControl::headers() const {

@@ -2,7 +2,6 @@
 // shows at a time, chosen by index, by a click on its header, or by stepping over hidden tabs.
 #pragma once
 
-#include "kit/gfx/TextMetrics.h"
 #include "kit/ui/Control.h"
 
 #include <string>
@@ -11,11 +10,12 @@
 
 namespace kit {
 
+class ImageList;
 class TabControl;
 
 // A page of a tab control; its children are the page's content. Its "Visible" is the tab's: a
 // hidden tab has no header and cannot be chosen. (Whether the page shows is the tab control's
-// business.) ImageIndex is stored for the owner's image list; -1 is none.
+// business.) ImageIndex is the header's picture in the owner's image list; -1 is none.
 class TabItem : public Control {
 public:
     static const meta::ClassInfo& staticClass() noexcept;
@@ -44,11 +44,14 @@ enum class TabPosition { Top, Bottom, None };
 
 // TabIndex -1 means no page. Choosing a hidden tab or an index out of range changes nothing;
 // hiding the active tab moves to the next visible tab (else the previous one, else none).
+// A header fits its text, measured with the form's text metrics (a fixed width off a form), and
+// the tab's picture from Images before it, at the list's size.
 class TabControl : public Control {
 public:
     static constexpr float kHeaderHeight = 28;
     static constexpr float kHeaderPadding = 12; // each side of a header's text
     static constexpr float kUnmeasuredHeaderWidth = 96;
+    static constexpr float kImageGap = 4; // between a header's picture and its text
 
     TabControl();
 
@@ -75,8 +78,11 @@ public:
         RectF rect;
     };
     std::vector<Header> headers() const;
-    // Not owned; outlives the control. Headers fit their text with it, else take a fixed width.
-    void setTextMetrics(const TextMetrics* metrics);
+    // The headers' pictures, by each tab's ImageIndex.
+    const ImageList* images() const { return m_images; }
+    void setImages(const ImageList* images); // not owned
+    // The picture of tab's header; nullptr for none.
+    const Bitmap* headerImage(const TabItem& tab) const;
 
     Handler onChange;
 
@@ -94,7 +100,7 @@ private:
     std::vector<TabItem*> m_tabs; // owned by m_pages
     int m_index = -1;
     TabPosition m_position = TabPosition::Top;
-    const TextMetrics* m_metrics = nullptr; // not owned
+    const ImageList* m_images = nullptr; // not owned
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/widgets/Text.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/TextMetrics.h"
 
 #include <limits>
 
@@ -63,22 +64,19 @@ void Text::setPrefixOrdinal(int ordinal) {
         setPrefixStyle(static_cast<TextPrefix>(ordinal));
 }
 
-void Text::setTextMetrics(const TextMetrics* metrics) {
-    m_metrics = metrics;
-    adjustSize();
-}
-
 void Text::textChanged() {
     adjustSize();
     repaint();
 }
 
 SizeF Text::preferredSize() const {
-    if (!m_metrics)
+    const ControlHost* form = host();
+    if (!form)
         return size();
+    const TextMetrics& metrics = form->textMetrics();
     if (!isWordWrap())
-        return MeasureText(*m_metrics, m_text, settings(), std::numeric_limits<float>::max());
-    return {width(), MeasureText(*m_metrics, m_text, settings(), width()).height};
+        return MeasureText(metrics, m_text, settings(), std::numeric_limits<float>::max());
+    return {width(), MeasureText(metrics, m_text, settings(), width()).height};
 }
 
 void Text::paint(Canvas& canvas) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "kit/gfx/Text.h"
-#include "kit/gfx/TextMetrics.h"
 #include "kit/ui/Control.h"
 #include "kit/widgets/TextSettingsValue.h"
 
@@ -13,9 +12,9 @@
 namespace kit {
 
 // Settings start centred both ways, wrapping, untrimmed, hiding single "&" (and "&&" draws "&").
-// AutoSize measures the stored text (not the formatted one) through the text metrics given by
-// setTextMetrics: the width and height of one line per paragraph, or, with word wrap, the height
-// at the current width. Stretch lays the text out in a 1000 x 1000 box and scales the laid-out
+// AutoSize measures the stored text (not the formatted one) through the form's text metrics: the
+// width and height of one line per paragraph, or, with word wrap, the height at the current
+// width; off a form the size stays as it is until the control is attached to one. Stretch lays the text out in a 1000 x 1000 box and scales the laid-out
 // text onto the local rectangle; nothing is drawn when either is 0.01 or less on a side.
 class Text : public Control {
 public:
@@ -40,14 +39,14 @@ public:
     TextPrefix prefixStyle() const { return settings().prefix; }
     void setPrefixStyle(TextPrefix prefix);
 
-    // Not owned; outlives the control. Without it AutoSize keeps the size as it is.
-    void setTextMetrics(const TextMetrics* metrics);
     SizeF preferredSize() const override;
 
 protected:
     // Between the stored and the painted text: subclasses transform what is shown.
     virtual std::string formatText(std::string_view text) const { return std::string(text); }
     void paint(Canvas& canvas) override;
+    // Coming onto a form: the text can be measured now.
+    void shownChanged() override { adjustSize(); }
 
 private:
     // Stored PrefixStyle ordinals: Show 0, Hide 1, None 2.
@@ -61,7 +60,6 @@ private:
     std::string m_text;
     TextSettingsValue m_settings;
     bool m_stretch = false;
-    const TextMetrics* m_metrics = nullptr; // not owned
 };
 
 } // namespace kit

@@ -1,7 +1,7 @@
 #include "kit/widgets/TrackBar.h"
 
 #include "kit/gfx/Canvas.h"
-#include "kit/widgets/ControlPalette.h"
+#include "kit/widgets/Palette.h"
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/WidgetPaint.h"
 

@@ -1,6 +1,6 @@
 #include "kit/widgets/WidgetPaint.h"
 
-#include "kit/widgets/ControlPalette.h"
+#include "kit/widgets/Palette.h"
 
 #include <cmath>
 

@@ -28,7 +28,7 @@ public:
 
     std::unique_ptr<WindowBackend> createWindow(Form& form) override;
 
-    const TextMetrics& textMetrics() const { return m_metrics; }
+    const TextMetrics& textMetrics() const override { return m_metrics; }
     const GlyphSource* glyphs() const { return m_glyphs; }
     // The hidden window that owns the forms kept off the task bar.
     HWND hiddenOwner() const { return m_hiddenOwner.get(); }

@@ -113,43 +113,51 @@ TEST(KClassHelper, WholePositionsAndRotationMoveTheControl) {
 
 namespace {
 
-// The little of a list box that the helpers use.
-struct FakeItem {
-    std::string label;
-    bool checked = true;
-    const std::string& text() const { return label; }
-    void setChecked(bool c) { checked = c; }
-};
+// Items C, d, E and D, all checked, with check boxes shown; changes of the selection and of the
+// check marks are counted as the list reports them.
+struct LetterList {
+    kit::ListBox list;
+    int selectionChanges = 0;
+    int checkChanges = 0;
 
-struct FakeList {
-    std::vector<FakeItem> items;
-    int selected = 0;
-    int count() const { return static_cast<int>(items.size()); }
-    FakeItem& item(int i) { return items[static_cast<std::size_t>(i)]; }
-    void setItemIndex(int i) { selected = i; }
+    LetterList() {
+        list.setShowCheckboxes(true);
+        for (const char* text : {"C", "d", "E", "D"})
+            list.addItem(text).setChecked(true);
+        list.setItemIndex(1);
+        list.onChange = [this](kit::ListBox&) { ++selectionChanges; };
+        list.onChangeCheck = [this](kit::ListBox&, kit::ListBoxItem&) { ++checkChanges; };
+    }
 
     std::vector<bool> checks() const {
         std::vector<bool> out;
-        for (const FakeItem& item : items)
-            out.push_back(item.checked);
+        for (const kit::ListBoxItem* item : list.items())
+            out.push_back(item->isChecked());
         return out;
     }
 };
 
-FakeList letters() {
-    return FakeList{{{"C"}, {"d"}, {"E"}, {"D"}}};
-}
-
 } // namespace
 
-static_assert(CheckListBox<FakeList>);
-
 TEST(KClassHelper, OnlyCheckItemChecksAndSelectsThatItemAlone) {
-    FakeList list = letters();
-    list.items[2].checked = false;
-    OnlyCheckItem(list, list.items[2]);
-    EXPECT_EQ(list.checks(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(list.selected, 2);
+    LetterList f;
+    f.list.item(2)->setChecked(false);
+    f.checkChanges = 0;
+    OnlyCheckItem(f.list, *f.list.item(2));
+    EXPECT_EQ(f.checks(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(f.list.itemIndex(), 2);
+    EXPECT_TRUE(f.list.item(2)->isSelected());
+    EXPECT_EQ(f.selectionChanges, 1);
+    EXPECT_EQ(f.checkChanges, 4);
+}
+
+TEST(KClassHelper, OnlyCheckItemOfAnotherListUnchecksAllAndKeepsTheSelection) {
+    LetterList f;
+    kit::ListBox other;
+    OnlyCheckItem(f.list, other.addItem("C"));
+    EXPECT_EQ(f.checks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(f.list.itemIndex(), 1);
+    EXPECT_EQ(f.selectionChanges, 0);
 }
 
 TEST(KClassHelper, OnlyCheckItemByTextChecksEveryMatchAndSelectsTheLast) {
@@ -163,10 +171,9 @@ TEST(KClassHelper, OnlyCheckItemByTextChecksEveryMatchAndSelectsTheLast) {
         {"all", {false, false, false, false}, 1}, // nothing matches: the selection stays
     };
     for (const auto& c : cases) {
-        FakeList list = letters();
-        list.selected = 1;
-        OnlyCheckItemByText(list, c.text);
-        EXPECT_EQ(list.checks(), c.checks) << c.text;
-        EXPECT_EQ(list.selected, c.selected) << c.text;
+        LetterList f;
+        OnlyCheckItemByText(f.list, c.text);
+        EXPECT_EQ(f.checks(), c.checks) << c.text;
+        EXPECT_EQ(f.list.itemIndex(), c.selected) << c.text;
     }
 }

@@ -1,6 +1,8 @@
-// A control host for tests: records invalidations and withdrawals, keeps capture and focus.
+// A control host for tests: records invalidations and withdrawals, keeps capture and focus, and
+// measures text with the fake metrics.
 #pragma once
 
+#include "kit/gfx/FakeTextMetrics.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlHost.h"
 
@@ -28,6 +30,7 @@ public:
             captured = nullptr;
     }
     void cursorChanged(Control&) override {}
+    const TextMetrics& textMetrics() const override { return metrics; }
 
     PointF origin;
     float pixelsPerDip = 1;
@@ -35,6 +38,7 @@ public:
     std::vector<Control*> withdrawn; // identity only: may be gone
     Control* captured = nullptr;
     Control* focus = nullptr;
+    FakeTextMetrics metrics;
 };
 
 } // namespace kit::test

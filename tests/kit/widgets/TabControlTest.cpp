@@ -1,10 +1,14 @@
 #include "kit/widgets/TabControl.h"
 
+#include "kit/gfx/FakeTextMetrics.h"
+#include "kit/gfx/RecordingCanvas.h"
+#include "kit/widgets/ImageList.h"
 #include "tests/kit/meta/FakeTextRules.h"
 #include "tests/kit/ui/FormFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,13 @@ namespace {
 using kit::TabControl;
 using kit::TabPosition;
 
-// Three tabs on a form, 96 dips a header (no text metrics), changes counted.
+// The width of a header of that many characters, measured on a form with the fake metrics.
+float measuredHeader(int characters) {
+    return static_cast<float>(characters) * 12 * kit::FakeTextMetrics::kAdvance + 2 * TabControl::kHeaderPadding;
+}
+
+// Three tabs on a form, headers measured with the fake metrics (88.8, 81.6 and 67.2 dips wide),
+// changes counted.
 class TabControlTest : public ::testing::Test {
 public:
     TabControlTest() {
@@ -83,7 +93,9 @@ TEST_F(TabControlTest, HeadersFollowTheVisibleTabsAndPagesFillTheControl) {
     const auto headers = tabs.headers();
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[1].index, 2);
-    EXPECT_EQ(headers[1].rect, (kit::RectF{96, 0, 192, TabControl::kHeaderHeight}));
+    EXPECT_FLOAT_EQ(headers[1].rect.left, measuredHeader(9));                        // "Installed"
+    EXPECT_FLOAT_EQ(headers[1].rect.right, measuredHeader(9) + measuredHeader(6)); // "Online"
+    EXPECT_EQ(headers[1].rect.bottom, TabControl::kHeaderHeight);
     EXPECT_EQ(tabs.tab(0).boundsRect(), (kit::RectF{0, 0, 400, 300 - TabControl::kHeaderHeight}));
     tabs.setTabPosition(TabPosition::None);
     EXPECT_TRUE(tabs.headers().empty());
@@ -113,6 +125,54 @@ TEST_F(TabControlTest, TabIndexAndTabVisibilityComeByPath) {
     ASSERT_TRUE(kit::meta::setProp(tabs, "pages.tiOnline.Visible", std::string("false"), rules));
     EXPECT_FALSE(tabs.tab(2).isTabVisible());
     EXPECT_EQ(tabs.tabIndex(), 1);
+}
+
+TEST(TabControl, HeadersAreMeasuredOnceTheControlIsOnAForm) {
+    auto owned = std::make_unique<TabControl>();
+    TabControl& tabs = *owned;
+    tabs.addTab("Installed");
+    tabs.addTab("Online");
+    EXPECT_EQ(tabs.headers()[1].rect.left, TabControl::kUnmeasuredHeaderWidth);
+    uitest::FormFixture f;
+    f.form.root().add(std::move(owned));
+    EXPECT_FLOAT_EQ(tabs.headers()[1].rect.left, measuredHeader(9));
+}
+
+TEST_F(TabControlTest, AHeaderShowsItsTabsPictureBeforeItsText) {
+    kit::ImageList images({16, 16});
+    const auto picture = std::make_shared<kit::Bitmap>(32, 32);
+    images.add(picture);
+    tabs.setImages(&images);
+    tabs.tab(1).setImageIndex(0);
+    tabs.tab(2).setImageIndex(5); // none in the list: no picture, no room for one
+
+    const auto headers = tabs.headers();
+    const float left = measuredHeader(9);
+    EXPECT_FLOAT_EQ(headers[1].rect.right - left, measuredHeader(8) + 16 + TabControl::kImageGap);
+    EXPECT_FLOAT_EQ(headers[2].rect.right - headers[2].rect.left, measuredHeader(6));
+
+    const kit::FakeTextMetrics metrics;
+    kit::RecordingCanvas canvas(metrics);
+    tabs.paintTree(canvas);
+    std::vector<kit::DrawCall> pictures, texts;
+    for (const kit::DrawCall& call : canvas.calls()) {
+        if (call.op == kit::DrawOp::DrawBitmap)
+            pictures.push_back(call);
+        if (call.op == kit::DrawOp::FillText)
+            texts.push_back(call);
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].bitmap, picture.get());
+    EXPECT_EQ(pictures[0].source, (kit::RectF{0, 0, 32, 32}));
+    const float imageLeft = left + TabControl::kHeaderPadding;
+    EXPECT_FLOAT_EQ(pictures[0].rect.left, imageLeft);
+    EXPECT_FLOAT_EQ(pictures[0].rect.right, imageLeft + 16);
+    EXPECT_EQ(pictures[0].rect.top, 6); // centred in the 28-dip header
+    EXPECT_EQ(pictures[0].rect.bottom, 22);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].text, "WorkShop");
+    EXPECT_FLOAT_EQ(texts[1].rect.left, imageLeft + 16 + TabControl::kImageGap);
+    EXPECT_FLOAT_EQ(texts[1].rect.right, headers[1].rect.right - TabControl::kHeaderPadding);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "kit/widgets/Label.h"
 
 #include "tests/kit/meta/FakeTextRules.h"
+#include "tests/kit/ui/FormFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ std::vector<kit::DrawCall> paint(kit::Control& c) {
     return canvas.calls();
 }
 
-// Fake metrics at the default 12 dips: 7.2 a character, 14.4 a line.
+// Fake metrics at the default 12 dips: 7.2 a character, 14.4 a line. A label made off a form
+// keeps its size until it is put on one.
 TEST(Text, AutoSizeMeasuresTheStoredText) {
     struct Case {
         const char* what;
@@ -36,26 +39,27 @@ TEST(Text, AutoSizeMeasuresTheStoredText) {
         {"hidden prefix", "Rain && Snow", false, kit::TextPrefix::Hide, {79.2f, 14.4f}},
         {"prefix drawn as it is", "Rain && Snow", false, kit::TextPrefix::None, {86.4f, 14.4f}},
     };
-    const kit::FakeTextMetrics metrics;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        kit::Label label;
-        label.setWidth(80);
+        auto owned = std::make_unique<kit::Label>();
+        kit::Label& label = *owned;
+        label.setSize({80, 20});
         label.setWordWrap(c.wordWrap);
         label.setPrefixStyle(c.prefix);
         label.setText(c.text);
-        label.setTextMetrics(&metrics);
         label.setAutoSize(true);
+        EXPECT_EQ(label.size(), (SizeF{80, 20}));
+        uitest::FormFixture f;
+        f.form.root().add(std::move(owned));
         EXPECT_NEAR(label.width(), c.size.width, 1e-3);
         EXPECT_NEAR(label.height(), c.size.height, 1e-3);
     }
 }
 
 TEST(Text, AutoSizeFollowsChangesOfTextAndFont) {
-    const kit::FakeTextMetrics metrics;
-    kit::Label label;
+    uitest::FormFixture f;
+    kit::Label& label = f.form.root().add(std::make_unique<kit::Label>());
     label.setWordWrap(false);
-    label.setTextMetrics(&metrics);
     label.setAutoSize(true);
     label.setText("abc");
     EXPECT_NEAR(label.width(), 21.6, 1e-3);

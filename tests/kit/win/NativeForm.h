@@ -58,6 +58,9 @@ struct PlainWindowFactory final : kit::WindowFactory {
     std::unique_ptr<kit::WindowBackend> createWindow(kit::Form& form) override {
         return std::make_unique<PlainWindow>(form);
     }
+    const kit::TextMetrics& textMetrics() const override { return metrics; }
+
+    kit::FakeTextMetrics metrics;
 };
 
 inline void pumpMessages() {
