@@ -71,8 +71,8 @@ void ComboBox::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     const RectF r = localRect();
     combopaint::field(canvas, r, palette::kField, isFocused() ? palette::kAccent : palette::kFrame, opacity);
-    combopaint::text(canvas, {r.left, r.top, r.right - kButtonWidth, r.bottom}, selectedText(), palette::kText,
-                     opacity);
+    combopaint::text(canvas, {r.left, r.top, r.right - kButtonWidth, r.bottom}, selectedText(),
+                     palette::kText, opacity);
     combopaint::arrow(canvas, {r.right - kButtonWidth, r.top, r.right, r.bottom}, opacity);
 }
 
@@ -106,21 +106,37 @@ void ComboBox::keyDown(KeyEvent& e) {
     e.handled = true;
     switch (e.key) {
     case keys::kUp:
-    case keys::kLeft: moveChoice(-1); break;
+    case keys::kLeft:
+        moveChoice(-1);
+        break;
     case keys::kDown:
         if (e.shift.contains(ShiftKey::Alt))
             dropDown();
         else
             moveChoice(1);
         break;
-    case keys::kRight: moveChoice(1); break;
-    case keys::kPageUp: moveChoice(-page); break;
-    case keys::kPageDown: moveChoice(page); break;
-    case keys::kHome: setItemIndex(std::min(0, last)); break;
-    case keys::kEnd: setItemIndex(last); break;
+    case keys::kRight:
+        moveChoice(1);
+        break;
+    case keys::kPageUp:
+        moveChoice(-page);
+        break;
+    case keys::kPageDown:
+        moveChoice(page);
+        break;
+    case keys::kHome:
+        setItemIndex(std::min(0, last));
+        break;
+    case keys::kEnd:
+        setItemIndex(last);
+        break;
     case keys::kSpace:
-    case kKeyF4: dropDown(); break;
-    default: e.handled = false; break;
+    case kKeyF4:
+        dropDown();
+        break;
+    default:
+        e.handled = false;
+        break;
     }
 }
 

@@ -61,8 +61,9 @@ void ComboDropDown::open(Control& target, std::span<const std::string> items, in
     Control& root = target.root();
     const RectF t = rectIn(target, root);
     const RectF area = root.localRect();
-    const float h = static_cast<float>(std::min<int>(static_cast<int>(m_items.size()), kMaxRows)) * kRowHeight +
-                    2 * kFrame;
+    const float h =
+        static_cast<float>(std::min<int>(static_cast<int>(m_items.size()), kMaxRows)) * kRowHeight +
+        2 * kFrame;
     const float w = t.right - t.left;
     const float top = t.bottom + h <= area.bottom || t.top - h < area.top ? t.bottom : t.top - h;
     const float left = std::max(area.left, std::min(t.left, area.right - w));
@@ -85,15 +86,32 @@ bool ComboDropDown::handleKey(int key) {
     const int last = static_cast<int>(m_items.size()) - 1;
     const int page = std::max(1, visibleRows() - 1);
     switch (key) {
-    case keys::kUp: highlight(std::max(0, m_highlighted - 1)); return true;
-    case keys::kDown: highlight(std::min(last, m_highlighted + 1)); return true;
-    case keys::kPageUp: highlight(std::max(0, m_highlighted - page)); return true;
-    case keys::kPageDown: highlight(std::min(last, m_highlighted + page)); return true;
-    case keys::kHome: highlight(0); return true;
-    case keys::kEnd: highlight(last); return true;
-    case keys::kEnter: choose(m_highlighted); return true;
-    case keys::kEscape: close(); return true;
-    default: return false;
+    case keys::kUp:
+        highlight(std::max(0, m_highlighted - 1));
+        return true;
+    case keys::kDown:
+        highlight(std::min(last, m_highlighted + 1));
+        return true;
+    case keys::kPageUp:
+        highlight(std::max(0, m_highlighted - page));
+        return true;
+    case keys::kPageDown:
+        highlight(std::min(last, m_highlighted + page));
+        return true;
+    case keys::kHome:
+        highlight(0);
+        return true;
+    case keys::kEnd:
+        highlight(last);
+        return true;
+    case keys::kEnter:
+        choose(m_highlighted);
+        return true;
+    case keys::kEscape:
+        close();
+        return true;
+    default:
+        return false;
     }
 }
 

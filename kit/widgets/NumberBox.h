@@ -16,7 +16,9 @@ namespace kit {
 // DecimalDigits decimals.
 enum class NumberKind : std::uint8_t { Integer, Float };
 inline constexpr std::array<std::string_view, 2> kNumberKindNames{"Integer", "Float"};
-constexpr std::span<const std::string_view> enumNames(NumberKind) { return kNumberKindNames; }
+constexpr std::span<const std::string_view> enumNames(NumberKind) {
+    return kNumberKindNames;
+}
 
 enum class Increment : std::uint8_t { Small, Large };
 
@@ -54,7 +56,9 @@ public:
     int decimalDigits() const { return m_decimalDigits; }
     void setDecimalDigits(int digits); // 0..kMaxDecimalDigits
     // An Integer box steps by the increment rounded, and at least by 1.
-    double increment(Increment which) const { return which == Increment::Small ? m_smallIncrement : m_largeIncrement; }
+    double increment(Increment which) const {
+        return which == Increment::Small ? m_smallIncrement : m_largeIncrement;
+    }
     void setIncrement(Increment which, double step);
     // Moves the value by steps increments (negative: down), clamped; notifies as a user's step.
     void stepBy(int steps, Increment which);

@@ -112,12 +112,12 @@ void EditView::applyState() {
 void EditView::applyFont(float scale) {
     if (scale == m_fontScale)
         return;
-    const bool bold = m_font.style.contains(FontStyle::Bold);
-    Win::UniqueGdiObject made(CreateFontW(-static_cast<int>(std::lround(m_font.size * scale)), 0, 0, 0,
-                                          bold ? FW_BOLD : FW_NORMAL, m_font.style.contains(FontStyle::Italic),
-                                          m_font.style.contains(FontStyle::Underline),
-                                          m_font.style.contains(FontStyle::StrikeOut), DEFAULT_CHARSET,
-                                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+    const FontStyles style = m_font.style;
+    const int height = -static_cast<int>(std::lround(m_font.size * scale));
+    const int weight = style.contains(FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
+    Win::UniqueGdiObject made(CreateFontW(height, 0, 0, 0, weight, style.contains(FontStyle::Italic),
+                                          style.contains(FontStyle::Underline), style.contains(FontStyle::StrikeOut),
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                           DEFAULT_PITCH | FF_SWISS, Win::toWide(m_font.family).c_str()));
     if (!made) {
         KDebug::klog("CreateFontW (edit): " + Win::lastErrorText());

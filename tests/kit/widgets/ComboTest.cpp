@@ -1,6 +1,5 @@
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
-
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/HeadlessNativeViews.h"
@@ -10,7 +9,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -29,7 +27,9 @@ namespace keys = kit::keys;
 // The combo sits at 10,10 - 130,32; its list opens below it, one row every kRowHeight dips.
 class ComboTest : public testing::Test, public uitest::FormFixture {
 public:
-    static PointF row(int index) { return {40, 32 + 1 + ComboDropDown::kRowHeight * (static_cast<float>(index) + 0.5f)}; }
+    static PointF row(int index) {
+        return {40, 32 + 1 + ComboDropDown::kRowHeight * (static_cast<float>(index) + 0.5f)};
+    }
     static constexpr PointF kOnCombo{40, 20};
 };
 
@@ -178,7 +178,8 @@ public:
 
 TEST_F(ComboEditTest, ChoosingAnItemSetsTheText) {
     // The native edit leaves the mark's slot to the combo.
-    EXPECT_EQ(kit::nativePlacement(combo.entry()).bounds, (kit::RectF{10, 10, 130 - ComboEdit::kButtonWidth, 32}));
+    EXPECT_EQ(kit::nativePlacement(combo.entry()).bounds,
+              (kit::RectF{10, 10, 130 - ComboEdit::kButtonWidth, 32}));
     window.click(kOnMark);
     ASSERT_TRUE(combo.isDroppedDown());
     window.click(row(1));

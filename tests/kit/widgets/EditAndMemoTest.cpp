@@ -1,6 +1,5 @@
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
-
 #include "kit/ui/HeadlessNativeViews.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/EntryClasses.h"
@@ -8,7 +7,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

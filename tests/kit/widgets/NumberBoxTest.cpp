@@ -1,14 +1,13 @@
-#include "../meta/FakeTextRules.h"
-#include "../ui/FormFixture.h"
-
-#include "kit/ui/HeadlessNativeViews.h"
-#include "kit/widgets/Keys.h"
 #include "kit/widgets/NumberBox.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "../meta/FakeTextRules.h"
+#include "../ui/FormFixture.h"
+#include "kit/ui/HeadlessNativeViews.h"
+#include "kit/widgets/Keys.h"
 
 #include <cstdint>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,8 +56,8 @@ struct TypedCase {
 // The box starts at 1 (1.00 for floats), so a case that comes back to 1 raises no change.
 const TypedCase kTypedCases[] = {
     {"int beyond 32 bits", NumberKind::Integer, 0, 1e10, 0, "5000000000", "5000000000", 5000000000, 5e9},
-    {"int at 64 bits exactly", NumberKind::Integer, -1e19, 1e19, 0, "9223372036854775807", "9223372036854775807",
-     kInt64Max, 9223372036854775807.0},
+    {"int at 64 bits exactly", NumberKind::Integer, -1e19, 1e19, 0, "9223372036854775807",
+     "9223372036854775807", kInt64Max, 9223372036854775807.0},
     {"int digits past 64 bits clamp to max", NumberKind::Integer, 0, 1e10, 0, "99999999999999999999",
      "10000000000", 10000000000, 1e10},
     {"int below min", NumberKind::Integer, -5, 5, 0, "-12", "-5", -5, -5},
