@@ -54,6 +54,11 @@
 //
 // TIME. Timers, the dispatcher and the animation driver take a Clock and a TimerService; tests
 // pass the manual ones and move time with advance(ms).
+//
+// MENUS AND DIALOGS. Every menu (a pop-up, a window's bar) is a kit::Menu of MenuItems: caption,
+// id, handler, enabled, visible, check or radio mark, separators and submenus; the backend builds
+// the native menu from it. Forms ask the user through a kit::Dialogs (message boxes, open, save
+// and folder dialogs) they are given; tests give them a FakeDialogs with the answers scripted.
 #pragma once
 
 #include "kit/anim/AnimationDriver.h"
@@ -71,9 +76,11 @@
 #include "kit/time/Timer.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlClasses.h"
+#include "kit/ui/Dialogs.h"
 #include "kit/ui/Effect.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/InputRouter.h"
+#include "kit/ui/Menu.h"
 #include "kit/ui/NativeHost.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/ui/StyledControl.h"

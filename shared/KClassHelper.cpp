@@ -1,6 +1,9 @@
 #include "KClassHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace KClassHelper {
 
@@ -22,6 +25,14 @@ constexpr DirectionPoints kDirections[] = {
 
 kit::AlphaColor PointColor(const kit::Gradient& gradient, std::size_t index) {
     return index < gradient.points.size() ? gradient.points[index].color : 0;
+}
+
+int wholeTowardsZero(float value) {
+    constexpr double kLow = std::numeric_limits<int>::min();
+    constexpr double kHigh = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(static_cast<double>(value)), kLow, kHigh));
 }
 
 void SetPointColor(kit::Gradient& gradient, std::size_t index, kit::AlphaColor color) {
@@ -65,6 +76,35 @@ float getSize(const kit::Stroke& stroke) {
 }
 void setSize(kit::Stroke& stroke, float thickness) {
     stroke.thickness = thickness;
+}
+
+bool eq(const kit::PointValue& position, float x, float y) {
+    return position.x() == x && position.y() == y;
+}
+void get(kit::PointValue& position, float x, float y) {
+    position.setSilently({x, y});
+}
+
+int GetLeft(const kit::Control& control) {
+    return wholeTowardsZero(control.x());
+}
+int GetTop(const kit::Control& control) {
+    return wholeTowardsZero(control.y());
+}
+void SetLeft(kit::Control& control, int left) {
+    control.setX(static_cast<float>(left));
+}
+void SetTop(kit::Control& control, int top) {
+    control.setY(static_cast<float>(top));
+}
+float GetRotateAngle(const kit::Control& control) {
+    return control.rotationAngle();
+}
+void SetRotateAngle(kit::Control& control, float degrees) {
+    control.setRotationAngle(degrees);
+}
+kit::PointF GetRotateCenter(kit::Control& control) {
+    return control.rotationCenter().point();
 }
 
 } // namespace KClassHelper

@@ -31,7 +31,6 @@ constexpr UINT kRunQueuedMessage = WM_APP + 2;
 constexpr UINT kToggleIconsMessage = WM_APP + 3;
 constexpr UINT kFindDesktopMessage = WM_APP + 4;
 
-enum TimerId : UINT_PTR { tmResume = 1, tmMem, tmTransTb, tmLoadingShown };
 constexpr UINT kResumeDelayMs = 3000;
 constexpr UINT kMemIntervalMs = 1000;
 constexpr UINT kTransTbIntervalMs = 100;
@@ -61,17 +60,45 @@ std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance,
                                         nullptr, nullptr, instance, nullptr);
     if (!window)
         return nullptr;
-    std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window));
+    auto timers = kit::win32::SystemTimerService::create();
+    if (!timers) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window, std::move(timers)));
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form.get()));
     form->FormCreate(arguments);
     return form;
 }
 
-TfrmLMVMain::TfrmLMVMain(HWND window)
-    : m_window(window),
+TfrmLMVMain::TfrmLMVMain(HWND window, std::unique_ptr<kit::win32::SystemTimerService> timers)
+    : m_window(window), m_timers(std::move(timers)),
       m_player(std::make_unique<ThemePlayer>(
           window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); }, [this] { themeLoadEnded(); }})),
-      tray(window, kTrayIconId, kTrayMessage) {}
+      tray(window, kTrayIconId, kTrayMessage) {
+    setUpTimers();
+}
+
+// Intervals and handlers; each ticks once started.
+void TfrmLMVMain::setUpTimers() {
+    tmResume.setInterval(kResumeDelayMs);
+    tmResume.onTimer = [this] {
+        tmResume.stop();
+        Win::KBass::ReloadBassSpect();
+    };
+    tmMem.setInterval(kMemIntervalMs);
+    tmMem.onTimer = [] {
+        if (!uCfg::IsHighPerformanceMode)
+            SetProcessWorkingSetSize(GetCurrentProcess(), kWorkingSetBytes, kWorkingSetBytes);
+    };
+    tmTransTb.setInterval(kTransTbIntervalMs);
+    tmTransTb.onTimer = [this] { applyTaskbarAccent(); };
+    tmLoadingShown.setInterval(kLoadingShownMs);
+    tmLoadingShown.onTimer = [this] {
+        tmLoadingShown.stop();
+        isTaskbarOnThemeLoading = false;
+    };
+}
 
 TfrmLMVMain::~TfrmLMVMain() {
     // The message loop can end without the exit path (a WM_QUIT from outside): nothing this
@@ -124,37 +151,29 @@ void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
 }
 
 void TfrmLMVMain::buildMenu() {
-    pm.addSeparator();
-    pm.addItem(miChangeTheme, "", [] {});
-    pm.setDefault(miChangeTheme);
-    pm.addItem(miCreateWallpaper, "", [this] { enqueue([this] { openDesigner(""); }); });
-    pm.addItem(miEditMode, "", [this] {
+    TrayMenuActions actions;
+    actions.createWallpaper = [this] { enqueue([this] { openDesigner(""); }); };
+    actions.editWallpaper = [this] {
         enqueue([this] { openDesigner("\"edittheme:" + uCfg::MonitorThemeArray[0].path + "\""); });
-    });
-    pm.addItem(miDownloadMoreThemes, "", [] {});
-    pm.addSeparator();
-    pm.addItem(miOptions, "", [] {});
-    pm.addItem(miCheckUpdate, "", [] {});
-    pm.addSeparator();
-    pm.addItem(miPause, "", [this] {
+    };
+    actions.pause = [this] {
         enqueue([this] {
             m_pause.userPaused = !m_pause.userPaused;
             applyPause();
         });
-    });
-    pm.addItem(miRefresh, "", [this] { enqueue([this] { refreshAll(); }); });
-    pm.addItem(miReload, "", [this] {
+    };
+    actions.refresh = [this] { enqueue([this] { refreshAll(); }); };
+    actions.reload = [this] {
         enqueue([this] {
             isReloading = true;
             exitApp();
         });
-    });
-    pm.addSeparator();
-    pm.addItem(miAbout, "", [] {});
-    pm.addItem(miExit, "", [this] { enqueue([this] { exitApp(); }); });
-    pm.onPopup = [this] { pm.setText(miPause, Translated(m_pause.userPaused ? "Play" : "Pause")); };
+    };
+    actions.exit = [this] { enqueue([this] { exitApp(); }); };
+    actions.isPaused = [this] { return m_pause.userPaused; };
+    BuildTrayMenu(pm, std::move(actions));
 
-    tray.onDoubleClick = [this] { pm.invoke(miChangeTheme); };
+    tray.onDoubleClick = [this] { pm.menu().invoke(miChangeTheme); };
     tray.onLeftDown = [this] { Win::KSystem::ForceForegroundWindow(m_window); };
     tray.onContextMenu = [this](POINT at) { pm.popup(m_window, at); };
 }
@@ -163,17 +182,7 @@ void TfrmLMVMain::refreshLang() {
     const std::string title = kStrings::Trim(Translated("Lumivo") + " " + KVersion::GetThisAppVersion());
     SetWindowTextW(m_window, Win::toWide(title).c_str());
     tray.setTip(title);
-    pm.setText(miChangeTheme, Translated("Select Wallpaper"));
-    pm.setText(miCreateWallpaper, Translated("Create Wallpaper"));
-    pm.setText(miEditMode, Translated("Edit Wallpaper"));
-    pm.setText(miDownloadMoreThemes, Translated("Download Wallpaper") + "...");
-    pm.setText(miOptions, Translated("Preferences") + "...");
-    pm.setText(miCheckUpdate, Translated("Check Update"));
-    pm.setText(miPause, Translated("Pause"));
-    pm.setText(miRefresh, Translated("Refresh"));
-    pm.setText(miReload, Translated("Reload"));
-    pm.setText(miAbout, Translated("About") + "...");
-    pm.setText(miExit, Translated("Exit"));
+    TranslateTrayMenu(pm.menu());
 }
 
 void TfrmLMVMain::HandleCMDLineOnCreate(const std::vector<std::string>& arguments) {
@@ -199,7 +208,7 @@ void TfrmLMVMain::start() {
     m_player->LoadAllMonitorsTheme();
     startWatcher();
     Win::KSystem::ExcludeWindowFromTaskList(m_window);
-    SetTimer(m_window, tmMem, kMemIntervalMs, nullptr);
+    tmMem.start();
     if (uCfg::isFirstRun) {
         uCfg::isFirstRun = false;
         KSettingIni::setsetting("Root", "isFirstRun", false, true, false);
@@ -208,7 +217,7 @@ void TfrmLMVMain::start() {
     }
     KUtils::hotsleep(0);
     if (uCfg::TranslucentTaskbarStyle > 0)
-        SetTimer(m_window, tmTransTb, kTransTbIntervalMs, nullptr);
+        tmTransTb.start();
 }
 
 void TfrmLMVMain::startWatcher() {
@@ -240,13 +249,10 @@ LRESULT TfrmLMVMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_POWERBROADCAST:
         if (wParam == kResumedAutomatically)
-            SetTimer(m_window, tmResume, kResumeDelayMs, nullptr);
+            tmResume.start();
         break;
-    case WM_TIMER:
-        onTimer(wParam);
-        return 0;
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0 && pm.invoke(LOWORD(wParam)))
+        if (HIWORD(wParam) == 0 && pm.menu().invoke(LOWORD(wParam)))
             return 0;
         break;
     case kRunQueuedMessage:
@@ -280,7 +286,7 @@ void TfrmLMVMain::onCopyData(LPARAM lParam) {
         return;
     const std::string& word = command->word;
     if (kStrings::eq(word, "CoreHandle")) {
-        SetTimer(m_window, tmLoadingShown, kLoadingShownMs, nullptr);
+        tmLoadingShown.start();
         if (const auto window = RendererArgs::AnnouncedWindow(command->param))
             m_player->rendererAnnounced(reinterpret_cast<HWND>(*window));
         return;
@@ -332,32 +338,10 @@ void TfrmLMVMain::runQueued() {
         PostMessageW(m_window, kRunQueuedMessage, 0, 0);
 }
 
-void TfrmLMVMain::onTimer(UINT_PTR id) {
-    switch (id) {
-    case tmResume:
-        KillTimer(m_window, tmResume);
-        Win::KBass::ReloadBassSpect();
-        break;
-    case tmMem:
-        if (!uCfg::IsHighPerformanceMode)
-            SetProcessWorkingSetSize(GetCurrentProcess(), kWorkingSetBytes, kWorkingSetBytes);
-        break;
-    case tmTransTb:
-        applyTaskbarAccent();
-        break;
-    case tmLoadingShown:
-        KillTimer(m_window, tmLoadingShown);
-        isTaskbarOnThemeLoading = false;
-        break;
-    default:
-        break;
-    }
-}
-
 void TfrmLMVMain::applyTaskbarAccent() {
     const int style = uCfg::TranslucentTaskbarStyle;
     if (style < 1) {
-        KillTimer(m_window, tmTransTb);
+        tmTransTb.stop();
         return;
     }
     Win::KShell::TAccentState state;
@@ -372,7 +356,7 @@ void TfrmLMVMain::applyTaskbarAccent() {
 }
 
 void TfrmLMVMain::themeLoadStarted() {
-    KillTimer(m_window, tmLoadingShown);
+    tmLoadingShown.stop();
     isTaskbarOnThemeLoading = true;
     // Pinning looked the desktop's windows up again.
     met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
@@ -380,7 +364,7 @@ void TfrmLMVMain::themeLoadStarted() {
 
 void TfrmLMVMain::themeLoadEnded() {
     met->setIconArea(MorvaneUnt::SysListView32Handle, MorvaneUnt::SHELLDLL_DefViewHandle);
-    SetTimer(m_window, tmLoadingShown, kLoadingShownMs, nullptr);
+    tmLoadingShown.start();
 }
 
 void TfrmLMVMain::applyPause() {
@@ -410,6 +394,9 @@ void TfrmLMVMain::exitApp() {
     if (isCloseing)
         return;
     isCloseing = true;
+    // The window takes no message from now on; its timers tick no more either.
+    for (kit::Timer* timer : {&tmResume, &tmMem, &tmTransTb, &tmLoadingShown})
+        timer->stop();
     uCfg::isAppExiting = true;
     m_pause.exiting = true;
     tray.hide();

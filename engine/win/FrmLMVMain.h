@@ -8,7 +8,10 @@
 // Everything below needs the declarations of windows.h.
 #include "PauseState.h"
 #include "ThemePlayer.h"
+#include "TrayMenu.h"
+#include "kit/time/Timer.h"
 #include "kit/win32/PopupMenu.h"
+#include "kit/win32/SystemTimerService.h"
 #include "kit/win32/TrayIcon.h"
 
 #include <deque>
@@ -29,21 +32,6 @@ inline constexpr UINT kFullscreenMessage = 0x2340;
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kTrayIconId = 1;
 
-// The tray menu's items, also reachable as WM_COMMAND with the id.
-enum MenuCommand : UINT {
-    miChangeTheme = 100,
-    miCreateWallpaper,
-    miEditMode,
-    miDownloadMoreThemes,
-    miOptions,
-    miCheckUpdate,
-    miPause,
-    miRefresh,
-    miReload,
-    miAbout,
-    miExit,
-};
-
 class TfrmLMVMain {
 public:
     // Creates the hidden window, the tray icon, the mouse thread and the timers, takes the
@@ -61,7 +49,7 @@ public:
     void DoCmd(std::string_view word, std::string_view param);
 
 private:
-    explicit TfrmLMVMain(HWND window);
+    TfrmLMVMain(HWND window, std::unique_ptr<kit::win32::SystemTimerService> timers);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -71,8 +59,8 @@ private:
     void HandleCMDLineOnCreate(const std::vector<std::string>& arguments);
     void start();
 
+    void setUpTimers();
     void onCopyData(LPARAM lParam);
-    void onTimer(UINT_PTR id);
     void enqueue(std::function<void()> command);
     void runQueued();
 
@@ -87,6 +75,11 @@ private:
     void exitApp();
 
     HWND m_window;
+    std::unique_ptr<kit::win32::SystemTimerService> m_timers; // before the timers on it
+    kit::Timer tmResume{*m_timers};
+    kit::Timer tmMem{*m_timers};
+    kit::Timer tmTransTb{*m_timers};
+    kit::Timer tmLoadingShown{*m_timers};
     std::unique_ptr<ThemePlayer> m_player;
     std::unique_ptr<TMouseEventThread> met;
     kit::win32::TrayIcon tray;

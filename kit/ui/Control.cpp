@@ -101,6 +101,7 @@ void Control::insertChild(std::unique_ptr<Control> owned, Control& child, int in
     child.recordDesign();
     childLayoutChanged();
     child.repaint();
+    child.notifyShownChanged();
 }
 
 void Control::attach(Control& child, int index) {
@@ -127,6 +128,7 @@ void Control::detachChild(Control& child) {
     m_children.erase(std::find(m_children.begin(), m_children.end(), &child));
     child.m_parent = nullptr;
     childLayoutChanged();
+    child.notifyShownChanged();
 }
 
 Control* Control::findChild(std::string_view name) const {
@@ -184,6 +186,12 @@ void Control::withdrawInput() {
         h->inputWithdrawn(*this);
 }
 
+void Control::notifyShownChanged() {
+    shownChanged();
+    for (Control* child : m_children)
+        child->notifyShownChanged();
+}
+
 // ---- state
 
 void Control::setVisible(bool visible) {
@@ -197,6 +205,7 @@ void Control::setVisible(bool visible) {
     if (m_parent)
         m_parent->childLayoutChanged();
     repaint();
+    notifyShownChanged();
 }
 
 bool Control::isVisibleInTree() const {
@@ -210,6 +219,7 @@ void Control::setEnabled(bool enabled) {
     if (!enabled)
         withdrawInput();
     repaint();
+    notifyShownChanged();
 }
 
 bool Control::isEnabledInTree() const {

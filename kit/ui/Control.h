@@ -229,8 +229,9 @@ public:
 
     // Painting. paintTree draws this subtree under the canvas's current matrix, which maps this
     // control's parent coordinates to the device. Text in offscreen renderings (effects) needs
-    // the platform's glyphs: without them it is laid out but draws nothing.
-    void paintTree(Canvas& canvas, const GlyphSource* glyphs = nullptr);
+    // the platform's glyphs: without them it is laid out but draws nothing. Controls wholly
+    // outside deviceClip (device units; the area being repainted) are not drawn.
+    void paintTree(Canvas& canvas, const GlyphSource* glyphs = nullptr, const RectF* deviceClip = nullptr);
     // The subtree in local coordinates at scale pixels per dip, offscreen; the control's own
     // opacity and transforms are left out. Empty for an empty control.
     Bitmap renderToBitmap(float scale, const TextMetrics& metrics, const GlyphSource* glyphs = nullptr);
@@ -264,6 +265,12 @@ protected:
     // Draws this control only, in local coordinates, with paintOpacity().
     virtual void paint(Canvas&) {}
     virtual void resized();
+    // After realign() placed the children: containers that place their children themselves
+    // (lists) do it here, so they follow beginUpdate()/endUpdate() as aligned children do.
+    virtual void childrenAligned() {}
+    // This control or an ancestor was shown, hidden, enabled or disabled, or the control came
+    // into or left a tree: whatever runs only while the control can be seen (a spinner) checks here.
+    virtual void shownChanged() {}
 
     // Input hooks, called by the router; each default calls the matching handler.
     virtual void mouseDown(MouseEvent& e);
@@ -297,6 +304,7 @@ private:
     void placeChildren(std::span<const AlignItem> items);
     void realignPending();
     void withdrawInput();
+    void notifyShownChanged();
     struct PaintState {
         float opacity = 1;   // product of the opacities down to here
         bool enabled = true; // false inside a disabled subtree

@@ -99,16 +99,17 @@ void Control::realign() {
         return;
     }
     m_layoutPending = false;
-    if (m_children.empty())
-        return;
-    std::vector<AlignItem> items;
-    items.reserve(m_children.size());
-    for (const Control* child : m_children)
-        if (child->m_visible) // the invisible take no space
-            items.push_back({child->m_align, child->m_anchors, child->m_margins.insets(), child->boundsRect(),
-                             child->m_design, child->m_designParent});
-    alignItems(localRect(), m_padding.insets(), items);
-    placeChildren(items);
+    if (!m_children.empty()) {
+        std::vector<AlignItem> items;
+        items.reserve(m_children.size());
+        for (const Control* child : m_children)
+            if (child->m_visible) // the invisible take no space
+                items.push_back({child->m_align, child->m_anchors, child->m_margins.insets(), child->boundsRect(),
+                                 child->m_design, child->m_designParent});
+        alignItems(localRect(), m_padding.insets(), items);
+        placeChildren(items);
+    }
+    childrenAligned();
 }
 
 // Children placed here do not repaint themselves: what they covered before and after is

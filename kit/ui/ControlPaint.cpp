@@ -49,13 +49,13 @@ struct Offscreen {
 
 } // namespace
 
-void Control::paintTree(Canvas& canvas, const GlyphSource* glyphs) {
+void Control::paintTree(Canvas& canvas, const GlyphSource* glyphs, const RectF* deviceClip) {
     PaintState state;
     if (m_parent) {
         state.opacity = m_parent->absoluteOpacity();
         state.enabled = m_parent->isEnabledInTree();
     }
-    state.clip = kUnclipped;
+    state.clip = deviceClip ? *deviceClip : kUnclipped;
     state.glyphs = glyphs;
     paintSubtree(canvas, state);
 }

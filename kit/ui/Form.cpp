@@ -199,7 +199,8 @@ RectF Form::paint(Canvas& canvas) {
     canvas.intersectClipRect(area);
     if (m_fill != 0)
         canvas.fillRect(RoundRect(area), Brush{BrushKind::Solid, m_fill, {}, {}, BrushWrapMode::Tile}, 1);
-    m_root.paintTree(canvas);
+    const RectF device{area.left * m_scale, area.top * m_scale, area.right * m_scale, area.bottom * m_scale};
+    m_root.paintTree(canvas, nullptr, &device);
     placeNatives();
     return area;
 }

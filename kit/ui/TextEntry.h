@@ -5,6 +5,7 @@
 #include "kit/base/Color.h"
 #include "kit/gfx/Text.h"
 #include "kit/ui/NativeControl.h"
+#include "kit/ui/Notify.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,6 @@
 #include <string_view>
 
 namespace kit {
-
-// Whether a setter raises the events a user's change would.
-enum class Notify : std::uint8_t { No, Yes };
 
 // Positions count UTF-16 code units, as the platform's edit windows and the stored texts do.
 struct TextSelection {

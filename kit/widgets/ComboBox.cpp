@@ -10,7 +10,6 @@ namespace kit {
 
 namespace {
 
-constexpr int kKeyF4 = 115;
 constexpr int kWheelNotch = 120;
 
 } // namespace
@@ -131,7 +130,7 @@ void ComboBox::keyDown(KeyEvent& e) {
         setItemIndex(last);
         break;
     case keys::kSpace:
-    case kKeyF4:
+    case keys::kF4:
         dropDown();
         break;
     default:

@@ -104,10 +104,10 @@ bool ComboDropDown::handleKey(int key) {
     case keys::kEnd:
         highlight(last);
         return true;
-    case keys::kEnter:
+    case kKeyEnter:
         choose(m_highlighted);
         return true;
-    case keys::kEscape:
+    case kKeyEscape:
         close();
         return true;
     default:

@@ -8,12 +8,6 @@
 
 namespace kit {
 
-namespace {
-
-constexpr int kKeyF4 = 115;
-
-} // namespace
-
 const meta::ClassInfo& ComboEdit::staticClass() noexcept {
     using namespace kit::meta;
     static constexpr PropInfo props[] = {
@@ -101,7 +95,7 @@ void ComboEdit::keyDown(KeyEvent& e) {
         return;
     }
     const bool altDown = e.key == keys::kDown && e.shift.contains(ShiftKey::Alt);
-    if (e.key == kKeyF4 || altDown) {
+    if (e.key == keys::kF4 || altDown) {
         e.handled = true;
         dropDown();
     } else if (e.key == keys::kUp || e.key == keys::kDown) {

@@ -92,8 +92,8 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
 }
 
 LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!m_attached)
-        return DefWindowProcW(m_hwnd, message, wParam, lParam);
+    if (!m_attached) // closing is the form's decision, even before it has spoken to its window
+        return message == WM_CLOSE ? 0 : DefWindowProcW(m_hwnd, message, wParam, lParam);
     LRESULT result = 0;
     if (onMessage && onMessage(message, wParam, lParam, result))
         return result;

@@ -5,6 +5,7 @@
 #include "KPath.h"
 #include "KUtils.h"
 #include "kStrings.h"
+#include "win/ComApartment.h"
 #include "win/KSystem.h"
 #include "win/SerialWorker.h"
 #include "win/WideText.h"
@@ -29,21 +30,6 @@ namespace {
 
 constexpr int kMsgBoxOkCancel = 2;
 constexpr int kOk = 1;
-
-// Shell and COM calls want an apartment on the calling thread; worker threads have none.
-class ComApartment {
-public:
-    ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(m_result))
-            CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    HRESULT m_result;
-};
 
 const wchar_t* OrNull(const std::wstring& text) {
     return text.empty() ? nullptr : text.c_str();

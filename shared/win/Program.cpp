@@ -15,9 +15,11 @@ std::vector<std::string> Arguments() {
     return words;
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(const std::function<void()>& onIdle) {
     MSG msg{};
     for (;;) {
+        if (onIdle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            onIdle();
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0)
             return static_cast<int>(msg.wParam);

@@ -1,6 +1,7 @@
 // What the main function of every program of the system needs: its arguments and its message loop.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace Win::Program {
 std::vector<std::string> Arguments();
 
 // Dispatches the thread's messages until WM_QUIT; answers its exit code. A message the system
-// fails to fetch is lost, not taken for the end.
-int RunMessageLoop();
+// fails to fetch is lost, not taken for the end. onIdle runs each time the queue has been
+// emptied, before the loop sleeps.
+int RunMessageLoop(const std::function<void()>& onIdle = {});
 
 } // namespace Win::Program

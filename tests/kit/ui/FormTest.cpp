@@ -88,6 +88,10 @@ TEST_F(FormTest, APaintFillsTheInvalidAreaThenDrawsTheTreeInDevicePixels) {
     c.onPainting = [](Control&, kit::Canvas& canvas, const RectF& r) {
         canvas.fillRect(kit::RoundRect(r), kit::Brush{}, 1);
     };
+    Control& far = addControl("far", {200, 10, 260, 60});
+    far.onPainting = [](Control&, kit::Canvas& canvas, const RectF& r) {
+        canvas.fillRect(kit::RoundRect(r), kit::Brush{}, 1);
+    };
     kit::FakeTextMetrics metrics;
     kit::RecordingCanvas full(metrics);
     form.paint(full);
@@ -95,7 +99,7 @@ TEST_F(FormTest, APaintFillsTheInvalidAreaThenDrawsTheTreeInDevicePixels) {
     c.repaint();
     kit::RecordingCanvas canvas(metrics);
     form.paint(canvas);
-    ASSERT_EQ(canvas.calls().size(), 2u);
+    ASSERT_EQ(canvas.calls().size(), 2u) << "the fill and c, not the control outside the area";
     const kit::DrawCall& fill = canvas.calls()[0];
     EXPECT_EQ(fill.brush.color, kit::MakeColor(38, 42, 49));
     EXPECT_EQ(fill.rect, (RectF{10, 10, 60, 60}));

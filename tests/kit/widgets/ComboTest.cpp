@@ -198,7 +198,7 @@ TEST_F(ComboEditTest, TypingIsTheEditsAndKeysStepThroughTheItems) {
     window.keyDown(keys::kUp);
     EXPECT_EQ(combo.text(), "Arial");
 
-    window.keyDown(115); // F4
+    window.keyDown(keys::kF4);
     ASSERT_TRUE(combo.isDroppedDown());
     window.keyDown(keys::kEnd);
     window.keyDown(kit::kKeyEnter);

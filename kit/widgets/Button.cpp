@@ -1,0 +1,126 @@
+#include "kit/widgets/Button.h"
+
+#include "kit/gfx/Canvas.h"
+#include "kit/widgets/ControlPalette.h"
+#include "kit/widgets/Keys.h"
+#include "kit/widgets/WidgetPaint.h"
+
+namespace kit {
+
+namespace {
+
+constexpr float kImageGap = 4;
+
+} // namespace
+
+const meta::ClassInfo& Button::staticClass() noexcept {
+    using namespace kit::meta;
+    static constexpr PropInfo props[] = {
+        prop<&Button::text, &Button::setText>("Text"),
+        prop<&Button::isDefault, &Button::setDefault>("Default"),
+        prop<&Button::isCancel, &Button::setCancel>("Cancel"),
+        prop<&Button::modalResultOrdinal, &Button::setModalResultOrdinal>("ModalResult"),
+    };
+    static_assert(validTable(props));
+    static constexpr ClassInfo info{"Button", &Control::staticClass, props};
+    return info;
+}
+
+Button::Button() {
+    setSize(kDefaultSize);
+    setCanFocus(true);
+    m_textSettings.horzAlign = TextAlign::Center;
+}
+
+void Button::setText(std::string_view text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    repaint();
+}
+
+void Button::setTextSettings(const TextSettings& settings) {
+    m_textSettings = settings;
+    repaint();
+}
+
+void Button::setImage(SharedBitmap image) {
+    m_image = std::move(image);
+    repaint();
+}
+
+void Button::setDefault(bool isDefault) {
+    if (isDefault == m_default)
+        return;
+    m_default = isDefault;
+    claimDialogRoles();
+    repaint();
+}
+
+void Button::setCancel(bool isCancel) {
+    if (isCancel == m_cancel)
+        return;
+    m_cancel = isCancel;
+    claimDialogRoles();
+}
+
+// Takes the roles it has on its form and gives up those it lost.
+void Button::claimDialogRoles() {
+    auto* form = dynamic_cast<Form*>(host());
+    if (!form)
+        return;
+    if (m_default != (form->defaultControl() == this))
+        form->setDefaultControl(m_default ? this : nullptr);
+    if (m_cancel != (form->cancelControl() == this))
+        form->setCancelControl(m_cancel ? this : nullptr);
+}
+
+void Button::activate() {
+    if (isVisibleInTree() && isEnabledInTree())
+        click();
+}
+
+void Button::click() {
+    const AliveToken alive = token();
+    const ModalResult result = m_modalResult;
+    Control::click();
+    if (!alive.isAlive() || result == ModalResult::None)
+        return;
+    if (auto* form = dynamic_cast<Form*>(host()))
+        form->setModalResult(result);
+}
+
+void Button::keyDown(KeyEvent& e) {
+    if (e.key == keys::kSpace || e.key == kKeyEnter) {
+        e.handled = true;
+        const AliveToken alive = token();
+        click();
+        if (!alive.isAlive())
+            return;
+    }
+    Control::keyDown(e);
+}
+
+void Button::paint(Canvas& canvas) {
+    const float opacity = paintOpacity();
+    const RoundRect face(localRect(), 2, 2);
+    const AlphaColor fill = looksPressed()  ? palette::kButtonPressed
+                            : isMouseOver() ? palette::kButtonHover
+                                            : palette::kButtonFace;
+    canvas.fillRect(face, solidBrush(fill), opacity);
+    const bool accented = m_default || isFocused();
+    canvas.drawRect(face, solidStroke(accented ? palette::kDefaultFrame : palette::kButtonFrame), opacity);
+
+    RectF textBox = localRect();
+    if (const Bitmap* picture = glyph(); picture && !picture->isEmpty()) {
+        const float w = static_cast<float>(picture->width()) / picture->bitmapScale();
+        const float centreX = m_text.empty() ? width() / 2 : kImageGap + w / 2;
+        drawBitmapCentred(canvas, *picture, {centreX, height() / 2}, opacity);
+        if (!m_text.empty())
+            textBox.left = w + 2 * kImageGap;
+    }
+    if (!m_text.empty())
+        canvas.fillText(textBox, m_text, m_textSettings, opacity);
+}
+
+} // namespace kit

@@ -1,0 +1,99 @@
+// The engine's own tray menu, built in this process by the function the engine builds it with:
+// the items in their order with their captions, the default, what each item runs, and the
+// pause item's caption following the pause.
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "../../kit/win/MenuReading.h"
+#include "TrayMenu.h"
+#include "win/UniqueHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Lumivo;
+
+struct Built {
+    kit::win32::PopupMenu menu;
+    std::vector<std::string> ran;
+    bool paused = false;
+
+    Built() {
+        TrayMenuActions actions;
+        const auto note = [this](const char* what) { return [this, what] { ran.push_back(what); }; };
+        actions.createWallpaper = note("create");
+        actions.editWallpaper = note("edit");
+        actions.pause = note("pause");
+        actions.refresh = note("refresh");
+        actions.reload = note("reload");
+        actions.exit = note("exit");
+        actions.isPaused = [this] { return paused; };
+        BuildTrayMenu(menu, std::move(actions));
+    }
+
+    // The menu as the tray would show it now: onPopup first, then the native menu.
+    std::vector<menutest::Entry> shown() {
+        menu.onPopup();
+        const Win::UniqueMenu native(menu.build());
+        EXPECT_TRUE(native);
+        return menutest::ReadMenu(native.get());
+    }
+};
+
+TEST(TrayMenu, OffersItsItemsInOrderWithTheirCaptionsAndSelectWallpaperAsDefault) {
+    Built built;
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {miChangeTheme, "Select Wallpaper"}, {miCreateWallpaper, "Create Wallpaper"},
+        {miEditMode, "Edit Wallpaper"},      {miDownloadMoreThemes, "Download Wallpaper..."},
+        {0, "-"},                            {miOptions, "Preferences..."},
+        {miCheckUpdate, "Check Update"},     {0, "-"},
+        {miPause, "Pause"},                  {miRefresh, "Refresh"},
+        {miReload, "Reload"},                {0, "-"},
+        {miAbout, "About..."},               {miExit, "Exit"}};
+    const auto entries = built.shown();
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].separator, expected[i].first == 0);
+        if (entries[i].separator)
+            continue;
+        EXPECT_EQ(entries[i].id, expected[i].first);
+        EXPECT_EQ(entries[i].text, expected[i].second);
+        EXPECT_EQ((entries[i].state & MFS_DEFAULT) != 0, entries[i].id == miChangeTheme);
+        EXPECT_EQ(entries[i].state & MFS_DISABLED, 0u);
+    }
+}
+
+TEST(TrayMenu, EachItemRunsItsOwnActionAndThoseWithoutOneDoNothing) {
+    Built built;
+    const struct {
+        UINT id;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {miCreateWallpaper, {"create"}}, {miEditMode, {"edit"}}, {miPause, {"pause"}}, {miRefresh, {"refresh"}},
+        {miReload, {"reload"}},          {miExit, {"exit"}},     {miChangeTheme, {}},  {miDownloadMoreThemes, {}},
+        {miOptions, {}},                 {miCheckUpdate, {}},    {miAbout, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        built.ran.clear();
+        EXPECT_TRUE(built.menu.menu().invoke(c.id));
+        EXPECT_EQ(built.ran, c.ran);
+    }
+}
+
+TEST(TrayMenu, ThePauseItemReadsPlayWhileThePlayerIsPausedAndPauseAgainAfter) {
+    Built built;
+    const auto pauseCaption = [&built] { return built.shown()[8].text; };
+    EXPECT_EQ(pauseCaption(), "Pause");
+    built.paused = true;
+    EXPECT_EQ(pauseCaption(), "Play");
+    built.paused = false;
+    EXPECT_EQ(pauseCaption(), "Pause");
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// Reads a native menu back as the system holds it, for tests of the menus that the kit builds.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "win/WideText.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+struct Entry {
+    bool separator = false;
+    UINT id = 0;
+    std::string text;
+    UINT type = 0;  // MFT_*
+    UINT state = 0; // MFS_*
+    HMENU submenu = nullptr;
+};
+
+inline std::vector<Entry> ReadMenu(HMENU menu) {
+    std::vector<Entry> entries;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t buffer[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = buffer;
+        info.cch = static_cast<UINT>(std::size(buffer));
+        EXPECT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) << i;
+        Entry entry;
+        entry.separator = (info.fType & MFT_SEPARATOR) != 0;
+        entry.id = entry.separator ? 0 : info.wID;
+        entry.text = Win::fromWide(buffer);
+        entry.type = info.fType;
+        entry.state = info.fState;
+        entry.submenu = info.hSubMenu;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The menu's items as their captions and "-" for separators; a submenu's in brackets after its caption.
+inline std::string ShapeOf(HMENU menu) {
+    std::string shape;
+    for (const Entry& entry : ReadMenu(menu)) {
+        shape += entry.separator ? "-" : entry.text;
+        if (entry.submenu) {
+            shape += '[';
+            shape += ShapeOf(entry.submenu);
+            shape += ']';
+        }
+    }
+    return shape;
+}
+
+} // namespace menutest
