@@ -6,8 +6,6 @@ namespace kit {
 
 namespace {
 
-constexpr int kKeyEscape = 0x1B;
-
 // Covers the root under an open pop-up; a press on it closes the pop-up.
 class Backdrop final : public Control {
 public:
