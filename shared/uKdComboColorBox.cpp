@@ -3,6 +3,7 @@
 #include "kStrings.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/TextMetrics.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,11 +14,7 @@ namespace uKdComboColorBox {
 
 namespace {
 
-constexpr int kKeyBack = 0x08;
-constexpr int kKeyReturn = 0x0D;
-
 constexpr kit::AlphaColor kFrameColor = kit::MakeColor(0, 0, 0);
-constexpr kit::AlphaColor kEditColor = kit::MakeColor(255, 255, 255);
 constexpr kit::AlphaColor kCheckerColor = 0xFFD3D3D3;
 constexpr float kCheckerSquare = 5;
 // The widest colour text the edit must show whole.
@@ -80,106 +77,29 @@ template <class T> T& addPart(kit::Control& parent) {
 
 } // namespace
 
-// ---- stand-in parts
-
-void ColorBox::setColor(kit::AlphaColor color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    repaint();
-}
-
-void ColorBox::paint(kit::Canvas& canvas) {
-    fill(canvas, localRect(), m_color, paintOpacity());
-}
-
-void ColorPanel::setColor(kit::AlphaColor color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    if (m_box)
-        m_box->setColor(color);
-    repaint();
-    if (onChange)
-        onChange(*this);
-}
-
-ColorEdit::ColorEdit() {
-    setCanFocus(true);
-}
-
-void ColorEdit::setText(std::string_view text) {
-    m_text = text;
-    m_committed = text;
-    repaint();
-}
-
-void ColorEdit::paint(kit::Canvas& canvas) {
-    fill(canvas, localRect(), kEditColor, paintOpacity());
-    canvas.drawRect(kit::RoundRect(localRect()), line(kFrameColor), paintOpacity());
-    const kit::RectF inner{kFrame, 0, width() - kFrame, height()};
-    canvas.fillText(inner, m_text, m_settings, paintOpacity());
-}
-
-void ColorEdit::mouseDown(kit::MouseEvent& e) {
-    setFocus();
-    Control::mouseDown(e);
-}
-
-// Colour texts are ASCII: other characters are not taken.
-void ColorEdit::keyDown(kit::KeyEvent& e) {
-    if (e.key == kKeyReturn) {
-        e.handled = true;
-        commit();
-    } else if (e.key == kKeyBack) {
-        e.handled = true;
-        if (!m_text.empty())
-            m_text.pop_back();
-        repaint();
-    } else if (e.ch >= 0x20 && e.ch < 0x7F) {
-        e.handled = true;
-        m_text += static_cast<char>(e.ch);
-        repaint();
-    }
-    if (!e.handled)
-        Control::keyDown(e);
-}
-
-void ColorEdit::focusLost() {
-    Control::focusLost();
-    commit();
-}
-
-void ColorEdit::commit() {
-    if (m_text == m_committed)
-        return;
-    m_committed = m_text;
-    if (onChange)
-        onChange(*this);
-}
-
-// ---- TKdComboColorBox
-
-TKdComboColorBox::TKdComboColorBox(const kit::TextMetrics& metrics, const kit::StyleRegistry& styles)
-    : StyledControl(styles), m_metrics(metrics), m_popup(addPart<kit::Control>(*this)),
-      m_panel(addPart<ColorPanel>(m_popup)), m_box(addPart<ColorBox>(m_popup)), m_edit(addPart<ColorEdit>(m_popup)) {
+TKdComboColorBox::TKdComboColorBox(const kit::StyleRegistry& styles)
+    : StyledControl(styles), m_popup(std::make_unique<kit::Popup>()),
+      m_panel(addPart<kit::ColorPanel>(*m_popup)), m_box(addPart<kit::ColorBox>(*m_popup)),
+      m_edit(addPart<kit::Edit>(*m_popup)) {
     setSize({60, 22});
     setCanFocus(true);
     setAutoCapture(true);
 
-    m_popup.setVisible(false);
-    m_popup.setSize({300, 160});
-    m_popup.padding().setInsets({5, 5, 5, 5});
+    m_popup->setSize({300, 160});
+    m_popup->padding().setInsets({5, 5, 5, 5});
     m_panel.setAlign(kit::Align::Left);
     m_panel.setWidth(156);
-    m_panel.setColorBox(&m_box);
-    m_panel.onChange = [this](kit::Control& sender) { DoColorChange(sender); };
+    // The box shows the panel's colour before anyone hears of the change.
+    m_panel.onChange = [this](kit::ColorPanel& sender) {
+        m_box.setColor(sender.color());
+        DoColorChange(sender);
+    };
     m_box.setAlign(kit::Align::HorzCenter);
     m_box.setWidth(110);
     m_box.margins().setInsets({15, 60, 15, 40});
     m_box.setColor(m_panel.color());
     m_edit.setBounds(kit::RectF{164, 20, 294, 42});
-    m_edit.setText(kStrings::KColorToStr(m_panel.color()));
+    m_edit.setText(kStrings::KColorToStr(m_panel.color()), kit::Notify::No);
     m_edit.onChange = [this](kit::Control& sender) { DoTextChange(sender); };
 }
 
@@ -203,7 +123,7 @@ void TKdComboColorBox::setBindingValue(const kit::meta::Value& value) {
 }
 
 void TKdComboColorBox::DoColorChange(kit::Control&) {
-    m_edit.setText(kStrings::KColorToStr(color()));
+    m_edit.setText(kStrings::KColorToStr(color()), kit::Notify::No);
     repaint();
     if (onChange)
         onChange(*this);
@@ -216,14 +136,15 @@ void TKdComboColorBox::DoTextChange(kit::Control&) {
 
 // The edit grows to show the widest colour text whole, and the pop-up to hold the edit.
 void TKdComboColorBox::dropDown() {
-    m_popup.position().setPoint({0, height()});
-    const float textWidth = m_metrics.lineWidth(m_edit.textSettings().font, kWidestColorText);
-    m_edit.setWidth(std::max(m_edit.width(), textWidth + 2 * ColorEdit::kFrame));
+    const kit::ControlHost* form = host();
+    if (!form)
+        return;
+    const float textWidth = form->textMetrics().lineWidth(m_edit.font(), kWidestColorText);
+    m_edit.setWidth(std::max(m_edit.width(), textWidth + 2 * kEditFrame));
     const float needed = m_edit.x() + m_edit.width() + 8;
     if (needed > width())
-        m_popup.setWidth(std::max(m_popup.width(), needed));
-    m_popup.setVisible(true);
-    m_popup.bringToFront();
+        m_popup->setWidth(std::max(m_popup->width(), needed));
+    m_popup->popup(*this);
 }
 
 void TKdComboColorBox::mouseDown(kit::MouseEvent& e) {

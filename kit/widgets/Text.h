@@ -14,8 +14,9 @@ namespace kit {
 // Settings start centred both ways, wrapping, untrimmed, hiding single "&" (and "&&" draws "&").
 // AutoSize measures the stored text (not the formatted one) through the form's text metrics: the
 // width and height of one line per paragraph, or, with word wrap, the height at the current
-// width; off a form the size stays as it is until the control is attached to one. Stretch lays the text out in a 1000 x 1000 box and scales the laid-out
-// text onto the local rectangle; nothing is drawn when either is 0.01 or less on a side.
+// width; off a form the size stays as it is until the control is attached to one. Stretch lays
+// the text out in a 1000 x 1000 box and scales the laid-out text onto the local rectangle; nothing
+// is drawn when either is 0.01 or less on a side.
 class Text : public Control {
 public:
     static constexpr float kStretchBox = 1000;

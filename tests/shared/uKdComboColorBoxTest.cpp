@@ -1,7 +1,10 @@
 #include "uKdComboColorBox.h"
 
+#include "kStrings.h"
+
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
+#include "kit/ui/HeadlessNativeViews.h"
 #include "tests/kit/ui/FormFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +26,11 @@ constexpr AlphaColor kWhite = 0xFFFFFFFF;
 constexpr kit::PointF kCombo{25, 30};  // a point on the combo itself
 constexpr kit::PointF kEdit{200, 70};  // on the edit of the open pop-up
 
+// The combo at (20, 20) on a form that measures with the fake metrics; its edit shown by a
+// headless view, through which the user types.
 struct ComboFixture : uitest::FormFixture {
-    kit::FakeTextMetrics metrics;
-    TKdComboColorBox& combo = form.root().add(std::make_unique<TKdComboColorBox>(metrics));
+    TKdComboColorBox& combo = form.root().add(std::make_unique<TKdComboColorBox>());
+    kit::HeadlessTextEntryView& editView = kit::HeadlessTextEntryView::attach(combo.edit());
     int changes = 0;
 
     ComboFixture() {
@@ -33,16 +38,14 @@ struct ComboFixture : uitest::FormFixture {
         combo.onChange = [this](kit::Control&) { ++changes; };
     }
 
-    // Opens the pop-up, clears the edit, types text and commits it with Enter.
+    // Opens the pop-up, clicks into the edit, types text over what it holds and ends with Enter.
     void type(std::string_view text) {
         if (!combo.isDroppedDown())
             window.click(kCombo);
         window.click(kEdit);
-        for (std::size_t i = combo.edit().text().size(); i > 0; --i)
-            window.keyDown(0x08);
-        for (const char ch : text)
-            window.keyDown(0, {}, static_cast<char32_t>(ch));
-        window.keyDown(0x0D);
+        editView.focusIn();
+        editView.type(std::string(text));
+        editView.pressEnter();
     }
 };
 
@@ -80,8 +83,8 @@ TEST(TKdComboColorBox, LeavingTheEditCommitsWhatWasTyped) {
     ComboFixture f;
     f.window.click(kCombo);
     f.window.click(kEdit);
-    f.window.keyDown(0x08);
-    f.window.keyDown(0, {}, U'0');
+    f.editView.focusIn();
+    f.editView.type("255,255,255,250");
     EXPECT_EQ(f.combo.color(), kWhite);
     f.combo.setFocus();
     EXPECT_EQ(f.combo.color(), 0xFAFFFFFF); // "255,255,255,250"
@@ -102,6 +105,37 @@ TEST(TKdComboColorBox, PickingAColourShowsItsText) {
     EXPECT_EQ(f.changes, 2);
     f.combo.setColor(kRed);
     EXPECT_EQ(f.changes, 2); // no change, no event
+}
+
+TEST(TKdComboColorBox, AColourPickedOnThePanelShowsInTheBoxAndTheEdit) {
+    ComboFixture f;
+    f.window.click(kCombo);
+    kit::ColorPanel& panel = f.combo.colorPanel();
+    const kit::RectF quad = panel.quadRect();
+    const kit::PointF nearTopRight{quad.right - 1, quad.top + 1};
+    f.window.press(panel.localToAbsolute(nearTopRight));
+    f.window.move(panel.localToAbsolute({quad.right + 40, quad.top - 40})); // held to the square
+    f.window.release(panel.localToAbsolute({quad.right + 40, quad.top - 40}));
+    const AlphaColor picked = f.combo.color();
+    EXPECT_NE(picked, kWhite);
+    EXPECT_EQ(picked, panel.color());
+    EXPECT_EQ(f.combo.colorBox().color(), picked);
+    EXPECT_EQ(f.combo.edit().text(), kStrings::KColorToStr(picked));
+    EXPECT_EQ(f.changes, 2); // the press, then the drag to the corner
+    EXPECT_TRUE(f.combo.isDroppedDown());
+}
+
+TEST(TKdComboColorBox, EscapeOrAPressOutsideClosesThePopup) {
+    ComboFixture f;
+    f.window.click(kCombo);
+    f.window.keyDown(kit::kKeyEscape);
+    EXPECT_FALSE(f.combo.isDroppedDown());
+    f.window.click(kCombo);
+    int pressesBelow = 0;
+    f.form.root().onMouseDown = [&](kit::Control&, kit::MouseEvent&) { ++pressesBelow; };
+    f.window.click({390, 290});
+    EXPECT_FALSE(f.combo.isDroppedDown());
+    EXPECT_EQ(pressesBelow, 0); // the closing press goes no further
 }
 
 TEST(TKdComboColorBox, BoundValuesAreReadAsColours) {
@@ -133,7 +167,7 @@ TEST(TKdComboColorBox, ALeftPressTogglesThePopup) {
     EXPECT_FALSE(f.combo.isDroppedDown());
     f.window.click(kCombo);
     ASSERT_TRUE(f.combo.isDroppedDown());
-    EXPECT_EQ(f.combo.popup().position().point(), (kit::PointF{0, 22}));
+    EXPECT_EQ(f.combo.popup().position().point(), (kit::PointF{20, 42})); // under the combo, on the form
     EXPECT_EQ(f.combo.colorPanel().boundsRect(), (RectF{5, 5, 161, 155}));
     f.window.click(kEdit); // inside the pop-up: stays open
     EXPECT_TRUE(f.combo.isDroppedDown());
@@ -152,7 +186,9 @@ TEST(TKdComboColorBox, OpeningWidensTheEditForTheWidestColourText) {
     };
     for (const auto& c : cases) {
         ComboFixture f;
-        f.combo.edit().textSettings().font.size = c.fontSize;
+        kit::Font font;
+        font.size = c.fontSize;
+        f.combo.edit().setFont(font);
         f.combo.dropDown();
         EXPECT_FLOAT_EQ(f.combo.edit().width(), c.editWidth) << c.fontSize;
         EXPECT_FLOAT_EQ(f.combo.popup().width(), c.popupWidth) << c.fontSize;
@@ -185,8 +221,7 @@ TEST(TKdComboColorBox, AStylesContentPartPaintsTheSwatch) {
         content.setBounds(kit::RectF{10, 2, 50, 20});
         return root;
     });
-    kit::FakeTextMetrics metrics;
-    TKdComboColorBox combo(metrics, styles);
+    TKdComboColorBox combo(styles);
     combo.setColor(kRed);
     combo.applyStyleLookup();
     const std::vector<DrawCall> calls = paintCalls(combo);
