@@ -50,6 +50,8 @@ public:
     TextLines lines = TextLines::Single;
     std::string cueText;
     bool inputMethod = true;
+    Font font;
+    AlphaColor fontColor = 0;
     bool keyboardFocus = false;
     std::vector<NativePlacement> placements;
 
@@ -64,6 +66,10 @@ public:
     void setLines(TextLines l) override { lines = l; }
     void setCueText(const std::string& c) override { cueText = c; }
     void setInputMethodEnabled(bool e) override { inputMethod = e; }
+    void setFont(const Font& f, AlphaColor c) override {
+        font = f;
+        fontColor = c;
+    }
     void setKeyboardFocus(bool f) override { keyboardFocus = f; }
 
 private:

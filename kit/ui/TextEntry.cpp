@@ -90,6 +90,22 @@ void TextEntry::setInputMethodEnabled(bool enabled) {
         m_view->setInputMethodEnabled(enabled);
 }
 
+void TextEntry::setFont(const Font& font) {
+    if (font == m_font)
+        return;
+    m_font = font;
+    if (m_view)
+        m_view->setFont(m_font, m_fontColor);
+}
+
+void TextEntry::setFontColor(AlphaColor color) {
+    if (color == m_fontColor)
+        return;
+    m_fontColor = color;
+    if (m_view)
+        m_view->setFont(m_font, m_fontColor);
+}
+
 void TextEntry::setView(std::unique_ptr<TextEntryView> view) {
     m_view = std::move(view);
     viewReplaced();
@@ -101,6 +117,7 @@ void TextEntry::setView(std::unique_ptr<TextEntryView> view) {
     m_view->setMaxLength(m_maxLength);
     m_view->setCueText(m_cueText);
     m_view->setInputMethodEnabled(m_inputMethod);
+    m_view->setFont(m_font, m_fontColor);
     m_view->setText(m_text);
     m_view->setSelection(m_selection);
     updatePlacement();

@@ -2,6 +2,8 @@
 // through a platform view (a native edit window), or headless in tests.
 #pragma once
 
+#include "kit/base/Color.h"
+#include "kit/gfx/Text.h"
 #include "kit/ui/NativeControl.h"
 #include "kit/ui/Notify.h"
 
@@ -39,6 +41,8 @@ public:
     virtual void setLines(TextLines lines) = 0;
     virtual void setCueText(const std::string& cue) = 0;
     virtual void setInputMethodEnabled(bool enabled) = 0;
+    // The font's size is in dips; a colour of 0 leaves the platform's text colour.
+    virtual void setFont(const Font& font, AlphaColor color) = 0;
     // Take the keyboard, or hand it back to the form's window.
     virtual void setKeyboardFocus(bool focused) = 0;
 };
@@ -74,6 +78,11 @@ public:
     // Off for number entry: keys type digits whatever input mode the user chose.
     bool isInputMethodEnabled() const { return m_inputMethod; }
     void setInputMethodEnabled(bool enabled);
+    // What the view draws the text with; a colour of 0 (the default) is the platform's.
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    AlphaColor fontColor() const { return m_fontColor; }
+    void setFontColor(AlphaColor color);
 
     // The view; setting one hands it the whole state. The control owns it.
     TextEntryView* view() const { return m_view.get(); }
@@ -105,6 +114,8 @@ private:
     TextLines m_lines = TextLines::Single;
     std::string m_cueText;
     bool m_inputMethod = true;
+    Font m_font;
+    AlphaColor m_fontColor = 0;
     std::unique_ptr<TextEntryView> m_view;
 };
 

@@ -14,5 +14,6 @@ inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
 inline constexpr int kDown = 40;
+inline constexpr int kF4 = 115;
 
 } // namespace kit::keys

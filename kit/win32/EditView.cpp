@@ -108,24 +108,34 @@ void EditView::applyState() {
     place(m_placement);
 }
 
-// The system's message font at the form's scale.
+// The entry's font at the form's scale.
 void EditView::applyFont(float scale) {
     if (scale == m_fontScale)
         return;
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        KDebug::klog("SystemParametersInfoW (message font): " + Win::lastErrorText());
+    const FontStyles style = m_font.style;
+    const int height = -static_cast<int>(std::lround(m_font.size * scale));
+    const int weight = style.contains(FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
+    Win::UniqueGdiObject made(CreateFontW(height, 0, 0, 0, weight, style.contains(FontStyle::Italic),
+                                          style.contains(FontStyle::Underline), style.contains(FontStyle::StrikeOut),
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                          DEFAULT_PITCH | FF_SWISS, Win::toWide(m_font.family).c_str()));
+    if (!made) {
+        KDebug::klog("CreateFontW (edit): " + Win::lastErrorText());
         return;
     }
-    LOGFONTW font = metrics.lfMessageFont;
-    font.lfHeight = static_cast<LONG>(std::lround(static_cast<float>(font.lfHeight) * scale));
-    Win::UniqueGdiObject made(CreateFontIndirectW(&font));
-    if (!made)
-        return;
-    SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), FALSE);
-    m_font = std::move(made); // the old font goes once the edit has let it go
+    SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    m_fontHandle = std::move(made); // the old font goes once the edit has let it go
     m_fontScale = scale;
+}
+
+// The form's window answers for the background; the entry's colour, when it has one, replaces
+// the text colour the default answer chose. Read-only edits ask as static controls do.
+LRESULT EditView::colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT brush = DefSubclassProc(parent, message, wParam, lParam);
+    if (m_textColor != 0)
+        SetTextColor(reinterpret_cast<HDC>(wParam),
+                     RGB(RedOf(m_textColor), GreenOf(m_textColor), BlueOf(m_textColor)));
+    return brush;
 }
 
 // ---- TextEntryView
@@ -194,6 +204,16 @@ void EditView::setInputMethodEnabled(bool enabled) {
     m_inputMethod = enabled;
     if (m_edit)
         ImmAssociateContextEx(m_edit, nullptr, enabled ? IACE_DEFAULT : 0);
+}
+
+void EditView::setFont(const Font& font, AlphaColor color) {
+    m_font = font;
+    m_textColor = color;
+    m_fontScale = 0;
+    if (m_edit && m_placement.visible)
+        applyFont(m_placement.scale);
+    if (m_edit)
+        InvalidateRect(m_edit, nullptr, TRUE);
 }
 
 void EditView::setKeyboardFocus(bool focused) {
@@ -307,6 +327,9 @@ LRESULT CALLBACK EditView::parentProc(HWND window, UINT message, WPARAM wParam, 
             view->m_entry.userEdited(windowText(view->m_edit));
             return 0;
         }
+        if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) && view->m_edit &&
+            reinterpret_cast<HWND>(lParam) == view->m_edit)
+            return view->colorMessage(window, message, wParam, lParam);
     } catch (...) {
         KDebug::klog("EditView: a change handler threw");
         return 0;

@@ -36,6 +36,7 @@ public:
     void setLines(TextLines lines) override;
     void setCueText(const std::string& cue) override;
     void setInputMethodEnabled(bool enabled) override;
+    void setFont(const Font& font, AlphaColor color) override;
     void setKeyboardFocus(bool focused) override;
 
 private:
@@ -44,6 +45,7 @@ private:
     void recreate();
     DWORD style() const;
     void applyFont(float scale);
+    LRESULT colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
     void applyState();
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool routeKey(UINT message, WPARAM wParam);
@@ -56,8 +58,8 @@ private:
     TextEntry& m_entry; // not owned; owns this view
     HWND m_parent = nullptr; // the form's window, not owned; null once it is gone
     HWND m_edit = nullptr;   // ours; null once destroyed (also when the parent took it along)
-    Win::UniqueGdiObject m_font;
-    float m_fontScale = 0;
+    Win::UniqueGdiObject m_fontHandle;
+    float m_fontScale = 0; // the scale m_fontHandle was made for; 0: none made yet
 
     // The state the model handed over, for a new window when the styles change.
     TextLines m_lines = TextLines::Single;
@@ -66,6 +68,8 @@ private:
     int m_maxLength = 0;
     std::wstring m_cue;
     bool m_inputMethod = true;
+    Font m_font;
+    AlphaColor m_textColor = 0;
     NativePlacement m_placement;
 };
 

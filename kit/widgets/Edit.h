@@ -1,0 +1,24 @@
+// The single-line edit box: a text entry with its properties by name, shown by a native edit.
+#pragma once
+
+#include "kit/ui/TextEntry.h"
+
+namespace kit {
+
+// Enter and Escape reach the form through the router (a default or cancel button); the cue text
+// ("TextPrompt") shows greyed while the text is empty.
+class Edit : public TextEntry {
+public:
+    static constexpr float kDefaultWidth = 100;
+    static constexpr float kDefaultHeight = 22;
+
+    Edit();
+
+    static const meta::ClassInfo& staticClass() noexcept;
+    const meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
+
+private:
+    void setTextNotified(std::string_view text) { setText(text); }
+};
+
+} // namespace kit

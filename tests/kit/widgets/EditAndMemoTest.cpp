@@ -1,0 +1,100 @@
+#include "../meta/FakeTextRules.h"
+#include "../ui/FormFixture.h"
+#include "kit/ui/HeadlessNativeViews.h"
+#include "kit/widgets/Edit.h"
+#include "kit/widgets/EntryClasses.h"
+#include "kit/widgets/Memo.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::Edit;
+using kit::Memo;
+using kit::Notify;
+using kit::TextLines;
+using kit::meta::Value;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class EntryWidgetTest : public testing::Test, public uitest::FormFixture {
+public:
+    const fake::TextRules rules;
+};
+
+// What scene and form code set by name must reach the platform's edit.
+TEST_F(EntryWidgetTest, EditOptionsSetByNameReachTheView) {
+    Edit& edit = form.root().add(std::make_unique<Edit>());
+    auto& view = kit::HeadlessTextEntryView::attach(edit);
+    EXPECT_TRUE(kit::meta::setProp(edit, "Password", Value{true}, rules));
+    EXPECT_TRUE(kit::meta::setProp(edit, "MaxLength", Value{std::int64_t{8}}, rules));
+    EXPECT_TRUE(kit::meta::setProp(edit, "TextPrompt", Value{std::string("Search")}, rules));
+    EXPECT_TRUE(kit::meta::setProp(edit, "ReadOnly", Value{true}, rules));
+    EXPECT_TRUE(kit::meta::setProp(edit, "FontColor", Value{std::string("ff336699")}, rules));
+    EXPECT_TRUE(view.password);
+    EXPECT_EQ(view.maxLength, 8);
+    EXPECT_EQ(view.cueText, "Search");
+    EXPECT_TRUE(view.readOnly);
+    EXPECT_EQ(view.fontColor, kit::MakeColor(0x33, 0x66, 0x99));
+
+    kit::Font font;
+    font.family = "Segoe UI Light";
+    font.size = 50;
+    edit.setFont(font);
+    EXPECT_EQ(view.font, font);
+
+    // A text set by code is kept whole whatever the limit: only typing is held to it.
+    EXPECT_TRUE(kit::meta::setProp(edit, "Text", Value{std::string("longer than eight")}, rules));
+    EXPECT_EQ(view.text, "longer than eight");
+    EXPECT_EQ(view.lines, TextLines::Single);
+}
+
+TEST_F(EntryWidgetTest, MemoWordWrapSwitchesTheViewsLines) {
+    Memo& memo = form.root().add(std::make_unique<Memo>());
+    auto& view = kit::HeadlessTextEntryView::attach(memo);
+    EXPECT_EQ(view.lines, TextLines::Multi);
+    EXPECT_FALSE(memo.isWordWrap());
+    EXPECT_TRUE(kit::meta::setProp(memo, "WordWrap", Value{true}, rules));
+    EXPECT_EQ(view.lines, TextLines::MultiWrapped);
+    memo.setWordWrap(false);
+    EXPECT_EQ(view.lines, TextLines::Multi);
+    EXPECT_EQ(kit::meta::getProp(memo, "WordWrap"), Value{false});
+}
+
+TEST_F(EntryWidgetTest, MemoLinesSplitAtEveryBreakAndJoinWithTheEditsBreak) {
+    Memo memo;
+    std::vector<std::string> events;
+    memo.onChangeTracking = [&](kit::Control&) { events.push_back("tracking"); };
+    memo.onChange = [&](kit::Control&) { events.push_back("change"); };
+
+    EXPECT_THAT(memo.textLines(), IsEmpty());
+    memo.setText("one\r\ntwo\nthree\r\rfive\r\n", Notify::No);
+    EXPECT_THAT(memo.textLines(), ElementsAre("one", "two", "three", "", "five", ""));
+
+    const std::vector<std::string> lines{"a", "", "c"};
+    memo.setTextLines(lines, Notify::No);
+    EXPECT_EQ(memo.text(), "a\r\n\r\nc");
+    memo.addLine("log entry");
+    EXPECT_EQ(memo.text(), "a\r\n\r\nc\r\nlog entry");
+    EXPECT_THAT(events, ElementsAre("tracking", "change"));
+
+    memo.setText("", Notify::No);
+    memo.addLine("first", Notify::No);
+    EXPECT_EQ(memo.text(), "first");
+}
+
+TEST_F(EntryWidgetTest, TheEntryWidgetsAreCreatedByClassName) {
+    kit::ControlClasses classes;
+    kit::registerEntryClasses(classes);
+    for (const char* name : {"Edit", "Memo", "NumberBox", "ComboBox", "ComboEdit"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<kit::Control> made = classes.create(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->classInfo().name, name);
+    }
+}
+
+} // namespace
