@@ -118,9 +118,11 @@ void TextEntry::setView(std::unique_ptr<TextEntryView> view) {
     m_view->setCueText(m_cueText);
     m_view->setInputMethodEnabled(m_inputMethod);
     m_view->setFont(m_font, m_fontColor);
+    // Placed before the text and selection: a platform edit scrolls to show the selection's end
+    // within the size it has then, and keeps that scroll once it grows.
+    updatePlacement();
     m_view->setText(m_text);
     m_view->setSelection(m_selection);
-    updatePlacement();
     if (isFocused())
         m_view->setKeyboardFocus(true);
 }

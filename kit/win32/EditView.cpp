@@ -144,15 +144,15 @@ void EditView::place(const NativePlacement& p) {
     m_placement = p;
     if (!m_edit)
         return;
-    if (!p.visible) {
-        SetWindowPos(m_edit, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
     applyFont(p.scale);
     const int x = toPixels(p.bounds.left, p.scale), y = toPixels(p.bounds.top, p.scale);
     const int w = toPixels(p.bounds.right, p.scale) - x, h = toPixels(p.bounds.bottom, p.scale) - y;
-    SetWindowPos(m_edit, nullptr, x, y, w, h, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A hidden edit takes its size too: the text it is given meanwhile scrolls to show the
+    // selection's end within that size, and keeps that scroll when it shows.
+    SetWindowPos(m_edit, nullptr, x, y, w, h,
+                 (p.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!p.visible)
+        return;
     // Window regions are relative to the window's own top left; the system owns the region.
     HRGN visible = p.visibleRect == p.bounds
                        ? nullptr

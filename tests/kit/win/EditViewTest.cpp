@@ -155,6 +155,24 @@ TEST_F(EditViewTest, ChangingToWrappedLinesKeepsTextSelectionAndKeyboard) {
     EXPECT_THAT(events, ElementsAre("tracking one !"));
 }
 
+// The edit has its size before it gets its text and selection, also while it is hidden (its form
+// not shown yet): a text selected to its end in an edit still empty would stay scrolled out.
+TEST_F(EditViewTest, ATextSelectedBeforeTheEditShowsFromItsStart) {
+    for (const bool shown : {true, false}) {
+        TextEntry& chosen = form.root().add(std::make_unique<TextEntry>());
+        chosen.setBounds(kEntryBounds);
+        chosen.setVisible(shown);
+        chosen.setText("Segoe UI", kit::Notify::No);
+        chosen.selectAll();
+        const HWND chosenEdit = EditView::attach(form, chosen).handle();
+        chosen.setVisible(true);
+        place();
+        const LRESULT first = SendMessageW(chosenEdit, EM_POSFROMCHAR, 0, 0);
+        EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "the first character is scrolled out; shown: " << shown;
+        EXPECT_EQ(chosen.selection(), (kit::TextSelection{0, 8}));
+    }
+}
+
 TEST_F(EditViewTest, FreeingTheEntryTakesItsEditAway) {
     auto owned = std::make_unique<TextEntry>();
     owned->setBounds(kEntryBounds);
