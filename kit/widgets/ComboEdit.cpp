@@ -23,11 +23,12 @@ ComboEdit::ComboEdit() {
     m_entry.setName("edit");
     attach(m_entry);
     setSize({kDefaultWidth, kDefaultHeight});
+    m_popup.setCanFocus(false);
     m_list.onChoose = [this](int index) { setItemIndex(index); };
 }
 
 void ComboEdit::setItems(std::vector<std::string> items) {
-    m_list.close();
+    closeDropDown();
     m_items = std::move(items);
 }
 
