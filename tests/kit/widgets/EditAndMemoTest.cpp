@@ -64,6 +64,35 @@ TEST_F(EntryWidgetTest, MemoWordWrapSwitchesTheViewsLines) {
     EXPECT_EQ(kit::meta::getProp(memo, "WordWrap"), Value{false});
 }
 
+// On a form with a default button a memo keeps Enter for its new line (the key goes on to its
+// view unhandled); a single line, or a memo that does not want it, leaves Enter to the button.
+TEST_F(EntryWidgetTest, EnterIsAMemosNewLineAndElsewhereClicksTheDefaultButton) {
+    kit::Control& ok = addControl("ok", {300, 250, 380, 280});
+    int clicks = 0;
+    ok.onClick = [&](kit::Control&) { ++clicks; };
+    form.setDefaultControl(&ok);
+    Memo& memo = form.root().add(std::make_unique<Memo>());
+    Edit& edit = form.root().add(std::make_unique<Edit>());
+    std::vector<bool> formSaw; // the form still hears the key, marked
+    form.onKeyDown = [&](kit::Form&, kit::KeyEvent& e) { formSaw.push_back(e.wantsReturn); };
+
+    ASSERT_TRUE(memo.setFocus());
+    EXPECT_EQ(kit::meta::getProp(memo, "WantsReturn"), Value{true});
+    EXPECT_FALSE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 0);
+
+    EXPECT_TRUE(kit::meta::setProp(memo, "WantsReturn", Value{false}, rules));
+    EXPECT_TRUE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 1);
+
+    ASSERT_TRUE(edit.setFocus());
+    edit.setWantsReturn(true); // one line has no new line to start
+    EXPECT_FALSE(edit.wantsReturn());
+    EXPECT_TRUE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THAT(formSaw, ElementsAre(true, false, false));
+}
+
 TEST_F(EntryWidgetTest, MemoLinesSplitAtEveryBreakAndJoinWithTheEditsBreak) {
     Memo memo;
     std::vector<std::string> events;
