@@ -13,6 +13,7 @@ const meta::ClassInfo& ComboEdit::staticClass() noexcept {
     static constexpr PropInfo props[] = {
         prop<&ComboEdit::text, &ComboEdit::setTextNotified>("Text"),
         prop<&ComboEdit::itemIndex>("ItemIndex"),
+        object<&ComboEdit::fontValue>("Font"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"ComboEdit", &Control::staticClass, props};

@@ -3,6 +3,7 @@
 
 #include "kit/ui/TextEntry.h"
 #include "kit/widgets/ComboList.h"
+#include "kit/widgets/FontValue.h"
 #include "kit/widgets/Popup.h"
 
 #include <string>
@@ -71,9 +72,11 @@ private:
     };
 
     void setTextNotified(std::string_view text) { setText(text); }
+    FontValue& fontValue() { return m_fontValue; }
 
     std::vector<std::string> m_items;
     Entry m_entry{*this};
+    FontValue m_fontValue{m_entry.font(), [this](const Font& f) { m_entry.setFont(f); }};
     Popup m_popup; // leaves the focus, and the keyboard, with the edit
     ComboList& m_list = m_popup.add(std::make_unique<ComboList>(m_popup));
 };

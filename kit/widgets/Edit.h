@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kit/ui/TextEntry.h"
+#include "kit/widgets/FontValue.h"
 
 namespace kit {
 
@@ -18,7 +19,9 @@ public:
     const meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
 private:
+    FontValue& fontValue() { return m_fontValue; }
     void setTextNotified(std::string_view text) { setText(text); }
+    FontValue m_fontValue{font(), [this](const Font& f) { setFont(f); }};
 };
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ui/TextEntry.h"
+#include "kit/widgets/FontValue.h"
 
 #include <span>
 #include <string>
@@ -33,7 +34,9 @@ public:
     void addLine(std::string_view line, Notify notify = Notify::Yes);
 
 private:
+    FontValue& fontValue() { return m_fontValue; }
     void setTextNotified(std::string_view text) { setText(text); }
+    FontValue m_fontValue{font(), [this](const Font& f) { setFont(f); }};
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
+#include "kit/widgets/ComboEdit.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/EntryClasses.h"
 #include "kit/widgets/Memo.h"
@@ -40,16 +41,39 @@ TEST_F(EntryWidgetTest, EditOptionsSetByNameReachTheView) {
     EXPECT_TRUE(view.readOnly);
     EXPECT_EQ(view.fontColor, kit::MakeColor(0x33, 0x66, 0x99));
 
-    kit::Font font;
-    font.family = "Segoe UI Light";
-    font.size = 50;
-    edit.setFont(font);
-    EXPECT_EQ(view.font, font);
-
     // A text set by code is kept whole whatever the limit: only typing is held to it.
     EXPECT_TRUE(kit::meta::setProp(edit, "Text", Value{std::string("longer than eight")}, rules));
     EXPECT_EQ(view.text, "longer than eight");
     EXPECT_EQ(view.lines, TextLines::Single);
+}
+
+// The same names as the Text widget's "TextSettings.Font.*"; the style is the set's bits.
+TEST_F(EntryWidgetTest, FontsSetByPathReachTheView) {
+    kit::ControlClasses classes;
+    kit::registerEntryClasses(classes);
+    for (const char* name : {"Edit", "Memo", "NumberBox", "ComboEdit"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<kit::Control> made = classes.create(name);
+        auto* entry = dynamic_cast<kit::TextEntry*>(made.get());
+        if (!entry)
+            entry = &dynamic_cast<kit::ComboEdit&>(*made).entry();
+        const auto& view = kit::HeadlessTextEntryView::attach(*entry);
+
+        EXPECT_TRUE(kit::meta::setProp(*made, "Font.Family", Value{std::string("Segoe UI Light")}, rules));
+        EXPECT_TRUE(kit::meta::setProp(*made, "font.size", Value{std::string("50")}, rules));
+        EXPECT_TRUE(kit::meta::setProp(*made, "Font.Style", Value{std::int64_t{5}}, rules));
+        kit::Font expected;
+        expected.family = "Segoe UI Light";
+        expected.size = 50;
+        expected.style = {kit::FontStyle::Bold, kit::FontStyle::Underline};
+        EXPECT_EQ(view.font, expected);
+        EXPECT_EQ(entry->font(), expected);
+
+        kit::meta::setProp(*made, "Font.Style", Value{std::int64_t{16}}, rules); // no such style
+        kit::meta::setProp(*made, "Font.Size", Value{0.0}, rules);
+        EXPECT_EQ(kit::meta::getProp(*made, "Font.Style"), Value{std::int64_t{5}});
+        EXPECT_EQ(view.font.size, 1);
+    }
 }
 
 TEST_F(EntryWidgetTest, MemoWordWrapSwitchesTheViewsLines) {
