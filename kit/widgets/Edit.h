@@ -7,7 +7,8 @@
 namespace kit {
 
 // Enter and Escape reach the form through the router (a default or cancel button); the cue text
-// ("TextPrompt") shows greyed while the text is empty.
+// ("TextPrompt") shows greyed while the text is empty. "Font.Family", "Font.Size" and
+// "Font.Style" set the font by name, as on the other entries.
 class Edit : public TextEntry {
 public:
     static constexpr float kDefaultWidth = 100;

@@ -1,12 +1,14 @@
 #include "kit/widgets/FontValue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kit {
 
 namespace {
 
-constexpr FontStyle kStyles[] = {FontStyle::Bold, FontStyle::Italic, FontStyle::Underline, FontStyle::StrikeOut};
+constexpr FontStyle kStyles[] = {FontStyle::Bold, FontStyle::Italic, FontStyle::Underline,
+                                 FontStyle::StrikeOut};
 constexpr int kAllStyleBits = (1 << std::size(kStyles)) - 1;
 
 int bitOf(FontStyle style) {

@@ -13,7 +13,8 @@
 namespace kit {
 
 // Lines are kept as the platform's edits keep them, joined by "\r\n"; a lone "\n" or "\r" in a
-// text set by code also ends a line.
+// text set by code also ends a line. Enter starts a line even on a form with a default button,
+// unless "WantsReturn" is off.
 class Memo : public TextEntry {
 public:
     static constexpr float kDefaultWidth = 200;

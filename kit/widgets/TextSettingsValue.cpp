@@ -26,7 +26,8 @@ const meta::ClassInfo& TextSettingsValue::staticClass() noexcept {
 }
 
 TextSettingsValue::TextSettingsValue(const TextSettings& initial, std::function<void()> changed)
-    : m_settings(initial), m_font(m_settings.font, [this](const Font& font) { assign(m_settings.font, font); }),
+    : m_settings(initial),
+      m_font(m_settings.font, [this](const Font& font) { assign(m_settings.font, font); }),
       m_changed(std::move(changed)) {}
 
 template <class T> void TextSettingsValue::assign(T& field, const T& value) {
