@@ -38,11 +38,15 @@ constexpr int kKeyEscape = 27;
 
 // key: a Windows virtual-key code; ch: the character typed (0 for none). A handler that takes the
 // key sets handled, which stops the bubbling; it may also clear key or ch to swallow them.
+// wantsReturn is set on the way by a focused control that takes Enter as input of its own (a
+// memo's new line): the form then clicks no default control, and the key, unhandled, goes on to
+// the platform's view.
 struct KeyEvent {
     int key = 0;
     char32_t ch = 0;
     ShiftState shift;
     bool handled = false;
+    bool wantsReturn = false;
 };
 
 enum class DragOperation : std::uint8_t { None, Copy, Move, Link };

@@ -37,7 +37,7 @@ public:
         m_entry.viewFocusLost();
     }
     void pressEnter() {
-        if (lines == TextLines::Single)
+        if (!m_entry.wantsReturn())
             m_entry.editingEnded();
     }
 

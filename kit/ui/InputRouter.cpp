@@ -229,8 +229,11 @@ void InputRouter::keyDown(KeyEvent& e) {
         clickDialogButton(e);
 }
 
-// Enter and Escape as a dialog's keys: they click the form's default or cancel control.
+// Enter and Escape as a dialog's keys: they click the form's default or cancel control, unless
+// the focused control takes Enter itself.
 void InputRouter::clickDialogButton(KeyEvent& e) {
+    if (e.key == kKeyEnter && e.wantsReturn)
+        return;
     Control* button = e.key == kKeyEnter ? m_form.defaultControl() : e.key == kKeyEscape ? m_form.cancelControl() : nullptr;
     if (!button || !isOnForm(*button) || !button->isVisibleInTree() || !button->isEnabledInTree())
         return;

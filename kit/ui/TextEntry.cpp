@@ -176,6 +176,13 @@ void TextEntry::focusGained() {
     Control::focusGained();
 }
 
+// Marks the Enter this entry takes, so the form clicks no default control for it.
+void TextEntry::keyDown(KeyEvent& e) {
+    if (e.key == kKeyEnter && wantsReturn())
+        e.wantsReturn = true;
+    NativeControl::keyDown(e);
+}
+
 void TextEntry::focusLost() {
     const AliveToken alive = token();
     if (m_view)

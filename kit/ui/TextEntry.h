@@ -22,8 +22,8 @@ struct TextSelection {
     friend bool operator==(const TextSelection&, const TextSelection&) = default;
 };
 
-// Single: one line, Enter ends the editing. Multi: lines, scrolled sideways. MultiWrapped: lines
-// wrapped at the width.
+// Single: one line, Enter ends the editing and goes on to the form. Multi: lines, scrolled
+// sideways. MultiWrapped: lines wrapped at the width.
 enum class TextLines : std::uint8_t { Single, Multi, MultiWrapped };
 
 class TextEntry;
@@ -72,6 +72,11 @@ public:
     void setPassword(bool password);
     TextLines lines() const { return m_lines; }
     void setLines(TextLines lines);
+    // A multi-line entry takes Enter as a new line (the default) rather than leaving it to the
+    // form's default control; off, Enter ends the edit and goes on to the form as on a single
+    // line. A single line never wants it, whatever is set.
+    bool wantsReturn() const { return m_lines != TextLines::Single && m_wantsReturn; }
+    void setWantsReturn(bool wants) { m_wantsReturn = wants; }
     // Shown greyed while the text is empty.
     const std::string& cueText() const { return m_cueText; }
     void setCueText(std::string_view cue);
@@ -102,6 +107,7 @@ protected:
     virtual void changeTracking();
     void focusGained() override;
     void focusLost() override;
+    void keyDown(KeyEvent& e) override;
     NativeView* nativeView() const override { return m_view.get(); }
 
 private:
@@ -112,6 +118,7 @@ private:
     int m_maxLength = 0;
     bool m_password = false;
     TextLines m_lines = TextLines::Single;
+    bool m_wantsReturn = true;
     std::string m_cueText;
     bool m_inputMethod = true;
     Font m_font;

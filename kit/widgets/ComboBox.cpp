@@ -28,11 +28,12 @@ const meta::ClassInfo& ComboBox::staticClass() noexcept {
 ComboBox::ComboBox() {
     setCanFocus(true);
     setSize({kDefaultWidth, kDefaultHeight});
+    m_popup.setCanFocus(false);
     m_list.onChoose = [this](int index) { setItemIndex(index); };
 }
 
 void ComboBox::setItems(std::vector<std::string> items) {
-    m_list.close();
+    closeDropDown();
     m_items = std::move(items);
     m_itemIndex = -1;
     repaint();
@@ -100,7 +101,7 @@ void ComboBox::keyDown(KeyEvent& e) {
         e.handled = m_list.handleKey(e.key);
         return;
     }
-    const int page = ComboDropDown::kMaxRows - 1;
+    const int page = ComboList::kMaxRows - 1;
     const int last = static_cast<int>(m_items.size()) - 1;
     e.handled = true;
     switch (e.key) {
@@ -153,7 +154,7 @@ void ComboBox::mouseWheel(MouseWheelEvent& e) {
 }
 
 void ComboBox::focusLost() {
-    m_list.close();
+    closeDropDown();
     Control::focusLost();
 }
 

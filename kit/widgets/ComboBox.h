@@ -3,7 +3,8 @@
 
 #include "kit/ui/Control.h"
 #include "kit/ui/TextEntry.h"
-#include "kit/widgets/ComboDropDown.h"
+#include "kit/widgets/ComboList.h"
+#include "kit/widgets/Popup.h"
 
 #include <string>
 #include <string_view>
@@ -38,9 +39,9 @@ public:
     // The chosen item's text; empty when nothing is chosen.
     std::string selectedText() const;
 
-    bool isDroppedDown() const { return m_list.isOpen(); }
+    bool isDroppedDown() const { return m_popup.isOpen(); }
     void dropDown();
-    void closeDropDown() { m_list.close(); }
+    void closeDropDown() { m_popup.closePopup(); }
 
     Handler onChange;
 
@@ -60,7 +61,8 @@ private:
     std::vector<std::string> m_items;
     int m_itemIndex = -1;
     int m_wheelRest = 0; // wheel units short of a notch
-    ComboDropDown m_list;
+    Popup m_popup;       // leaves the focus with the box
+    ComboList& m_list = m_popup.add(std::make_unique<ComboList>(m_popup));
 };
 
 } // namespace kit

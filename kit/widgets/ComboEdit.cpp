@@ -13,6 +13,7 @@ const meta::ClassInfo& ComboEdit::staticClass() noexcept {
     static constexpr PropInfo props[] = {
         prop<&ComboEdit::text, &ComboEdit::setTextNotified>("Text"),
         prop<&ComboEdit::itemIndex>("ItemIndex"),
+        object<&ComboEdit::fontValue>("Font"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"ComboEdit", &Control::staticClass, props};
@@ -23,11 +24,12 @@ ComboEdit::ComboEdit() {
     m_entry.setName("edit");
     attach(m_entry);
     setSize({kDefaultWidth, kDefaultHeight});
+    m_popup.setCanFocus(false);
     m_list.onChoose = [this](int index) { setItemIndex(index); };
 }
 
 void ComboEdit::setItems(std::vector<std::string> items) {
-    m_list.close();
+    closeDropDown();
     m_items = std::move(items);
 }
 

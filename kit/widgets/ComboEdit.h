@@ -2,7 +2,9 @@
 #pragma once
 
 #include "kit/ui/TextEntry.h"
-#include "kit/widgets/ComboDropDown.h"
+#include "kit/widgets/ComboList.h"
+#include "kit/widgets/FontValue.h"
+#include "kit/widgets/Popup.h"
 
 #include <string>
 #include <string_view>
@@ -39,9 +41,9 @@ public:
     // Sets the text to the item; nothing for an index out of range.
     void setItemIndex(int index, Notify notify = Notify::Yes);
 
-    bool isDroppedDown() const { return m_list.isOpen(); }
+    bool isDroppedDown() const { return m_popup.isOpen(); }
     void dropDown();
-    void closeDropDown() { m_list.close(); }
+    void closeDropDown() { m_popup.closePopup(); }
 
     Handler onChange;
     Handler onChangeTracking;
@@ -70,10 +72,13 @@ private:
     };
 
     void setTextNotified(std::string_view text) { setText(text); }
+    FontValue& fontValue() { return m_fontValue; }
 
     std::vector<std::string> m_items;
     Entry m_entry{*this};
-    ComboDropDown m_list;
+    FontValue m_fontValue{m_entry.font(), [this](const Font& f) { m_entry.setFont(f); }};
+    Popup m_popup; // leaves the focus, and the keyboard, with the edit
+    ComboList& m_list = m_popup.add(std::make_unique<ComboList>(m_popup));
 };
 
 } // namespace kit

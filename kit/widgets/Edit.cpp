@@ -11,6 +11,7 @@ const meta::ClassInfo& Edit::staticClass() noexcept {
         prop<&Edit::isPassword, &Edit::setPassword>("Password"),
         prop<&Edit::cueText, &Edit::setCueText>("TextPrompt"),
         colorProp<&Edit::fontColor, &Edit::setFontColor>("FontColor"),
+        object<&Edit::fontValue>("Font"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"Edit", &Control::staticClass, props};

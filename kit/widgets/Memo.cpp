@@ -14,8 +14,10 @@ const meta::ClassInfo& Memo::staticClass() noexcept {
         prop<&Memo::text, &Memo::setTextNotified>("Text"),
         prop<&Memo::isReadOnly, &Memo::setReadOnly>("ReadOnly"),
         prop<&Memo::isWordWrap, &Memo::setWordWrap>("WordWrap"),
+        prop<&Memo::wantsReturn, &Memo::setWantsReturn>("WantsReturn"),
         prop<&Memo::maxLength, &Memo::setMaxLength>("MaxLength"),
         colorProp<&Memo::fontColor, &Memo::setFontColor>("FontColor"),
+        object<&Memo::fontValue>("Font"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"Memo", &Control::staticClass, props};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ui/TextEntry.h"
+#include "kit/widgets/FontValue.h"
 
 #include <span>
 #include <string>
@@ -12,7 +13,8 @@
 namespace kit {
 
 // Lines are kept as the platform's edits keep them, joined by "\r\n"; a lone "\n" or "\r" in a
-// text set by code also ends a line.
+// text set by code also ends a line. Enter starts a line even on a form with a default button,
+// unless "WantsReturn" is off.
 class Memo : public TextEntry {
 public:
     static constexpr float kDefaultWidth = 200;
@@ -33,7 +35,9 @@ public:
     void addLine(std::string_view line, Notify notify = Notify::Yes);
 
 private:
+    FontValue& fontValue() { return m_fontValue; }
     void setTextNotified(std::string_view text) { setText(text); }
+    FontValue m_fontValue{font(), [this](const Font& f) { setFont(f); }};
 };
 
 } // namespace kit

@@ -105,6 +105,7 @@ const meta::ClassInfo& NumberBox::staticClass() noexcept {
         prop<&NumberBox::largeIncrement, &NumberBox::setLargeIncrement>("LargeIncrement"),
         prop<&NumberBox::isReadOnly, &NumberBox::setReadOnly>("ReadOnly"),
         colorProp<&NumberBox::fontColor, &NumberBox::setFontColor>("FontColor"),
+        object<&NumberBox::fontValue>("Font"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"NumberBox", &Control::staticClass, props};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ui/TextEntry.h"
+#include "kit/widgets/FontValue.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,7 @@ protected:
     void mouseWheel(MouseWheelEvent& e) override;
 
 private:
+    FontValue& fontValue() { return m_fontValue; }
     bool commitText();
     bool store(double floatValue, std::int64_t intValue);
     void showValue();
@@ -88,6 +90,7 @@ private:
     double m_smallIncrement = 1;
     double m_largeIncrement = 10;
     int m_wheelRest = 0; // wheel units short of a notch
+    FontValue m_fontValue{font(), [this](const Font& f) { setFont(f); }};
 };
 
 } // namespace kit

@@ -65,7 +65,8 @@ void Popup::popup(Control& target) {
     const RectF area = root.localRect();
     setBounds(placedOver(rectIn(target, root), area));
     root.attach(*this);
-    setFocus();
+    if (canFocus())
+        setFocus();
     if (onPopup)
         onPopup(*this);
 }

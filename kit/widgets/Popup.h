@@ -16,7 +16,10 @@ enum class PopupPlacement { Bottom, Top, Left, Right, Center };
 // over a backdrop that covers the root: a press on the backdrop closes the pop-up and goes no
 // further. It is kept inside the root: a pop-up that would leave it under (over) its target
 // goes over (under) it instead when there is room, and slides sideways to stay in. It takes the
-// focus while open, so Escape reaches it unless a child takes the key first.
+// focus when it opens, so Escape reaches it unless a child takes the key first. One made unable
+// to take the focus (setCanFocus(false)) leaves it, and the keys, with the control that has it:
+// a combo's edit goes on typing, and the combo passes on what the pop-up's content needs,
+// Escape included.
 class Popup : public Panel {
 public:
     Popup();

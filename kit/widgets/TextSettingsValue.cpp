@@ -1,7 +1,5 @@
 #include "kit/widgets/TextSettingsValue.h"
 
-#include <algorithm>
-
 namespace kit {
 
 namespace {
@@ -11,41 +9,6 @@ template <class E> bool inRange(int ordinal, E last) {
 }
 
 } // namespace
-
-const meta::ClassInfo& FontValue::staticClass() noexcept {
-    using namespace kit::meta;
-    static constexpr PropInfo props[] = {
-        prop<&FontValue::family, &FontValue::setFamily>("Family"),
-        prop<&FontValue::size, &FontValue::setSize>("Size"),
-    };
-    static_assert(validTable(props));
-    static constexpr ClassInfo info{"Font", nullptr, props};
-    return info;
-}
-
-const std::string& FontValue::family() const {
-    return m_owner.m_settings.font.family;
-}
-
-void FontValue::setFamily(std::string_view family) {
-    m_owner.assign(m_owner.m_settings.font.family, std::string(family));
-}
-
-float FontValue::size() const {
-    return m_owner.m_settings.font.size;
-}
-
-void FontValue::setSize(float size) {
-    m_owner.assign(m_owner.m_settings.font.size, std::max(1.0f, size));
-}
-
-FontStyles FontValue::style() const {
-    return m_owner.m_settings.font.style;
-}
-
-void FontValue::setStyle(FontStyles style) {
-    m_owner.assign(m_owner.m_settings.font.style, style);
-}
 
 const meta::ClassInfo& TextSettingsValue::staticClass() noexcept {
     using namespace kit::meta;
@@ -61,6 +24,11 @@ const meta::ClassInfo& TextSettingsValue::staticClass() noexcept {
     static constexpr ClassInfo info{"TextSettings", nullptr, props};
     return info;
 }
+
+TextSettingsValue::TextSettingsValue(const TextSettings& initial, std::function<void()> changed)
+    : m_settings(initial),
+      m_font(m_settings.font, [this](const Font& font) { assign(m_settings.font, font); }),
+      m_changed(std::move(changed)) {}
 
 template <class T> void TextSettingsValue::assign(T& field, const T& value) {
     if (field == value)

@@ -4,40 +4,17 @@
 
 #include "kit/gfx/Text.h"
 #include "kit/meta/Reflection.h"
+#include "kit/widgets/FontValue.h"
 
 #include <functional>
 #include <string_view>
 
 namespace kit {
 
-class TextSettingsValue;
-
-// The font of a TextSettingsValue: Family and Size (dips); the style set from code.
-class FontValue : public meta::Object {
-public:
-    explicit FontValue(TextSettingsValue& owner) : m_owner(owner) {}
-    FontValue(const FontValue&) = delete;
-    FontValue& operator=(const FontValue&) = delete;
-
-    static const meta::ClassInfo& staticClass() noexcept;
-    const meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
-
-    const std::string& family() const;
-    void setFamily(std::string_view family);
-    float size() const;
-    void setSize(float size); // below 1 becomes 1
-    FontStyles style() const;
-    void setStyle(FontStyles style);
-
-private:
-    TextSettingsValue& m_owner;
-};
-
 // HorzAlign, VertAlign and Trimming are the stored TextAlign and TextTrimming ordinals.
 class TextSettingsValue : public meta::Object {
 public:
-    TextSettingsValue(const TextSettings& initial, std::function<void()> changed)
-        : m_settings(initial), m_font(*this), m_changed(std::move(changed)) {}
+    TextSettingsValue(const TextSettings& initial, std::function<void()> changed);
     TextSettingsValue(const TextSettingsValue&) = delete;
     TextSettingsValue& operator=(const TextSettingsValue&) = delete;
 
@@ -59,7 +36,6 @@ public:
     void setTrimming(int trimming);
 
 private:
-    friend class FontValue;
     template <class T> void assign(T& field, const T& value);
 
     TextSettings m_settings;

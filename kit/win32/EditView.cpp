@@ -258,11 +258,11 @@ void EditView::recreate() {
 // ---- messages
 
 // Keys go through the form first, as the router would send them: a handler that takes one keeps
-// it from the edit. Enter on a single line ends the edit before the form hears it.
+// it from the edit. Enter that is no new line ends the edit before the form hears it.
 bool EditView::routeKey(UINT message, WPARAM wParam) {
     const AliveToken alive = m_entry.token();
-    KeyEvent e{static_cast<int>(wParam), 0, keyboardShift(), false};
-    if (message == WM_KEYDOWN && wParam == VK_RETURN && m_lines == TextLines::Single)
+    KeyEvent e{static_cast<int>(wParam), 0, keyboardShift()};
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && !m_entry.wantsReturn())
         m_entry.editingEnded();
     if (!alive.isAlive())
         return true;
@@ -282,8 +282,8 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (routeKey(message, wParam))
             return 0;
         break;
-    case WM_CHAR: // a single line has no use for these; the edit would only beep
-        if (m_lines == TextLines::Single && (wParam == L'\r' || wParam == 0x1B))
+    case WM_CHAR: // the form's keys: a single line would only beep, a memo would start a line
+        if ((wParam == L'\r' && !m_entry.wantsReturn()) || (wParam == 0x1B && m_lines == TextLines::Single))
             return 0;
         break;
     case WM_SETFOCUS: {

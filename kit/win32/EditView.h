@@ -12,7 +12,8 @@ namespace kit::win32 {
 // Main thread only. The edit is a child of the form's window, at the control's bounds times the
 // form's scale; scrolled partly out of view it is cut by a window region, wholly out it hides.
 // Its keys go through the form's router first (Enter and Escape reach the form); what the router
-// leaves goes to the edit. The form must have its window.
+// leaves goes to the edit. Enter is a new line only in an entry that wants it; elsewhere it ends
+// the edit and is the form's. The form must have its window.
 class EditView final : public TextEntryView {
 public:
     // Makes entry's view on form's window, and has the form place it from now on.

@@ -1,9 +1,9 @@
-#include "FormFixture.h"
+#include "kit/ui/TextEntry.h"
 
+#include "FormFixture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/HeadlessNativeViews.h"
-#include "kit/ui/TextEntry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST_F(TextEntryTest, EachEditIsTrackedAndTheEndOfTheEditingRaisesOneChange) {
     EXPECT_THAT(events, ElementsAre("change ab"));
 }
 
-TEST_F(TextEntryTest, EnterEndsTheEditingOfASingleLineOnly) {
+TEST_F(TextEntryTest, EnterEndsTheEditingUnlessItIsANewLine) {
     view.focusIn();
     view.type("x");
     view.pressEnter();
@@ -57,6 +57,9 @@ TEST_F(TextEntryTest, EnterEndsTheEditingOfASingleLineOnly) {
     view.type("x\r\ny");
     view.pressEnter();
     EXPECT_THAT(events, ElementsAre("tracking x\r\ny"));
+    entry.setWantsReturn(false); // Enter is the form's: the edit ends first
+    view.pressEnter();
+    EXPECT_THAT(events, ElementsAre("tracking x\r\ny", "change x\r\ny"));
 }
 
 TEST_F(TextEntryTest, TextSetByCodeNotifiesAsAskedAndCountsAsCommitted) {

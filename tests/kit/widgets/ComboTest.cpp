@@ -5,6 +5,7 @@
 #include "kit/ui/HeadlessNativeViews.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/ComboEdit.h"
+#include "kit/widgets/ComboList.h"
 #include "kit/widgets/Keys.h"
 
 #include <gmock/gmock.h>
@@ -15,8 +16,8 @@
 namespace {
 
 using kit::ComboBox;
-using kit::ComboDropDown;
 using kit::ComboEdit;
+using kit::ComboList;
 using kit::Notify;
 using kit::PointF;
 using kit::ShiftKey;
@@ -28,7 +29,7 @@ namespace keys = kit::keys;
 class ComboTest : public testing::Test, public uitest::FormFixture {
 public:
     static PointF row(int index) {
-        return {40, 32 + 1 + ComboDropDown::kRowHeight * (static_cast<float>(index) + 0.5f)};
+        return {40, 32 + 1 + ComboList::kRowHeight * (static_cast<float>(index) + 0.5f)};
     }
     static constexpr PointF kOnCombo{40, 20};
 };
@@ -123,11 +124,15 @@ TEST_F(ComboBoxTest, ALongListScrollsToKeepTheHighlightInView) {
     combo.setItems(many);
     combo.setItemIndex(15, Notify::No);
     combo.dropDown();
-    auto* list = dynamic_cast<ComboDropDown*>(form.root().children().back());
+    auto* popup = dynamic_cast<kit::Popup*>(form.root().children().back());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->childCount(), 1u);
+    auto* list = dynamic_cast<ComboList*>(popup->children().front());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->highlighted(), 15);
-    EXPECT_EQ(list->topRow(), 15 - ComboDropDown::kMaxRows + 1);
-    EXPECT_FLOAT_EQ(list->height(), ComboDropDown::kMaxRows * ComboDropDown::kRowHeight + 2);
+    EXPECT_EQ(list->topRow(), 15 - ComboList::kMaxRows + 1);
+    EXPECT_FLOAT_EQ(popup->height(), ComboList::kMaxRows * ComboList::kRowHeight + 2);
+    EXPECT_EQ(list->absoluteRect(), popup->absoluteRect());
 
     window.click(row(0)); // the first row in view
     EXPECT_EQ(combo.itemIndex(), 8);
@@ -209,12 +214,23 @@ TEST_F(ComboEditTest, TypingIsTheEditsAndKeysStepThroughTheItems) {
                                     "change Verdana"));
 }
 
-TEST_F(ComboEditTest, LeavingTheEditClosesTheList) {
+TEST_F(ComboEditTest, TheOpenListLeavesTheKeyboardWithTheEdit) {
     view.focusIn();
     window.click(kOnMark);
     ASSERT_TRUE(combo.isDroppedDown());
+    EXPECT_TRUE(combo.entry().isFocused());
+    EXPECT_TRUE(view.keyboardFocus);
+    view.type("Ver"); // typing goes on while the list shows
+    EXPECT_TRUE(window.keyDown(kit::kKeyEscape).handled);
+    EXPECT_FALSE(combo.isDroppedDown());
+    EXPECT_TRUE(view.keyboardFocus);
+
+    // Leaving the edit closes the list.
+    window.keyDown(keys::kF4);
+    ASSERT_TRUE(combo.isDroppedDown());
     view.focusOut();
     EXPECT_FALSE(combo.isDroppedDown());
+    EXPECT_THAT(events, ElementsAre("tracking Ver", "change Ver"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
+#include "kit/widgets/ComboEdit.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/EntryClasses.h"
 #include "kit/widgets/Memo.h"
@@ -40,16 +41,39 @@ TEST_F(EntryWidgetTest, EditOptionsSetByNameReachTheView) {
     EXPECT_TRUE(view.readOnly);
     EXPECT_EQ(view.fontColor, kit::MakeColor(0x33, 0x66, 0x99));
 
-    kit::Font font;
-    font.family = "Segoe UI Light";
-    font.size = 50;
-    edit.setFont(font);
-    EXPECT_EQ(view.font, font);
-
     // A text set by code is kept whole whatever the limit: only typing is held to it.
     EXPECT_TRUE(kit::meta::setProp(edit, "Text", Value{std::string("longer than eight")}, rules));
     EXPECT_EQ(view.text, "longer than eight");
     EXPECT_EQ(view.lines, TextLines::Single);
+}
+
+// The same names as the Text widget's "TextSettings.Font.*"; the style is the set's bits.
+TEST_F(EntryWidgetTest, FontsSetByPathReachTheView) {
+    kit::ControlClasses classes;
+    kit::registerEntryClasses(classes);
+    for (const char* name : {"Edit", "Memo", "NumberBox", "ComboEdit"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<kit::Control> made = classes.create(name);
+        auto* entry = dynamic_cast<kit::TextEntry*>(made.get());
+        if (!entry)
+            entry = &dynamic_cast<kit::ComboEdit&>(*made).entry();
+        const auto& view = kit::HeadlessTextEntryView::attach(*entry);
+
+        EXPECT_TRUE(kit::meta::setProp(*made, "Font.Family", Value{std::string("Segoe UI Light")}, rules));
+        EXPECT_TRUE(kit::meta::setProp(*made, "font.size", Value{std::string("50")}, rules));
+        EXPECT_TRUE(kit::meta::setProp(*made, "Font.Style", Value{std::int64_t{5}}, rules));
+        kit::Font expected;
+        expected.family = "Segoe UI Light";
+        expected.size = 50;
+        expected.style = {kit::FontStyle::Bold, kit::FontStyle::Underline};
+        EXPECT_EQ(view.font, expected);
+        EXPECT_EQ(entry->font(), expected);
+
+        kit::meta::setProp(*made, "Font.Style", Value{std::int64_t{16}}, rules); // no such style
+        kit::meta::setProp(*made, "Font.Size", Value{0.0}, rules);
+        EXPECT_EQ(kit::meta::getProp(*made, "Font.Style"), Value{std::int64_t{5}});
+        EXPECT_EQ(view.font.size, 1);
+    }
 }
 
 TEST_F(EntryWidgetTest, MemoWordWrapSwitchesTheViewsLines) {
@@ -62,6 +86,35 @@ TEST_F(EntryWidgetTest, MemoWordWrapSwitchesTheViewsLines) {
     memo.setWordWrap(false);
     EXPECT_EQ(view.lines, TextLines::Multi);
     EXPECT_EQ(kit::meta::getProp(memo, "WordWrap"), Value{false});
+}
+
+// On a form with a default button a memo keeps Enter for its new line (the key goes on to its
+// view unhandled); a single line, or a memo that does not want it, leaves Enter to the button.
+TEST_F(EntryWidgetTest, EnterIsAMemosNewLineAndElsewhereClicksTheDefaultButton) {
+    kit::Control& ok = addControl("ok", {300, 250, 380, 280});
+    int clicks = 0;
+    ok.onClick = [&](kit::Control&) { ++clicks; };
+    form.setDefaultControl(&ok);
+    Memo& memo = form.root().add(std::make_unique<Memo>());
+    Edit& edit = form.root().add(std::make_unique<Edit>());
+    std::vector<bool> formSaw; // the form still hears the key, marked
+    form.onKeyDown = [&](kit::Form&, kit::KeyEvent& e) { formSaw.push_back(e.wantsReturn); };
+
+    ASSERT_TRUE(memo.setFocus());
+    EXPECT_EQ(kit::meta::getProp(memo, "WantsReturn"), Value{true});
+    EXPECT_FALSE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 0);
+
+    EXPECT_TRUE(kit::meta::setProp(memo, "WantsReturn", Value{false}, rules));
+    EXPECT_TRUE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 1);
+
+    ASSERT_TRUE(edit.setFocus());
+    edit.setWantsReturn(true); // one line has no new line to start
+    EXPECT_FALSE(edit.wantsReturn());
+    EXPECT_TRUE(window.keyDown(kit::kKeyEnter).handled);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THAT(formSaw, ElementsAre(true, false, false));
 }
 
 TEST_F(EntryWidgetTest, MemoLinesSplitAtEveryBreakAndJoinWithTheEditsBreak) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,10 @@ TEST_F(PopupTest, PlacedBesideTheTargetAndKeptOnTheForm) {
         {"right", {100, 100, 180, 125}, PopupPlacement::Right, {180, 100, 300, 180}},
         {"centred", {100, 100, 180, 125}, PopupPlacement::Center, {80, 72.5f, 200, 152.5f}},
         {"no room under: above", {100, 240, 180, 265}, PopupPlacement::Bottom, {100, 160, 220, 240}},
-        {"near the right edge: slides in", {350, 100, 390, 125}, PopupPlacement::Bottom, {280, 125, 400, 205}},
+        {"near the right edge: slides in",
+         {350, 100, 390, 125},
+         PopupPlacement::Bottom,
+         {280, 125, 400, 205}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,7 +73,7 @@ TEST_F(PopupTest, APressOutsideClosesItAndReachesNothingElse) {
     EXPECT_FALSE(popup.isOpen());
     EXPECT_EQ(otherClicks, 0);
     EXPECT_EQ(closes, 1);
-    f.clock.advance(1000); // not a double click
+    f.clock.advance(1000);      // not a double click
     f.window.click({350, 270}); // closed: the form is itself again
     EXPECT_EQ(otherClicks, 1);
     EXPECT_EQ(f.form.root().childCount(), 2u);
@@ -82,6 +86,25 @@ TEST_F(PopupTest, EscapeClosesItOtherKeysDoNot) {
     EXPECT_TRUE(f.window.keyDown(kEscape).handled);
     EXPECT_FALSE(popup.isOpen());
     EXPECT_EQ(closes, 1);
+}
+
+// A combo's list: the combo keeps the focus and decides what Escape does.
+TEST_F(PopupTest, OneThatCannotTakeTheFocusLeavesTheKeysWithTheFocusedControl) {
+    button.setCanFocus(true);
+    ASSERT_TRUE(button.setFocus());
+    std::vector<int> buttonKeys;
+    button.onKeyDown = [&](kit::Control&, kit::KeyEvent& e) { buttonKeys.push_back(e.key); };
+    popup.setCanFocus(false);
+    popup.popup(button);
+    ASSERT_TRUE(popup.isOpen());
+    EXPECT_TRUE(button.isFocused());
+    f.window.keyDown('A');
+    f.window.keyDown(kEscape);
+    EXPECT_EQ(buttonKeys, (std::vector<int>{'A', kEscape}));
+    EXPECT_TRUE(popup.isOpen());
+    f.window.click({350, 270}); // outside presses still close it
+    EXPECT_FALSE(popup.isOpen());
+    EXPECT_TRUE(button.isFocused());
 }
 
 TEST_F(PopupTest, FreedWhileOpenItLeavesTheForm) {

@@ -99,11 +99,13 @@ TEST(Text, SettingsReachThePaintByPath) {
     text.setText("&Open");
     ASSERT_TRUE(kit::meta::setProp(text, "TextSettings.FontColor", std::string("FF112233"), rules));
     ASSERT_TRUE(kit::meta::setProp(text, "TextSettings.Font.Family", std::string("Segoe UI Light"), rules));
+    ASSERT_TRUE(kit::meta::setProp(text, "TextSettings.Font.Style", std::string("1"), rules));
     ASSERT_TRUE(kit::meta::setProp(text, "PrefixStyle", std::string("0"), rules));
     const auto calls = paint(text);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].textSettings.fontColor, 0xFF112233u);
     EXPECT_EQ(calls[0].textSettings.font.family, "Segoe UI Light");
+    EXPECT_EQ(calls[0].textSettings.font.style, kit::FontStyles{kit::FontStyle::Bold});
     EXPECT_EQ(calls[0].textSettings.horzAlign, kit::TextAlign::Center);
     EXPECT_EQ(calls[0].layout.lines[0].text, "Open");
     EXPECT_EQ(calls[0].layout.lines[0].underlined, 0);

@@ -1,5 +1,6 @@
 #include "NativeForm.h"
 #include "kit/ui/TextEntry.h"
+#include "kit/widgets/Memo.h"
 #include "kit/win32/EditView.h"
 #include "win/WideText.h"
 
@@ -70,6 +71,43 @@ TEST_F(EditViewTest, EnterCommitsASingleLineAndReachesTheForm) {
     EXPECT_EQ(entry.text(), "go");
     EXPECT_THAT(events, ElementsAre("tracking g", "tracking go", "change go"));
     EXPECT_THAT(formKeys, ElementsAre(VK_RETURN));
+}
+
+// The platform sends the character TranslateMessage made whatever the form did with the key.
+TEST_F(EditViewTest, EnterIsAMemosNewLineAndASingleLineClicksTheDefaultButton) {
+    kit::Control& ok = form.root().add(std::make_unique<kit::Control>());
+    ok.setBounds({300, 250, 380, 280});
+    int clicks = 0;
+    ok.onClick = [&](kit::Control&) { ++clicks; };
+    form.setDefaultControl(&ok);
+    auto pressEnter = [](HWND window) {
+        SendMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageW(window, WM_CHAR, L'\r', 1);
+    };
+
+    kit::Memo& memo = form.root().add(std::make_unique<kit::Memo>());
+    memo.setBounds({10, 60, 210, 160});
+    const HWND memoEdit = EditView::attach(form, memo).handle();
+    place();
+    SetFocus(memoEdit);
+    ASSERT_TRUE(memo.isFocused());
+    SendMessageW(memoEdit, WM_CHAR, L'a', 1);
+    pressEnter(memoEdit);
+    SendMessageW(memoEdit, WM_CHAR, L'b', 1);
+    EXPECT_EQ(memo.text(), "a\r\nb");
+    EXPECT_EQ(clicks, 0);
+
+    memo.setWantsReturn(false);
+    pressEnter(memoEdit);
+    EXPECT_EQ(memo.text(), "a\r\nb");
+    EXPECT_EQ(clicks, 1);
+
+    SetFocus(edit);
+    type(L"go");
+    pressEnter(edit);
+    EXPECT_EQ(entry.text(), "go");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THAT(events, ElementsAre("tracking g", "tracking go", "change go"));
 }
 
 TEST_F(EditViewTest, ReadOnlyRefusesTypingAndCodeStillSetsTheText) {

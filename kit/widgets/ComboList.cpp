@@ -1,4 +1,4 @@
-#include "kit/widgets/ComboDropDown.h"
+#include "kit/widgets/ComboList.h"
 
 #include "kit/widgets/ComboPaint.h"
 #include "kit/widgets/ComboPalette.h"
@@ -14,75 +14,26 @@ namespace {
 constexpr float kFrame = 1; // the outline around the rows
 constexpr int kWheelNotch = 120;
 
-// Covers the root under an open list; a press on it closes the list.
-class Backdrop final : public Control {
-public:
-    explicit Backdrop(ComboDropDown& list) : m_list(list) {
-        setName("comboBackdrop");
-        setAlign(Align::Contents);
-    }
-
-protected:
-    void mouseDown(MouseEvent& e) override {
-        Control::mouseDown(e);
-        e.handled = true;
-        m_list.close();
-    }
-
-private:
-    ComboDropDown& m_list;
-};
-
-// control's rectangle in ancestor's coordinates (axis-aligned bounds).
-RectF rectIn(const Control& control, const Control& ancestor) {
-    const PointF corners[] = {
-        ancestor.absoluteToLocal(control.localToAbsolute({0, 0})),
-        ancestor.absoluteToLocal(control.localToAbsolute({control.width(), control.height()})),
-    };
-    return boundsOf(corners);
-}
-
 } // namespace
 
-ComboDropDown::ComboDropDown() : m_backdrop(std::make_unique<Backdrop>(*this)) {
-    setName("comboDropDown");
+ComboList::ComboList(Popup& popup) : m_popup(popup) {
+    setName("comboList");
+    setAlign(Align::Client);
 }
 
-// The backdrop goes first: it refers to this list.
-ComboDropDown::~ComboDropDown() {
-    m_backdrop.reset();
-}
-
-void ComboDropDown::open(Control& target, std::span<const std::string> items, int highlighted) {
-    close();
+void ComboList::open(Control& target, std::span<const std::string> items, int highlighted) {
+    m_popup.closePopup();
     if (items.empty())
         return;
     m_items.assign(items.begin(), items.end());
-    Control& root = target.root();
-    const RectF t = rectIn(target, root);
-    const RectF area = root.localRect();
-    const float h =
-        static_cast<float>(std::min<int>(static_cast<int>(m_items.size()), kMaxRows)) * kRowHeight +
-        2 * kFrame;
-    const float w = t.right - t.left;
-    const float top = t.bottom + h <= area.bottom || t.top - h < area.top ? t.bottom : t.top - h;
-    const float left = std::max(area.left, std::min(t.left, area.right - w));
-    setBounds({left, top, left + w, top + h});
     m_top = 0;
     m_highlighted = -1;
     highlight(std::clamp(highlighted, 0, static_cast<int>(m_items.size()) - 1));
-    root.attach(*m_backdrop);
-    root.attach(*this);
+    m_popup.setSize({target.width(), static_cast<float>(visibleRows()) * kRowHeight + 2 * kFrame});
+    m_popup.popup(target);
 }
 
-void ComboDropDown::close() {
-    if (Control* p = m_backdrop->parent())
-        p->remove(*m_backdrop);
-    if (Control* p = parent())
-        p->remove(*this);
-}
-
-bool ComboDropDown::handleKey(int key) {
+bool ComboList::handleKey(int key) {
     const int last = static_cast<int>(m_items.size()) - 1;
     const int page = std::max(1, visibleRows() - 1);
     switch (key) {
@@ -108,14 +59,14 @@ bool ComboDropDown::handleKey(int key) {
         choose(m_highlighted);
         return true;
     case kKeyEscape:
-        close();
+        m_popup.closePopup();
         return true;
     default:
         return false;
     }
 }
 
-void ComboDropDown::paint(Canvas& canvas) {
+void ComboList::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     combopaint::field(canvas, localRect(), palette::kField, palette::kFrame, opacity);
     const int end = std::min(static_cast<int>(m_items.size()), m_top + visibleRows());
@@ -130,13 +81,13 @@ void ComboDropDown::paint(Canvas& canvas) {
     }
 }
 
-void ComboDropDown::mouseMove(MouseEvent& e) {
+void ComboList::mouseMove(MouseEvent& e) {
     Control::mouseMove(e);
     if (const int row = rowAt(e.point); row >= 0)
         highlight(row);
 }
 
-void ComboDropDown::mouseUp(MouseEvent& e) {
+void ComboList::mouseUp(MouseEvent& e) {
     Control::mouseUp(e);
     if (e.button != MouseButton::Left)
         return;
@@ -145,7 +96,7 @@ void ComboDropDown::mouseUp(MouseEvent& e) {
 }
 
 // The rows scroll; the highlight stays where it is.
-void ComboDropDown::mouseWheel(MouseWheelEvent& e) {
+void ComboList::mouseWheel(MouseWheelEvent& e) {
     Control::mouseWheel(e);
     e.handled = true;
     const int notches = e.delta / kWheelNotch;
@@ -157,19 +108,19 @@ void ComboDropDown::mouseWheel(MouseWheelEvent& e) {
     repaint();
 }
 
-int ComboDropDown::rowAt(PointF p) const {
+int ComboList::rowAt(PointF p) const {
     if (p.x < 0 || p.x >= width() || p.y < kFrame)
         return -1;
     const int row = m_top + static_cast<int>(std::floor((p.y - kFrame) / kRowHeight));
     return row < std::min(static_cast<int>(m_items.size()), m_top + visibleRows()) ? row : -1;
 }
 
-int ComboDropDown::visibleRows() const {
+int ComboList::visibleRows() const {
     return std::min(static_cast<int>(m_items.size()), kMaxRows);
 }
 
 // Scrolls the highlighted row into view.
-void ComboDropDown::highlight(int index) {
+void ComboList::highlight(int index) {
     if (index == m_highlighted)
         return;
     m_highlighted = index;
@@ -181,8 +132,8 @@ void ComboDropDown::highlight(int index) {
 }
 
 // Nothing of this list is touched after the handler: it may free the combo and with it the list.
-void ComboDropDown::choose(int index) {
-    close();
+void ComboList::choose(int index) {
+    m_popup.closePopup();
     if (index >= 0 && onChoose)
         onChoose(index);
 }
