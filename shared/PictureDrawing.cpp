@@ -7,15 +7,12 @@ namespace PictureDrawing {
 
 namespace {
 
+using kit::intersection;
 using kit::RectF;
 
 // False also for NaN sizes.
 bool hasArea(const RectF& r) {
     return r.width() > 0 && r.height() > 0;
-}
-
-RectF intersection(const RectF& a, const RectF& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 RectF moved(const RectF& r, float dx, float dy) {

@@ -20,8 +20,7 @@ void RecordingCanvas::intersectClipRect(const RectF& r) {
         return;
     }
     RectF& c = *m_state.clip;
-    c = {std::max(c.left, device.left), std::max(c.top, device.top), std::min(c.right, device.right),
-         std::min(c.bottom, device.bottom)};
+    c = intersection(c, device);
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
 }

@@ -6,14 +6,6 @@
 
 namespace kit {
 
-namespace {
-
-RectF unite(const RectF& a, const RectF& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-} // namespace
-
 void Control::setBounds(const RectF& r) {
     placeBounds(r, Placement::ByUser);
 }

@@ -17,18 +17,6 @@ namespace {
 constexpr float kFar = std::numeric_limits<float>::max();
 constexpr RectF kUnclipped{-kFar, -kFar, kFar, kFar};
 
-bool intersects(const RectF& a, const RectF& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-RectF intersection(const RectF& a, const RectF& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-RectF unite(const RectF& a, const RectF& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 // Device pixels per local unit, averaged over both axes (rotation keeps it).
 float deviceScale(const Matrix& m) {
     return std::sqrt(std::abs(m.determinant()));

@@ -4,25 +4,7 @@
 #include "kit/time/Dispatcher.h"
 #include "kit/ui/NativeControl.h"
 
-#include <algorithm>
-
 namespace kit {
-
-namespace {
-
-bool isEmpty(const RectF& r) {
-    return !(r.left < r.right && r.top < r.bottom);
-}
-
-RectF unite(const RectF& a, const RectF& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-RectF intersection(const RectF& a, const RectF& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-} // namespace
 
 std::string formWindowClass(std::string_view formClassName) {
     return "FM" + std::string(formClassName);

@@ -1,20 +1,6 @@
 #include "kit/ui/NativeControl.h"
 
-#include <algorithm>
-
 namespace kit {
-
-namespace {
-
-bool isEmpty(const RectF& r) {
-    return !(r.left < r.right && r.top < r.bottom);
-}
-
-RectF intersection(const RectF& a, const RectF& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-} // namespace
 
 NativePlacement nativePlacement(const Control& control) {
     NativePlacement p;

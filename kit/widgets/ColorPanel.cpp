@@ -10,10 +10,6 @@ namespace kit {
 
 namespace {
 
-bool contains(const RectF& r, PointF p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // Where p lies across r, 0..1 from left to right and top to bottom, held to the edges.
 PointF unitIn(const RectF& r, PointF p) {
     const auto unit = [](float v, float from, float length) {

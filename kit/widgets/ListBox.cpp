@@ -14,10 +14,6 @@ namespace {
 
 constexpr float kScrollMarkWidth = 4;
 
-bool contains(const RectF& r, PointF p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 } // namespace
 
 // Holds the items and tells the list when they were added, removed or shown, so that the list

@@ -40,7 +40,7 @@ protected:
             return;
         for (const TabControl::Header& h : m_owner.headers()) {
             const RectF r = toLocal(h.rect);
-            if (e.point.x >= r.left && e.point.x < r.right && e.point.y >= r.top && e.point.y < r.bottom) {
+            if (contains(r, e.point)) {
                 m_owner.setTabIndex(h.index);
                 return;
             }
