@@ -12,14 +12,8 @@ const meta::ClassInfo& Ellipse::staticClass() noexcept {
 }
 
 bool Ellipse::pointInObject(PointF p) const {
-    const RectF r = ellipseRect();
-    const float rx = r.width() / 2;
-    const float ry = r.height() / 2;
-    if (rx <= 0 || ry <= 0)
-        return false;
-    const float dx = (p.x - (r.left + rx)) / rx;
-    const float dy = (p.y - (r.top + ry)) / ry;
-    return dx * dx + dy * dy <= 1;
+    const std::optional<PointF> u = inEllipseUnits(ellipseRect(), p);
+    return u && u->x * u->x + u->y * u->y <= 1;
 }
 
 void Ellipse::paint(Canvas& canvas) {

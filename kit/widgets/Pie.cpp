@@ -53,17 +53,11 @@ float Pie::sweep() const {
 }
 
 bool Pie::pointInObject(PointF p) const {
-    const RectF r = shapeRect();
-    const float rx = r.width() / 2;
-    const float ry = r.height() / 2;
-    if (rx <= 0 || ry <= 0)
-        return false;
-    const float dx = (p.x - (r.left + rx)) / rx;
-    const float dy = (p.y - (r.top + ry)) / ry;
-    if (dx * dx + dy * dy > 1)
+    const std::optional<PointF> u = inEllipseUnits(shapeRect(), p);
+    if (!u || u->x * u->x + u->y * u->y > 1)
         return false;
     // y grows downwards, so atan2 already turns clockwise from three o'clock.
-    const float angle = std::atan2(dy, dx) * 180 / std::numbers::pi_v<float>;
+    const float angle = std::atan2(u->y, u->x) * 180 / std::numbers::pi_v<float>;
     return normalized(angle - m_startAngle) <= sweep();
 }
 

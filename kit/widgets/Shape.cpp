@@ -38,4 +38,12 @@ RectF Shape::shapeRect() const {
     return inset(localRect(), {half, half, half, half});
 }
 
+std::optional<PointF> inEllipseUnits(const RectF& r, PointF p) {
+    const float rx = r.width() / 2;
+    const float ry = r.height() / 2;
+    if (rx <= 0 || ry <= 0)
+        return std::nullopt;
+    return PointF{(p.x - (r.left + rx)) / rx, (p.y - (r.top + ry)) / ry};
+}
+
 } // namespace kit

@@ -4,6 +4,8 @@
 #include "kit/ui/Control.h"
 #include "kit/widgets/ShapeValues.h"
 
+#include <optional>
+
 namespace kit {
 
 // A new shape is filled light grey and outlined in black, 1 dip thick.
@@ -28,5 +30,9 @@ private:
     BrushValue m_fill;
     StrokeValue m_stroke;
 };
+
+// p measured from the centre of the ellipse inscribed in r, in units of its radii, so that the
+// ellipse is the unit circle; nothing when the ellipse has no area.
+std::optional<PointF> inEllipseUnits(const RectF& r, PointF p);
 
 } // namespace kit
