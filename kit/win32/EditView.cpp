@@ -1,6 +1,7 @@
 #include "kit/win32/EditView.h"
 
 #include "KDebug.h"
+#include "kit/win32/ChildWindowPlacement.h"
 #include "win/WideText.h"
 
 #include <commctrl.h>
@@ -11,10 +12,6 @@
 namespace kit::win32 {
 
 namespace {
-
-int toPixels(float dips, float scale) {
-    return static_cast<int>(std::lround(dips * scale));
-}
 
 ShiftState keyboardShift() {
     ShiftState s;
@@ -145,23 +142,9 @@ void EditView::place(const NativePlacement& p) {
     if (!m_edit)
         return;
     applyFont(p.scale);
-    const int x = toPixels(p.bounds.left, p.scale), y = toPixels(p.bounds.top, p.scale);
-    const int w = toPixels(p.bounds.right, p.scale) - x, h = toPixels(p.bounds.bottom, p.scale) - y;
     // A hidden edit takes its size too: the text it is given meanwhile scrolls to show the
     // selection's end within that size, and keeps that scroll when it shows.
-    SetWindowPos(m_edit, nullptr, x, y, w, h,
-                 (p.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!p.visible)
-        return;
-    // Window regions are relative to the window's own top left; the system owns the region.
-    HRGN visible = p.visibleRect == p.bounds
-                       ? nullptr
-                       : CreateRectRgn(toPixels(p.visibleRect.left, p.scale) - x,
-                                       toPixels(p.visibleRect.top, p.scale) - y,
-                                       toPixels(p.visibleRect.right, p.scale) - x,
-                                       toPixels(p.visibleRect.bottom, p.scale) - y);
-    SetWindowRgn(m_edit, visible, TRUE);
-    EnableWindow(m_edit, p.enabled);
+    placeChildWindow(m_edit, p);
 }
 
 void EditView::setText(const std::string& text) {

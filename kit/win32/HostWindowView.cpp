@@ -1,9 +1,8 @@
 #include "kit/win32/HostWindowView.h"
 
 #include "KDebug.h"
+#include "kit/win32/ChildWindowPlacement.h"
 #include "win/WideText.h"
-
-#include <cmath>
 
 namespace kit::win32 {
 
@@ -11,10 +10,6 @@ namespace {
 
 constexpr wchar_t kContainerClass[] = L"LumivoKitNativeHost";
 constexpr LONG_PTR kFrameStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
-int toPixels(float dips, float scale) {
-    return static_cast<int>(std::lround(dips * scale));
-}
 
 // Another thread's window is moved without waiting for it: a hung program must not hang the form.
 UINT crossThreadFlags(HWND window) {
@@ -65,18 +60,7 @@ void HostWindowView::place(const NativePlacement& p) {
         ShowWindow(container, SW_HIDE);
         return;
     }
-    const int x = toPixels(p.bounds.left, p.scale), y = toPixels(p.bounds.top, p.scale);
-    const int w = toPixels(p.bounds.right, p.scale) - x, h = toPixels(p.bounds.bottom, p.scale) - y;
-    SetWindowPos(container, nullptr, x, y, w, h, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
-    // Relative to the window's own top left; the system owns the region.
-    HRGN visible = p.visibleRect == p.bounds
-                       ? nullptr
-                       : CreateRectRgn(toPixels(p.visibleRect.left, p.scale) - x,
-                                       toPixels(p.visibleRect.top, p.scale) - y,
-                                       toPixels(p.visibleRect.right, p.scale) - x,
-                                       toPixels(p.visibleRect.bottom, p.scale) - y);
-    SetWindowRgn(container, visible, TRUE);
-    EnableWindow(container, p.enabled);
+    placeChildWindow(container, p);
 }
 
 void HostWindowView::setHosted(NativeHandle window) {
