@@ -54,18 +54,7 @@ TEST(TrayMenu, OffersItsItemsInOrderWithTheirCaptionsAndSelectWallpaperAsDefault
         {miPause, "Pause"},                  {miRefresh, "Refresh"},
         {miReload, "Reload"},                {0, "-"},
         {miAbout, "About..."},               {miExit, "Exit"}};
-    const auto entries = built.shown();
-    ASSERT_EQ(entries.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(entries[i].separator, expected[i].first == 0);
-        if (entries[i].separator)
-            continue;
-        EXPECT_EQ(entries[i].id, expected[i].first);
-        EXPECT_EQ(entries[i].text, expected[i].second);
-        EXPECT_EQ((entries[i].state & MFS_DEFAULT) != 0, entries[i].id == miChangeTheme);
-        EXPECT_EQ(entries[i].state & MFS_DISABLED, 0u);
-    }
+    menutest::ExpectItems(built.shown(), expected, miChangeTheme);
 }
 
 TEST(TrayMenu, EachItemRunsItsOwnActionAndThoseWithoutOneDoNothing) {

@@ -1,4 +1,5 @@
-// Reads a native menu back as the system holds it, for tests of the menus that the kit builds.
+// Reads a native menu back as the system holds it and checks its items, for tests of the menus
+// that the kit builds.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace menutest {
@@ -57,6 +61,23 @@ inline std::string ShapeOf(HMENU menu) {
         }
     }
     return shape;
+}
+
+// Expects the entries to be the items in order, each an id and its caption (id 0 a separator), with
+// defaultId the default and the disabled ones the only items greyed out.
+inline void ExpectItems(const std::vector<Entry>& entries, const std::vector<std::pair<UINT, std::string>>& items,
+                        UINT defaultId, std::initializer_list<UINT> disabled = {}) {
+    ASSERT_EQ(entries.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].separator, items[i].first == 0);
+        if (entries[i].separator)
+            continue;
+        EXPECT_EQ(entries[i].id, items[i].first);
+        EXPECT_EQ(entries[i].text, items[i].second);
+        EXPECT_EQ((entries[i].state & MFS_DEFAULT) != 0, entries[i].id == defaultId);
+        EXPECT_EQ((entries[i].state & MFS_DISABLED) != 0, std::ranges::count(disabled, entries[i].id) > 0);
+    }
 }
 
 } // namespace menutest

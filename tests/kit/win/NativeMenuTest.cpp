@@ -17,6 +17,7 @@ using kit::Menu;
 using kit::MenuItem;
 using kit::win32::buildNativeMenu;
 using kit::win32::MenuShape;
+using menutest::ExpectItems;
 using menutest::ReadMenu;
 using menutest::ShapeOf;
 
@@ -41,20 +42,9 @@ TEST(NativeMenu, PopupKeepsOrderCaptionsStatesAndOneDefault) {
 
     const Win::UniqueMenu built(buildNativeMenu(menu, MenuShape::Popup));
     ASSERT_TRUE(built);
-    const auto entries = ReadMenu(built.get());
     const std::vector<std::pair<UINT, std::string>> expected = {
         {kOpen, kChinese}, {kSave, "&Save..."}, {0, "-"}, {kExit, "E&xit"}};
-    ASSERT_EQ(entries.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(entries[i].separator, expected[i].first == 0);
-        if (entries[i].separator)
-            continue;
-        EXPECT_EQ(entries[i].id, expected[i].first);
-        EXPECT_EQ(entries[i].text, expected[i].second);
-        EXPECT_EQ((entries[i].state & MFS_DEFAULT) != 0, entries[i].id == kOpen);
-        EXPECT_EQ((entries[i].state & MFS_DISABLED) != 0, entries[i].id == kSave);
-    }
+    ExpectItems(ReadMenu(built.get()), expected, kOpen, {kSave});
     EXPECT_EQ(GetMenuDefaultItem(built.get(), FALSE, 0), kOpen);
 
     // A hidden default item leaves the menu without one.
