@@ -108,6 +108,9 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED:
         reportPlacement();
         break;
+    case WM_SETTINGCHANGE: // the double-click limits may be among what changed
+        m_form.services().input = systemInputSettings();
+        break;
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
