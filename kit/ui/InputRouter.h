@@ -35,7 +35,7 @@ struct InputSettings;
 // visible and enabled; keys go to it, bubble to its parents while unhandled, then to the form.
 // When the window loses the keyboard to another window, the focused control hears focusLost but
 // stays the form's focus, and hears focusGained when the keyboard comes back; focus moved in
-// between is heard of only then. A window starts with the keyboard.
+// between is heard of only then. A window starts with the keyboard unless its backend says not.
 //
 // Disabled controls get no input: hitTest skips them and dispatch drops it here. A handler may
 // free its control (even the form's tree): every dispatch takes a token first and stops once the

@@ -130,13 +130,16 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-// The form exists whole now: tell it where its window is and at which scale.
+// The form exists whole now: tell it where its window is, at which scale, and that the keyboard
+// is elsewhere (its focused control hears of it when the window is activated).
 void FormWindow::attach() {
     if (m_attached || !m_hwnd)
         return;
     m_attached = true;
     m_form.setScale(static_cast<float>(GetDpiForWindow(m_hwnd)) / USER_DEFAULT_SCREEN_DPI);
     reportPlacement();
+    if (!isWithinWindow(m_hwnd, GetFocus()))
+        m_form.input().windowFocusLost();
 }
 
 void FormWindow::reportPlacement() {

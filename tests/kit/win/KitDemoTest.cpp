@@ -21,6 +21,18 @@ HWND waitForWindow(LPCWSTR windowClass, DWORD pid) {
     return nullptr;
 }
 
+// The window that has the keyboard in that thread once it is `expected`, or after a while.
+HWND waitForFocus(DWORD thread, HWND expected) {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    for (int waited = 0; waited < 5000; waited += 50) {
+        if (GetGUIThreadInfo(thread, &gui) && gui.hwndFocus == expected)
+            break;
+        Sleep(50);
+    }
+    return gui.hwndFocus;
+}
+
 TEST(KitDemo, ShowsItsFormWithTheKeyboardInTheEditAndEndsWhenTheFormCloses) {
     wchar_t exe[MAX_PATH];
     GetFullPathNameW(L"fixtures\\kitdemo\\KitDemo.exe", MAX_PATH, exe, nullptr);
@@ -30,10 +42,7 @@ TEST(KitDemo, ShowsItsFormWithTheKeyboardInTheEditAndEndsWhenTheFormCloses) {
     ASSERT_NE(form, nullptr);
     const HWND edit = FindWindowExW(form, nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
-    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui));
-    EXPECT_EQ(gui.hwndFocus, edit);
+    EXPECT_EQ(waitForFocus(GetWindowThreadProcessId(form, nullptr), edit), edit);
 
     PostMessageW(form, WM_CLOSE, 0, 0);
     ASSERT_TRUE(demo.waitExit(5000));
