@@ -1,18 +1,17 @@
 // Times a full repaint of a form window holding the benchmark list at 1280 x 720 under the real
-// backend: the tree drawn into the DIB back buffer with text, then blitted to the window. Prints
+// backend: the tree drawn into the DIB back buffer with GDI's text, then blitted to the window. Prints
 // the median over many frames, with the drawing alone beside it. Run under Wine by hand:
 // tools/wine-run build/win/bench/form_bench.exe
 #include <windows.h>
 
 #include "BenchList.h"
-#include "kit/gfx/FakeGlyphs.h"
-#include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/time/Clock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/ui/Form.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/FormWindowFactory.h"
+#include "kit/win32/GdiText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,9 +49,8 @@ Figures summarise(std::vector<double> ms) {
 
 int main() {
     constexpr int kFrames = 200;
-    kit::FakeTextMetrics metrics;
-    kit::FakeGlyphs glyphs;
-    kit::win32::FormWindowFactory windows(metrics, &glyphs);
+    kit::win32::GdiText text;
+    kit::win32::FormWindowFactory windows(text, &text);
     kit::ManualDispatcher dispatcher;
     kit::FormServices services{windows, kit::steadyClock(), dispatcher, kit::win32::systemInputSettings()};
     kit::Form form(services, kit::formWindowClass("TFrmBench"));
@@ -75,7 +73,7 @@ int main() {
     }
 
     kit::Bitmap target(1280, 720);
-    kit::RasterCanvas canvas(target, metrics, &glyphs);
+    kit::RasterCanvas canvas(target, text, &text);
     std::vector<double> paints;
     for (int f = 0; f < kFrames; ++f) {
         form.invalidate(form.root().localRect());

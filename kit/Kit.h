@@ -60,6 +60,15 @@
 // id, handler, enabled, visible, check or radio mark, separators and submenus; the backend builds
 // the native menu from it. Forms ask the user through a kit::Dialogs (message boxes, open, save
 // and folder dialogs) they are given; tests give them a FakeDialogs with the answers scripted.
+//
+// ON WINDOWS. main() makes the core real on the main thread, each object outliving what uses it
+// (kit/win32): an OleSession (the edits' clipboard, file drops) and a Win::GdiplusSession
+// (picture codecs); a PerformanceClock; MessageDispatcher::create(clock) and
+// SystemTimerService::create(); a GdiText, the text metrics and glyphs; a FormWindowFactory over
+// it; then FormServices{factory, clock, dispatcher, systemInputSettings()}, which every form
+// shares. Then the forms: kit::Form over the services, controls, native views
+// (EditView::attach for a TextEntry), show(). runMainLoop() runs until quitMainLoop(code), say
+// from the main form's onCloseQuery. fixtures/kitdemo/KitDemo.cpp does exactly this.
 #pragma once
 
 #include "kit/anim/AnimationDriver.h"

@@ -59,6 +59,8 @@ public:
     Form& operator=(const Form&) = delete;
 
     AliveToken token() const { return m_life.token(); }
+    // What the program's forms share; the backend refreshes the input settings when the system's do.
+    FormServices& services() { return m_services; }
     Control& root() { return m_root; }
     InputRouter& input() { return m_router; }
     WindowBackend& window() { return *m_window; }

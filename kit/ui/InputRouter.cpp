@@ -214,11 +214,29 @@ bool InputRouter::setFocus(Control* control) {
         return false;
     Control* old = m_focused;
     m_focused = control;
+    if (!m_windowFocused)
+        return true;
     if (old)
         old->focusLost();
     if (control && m_focused == control) // the lost handler may have moved the focus on
         control->focusGained();
     return m_focused == control;
+}
+
+void InputRouter::windowFocusLost() {
+    if (!m_windowFocused)
+        return;
+    m_windowFocused = false;
+    if (m_focused)
+        m_focused->focusLost();
+}
+
+void InputRouter::windowFocusGained() {
+    if (m_windowFocused)
+        return;
+    m_windowFocused = true;
+    if (m_focused)
+        m_focused->focusGained();
 }
 
 void InputRouter::keyDown(KeyEvent& e) {
@@ -284,7 +302,8 @@ DragOperation InputRouter::dragDrop(const std::vector<std::string>& paths, Point
 // ---- the host's notices
 
 // State is cleared before anyone hears of it, so handlers see a consistent router. A control
-// being freed hears nothing: its subclass parts are gone already.
+// being freed hears nothing: its subclass parts are gone already. Nor does one that heard of its
+// lost focus when the window lost the keyboard.
 void InputRouter::inputWithdrawn(Control& control) {
     Control* lostCapture = isWithin(control, m_capture) ? m_capture : nullptr;
     Control* lostFocus = isWithin(control, m_focused) ? m_focused : nullptr;
@@ -307,7 +326,7 @@ void InputRouter::inputWithdrawn(Control& control) {
         return;
     // Each may free the others (they share a subtree): tokens first, then the notices.
     const AliveToken captureAlive = lostCapture ? lostCapture->token() : AliveToken();
-    const AliveToken focusAlive = lostFocus ? lostFocus->token() : AliveToken();
+    const AliveToken focusAlive = lostFocus && m_windowFocused ? lostFocus->token() : AliveToken();
     const AliveToken hoverAlive = lostHover ? lostHover->token() : AliveToken();
     if (captureAlive.isAlive())
         lostCapture->captureLost();

@@ -33,6 +33,9 @@ struct InputSettings;
 // Capture: a control that loses the capture other than by its own release or the end of its
 // press gets captureLost(), so a drag always ends. Focus: one control, which has canFocus and is
 // visible and enabled; keys go to it, bubble to its parents while unhandled, then to the form.
+// When the window loses the keyboard to another window, the focused control hears focusLost but
+// stays the form's focus, and hears focusGained when the keyboard comes back; focus moved in
+// between is heard of only then. A window starts with the keyboard unless its backend says not.
 //
 // Disabled controls get no input: hitTest skips them and dispatch drops it here. A handler may
 // free its control (even the form's tree): every dispatch takes a token first and stops once the
@@ -72,6 +75,10 @@ public:
     Control* focused() const { return m_focused; }
     // nullptr clears the focus. False when the control cannot take it.
     bool setFocus(Control* control);
+    // The platform moved the keyboard from this window to another, or back.
+    void windowFocusLost();
+    void windowFocusGained();
+    bool hasWindowFocus() const { return m_windowFocused; }
 
     // From the form's host interface: see ControlHost.
     void inputWithdrawn(Control& control);
@@ -110,6 +117,7 @@ private:
     Control* m_capture = nullptr;
     Control* m_focused = nullptr;
 
+    bool m_windowFocused = true;
     bool m_captureEndsOnRelease = false; // taken while a button was down
     bool m_pressIsDouble = false;        // the left press held now was a double click
     std::uint8_t m_buttonsDown = 0; // a bit per MouseButton

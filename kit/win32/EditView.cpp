@@ -2,6 +2,7 @@
 
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
+#include "kit/win32/FormWindow.h"
 #include "win/WideText.h"
 
 #include <commctrl.h>
@@ -271,12 +272,12 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: {
         const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
-        m_entry.viewFocusGained();
+        keyboardArrived(reinterpret_cast<HWND>(wParam));
         return r;
     }
     case WM_KILLFOCUS: {
         const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
-        m_entry.viewFocusLost();
+        keyboardLeft(reinterpret_cast<HWND>(wParam));
         return r;
     }
     case WM_NCDESTROY: { // the parent took the edit along
@@ -288,6 +289,24 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefSubclassProc(m_edit, message, wParam, lParam);
+}
+
+// From another window the keyboard comes back to the form first (its focused control hears it),
+// then the form's focus follows it here.
+void EditView::keyboardArrived(HWND from) {
+    const AliveToken alive = m_entry.token();
+    if (!isWithinWindow(m_parent, from))
+        m_form.input().windowFocusGained();
+    if (alive.isAlive())
+        m_entry.viewFocusGained();
+}
+
+// To another window the keyboard leaves the form, not this entry: it stays the form's focus.
+void EditView::keyboardLeft(HWND to) {
+    if (isWithinWindow(m_parent, to))
+        m_entry.viewFocusLost();
+    else
+        m_form.input().windowFocusLost();
 }
 
 LRESULT CALLBACK EditView::editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -50,6 +50,8 @@ private:
     void applyState();
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool routeKey(UINT message, WPARAM wParam);
+    void keyboardArrived(HWND from);
+    void keyboardLeft(HWND to);
     static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self) noexcept;
     static LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

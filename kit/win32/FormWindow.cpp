@@ -108,6 +108,9 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED:
         reportPlacement();
         break;
+    case WM_SETTINGCHANGE: // the double-click limits may be among what changed
+        m_form.services().input = systemInputSettings();
+        break;
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -127,13 +130,16 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-// The form exists whole now: tell it where its window is and at which scale.
+// The form exists whole now: tell it where its window is, at which scale, and that the keyboard
+// is elsewhere (its focused control hears of it when the window is activated).
 void FormWindow::attach() {
     if (m_attached || !m_hwnd)
         return;
     m_attached = true;
     m_form.setScale(static_cast<float>(GetDpiForWindow(m_hwnd)) / USER_DEFAULT_SCREEN_DPI);
     reportPlacement();
+    if (!isWithinWindow(m_hwnd, GetFocus()))
+        m_form.input().windowFocusLost();
 }
 
 void FormWindow::reportPlacement() {

@@ -22,6 +22,10 @@ namespace kit::win32 {
 
 class FormWindowFactory;
 
+// Whether window is top or one of its descendants. The keyboard moving among a form's windows (to
+// or from its edits) stays with the form; only a move to or from another window is the form's.
+bool isWithinWindow(HWND top, HWND window);
+
 // Main thread only. Rectangles are in screen pixels unless said otherwise.
 //
 // The window exists from construction on, but it reaches its form only from the form's first call

@@ -84,6 +84,10 @@ std::string hoveredHint(const Control* control) {
 
 } // namespace
 
+bool isWithinWindow(HWND top, HWND window) {
+    return window && top && (window == top || IsChild(top, window));
+}
+
 bool FormWindow::handleInput(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP:
@@ -108,6 +112,14 @@ bool FormWindow::handleInput(UINT message, WPARAM wParam, LPARAM lParam) {
         return key(message, wParam);
     case WM_CHAR:
         return character(wParam);
+    case WM_SETFOCUS:
+        if (!isWithinWindow(m_hwnd, reinterpret_cast<HWND>(wParam)))
+            m_form.input().windowFocusGained();
+        return true;
+    case WM_KILLFOCUS:
+        if (!isWithinWindow(m_hwnd, reinterpret_cast<HWND>(wParam)))
+            m_form.input().windowFocusLost();
+        return true;
     default:
         return false;
     }

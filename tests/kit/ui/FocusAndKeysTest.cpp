@@ -190,6 +190,34 @@ TEST_F(FocusAndKeysTest, TheLostHandlerMayMoveTheFocusOnItself) {
     EXPECT_FALSE(panel.isFocused());
 }
 
+// Another window took the keyboard: the focused control hears it lost, stays the form's focus and
+// hears it back with the keyboard; what changed in between is heard of only then.
+TEST_F(FocusAndKeysTest, TheFocusedControlHearsTheWindowLoseAndRegainTheKeyboard) {
+    kit::InputRouter& router = form.input();
+    ASSERT_TRUE(edit.setFocus());
+    log.take();
+    router.windowFocusLost();
+    router.windowFocusLost(); // told twice: heard once
+    EXPECT_FALSE(router.hasWindowFocus());
+    EXPECT_EQ(form.focused(), &edit);
+    router.windowFocusGained();
+    router.windowFocusGained();
+    EXPECT_THAT(log.take(), ElementsAre("edit blur", "edit focus"));
+
+    router.windowFocusLost();
+    EXPECT_TRUE(other.setFocus());
+    edit.setVisible(false);
+    EXPECT_THAT(log.take(), ElementsAre("edit blur"));
+    router.windowFocusGained();
+    EXPECT_THAT(log.take(), ElementsAre("other focus"));
+
+    router.windowFocusLost();
+    other.setVisible(false); // it heard of its loss already
+    router.windowFocusGained();
+    EXPECT_EQ(form.focused(), nullptr);
+    EXPECT_THAT(log.take(), ElementsAre("other blur"));
+}
+
 TEST_F(FocusAndKeysTest, FilesDroppedGoToTheFirstControlUpTheTreeThatTakesThem) {
     std::vector<std::string> seen;
     const std::vector<std::string> paths{"C:\\themes\\a.zip", "C:\\themes\\b.zip"};

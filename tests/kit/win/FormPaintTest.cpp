@@ -6,6 +6,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
+#include "kit/win32/GdiText.h"
 #include "win/DibSurface.h"
 #include "win/GdiplusSession.h"
 
@@ -110,13 +111,12 @@ kit::Bitmap makePicture() {
     return b;
 }
 
-void addText(FormWindowTest& test, kit::Form& form, RectF r, kit::TextAlign horz, kit::TextAlign vert, const char* text) {
+void addText(kit::Form& form, RectF r, kit::TextAlign horz, kit::TextAlign vert, const char* text) {
     kit::TextSettings settings;
     settings.font.size = 14;
     settings.horzAlign = horz;
     settings.vertAlign = vert;
     settings.fontColor = 0xFF203040;
-    (void)test;
     auto& label = form.root().add(std::make_unique<Painted>([settings, text](Canvas& c, const RectF& local, float opacity) {
         c.drawRect(local, kit::Stroke{solid(0xFFB0B8C0), 1, {}, {}, {}, {}}, opacity);
         c.fillText(local, text, settings, opacity);
@@ -124,8 +124,15 @@ void addText(FormWindowTest& test, kit::Form& form, RectF r, kit::TextAlign horz
     label.setBounds(r);
 }
 
+// Drawn with the system's text, as programs draw it, so people see real glyphs.
 TEST_F(FormWindowTest, APictureOfAFormIsSavedForPeopleToLookAt) {
-    auto form = makeForm(FormKind::Borderless, {40, 40, 680, 460});
+    const kit::win32::GdiText text;
+    kit::win32::FormWindowFactory gdiWindows{text, &text};
+    kit::FormServices gdiServices{gdiWindows, kit::steadyClock(), dispatcher, kit::win32::systemInputSettings()};
+    auto form = std::make_unique<kit::Form>(gdiServices);
+    form->setKind(FormKind::Borderless);
+    form->setBounds({40, 40, 680, 460});
+    form->show();
     form->setFill(0xFFF4F6F8);
     const auto picture = std::make_shared<const kit::Bitmap>(makePicture());
     const auto add = [&](RectF r, std::function<void(Canvas&, const RectF&, float)> draw) -> Control& {
@@ -158,10 +165,10 @@ TEST_F(FormWindowTest, APictureOfAFormIsSavedForPeopleToLookAt) {
     });
     rotated.setRotationAngle(-20);
     using kit::TextAlign;
-    addText(*this, *form, {20, 210, 220, 260}, TextAlign::Leading, TextAlign::Leading, "Leading, top");
-    addText(*this, *form, {240, 210, 440, 260}, TextAlign::Center, TextAlign::Center, "Centred");
-    addText(*this, *form, {20, 280, 220, 330}, TextAlign::Trailing, TextAlign::Trailing, "Trailing, bottom");
-    addText(*this, *form, {240, 280, 440, 330}, TextAlign::Center, TextAlign::Trailing, "Centre, bottom");
+    addText(*form, {20, 210, 220, 260}, TextAlign::Leading, TextAlign::Leading, "Leading, top");
+    addText(*form, {240, 210, 440, 260}, TextAlign::Center, TextAlign::Center, "Centred");
+    addText(*form, {20, 280, 220, 330}, TextAlign::Trailing, TextAlign::Trailing, "Trailing, bottom");
+    addText(*form, {240, 280, 440, 330}, TextAlign::Center, TextAlign::Trailing, "Centre, bottom");
     add({20, 350, 620, 400}, [](Canvas& c, const RectF& r, float o) {
         c.fillRect(r, gradient(0xFFFF0000, 0x00FF0000, {1, 0}), o);
         c.drawLine({r.left, r.bottom}, {r.right, r.top}, kit::Stroke{solid(0xFF000000), 3, {}, {}, {}, {}}, o);

@@ -218,4 +218,45 @@ TEST_F(FormWindowTest, TheDoubleClickLimitsAreTheSystems) {
               static_cast<float>(GetSystemMetrics(SM_CXDOUBLECLK)) * 96 / static_cast<float>(GetDpiForSystem()));
 }
 
+// Sets one of the system's parameters as the control panel does (stored, and broadcast to the
+// top-level windows), and puts the old value back the same way.
+class SystemParameter {
+public:
+    SystemParameter(UINT setter, UINT oldValue, UINT value) : m_setter(setter), m_old(oldValue) {
+        m_set = set(value);
+    }
+    ~SystemParameter() {
+        if (m_set)
+            set(m_old);
+    }
+    SystemParameter(const SystemParameter&) = delete;
+    SystemParameter& operator=(const SystemParameter&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    bool set(UINT value) { return SystemParametersInfoW(m_setter, value, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE); }
+
+    UINT m_setter;
+    UINT m_old;
+    bool m_set = false;
+};
+
+// Changed while the program runs, the system's limits reach the forms through its broadcast.
+TEST_F(FormWindowTest, ChangedDoubleClickLimitsReachTheForms) {
+    auto form = makeForm();
+    const UINT time = GetDoubleClickTime();
+    const auto width = static_cast<UINT>(GetSystemMetrics(SM_CXDOUBLECLK));
+    {
+        const SystemParameter slower(SPI_SETDOUBLECLICKTIME, time, time + 250);
+        const SystemParameter wider(SPI_SETDOUBLECLKWIDTH, width, width + 6);
+        ASSERT_TRUE(slower.isSet() && wider.isSet());
+        pump();
+        EXPECT_EQ(services.input.doubleClickMs, static_cast<std::int64_t>(time + 250));
+        EXPECT_EQ(services.input.doubleClickWidth,
+                  static_cast<float>(width + 6) * 96 / static_cast<float>(GetDpiForSystem()));
+    }
+    pump();
+    EXPECT_EQ(services.input.doubleClickMs, static_cast<std::int64_t>(time));
+}
+
 } // namespace

@@ -59,6 +59,41 @@ TEST_F(NativeOnFormWindowTest, TheKeyboardMovesBetweenTheFormAndTheEdit) {
     EXPECT_EQ(GetFocus(), edit);
 }
 
+// Another window takes the keyboard and gives it back: the focused control, a plain one or the
+// edit's entry, hears it lost and regained and stays the form's focus; the edit's change commits.
+TEST_F(NativeOnFormWindowTest, AnotherWindowTakesTheKeyboardFromTheFocusedControlUntilItComesBack) {
+    for (kit::Control* c : {&other, static_cast<kit::Control*>(&entry)}) {
+        c->onFocusGained = [this](kit::Control& s) { events.push_back(s.name() + " focus"); };
+        c->onFocusLost = [this](kit::Control& s) { events.push_back(s.name() + " blur"); };
+    }
+    entry.setName("entry");
+    auto elsewhere = makeForm(kit::FormKind::Borderless, {600, 100, 700, 200});
+    const auto activate = [this](kit::Form& f) {
+        win(f).activate();
+        pump();
+    };
+
+    activate(*form);
+    ASSERT_TRUE(other.setFocus());
+    events.clear();
+    activate(*elsewhere);
+    EXPECT_EQ(form->focused(), &other);
+    activate(*form);
+    EXPECT_EQ(GetFocus(), hwnd(*form));
+    EXPECT_THAT(events, ElementsAre("other blur", "other focus"));
+
+    ASSERT_TRUE(entry.setFocus());
+    SendMessageW(edit, WM_CHAR, L'a', 1);
+    events.clear();
+    activate(*elsewhere);
+    EXPECT_EQ(form->focused(), &entry);
+    EXPECT_THAT(events, ElementsAre("change a", "entry blur"));
+    activate(*form);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(entry.isFocused());
+    EXPECT_THAT(events, ElementsAre("change a", "entry blur", "entry focus"));
+}
+
 TEST_F(NativeOnFormWindowTest, EnterInTheEditCommitsAndClicksTheFormsDefaultControl) {
     int clicks = 0;
     other.onClick = [&](kit::Control&) { ++clicks; };

@@ -34,24 +34,31 @@ public:
               const HWND dialog = waitFor(title);
               if (!dialog)
                   return;
-              found = true;
+              m_found = true;
               Sleep(100); // let it finish its start, as a user would
               if (inspect)
                   inspect(dialog);
               press(dialog, button);
-              closedByPress = waitGone(dialog);
-              if (!closedByPress) {
+              m_closedByPress = waitGone(dialog);
+              if (!m_closedByPress) {
                   press(dialog, IDCANCEL);
                   if (!waitGone(dialog))
                       PostMessageW(dialog, WM_CLOSE, 0, 0);
               }
           }) {}
-    ~Answerer() { m_thread.join(); }
+    ~Answerer() { finish(); }
     Answerer(const Answerer&) = delete;
     Answerer& operator=(const Answerer&) = delete;
 
-    std::atomic<bool> found = false;
-    std::atomic<bool> closedByPress = false;
+    // Known once the helper is done: each waits for it (a dialog closes before the helper sees it go).
+    bool found() {
+        finish();
+        return m_found;
+    }
+    bool closedByPress() {
+        finish();
+        return m_closedByPress;
+    }
 
 private:
     static HWND waitFor(const std::wstring& title) {
@@ -76,6 +83,13 @@ private:
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     }
 
+    void finish() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<bool> m_found = false;
+    std::atomic<bool> m_closedByPress = false;
     std::thread m_thread;
 };
 
@@ -134,8 +148,8 @@ TEST(SystemDialogs, MessageBoxesShowTheirButtonsAndDefaultAndAnswerTheButtonPres
             request.defaultButton = c.defaultButton;
             request.topmost = true; // Wine's box shows no sign of it; Windows keeps it in front
             answer = dialogs.message(request);
-            ASSERT_TRUE(answerer.found);
-            EXPECT_TRUE(answerer.closedByPress);
+            ASSERT_TRUE(answerer.found());
+            EXPECT_TRUE(answerer.closedByPress());
         }
         EXPECT_EQ(seen.buttons, c.shown);
         EXPECT_EQ(seen.defaultId, c.defaultId);
@@ -180,16 +194,16 @@ TEST_F(FileDialogTest, OpenStartsInTheInitialFolderWithTheProposedNameAndCancelA
     {
         Answerer answerer(L"kit open test", IDOK);
         chosen = dialogs.openFile(request);
-        ASSERT_TRUE(answerer.found);
-        EXPECT_TRUE(answerer.closedByPress);
+        ASSERT_TRUE(answerer.found());
+        EXPECT_TRUE(answerer.closedByPress());
     }
     EXPECT_EQ(chosen, folder / "picture.png");
 
     {
         Answerer answerer(L"kit open test", IDCANCEL);
         chosen = dialogs.openFile(request);
-        ASSERT_TRUE(answerer.found);
-        EXPECT_TRUE(answerer.closedByPress);
+        ASSERT_TRUE(answerer.found());
+        EXPECT_TRUE(answerer.closedByPress());
     }
     EXPECT_EQ(chosen, std::nullopt);
 }
@@ -205,8 +219,8 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionToANameWithoutOne) {
     {
         Answerer answerer(L"kit save test", IDOK);
         chosen = dialogs.saveFile(request);
-        ASSERT_TRUE(answerer.found);
-        EXPECT_TRUE(answerer.closedByPress);
+        ASSERT_TRUE(answerer.found());
+        EXPECT_TRUE(answerer.closedByPress());
     }
     EXPECT_EQ(chosen, folder / "scene.json");
 }
@@ -220,8 +234,8 @@ TEST_F(FileDialogTest, FolderDialogAnswersTheFolderItShows) {
     {
         Answerer answerer(L"kit folder test", IDOK);
         chosen = dialogs.pickFolder(request);
-        ASSERT_TRUE(answerer.found);
-        EXPECT_TRUE(answerer.closedByPress);
+        ASSERT_TRUE(answerer.found());
+        EXPECT_TRUE(answerer.closedByPress());
     }
     EXPECT_EQ(chosen, folder / "themes");
 }
