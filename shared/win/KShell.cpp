@@ -60,8 +60,6 @@ bool RunChosenCommand(IContextMenu* menu, HWND owner, UINT command) {
 } // namespace
 
 void KSetWindowBlur(HWND window, TAccentState state) {
-    if (!window)
-        return;
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     const auto setAttribute =
         user32 ? reinterpret_cast<SetWindowCompositionAttributeFn>(
