@@ -42,10 +42,6 @@ constexpr WPARAM kSessionLocked = 7;         // WTS_SESSION_LOCK
 constexpr WPARAM kSessionUnlocked = 8;       // WTS_SESSION_UNLOCK
 constexpr WPARAM kResumedAutomatically = 18; // PBT_APMRESUMEAUTOMATIC
 
-std::string Translated(std::string_view key) {
-    return KLang::lang(key, "Lang");
-}
-
 } // namespace
 
 std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance,
@@ -179,7 +175,7 @@ void TfrmLMVMain::buildMenu() {
 }
 
 void TfrmLMVMain::refreshLang() {
-    const std::string title = kStrings::Trim(Translated("Lumivo") + " " + KVersion::GetThisAppVersion());
+    const std::string title = kStrings::Trim(KLang::lang("Lumivo", "Lang") + " " + KVersion::GetThisAppVersion());
     SetWindowTextW(m_window, Win::toWide(title).c_str());
     tray.setTip(title);
     TranslateTrayMenu(pm.menu());
