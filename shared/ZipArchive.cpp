@@ -337,6 +337,14 @@ bool IsSafeEntryName(std::string_view name) {
     return !name.empty() && std::all_of(segments.begin(), segments.end(), IsSafeSegment);
 }
 
+std::vector<std::string> ParentNames(std::string_view name) {
+    std::vector<std::string> parents;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash + 1 < name.size();
+         slash = name.find('/', slash + 1))
+        parents.emplace_back(name.substr(0, slash));
+    return parents;
+}
+
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second) {
     year = std::clamp(year, 1980, 2107);
     DosTime stamp;
@@ -569,15 +577,6 @@ bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
 bool WithinLimits(const Entry& e, const Limits& limits, std::uint64_t& total) {
     total += e.size;
     return total <= limits.maxTotalSize;
-}
-
-// The folders the name lies in ("a/b/c" -> "a", "a/b").
-std::vector<std::string> ParentNames(std::string_view name) {
-    std::vector<std::string> parents;
-    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash + 1 < name.size();
-         slash = name.find('/', slash + 1))
-        parents.emplace_back(name.substr(0, slash));
-    return parents;
 }
 
 // No two names alike without regard to ASCII case, and no file where another entry needs a folder.

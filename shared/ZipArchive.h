@@ -38,6 +38,9 @@ bool IsSafeEntryName(std::string_view name);
 // unsafe (a drive "C:", a device name, a character Windows refuses).
 std::optional<std::string> NormalEntryName(std::string_view name);
 
+// The folders an entry name lies in ("a/b/c" -> "a", "a/b").
+std::vector<std::string> ParentNames(std::string_view name);
+
 // The MS-DOS time stamp stored with each entry.
 struct DosTime {
     std::uint16_t time = 0;

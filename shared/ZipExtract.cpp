@@ -49,9 +49,8 @@ std::set<std::string> FolderNames(const Reader& reader) {
     for (const Entry& e : reader.entries()) {
         if (e.isFolder)
             folders.insert(e.name.substr(0, e.name.size() - 1));
-        for (std::size_t slash = e.name.find('/'); slash != std::string::npos && slash + 1 < e.name.size();
-             slash = e.name.find('/', slash + 1))
-            folders.insert(e.name.substr(0, slash));
+        for (std::string& parent : ParentNames(e.name))
+            folders.insert(std::move(parent));
     }
     return folders;
 }
