@@ -25,9 +25,7 @@ ColorAnimation::ColorAnimation(AnimationDriver& driver, meta::Object& target, Al
     : PropertyAnimation(driver, target, std::move(targetLife), std::move(path)) {}
 
 void ColorAnimation::begin() {
-    m_ref = meta::resolve(target(), path());
-    if (m_ref && (m_ref.prop->kind != meta::Kind::Color || !m_ref.prop->isWritable()))
-        m_ref = {};
+    m_ref = meta::resolveWritable(target(), path(), meta::Kind::Color);
     if (m_ref && isStartFromCurrent())
         setStartValue(static_cast<AlphaColor>(std::get<std::int64_t>(m_ref.prop->get(*m_ref.obj))));
 }

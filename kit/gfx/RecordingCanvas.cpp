@@ -45,6 +45,16 @@ DrawCall& RecordingCanvas::recordRect(DrawOp op, const RoundRect& r, float opaci
     return call;
 }
 
+DrawCall& RecordingCanvas::recordArc(DrawOp op, PointF centre, PointF radii, float angle1, float angle2,
+                                     float opacity) {
+    DrawCall& call = record(op, opacity);
+    call.point1 = centre;
+    call.point2 = radii;
+    call.angle1 = angle1;
+    call.angle2 = angle2;
+    return call;
+}
+
 void RecordingCanvas::fillRect(const RoundRect& r, const Brush& brush, float opacity) {
     DrawCall& c = recordRect(DrawOp::FillRect, r, opacity);
     c.brush = brush;
@@ -70,21 +80,13 @@ void RecordingCanvas::drawEllipse(const RectF& bounds, const Stroke& stroke, flo
 
 void RecordingCanvas::drawArc(PointF centre, PointF radii, float startDegrees, float sweepDegrees,
                               const Stroke& stroke, float opacity) {
-    DrawCall& c = record(DrawOp::DrawArc, opacity);
-    c.point1 = centre;
-    c.point2 = radii;
-    c.angle1 = startDegrees;
-    c.angle2 = sweepDegrees;
+    DrawCall& c = recordArc(DrawOp::DrawArc, centre, radii, startDegrees, sweepDegrees, opacity);
     c.stroke = stroke;
 }
 
 void RecordingCanvas::fillPie(PointF centre, PointF radii, float startDegrees, float endDegrees, const Brush& brush,
                               float opacity) {
-    DrawCall& c = record(DrawOp::FillPie, opacity);
-    c.point1 = centre;
-    c.point2 = radii;
-    c.angle1 = startDegrees;
-    c.angle2 = endDegrees;
+    DrawCall& c = recordArc(DrawOp::FillPie, centre, radii, startDegrees, endDegrees, opacity);
     c.brush = brush;
 }
 

@@ -84,6 +84,7 @@ private:
 
     DrawCall& record(DrawOp op, float opacity);
     DrawCall& recordRect(DrawOp op, const RoundRect& r, float opacity);
+    DrawCall& recordArc(DrawOp op, PointF centre, PointF radii, float angle1, float angle2, float opacity);
 
     const TextMetrics& m_metrics;
     State m_state;

@@ -26,10 +26,13 @@ Target resolve(Object& root, std::string_view path) {
     return {};
 }
 
+Target resolveWritable(Object& root, std::string_view path, Kind kind) {
+    const Target t = resolve(root, path);
+    return t && t.prop->kind == kind && t.prop->isWritable() ? t : Target{};
+}
+
 FloatRef FloatRef::resolve(Object& root, std::string_view path) {
-    const Target t = meta::resolve(root, path);
-    if (!t || t.prop->kind != Kind::Float || !t.prop->isWritable())
-        return {};
+    const Target t = resolveWritable(root, path, Kind::Float);
     return FloatRef(t.obj, t.prop);
 }
 

@@ -20,6 +20,10 @@ struct Target {
 // an empty path gives an empty target: nothing is ever set on an object the path did not name.
 Target resolve(Object& root, std::string_view path);
 
+// As resolve, but empty unless the property is writable and of the given kind: what an animation
+// may set each frame.
+Target resolveWritable(Object& root, std::string_view path, Kind kind);
+
 // A writable Float property reached by a path, for animations: resolved once, then read and
 // written each frame. Empty when the path names no writable Float; an empty one reads 0 and
 // writes nothing, so an animation on a bad path still runs to its end. Valid while the object lives.
