@@ -85,12 +85,8 @@ void ComboBox::mouseDown(MouseEvent& e) {
 void ComboBox::click() {
     const AliveToken alive = token();
     Control::click();
-    if (!alive.isAlive())
-        return;
-    if (isDroppedDown())
-        closeDropDown();
-    else
-        dropDown();
+    if (alive.isAlive())
+        m_list.toggle(*this, m_items, m_itemIndex);
 }
 
 void ComboBox::keyDown(KeyEvent& e) {

@@ -80,12 +80,8 @@ void ComboEdit::resized() {
 void ComboEdit::click() {
     const AliveToken alive = token();
     Control::click();
-    if (!alive.isAlive())
-        return;
-    if (isDroppedDown())
-        closeDropDown();
-    else
-        dropDown();
+    if (alive.isAlive())
+        m_list.toggle(*this, m_items, itemIndex());
 }
 
 void ComboEdit::keyDown(KeyEvent& e) {

@@ -33,6 +33,13 @@ void ComboList::open(Control& target, std::span<const std::string> items, int hi
     m_popup.popup(target);
 }
 
+void ComboList::toggle(Control& target, std::span<const std::string> items, int highlighted) {
+    if (m_popup.isOpen())
+        m_popup.closePopup();
+    else
+        open(target, items, highlighted);
+}
+
 bool ComboList::handleKey(int key) {
     const int last = static_cast<int>(m_items.size()) - 1;
     const int page = std::max(1, visibleRows() - 1);

@@ -24,6 +24,8 @@ public:
     // Pops the list up under target, or over it when there is no room below, as wide as target,
     // with the highlight on the item highlighted. Nothing to show without items.
     void open(Control& target, std::span<const std::string> items, int highlighted);
+    // A click on the combo's mark: closes the list when it is open, else opens it as open() does.
+    void toggle(Control& target, std::span<const std::string> items, int highlighted);
 
     int highlighted() const { return m_highlighted; }
     int topRow() const { return m_top; }

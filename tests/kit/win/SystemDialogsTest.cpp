@@ -181,6 +181,14 @@ protected:
     kit::win32::SystemDialogs dialogs;
 
     void write(const std::string& name) const { std::ofstream(folder / name) << "x"; }
+
+    // Presses button in the dialog titled title that show brings up.
+    static void pressIn(const wchar_t* title, int button, const std::function<void()>& show) {
+        Answerer answerer(title, button);
+        show();
+        ASSERT_TRUE(answerer.found());
+        EXPECT_TRUE(answerer.closedByPress());
+    }
 };
 
 TEST_F(FileDialogTest, OpenStartsInTheInitialFolderWithTheProposedNameAndCancelAnswersNothing) {
@@ -191,20 +199,10 @@ TEST_F(FileDialogTest, OpenStartsInTheInitialFolderWithTheProposedNameAndCancelA
     request.initialFolder = folder.path();
     request.fileName = "picture.png";
     std::optional<std::string> chosen;
-    {
-        Answerer answerer(L"kit open test", IDOK);
-        chosen = dialogs.openFile(request);
-        ASSERT_TRUE(answerer.found());
-        EXPECT_TRUE(answerer.closedByPress());
-    }
+    ASSERT_NO_FATAL_FAILURE(pressIn(L"kit open test", IDOK, [&] { chosen = dialogs.openFile(request); }));
     EXPECT_EQ(chosen, folder / "picture.png");
 
-    {
-        Answerer answerer(L"kit open test", IDCANCEL);
-        chosen = dialogs.openFile(request);
-        ASSERT_TRUE(answerer.found());
-        EXPECT_TRUE(answerer.closedByPress());
-    }
+    ASSERT_NO_FATAL_FAILURE(pressIn(L"kit open test", IDCANCEL, [&] { chosen = dialogs.openFile(request); }));
     EXPECT_EQ(chosen, std::nullopt);
 }
 
@@ -216,12 +214,7 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionToANameWithoutOne) {
     request.fileName = "scene";
     request.defaultExtension = "json";
     std::optional<std::string> chosen;
-    {
-        Answerer answerer(L"kit save test", IDOK);
-        chosen = dialogs.saveFile(request);
-        ASSERT_TRUE(answerer.found());
-        EXPECT_TRUE(answerer.closedByPress());
-    }
+    ASSERT_NO_FATAL_FAILURE(pressIn(L"kit save test", IDOK, [&] { chosen = dialogs.saveFile(request); }));
     EXPECT_EQ(chosen, folder / "scene.json");
 }
 
@@ -231,11 +224,6 @@ TEST_F(FileDialogTest, FolderDialogAnswersTheFolderItShows) {
     request.title = "kit folder test";
     request.initialFolder = folder / "themes";
     std::optional<std::string> chosen;
-    {
-        Answerer answerer(L"kit folder test", IDOK);
-        chosen = dialogs.pickFolder(request);
-        ASSERT_TRUE(answerer.found());
-        EXPECT_TRUE(answerer.closedByPress());
-    }
+    ASSERT_NO_FATAL_FAILURE(pressIn(L"kit folder test", IDOK, [&] { chosen = dialogs.pickFolder(request); }));
     EXPECT_EQ(chosen, folder / "themes");
 }
