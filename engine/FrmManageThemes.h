@@ -1,0 +1,104 @@
+// The theme manager: the engine's one window for choosing wallpapers, with the tabs "Installed"
+// (local themes and installed Workshop items), "WorkShop" and "Online". The form is portable, on
+// the kit; what it asks of the engine, the shell, the Steam client and the other windows goes
+// through a ManagerHost, which the engine implements on Windows and tests record.
+#pragma once
+
+#include "ThemeItems.h"
+
+#include "kit/base/Liveness.h"
+#include "kit/gfx/Bitmap.h"
+#include "kit/ui/Dialogs.h"
+#include "kit/ui/Form.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Lumivo {
+
+class ManagerHost {
+public:
+    virtual ~ManagerHost() = default;
+
+    // The engine.
+    virtual void SetTheme(const std::string& folder, int monitor) = 0;
+    virtual void CloseThemeByMonIndex(int monitor) = 0;
+    virtual void LoadAllMonitorsTheme() = 0;
+    virtual void CreateWallpaper() = 0;    // the designer without arguments
+    virtual void DownloadMoreThemes() = 0; // the tray's "Download Wallpaper..."
+
+    // The system.
+    virtual int MonitorCount() const = 0;
+    virtual void OpenFolder(const std::string& folder) = 0;
+    // Starts the designer on the theme folder: Tessary.exe "edittheme:<folder>".
+    virtual void EditTheme(const std::string& folder) = 0;
+    virtual void RecycleFolder(const std::string& folder) = 0;
+    // Packs the theme folder into the packages folder with its preview beside and opens that
+    // folder; false when no package was written.
+    virtual bool ExportTheme(const ThemeItems::ActionTarget& target) = 0;
+    // Runs work off the main thread; what it hands back must come through the dispatcher.
+    virtual void RunInBackground(std::function<void()> work) = 0;
+    // The thumbnail of an item (made once from its picture and stored beside it), decoded; done
+    // runs on the main thread, with an empty bitmap when there is none. Requests are served in
+    // the order they came.
+    virtual void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) = 0;
+
+    // The Steam client (nothing while it does not run).
+    virtual bool IsSteamInited() const = 0;
+    virtual std::vector<ThemeItems::SubscribedItem> SubscribedItems() = 0;
+    virtual std::map<std::string, std::string> WorkshopTitles() = 0;
+    virtual void Unsubscribe(const std::string& id) = 0;
+
+    // Windows of their own.
+    virtual void SubmitToWorkshop(const std::string& folder) = 0;
+    // The batch upload window, filled with these theme folders.
+    virtual void UploadToGallery(const std::vector<std::string>& folders) = 0;
+    // Gallery downloads still running: closing asks first while there are any.
+    virtual int RunningDownloads() const = 0;
+};
+
+enum class ManagerTab { Installed, WorkShop, Online };
+
+class TFrmManageThemes {
+public:
+    // Builds the window (class "FMTFrmManageThemes") hidden, its texts translated.
+    TFrmManageThemes(kit::FormServices& services, ManagerHost& host, kit::Dialogs& dialogs);
+    ~TFrmManageThemes();
+    TFrmManageThemes(const TFrmManageThemes&) = delete;
+    TFrmManageThemes& operator=(const TFrmManageThemes&) = delete;
+
+    kit::Form& form() { return *m_form; }
+    kit::AliveToken token() const;
+
+    // Shows the window on that tab: restored, in front; the first show scans the themes.
+    void Open(ManagerTab tab);
+    // Runs when the window is first shown, after the platform placed it.
+    std::function<void(TFrmManageThemes&)> onShown;
+
+    // A rescan 200 ms later (refresh items, "ItemPackageInstalled").
+    void miRefreshClick();
+    // Scans in the background and rebuilds the list once the result is back; a request while a
+    // scan runs is remembered and runs after it.
+    void InitLocalList();
+    // Rebuilds the Installed list from the last scan.
+    void Updatelist();
+    void UpdatelistMonitor();
+    void RefreshLang();
+    // A WM_COPYDATA text split into command and parameter.
+    void HandleCopyData(std::string_view command, std::string_view param);
+
+    // For tests and the engine: what is shown.
+    const std::vector<ThemeItems::TItemInfo>& items() const;
+    int curMonitorIndex() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<kit::Form> m_form;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Lumivo
