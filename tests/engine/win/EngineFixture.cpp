@@ -49,6 +49,7 @@ EngineInstall::EngineInstall() {
     Copy(Built(L"host\\Res\\Images\\loading.png"), app + "Res\\Images\\loading.png");
     Copy(Built(L"fixtures\\quellon\\Quellon.exe"), app + "Quellon\\Quellon.exe");
     Copy(Built(L"fixtures\\fendrix\\Fendrix.exe"), app + "Res\\Lib\\Fendrix.exe");
+    Copy(Built(L"fixtures\\tollmark\\Tollmark.exe"), app + "Res\\Tools\\Steam\\Tollmark.exe");
     FileIO::CreateDirectoryTree(app + "Lang");
     FileIO::CreateDirectoryTree(themesPath());
     addTheme("Default");
@@ -112,6 +113,11 @@ std::vector<Json> EngineInstall::waitForWatcher(const Match& match, std::size_t 
     return RecorderFixture::WaitForEvents({appPath() + "Res\\Lib\\fixture-log"}, match, count, timeoutMs);
 }
 
+std::vector<Json> EngineInstall::waitForHelper(const Match& match, std::size_t count, int timeoutMs) const {
+    return RecorderFixture::WaitForEvents({appPath() + "Res\\Tools\\Steam\\fixture-log"}, match, count,
+                                          timeoutMs);
+}
+
 EngineProcess::EngineProcess(const EngineInstall& install, std::string_view arguments)
     : ChildProcess(install.appPath() + "Lumivo.exe", arguments) {}
 
@@ -121,7 +127,7 @@ EngineProcess::~EngineProcess() {
 }
 
 void EndStrays() {
-    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe"})
+    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe", "Tollmark.exe"})
         Win::KSystem::KillAppByExeName(image, true);
 }
 

@@ -29,8 +29,8 @@ inline constexpr int kWaitMs = 15000;
 
 class EngineInstall {
 public:
-    // Stages the programs, AppData\Themes\ and a theme "Default"; settings.ini gets AutoRun=0 so
-    // that no test writes the machine's autorun value.
+    // Stages the programs (the workshop helper among them), AppData\Themes\ and a theme
+    // "Default"; settings.ini gets AutoRun=0 so that no test writes the machine's autorun value.
     EngineInstall();
     EngineInstall(const EngineInstall&) = delete;
     EngineInstall& operator=(const EngineInstall&) = delete;
@@ -62,6 +62,9 @@ public:
                                       int timeoutMs = kWaitMs) const;
     std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1,
                                      int timeoutMs = kWaitMs) const;
+    // The workshop helper's log (Res\Tools\Steam\Tollmark.exe).
+    std::vector<Json> waitForHelper(const Match& match, std::size_t count = 1,
+                                    int timeoutMs = kWaitMs) const;
 
 private:
     TempFolder m_folder;
@@ -86,7 +89,7 @@ public:
     bool exitByMenu(int timeoutMs = kWaitMs) const;
 };
 
-// Ends every engine, host, renderer, watcher and designer still running, so that what a failed test left
+// Ends every engine, host, renderer, watcher, workshop helper and designer still running, so that what a failed test left
 // cannot meet the next one.
 void EndStrays();
 
