@@ -7,6 +7,7 @@
 #include "KSettingIni.h"
 #include "KUtils.h"
 #include "KVersion.h"
+#include "ManagerWindow.h"
 #include "MouseEventThread.h"
 #include "RendererArgs.h"
 #include "ThemeText.h"
@@ -44,8 +45,8 @@ constexpr WPARAM kResumedAutomatically = 18; // PBT_APMRESUMEAUTOMATIC
 
 } // namespace
 
-std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance,
-                                                 const std::vector<std::string>& arguments) {
+std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::vector<std::string>& arguments,
+                                                 const KitServices& kit) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &TfrmLMVMain::windowProc;
     wc.hInstance = instance;
@@ -56,19 +57,14 @@ std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance,
                                         nullptr, nullptr, instance, nullptr);
     if (!window)
         return nullptr;
-    auto timers = kit::win32::SystemTimerService::create();
-    if (!timers) {
-        DestroyWindow(window);
-        return nullptr;
-    }
-    std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window, std::move(timers)));
+    std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window, kit));
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form.get()));
     form->FormCreate(arguments);
     return form;
 }
 
-TfrmLMVMain::TfrmLMVMain(HWND window, std::unique_ptr<kit::win32::SystemTimerService> timers)
-    : m_window(window), m_timers(std::move(timers)),
+TfrmLMVMain::TfrmLMVMain(HWND window, const KitServices& kit)
+    : m_window(window), m_kit(kit),
       m_player(std::make_unique<ThemePlayer>(
           window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); }, [this] { themeLoadEnded(); }})),
       tray(window, kTrayIconId, kTrayMessage) {
@@ -148,10 +144,12 @@ void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
 
 void TfrmLMVMain::buildMenu() {
     TrayMenuActions actions;
+    actions.selectWallpaper = [this] { openManager(ManagerTab::Installed); };
     actions.createWallpaper = [this] { enqueue([this] { openDesigner(""); }); };
     actions.editWallpaper = [this] {
         enqueue([this] { openDesigner("\"edittheme:" + uCfg::MonitorThemeArray[0].path + "\""); });
     };
+    actions.downloadWallpaper = [this] { openManager(ManagerTab::WorkShop); };
     actions.pause = [this] {
         enqueue([this] {
             m_pause.userPaused = !m_pause.userPaused;
@@ -179,6 +177,8 @@ void TfrmLMVMain::refreshLang() {
     SetWindowTextW(m_window, Win::toWide(title).c_str());
     tray.setTip(title);
     TranslateTrayMenu(pm.menu());
+    if (m_manager)
+        m_manager->manager().RefreshLang();
 }
 
 void TfrmLMVMain::HandleCMDLineOnCreate(const std::vector<std::string>& arguments) {
@@ -210,6 +210,7 @@ void TfrmLMVMain::start() {
         KSettingIni::setsetting("Root", "isFirstRun", false, true, false);
         // The first theme played must still be there at the next start.
         uCfg::SaveAllMonitorTheme();
+        openManager(ManagerTab::Installed);
     }
     KUtils::hotsleep(0);
     if (uCfg::TranslucentTaskbarStyle > 0)
@@ -285,6 +286,11 @@ void TfrmLMVMain::onCopyData(LPARAM lParam) {
         tmLoadingShown.start();
         if (const auto window = RendererArgs::AnnouncedWindow(command->param))
             m_player->rendererAnnounced(reinterpret_cast<HWND>(*window));
+        return;
+    }
+    if (kStrings::eq(word, "ItemPackageInstalled")) {
+        if (m_manager)
+            m_manager->manager().miRefreshClick();
         return;
     }
     if (kStrings::eq(word, "refresh") || kStrings::eq(word, "reload") || kStrings::eq(word, "loadtheme") ||
@@ -372,6 +378,19 @@ void TfrmLMVMain::openDesigner(std::string_view parameters) {
     Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", parameters, SW_SHOWNORMAL);
 }
 
+void TfrmLMVMain::openManager(ManagerTab tab) {
+    if (isCloseing)
+        return;
+    if (!m_manager)
+        m_manager = std::make_unique<ManagerWindow>(m_kit, managerEngine());
+    m_manager->open(tab);
+}
+
+ManagerHostWin::Engine TfrmLMVMain::managerEngine() {
+    return {*m_player, [this](std::function<void()> command) { enqueue(std::move(command)); },
+            [this] { pm.menu().invoke(miCreateWallpaper); }, [this] { pm.menu().invoke(miDownloadMoreThemes); }};
+}
+
 void TfrmLMVMain::refreshAll() {
     Win::KBass::ReloadBassSpect();
     m_player->LoadAllMonitorsTheme();
@@ -400,12 +419,14 @@ void TfrmLMVMain::exitApp() {
     Win::KSystem::KillAppByExeName("fendrix.exe", true);
     m_pause.fullscreenPresent = false;
     met.reset();
+    if (m_manager)
+        m_manager->hide();
     m_player->EndAll();
     if (isReloading) {
         Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);
         KUtils::hotsleep(0);
     }
-    Win::KSystem::KillAppByExeName("Tollmark.exe", true);
+    Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
     WTSUnRegisterSessionNotification(m_window);
     PostQuitMessage(0);
 }

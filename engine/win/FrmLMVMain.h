@@ -1,17 +1,22 @@
 // The engine's main window: hidden, of class "TfrmLMVMain" so other programs find it. It owns the
 // tray icon and its menu, takes text commands by WM_COPYDATA, the fullscreen watcher's message and
 // the power and session notifications, runs the engine's timers, and plays the themes through
-// its ThemePlayer. Commands and menu actions run one at a time in the order they came.
+// its ThemePlayer. Commands and menu actions run one at a time in the order they came. It opens
+// the theme manager, made on first use and kept until the engine ends.
 #pragma once
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "FrmManageThemes.h"
+#include "ManagerHostWin.h"
 #include "PauseState.h"
 #include "ThemePlayer.h"
 #include "TrayMenu.h"
 #include "kit/time/Timer.h"
+#include "kit/time/TimerService.h"
+#include "kit/ui/Dialogs.h"
+#include "kit/ui/Form.h"
 #include "kit/win32/PopupMenu.h"
-#include "kit/win32/SystemTimerService.h"
 #include "kit/win32/TrayIcon.h"
 
 #include <deque>
@@ -23,6 +28,7 @@
 
 namespace Lumivo {
 
+class ManagerWindow;
 class TMouseEventThread;
 
 inline constexpr wchar_t kMainWindowClass[] = L"TfrmLMVMain";
@@ -32,11 +38,20 @@ inline constexpr UINT kFullscreenMessage = 0x2340;
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kTrayIconId = 1;
 
+// The kit's services the engine's windows share: made in the program's main function in the
+// order kit/Kit.h gives, they outlive the main window.
+struct KitServices {
+    kit::FormServices& forms;
+    kit::TimerService& timers;
+    kit::Dialogs& dialogs;
+};
+
 class TfrmLMVMain {
 public:
     // Creates the hidden window, the tray icon, the mouse thread and the timers, takes the
     // command line's theme and queues the start: play every monitor, start the watcher.
-    static std::unique_ptr<TfrmLMVMain> create(HINSTANCE instance, const std::vector<std::string>& arguments);
+    static std::unique_ptr<TfrmLMVMain> create(HINSTANCE instance, const std::vector<std::string>& arguments,
+                                               const KitServices& kit);
     // Runs the exit path when nothing has run it yet, however the message loop ended.
     ~TfrmLMVMain();
     TfrmLMVMain(const TfrmLMVMain&) = delete;
@@ -48,8 +63,11 @@ public:
     // The command dispatcher: "refresh", "reload", "loadtheme", "debugtheme", "fullyloadtheme".
     void DoCmd(std::string_view word, std::string_view param);
 
+    // The theme manager on that tab, made on first use: in the foreground, restored, in front.
+    void openManager(ManagerTab tab);
+
 private:
-    TfrmLMVMain(HWND window, std::unique_ptr<kit::win32::SystemTimerService> timers);
+    TfrmLMVMain(HWND window, const KitServices& kit);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -66,6 +84,7 @@ private:
 
     void applyPause();
     void openDesigner(std::string_view parameters);
+    ManagerHostWin::Engine managerEngine();
     void refreshAll();
     void startWatcher();
     void applyTaskbarAccent();
@@ -75,12 +94,13 @@ private:
     void exitApp();
 
     HWND m_window;
-    std::unique_ptr<kit::win32::SystemTimerService> m_timers; // before the timers on it
-    kit::Timer tmResume{*m_timers};
-    kit::Timer tmMem{*m_timers};
-    kit::Timer tmTransTb{*m_timers};
-    kit::Timer tmLoadingShown{*m_timers};
+    KitServices m_kit; // before the timers on it
+    kit::Timer tmResume{m_kit.timers};
+    kit::Timer tmMem{m_kit.timers};
+    kit::Timer tmTransTb{m_kit.timers};
+    kit::Timer tmLoadingShown{m_kit.timers};
     std::unique_ptr<ThemePlayer> m_player;
+    std::unique_ptr<ManagerWindow> m_manager; // after the player it plays themes through
     std::unique_ptr<TMouseEventThread> met;
     kit::win32::TrayIcon tray;
     kit::win32::PopupMenu pm;

@@ -5,6 +5,16 @@
 #include "FrmLMVMain.h"
 #include "KPath.h"
 #include "uCfg.h"
+#include "uKdSimpleImage.h"
+#include "kit/win32/DropTarget.h"
+#include "kit/win32/FormWindowFactory.h"
+#include "kit/win32/GdiText.h"
+#include "kit/win32/GdiplusCodec.h"
+#include "kit/win32/MainLoop.h"
+#include "kit/win32/MessageDispatcher.h"
+#include "kit/win32/PerformanceClock.h"
+#include "kit/win32/SystemDialogs.h"
+#include "kit/win32/SystemTimerService.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/Program.h"
@@ -24,9 +34,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     KPath::InitSysPath();
     uCfg::InitAppVar(uCfg::Program::Engine);
     Win::KMonitor::SetCurMonitor(0);
+
+    // The kit made real, each object outliving what uses it (kit/Kit.h).
+    const kit::win32::OleSession ole; // the manager's search edit: its clipboard
     const Win::GdiplusSession gdiplus;
-    const auto form = Lumivo::TfrmLMVMain::create(instance, arguments);
+    const kit::win32::PerformanceClock clock;
+    const auto dispatcher = kit::win32::MessageDispatcher::create(clock);
+    const auto timers = kit::win32::SystemTimerService::create();
+    if (!dispatcher || !timers)
+        return 1;
+    const kit::win32::GdiText text;
+    kit::win32::FormWindowFactory windows(text, &text);
+    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
+    kit::win32::SystemDialogs dialogs;
+    const kit::win32::GdiplusCodec codec;
+    uKdSimpleImage::SetProgramImageCodec(&codec);
+
+    const auto form = Lumivo::TfrmLMVMain::create(instance, arguments, {services, *timers, dialogs});
     if (!form)
         return 1;
-    return Win::Program::RunMessageLoop();
+    return kit::win32::runMainLoop();
 }

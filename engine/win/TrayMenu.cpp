@@ -20,10 +20,10 @@ void BuildTrayMenu(kit::win32::PopupMenu& popup, TrayMenuActions actions) {
     using kit::MenuItem;
     kit::Menu& menu = popup.menu();
     menu.add(MenuItem::line());
-    menu.add(MenuItem::command(miChangeTheme, "", [] {}));
+    menu.add(MenuItem::command(miChangeTheme, "", std::move(actions.selectWallpaper)));
     menu.add(MenuItem::command(miCreateWallpaper, "", std::move(actions.createWallpaper)));
     menu.add(MenuItem::command(miEditMode, "", std::move(actions.editWallpaper)));
-    menu.add(MenuItem::command(miDownloadMoreThemes, "", [] {}));
+    menu.add(MenuItem::command(miDownloadMoreThemes, "", std::move(actions.downloadWallpaper)));
     menu.add(MenuItem::line());
     menu.add(MenuItem::command(miOptions, "", [] {}));
     menu.add(MenuItem::command(miCheckUpdate, "", [] {}));

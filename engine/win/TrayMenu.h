@@ -27,8 +27,10 @@ enum MenuCommand : UINT {
 
 // What the items do; items without an action do nothing yet.
 struct TrayMenuActions {
+    std::function<void()> selectWallpaper;   // the theme manager's Installed tab
     std::function<void()> createWallpaper;
     std::function<void()> editWallpaper;
+    std::function<void()> downloadWallpaper; // the theme manager's WorkShop tab
     std::function<void()> pause; // pauses, or plays again
     std::function<void()> refresh;
     std::function<void()> reload;

@@ -25,8 +25,10 @@ struct Built {
     Built() {
         TrayMenuActions actions;
         const auto note = [this](const char* what) { return [this, what] { ran.push_back(what); }; };
+        actions.selectWallpaper = note("select");
         actions.createWallpaper = note("create");
         actions.editWallpaper = note("edit");
+        actions.downloadWallpaper = note("download");
         actions.pause = note("pause");
         actions.refresh = note("refresh");
         actions.reload = note("reload");
@@ -63,9 +65,10 @@ TEST(TrayMenu, EachItemRunsItsOwnActionAndThoseWithoutOneDoNothing) {
         UINT id;
         std::vector<std::string> ran;
     } cases[] = {
-        {miCreateWallpaper, {"create"}}, {miEditMode, {"edit"}}, {miPause, {"pause"}}, {miRefresh, {"refresh"}},
-        {miReload, {"reload"}},          {miExit, {"exit"}},     {miChangeTheme, {}},  {miDownloadMoreThemes, {}},
-        {miOptions, {}},                 {miCheckUpdate, {}},    {miAbout, {}},
+        {miChangeTheme, {"select"}},   {miCreateWallpaper, {"create"}}, {miEditMode, {"edit"}},
+        {miDownloadMoreThemes, {"download"}}, {miPause, {"pause"}},   {miRefresh, {"refresh"}},
+        {miReload, {"reload"}},        {miExit, {"exit"}},            {miOptions, {}},
+        {miCheckUpdate, {}},           {miAbout, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

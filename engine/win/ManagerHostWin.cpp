@@ -1,0 +1,111 @@
+#include "ManagerHostWin.h"
+
+#include "FileIO.h"
+#include "KFiles.h"
+#include "KPath.h"
+#include "KZip.h"
+#include "uCfg.h"
+#include "win/KMonitor.h"
+#include "win/KSystem.h"
+#include "win/UniqueHandle.h"
+
+#include "kit/win32/NativeMenu.h"
+
+#include <utility>
+
+namespace Lumivo {
+
+ManagerHostWin::ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher)
+    : m_engine(std::move(engine)), m_dispatcher(dispatcher), m_worker(std::make_unique<Win::SerialWorker>()) {}
+
+ManagerHostWin::~ManagerHostWin() {
+    endBackgroundWork();
+}
+
+void ManagerHostWin::endBackgroundWork() {
+    m_worker.reset();
+}
+
+void ManagerHostWin::SetTheme(const std::string& folder, int monitor) {
+    m_engine.enqueue([player = &m_engine.player, folder, monitor] { player->SetTheme(folder, monitor, false); });
+}
+
+void ManagerHostWin::CloseThemeByMonIndex(int monitor) {
+    m_engine.enqueue([player = &m_engine.player, monitor] { player->CloseThemeByMonIndex(monitor); });
+}
+
+void ManagerHostWin::LoadAllMonitorsTheme() {
+    m_engine.enqueue([player = &m_engine.player] { player->LoadAllMonitorsTheme(); });
+}
+
+void ManagerHostWin::CreateWallpaper() {
+    m_engine.createWallpaper();
+}
+
+void ManagerHostWin::DownloadMoreThemes() {
+    m_engine.downloadMoreThemes();
+}
+
+int ManagerHostWin::MonitorCount() const {
+    return Win::KMonitor::MonitorCount();
+}
+
+int ManagerHostWin::PreferredMonitorIndex() const {
+    return Win::KMonitor::MonitorIndex;
+}
+
+kit::MenuItem::Id ManagerHostWin::ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) {
+    const Win::UniqueMenu native(kit::win32::buildNativeMenu(menu, kit::win32::MenuShape::Popup));
+    if (!native)
+        return 0;
+    // In the foreground, so that a click elsewhere closes the menu.
+    SetForegroundWindow(m_window);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(native.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                         static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                                         0, m_window, nullptr));
+    PostMessageW(m_window, WM_NULL, 0, 0);
+    return chosen;
+}
+
+void ManagerHostWin::OpenFolder(const std::string& folder) {
+    Win::KSystem::OpenURL(folder, SW_SHOWNORMAL);
+}
+
+// The designer takes the folder as one quoted argument, its final "\" kept (it reads "\" literally).
+void ManagerHostWin::EditTheme(const std::string& folder) {
+    Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", "\"edittheme:" + folder + "\"", SW_SHOWNORMAL);
+}
+
+void ManagerHostWin::RecycleFolder(const std::string& folder) {
+    RunInBackground([folder] { KFiles::myRemoveDir(folder); });
+}
+
+bool ManagerHostWin::ExportTheme(const ThemeItems::ActionTarget& target) {
+    if (!PackTheme(target, uCfg::PackagedPath))
+        return false;
+    KFiles::OpenFile(uCfg::PackagedPath, true);
+    return true;
+}
+
+void ManagerHostWin::RunInBackground(std::function<void()> work) {
+    if (m_worker)
+        m_worker->post(std::move(work));
+}
+
+// FIXME: the stored thumbnails come with the thumbnail loader; until then no item has a picture.
+void ManagerHostWin::LoadThumbnail(const ThemeItems::TItemInfo&, std::function<void(kit::Bitmap)> done) {
+    m_dispatcher.post([done = std::move(done)] { done(kit::Bitmap()); });
+}
+
+std::optional<std::string> PackTheme(const ThemeItems::ActionTarget& target, const std::string& packagedPath) {
+    const std::string root = KPath::ExtractFilePath(KPath::ExcludeTrailingDelimiter(target.folder));
+    const std::string package =
+        KZip::CommonPack(target.folder, root, packagedPath, target.name, ".zip", nullptr, "");
+    // CommonPack answers the out folder itself when it wrote nothing.
+    if (package == packagedPath || !FileIO::FileExists(package))
+        return std::nullopt;
+    KFiles::CopyOneFile(target.folder + "preview.jpg", FileIO::WithTrailingDelimiter(packagedPath) + target.name + ".jpg");
+    return package;
+}
+
+} // namespace Lumivo

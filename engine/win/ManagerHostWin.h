@@ -1,0 +1,81 @@
+// The theme manager's host on Windows: what the manager asks of the engine (themes played through
+// its ThemePlayer, in order with the engine's other commands), of the shell and of the system.
+// The Steam client and the windows of the Workshop and the gallery are not there yet: the host
+// answers as when Steam does not run and nothing downloads.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "FrmManageThemes.h"
+#include "ThemePlayer.h"
+#include "kit/time/Dispatcher.h"
+#include "win/SerialWorker.h"
+
+#include <functional>
+#include <memory>
+
+namespace Lumivo {
+
+class ManagerHostWin final : public ManagerHost {
+public:
+    // What the engine lends the manager; it outlives the host.
+    struct Engine {
+        ThemePlayer& player;
+        // Runs a command after the engine's commands taken before it, one at a time.
+        std::function<void(std::function<void()>)> enqueue;
+        std::function<void()> createWallpaper;    // the tray's "Create Wallpaper"
+        std::function<void()> downloadMoreThemes; // the tray's "Download Wallpaper..."
+    };
+
+    // Main thread. The dispatcher (not owned) outlives the host.
+    ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher);
+    ~ManagerHostWin() override;
+    ManagerHostWin(const ManagerHostWin&) = delete;
+    ManagerHostWin& operator=(const ManagerHostWin&) = delete;
+
+    // The manager's window: the owner of its pop-up menus.
+    void setWindow(HWND window) { m_window = window; }
+    // Runs the background work still queued and takes no more; the manager's form must still be
+    // there while it finishes.
+    void endBackgroundWork();
+
+    void SetTheme(const std::string& folder, int monitor) override;
+    void CloseThemeByMonIndex(int monitor) override;
+    void LoadAllMonitorsTheme() override;
+    void CreateWallpaper() override;
+    void DownloadMoreThemes() override;
+
+    int MonitorCount() const override;
+    int PreferredMonitorIndex() const override;
+    kit::MenuItem::Id ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) override;
+    void OpenFolder(const std::string& folder) override;
+    void EditTheme(const std::string& folder) override;
+    void RecycleFolder(const std::string& folder) override;
+    bool ExportTheme(const ThemeItems::ActionTarget& target) override;
+    void RunInBackground(std::function<void()> work) override;
+    void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override;
+
+    bool IsSteamInited() const override { return false; }
+    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
+    std::map<std::string, std::string> WorkshopTitles() override { return {}; }
+    void Unsubscribe(const std::string&) override {}
+
+    // The submit window comes with the Steam client work.
+    void SubmitToWorkshop(const std::string&) override {}
+    // The batch upload window comes with the web gallery.
+    void UploadToGallery(const std::vector<std::string>&) override {}
+    int RunningDownloads() const override { return 0; }
+
+private:
+    Engine m_engine;
+    kit::Dispatcher& m_dispatcher; // not owned
+    HWND m_window = nullptr;       // not owned
+    // The scans and the recycling, in the order asked: a scan after a removal does not see it.
+    std::unique_ptr<Win::SerialWorker> m_worker;
+};
+
+// Packs the theme folder (the item's own: root its parent) into packagedPath with its preview
+// beside it as "<name>.jpg"; the package's path, or nothing when none was written.
+std::optional<std::string> PackTheme(const ThemeItems::ActionTarget& target, const std::string& packagedPath);
+
+} // namespace Lumivo

@@ -1,0 +1,69 @@
+#include "ManagerWindow.h"
+
+#include "FrmLMVMain.h"
+#include "uCfg.h"
+#include "win/CopyData.h"
+#include "win/KMonitor.h"
+#include "win/KSystem.h"
+
+#include "kit/ui/TextEntry.h"
+#include "kit/win32/EditView.h"
+#include "kit/win32/FormWindow.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Lumivo {
+
+ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engine)
+    : m_host(std::make_unique<ManagerHostWin>(std::move(engine), kit.forms.dispatcher)),
+      m_manager(std::make_unique<TFrmManageThemes>(kit.forms, kit.timers, *m_host, kit.dialogs)) {
+    m_host->setWindow(kit::win32::FormWindow::of(m_manager->form()).hwnd());
+    attachEditViews(m_manager->form().root());
+    m_manager->onShown = [this](TFrmManageThemes&) { shown(); };
+}
+
+ManagerWindow::~ManagerWindow() {
+    // A scan still running finishes while the manager it reports to is there.
+    m_host->endBackgroundWork();
+}
+
+void ManagerWindow::open(ManagerTab tab) {
+    auto& window = kit::win32::FormWindow::of(m_manager->form());
+    window.restore();
+    m_manager->Open(tab);
+    window.bringToFront();
+    Win::KSystem::ForceForegroundWindow(window.hwnd());
+}
+
+void ManagerWindow::hide() {
+    m_manager->form().hide();
+}
+
+// The edits of the form are the platform's windows.
+void ManagerWindow::attachEditViews(kit::Control& control) {
+    if (auto* entry = dynamic_cast<kit::TextEntry*>(&control); entry && !entry->view())
+        kit::win32::EditView::attach(m_manager->form(), *entry);
+    for (kit::Control* child : control.children())
+        attachEditViews(*child);
+}
+
+void ManagerWindow::shown() {
+    auto& window = kit::win32::FormWindow::of(m_manager->form());
+    const auto monitors = Win::KMonitor::ListMonitors();
+    if (!monitors.empty())
+        window.centreOn(monitors.front().workArea);
+    // Every command sent to the window goes to the manager, and then on to the window.
+    window.onMessage = [this](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+        if (message == WM_COPYDATA)
+            if (const auto command = Win::CopyData::ReadCopyData(lParam))
+                m_manager->HandleCopyData(command->word, command->param);
+        return false;
+    };
+    Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
+    Win::KSystem::RunExe(uCfg::ResPath + "Tools\\Steam\\" + kWorkshopHelperExe,
+                         std::to_string(reinterpret_cast<std::uintptr_t>(window.hwnd())), SW_HIDE);
+}
+
+} // namespace Lumivo
