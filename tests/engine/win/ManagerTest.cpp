@@ -4,9 +4,12 @@
 #include "../../desktop/DeskShellFixture.h"
 #include "../../shared/win/FixtureControl.h"
 #include "EngineFixture.h"
+#include "FileIO.h"
 #include "FrmLMVMain.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
+#include "win/UniqueHandle.h"
+#include "win/WideText.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -20,6 +23,18 @@ using namespace EngineFixture;
 using ::testing::HasSubstr;
 
 constexpr wchar_t kManagerClass[] = L"FMTFrmManageThemes";
+
+// The manager's layout in dips from its client area's top left: the Installed list's first card
+// and the cards' pitch (four columns of 258 x 146), and a point of a card clear of the play
+// picture centred on it.
+constexpr int kListLeft = 8;
+constexpr int kListTop = 78;
+constexpr int kCardWidth = 258;
+constexpr int kCardHeight = 146;
+constexpr int kColumns = 4;
+constexpr POINT kOffCentre = {60, 40};
+// The pop-up menu of an item: "Select", "Edit", "Delete", ...
+constexpr int kEditPlace = 2;
 
 std::uintptr_t Number(HWND window) {
     return reinterpret_cast<std::uintptr_t>(window);
@@ -40,6 +55,66 @@ HWND WaitManagerWindow(DWORD pid, bool visible, int timeoutMs = kWaitMs) {
     return nullptr;
 }
 
+// A point of the window's client area, in client pixels, from dips.
+LPARAM ClientPoint(HWND window, int x, int y) {
+    const UINT dpi = GetDpiForWindow(window);
+    const auto pixels = [dpi](int dips) { return static_cast<int>(dips * (dpi ? dpi : 96) / 96); };
+    return MAKELPARAM(pixels(x), pixels(y));
+}
+
+LPARAM CardPoint(HWND manager, int index) {
+    return ClientPoint(manager, kListLeft + index % kColumns * kCardWidth + kOffCentre.x,
+                       kListTop + index / kColumns * kCardHeight + kOffCentre.y);
+}
+
+// Two clicks within the double-click time, as the mouse makes them.
+void DoubleClick(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void RightClick(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(window, WM_RBUTTONUP, 0, at);
+}
+
+// The shown pop-up menu of the process.
+HWND WaitMenuWindow(DWORD pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    do {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+Match LoadOf(const std::string& folder) {
+    return [folder](const Json& e) {
+        return e.value("ev", "") == "copydata" && e.value("cmd", "") == "theme.load" && e.value("param", "") == folder;
+    };
+}
+
+// Makes the theme's date (its theme.json's time) older, so the list's date order is known.
+void Age(const std::string& folder, int hours) {
+    const Win::UniqueFile file(CreateFileW(Win::toWide(folder + "theme.json").c_str(), FILE_WRITE_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= static_cast<ULONGLONG>(hours) * 3600 * 10000000;
+    const FILETIME aged{time.LowPart, time.HighPart};
+    SetFileTime(file.get(), nullptr, nullptr, &aged);
+}
+
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +130,17 @@ protected:
     HWND startFirstRun() {
         engine = std::make_unique<EngineProcess>(install);
         return WaitManagerWindow(engine->pid(), true);
+    }
+
+    // Double-clicks the card until the renderer is told to load the folder: the first clicks may
+    // come before the scan has listed anything.
+    bool applyCard(HWND manager, int index, const std::string& folder) {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            DoubleClick(manager, CardPoint(manager, index));
+            if (!install.waitForRenderer(LoadOf(folder), 1, 500).empty())
+                return true;
+        }
+        return false;
     }
 
     std::unique_ptr<DeskShellFixture> shell;
@@ -91,6 +177,57 @@ TEST_F(ManagerTest, SelectWallpaperShowsTheSameManagerAgainAfterItWasClosed) {
     ASSERT_TRUE(engine->chooseFromTrayMenu(1)); // "Select Wallpaper"
     EXPECT_EQ(WaitManagerWindow(engine->pid(), true), manager);
     EXPECT_TRUE(IsWindow(manager));
+}
+
+TEST_F(ManagerTest, ADoubleClickOnAnItemPlaysItsThemeAndTheSettingsNameIt) {
+    const std::string sea = install.addTheme("Sea");
+    Age(install.themesPath() + "Default\\", 1); // Sea comes first
+    const HWND manager = startFirstRun();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(install.waitForRenderer(RendererEvent("parent")).size(), 1u);
+
+    ASSERT_TRUE(applyCard(manager, 0, sea)) << "the renderer was not told to load " << sea;
+    EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
+}
+
+// Added while the manager shows, a theme is listed once the helper (at the manager's window) or
+// anyone at the engine's window reports an installed package.
+TEST_F(ManagerTest, AnInstalledPackageReportListsTheThemesAddedMeanwhile) {
+    const HWND manager = startFirstRun();
+    ASSERT_TRUE(manager);
+    const auto starts = install.waitForHelper(RecorderFixture::Event("start"));
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_TRUE(applyCard(manager, 0, install.themesPath() + "Default\\")) << "the list never showed Default";
+
+    const std::string sea = install.addTheme("Sea");
+    ASSERT_TRUE(SendFixtureControl("Tollmark", starts[0].value("pid", 0u), "installed"));
+    EXPECT_TRUE(applyCard(manager, 0, sea)) << "Sea was not listed first";
+
+    Age(sea, 1);
+    const std::string lake = install.addTheme("Lake");
+    engine->sendCommand("ItemPackageInstalled");
+    EXPECT_TRUE(applyCard(manager, 0, lake)) << "Lake was not listed first";
+}
+
+TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
+    const std::string logs = install.placeDesigner();
+    const std::string folder = install.themesPath() + "Default\\";
+    const HWND manager = startFirstRun();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(applyCard(manager, 0, folder)) << "the list never showed Default";
+
+    RightClick(manager, CardPoint(manager, 0));
+    const HWND menu = WaitMenuWindow(engine->pid());
+    ASSERT_TRUE(menu) << "no pop-up menu opened";
+    for (int i = 0; i < kEditPlace; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+
+    const auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["argv_quoted"], Json({install.appPath() + "Tessary.exe", "edittheme:" + folder}));
+    EXPECT_THAT(starts[0].value("raw", ""), HasSubstr("\"edittheme:" + folder + "\""));
+    EXPECT_EQ(FileIO::WithTrailingDelimiter(starts[0].value("cwd", "")), install.appPath());
 }
 
 } // namespace
