@@ -11,6 +11,7 @@
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,6 +36,10 @@ constexpr int kColumns = 4;
 constexpr POINT kOffCentre = {60, 40};
 // The pop-up menu of an item: "Select", "Edit", "Delete", ...
 constexpr int kEditPlace = 2;
+// The monitors drawer, open at the top: the layout choice's centre.
+constexpr POINT kLayoutCombo = {206, 254};
+// How long the drawer takes to open by itself once the manager shows, with time to spare.
+constexpr auto kDrawerOpened = 1s;
 
 std::uintptr_t Number(HWND window) {
     return reinterpret_cast<std::uintptr_t>(window);
@@ -74,6 +79,17 @@ void DoubleClick(HWND window, LPARAM at) {
     PostMessageW(window, WM_LBUTTONUP, 0, at);
     PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void Click(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void PressKey(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 0);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000000);
 }
 
 void RightClick(HWND window, LPARAM at) {
@@ -228,6 +244,74 @@ TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
     EXPECT_EQ(starts[0]["argv_quoted"], Json({install.appPath() + "Tessary.exe", "edittheme:" + folder}));
     EXPECT_THAT(starts[0].value("raw", ""), HasSubstr("\"edittheme:" + folder + "\""));
     EXPECT_EQ(FileIO::WithTrailingDelimiter(starts[0].value("cwd", "")), install.appPath());
+}
+
+// On the display of two monitors (LUMIVO_WINE_SCREENS=2): the drawer opens by itself and its
+// layout choice offers one wallpaper per monitor, one cloned and one stretched; a choice is in
+// settings.ini at once and the monitors play in the new layout.
+class MultiMonitorManager : public ManagerTest {
+protected:
+    void SetUp() override {
+        if (Win::KMonitor::MonitorCount() < 2)
+            GTEST_SKIP() << "the display has one monitor";
+        ManagerTest::SetUp();
+    }
+
+    // Opens the layout choice's list and moves its highlight by `steps` (negative: up), then chooses.
+    void chooseLayout(HWND manager, int steps) {
+        Click(manager, ClientPoint(manager, kLayoutCombo.x, kLayoutCombo.y));
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < std::abs(steps); ++i)
+            PressKey(manager, steps > 0 ? VK_DOWN : VK_UP);
+        PressKey(manager, VK_RETURN);
+    }
+
+    std::vector<Json> waitArgs(std::size_t count) {
+        auto args = install.waitForRenderer(RendererEvent("args"), count);
+        std::sort(args.begin(), args.end(),
+                  [](const Json& a, const Json& b) { return a.value("monitor", 0) < b.value("monitor", 0); });
+        return args;
+    }
+};
+
+TEST_F(MultiMonitorManager, TheDrawerOffersEveryLayoutAndAChoiceIsSavedAtOnce) {
+    const std::string sea = install.addTheme("Sea");
+    const std::string lake = install.addTheme("Lake");
+    install.writeSettings("[Root]\r\nisFirstRun=0\r\nMultiMonitorMode=0\r\n[Monitors]\r\nMonitor0=Sea\r\n"
+                          "Monitor1=Lake\r\n");
+    engine = std::make_unique<EngineProcess>(install);
+    ASSERT_EQ(install.waitForRenderer(RendererEvent("parent"), 2).size(), 2u);
+    engine->menu(Lumivo::miChangeTheme);
+    const HWND manager = WaitManagerWindow(engine->pid(), true);
+    ASSERT_TRUE(manager);
+    std::this_thread::sleep_for(kDrawerOpened);
+
+    install.clearRendererLogs();
+    chooseLayout(manager, 1);
+    EXPECT_THAT(install.waitForSettings("MultiMonitorMode=1"), HasSubstr("MultiMonitorMode=1"));
+    auto args = waitArgs(2);
+    ASSERT_EQ(args.size(), 2u) << "clone: both monitors play again";
+    EXPECT_EQ(args[0]["themeFolder"], sea);
+    EXPECT_EQ(args[1]["themeFolder"], sea);
+
+    install.clearRendererLogs();
+    chooseLayout(manager, 1);
+    EXPECT_THAT(install.waitForSettings("MultiMonitorMode=2"), HasSubstr("MultiMonitorMode=2"));
+    args = waitArgs(1);
+    ASSERT_EQ(args.size(), 1u) << "stretch: one renderer over both monitors";
+    EXPECT_EQ(args[0]["themeFolder"], sea);
+    EXPECT_EQ(args[0].value("width", 0), Win::KMonitor::GetAllMonitoerRect().width());
+
+    install.clearRendererLogs();
+    chooseLayout(manager, -2);
+    // 0 is the default, which the settings store leaves out.
+    std::string settings = install.settingsText();
+    for (int i = 0; i < 100 && settings.find("MultiMonitorMode=") != std::string::npos; ++i) {
+        std::this_thread::sleep_for(50ms);
+        settings = install.settingsText();
+    }
+    EXPECT_EQ(settings.find("MultiMonitorMode="), std::string::npos) << settings;
+    EXPECT_EQ(waitArgs(1).size(), 1u) << "one wallpaper per monitor: the monitors play again";
 }
 
 } // namespace
