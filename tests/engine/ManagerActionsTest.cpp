@@ -85,7 +85,19 @@ TEST_F(ManagerActionsTest, OpenFolderEditAndExportActOnTheItemsOwnFolder) {
     ChooseFromMenu(Card("Sea"), "Export");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].buttons, kit::MessageButtons::OK);
-    EXPECT_NE(dialogs.messages[0].text.find(sea), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0].text, "No package was written for " + sea);
+    TakeCalls();
+}
+
+TEST_F(ManagerActionsTest, ExportAndSubmitReportAFolderThatIsGone) {
+    Open();
+    std::filesystem::remove_all(std::filesystem::path(temp / "Themes/sea"));
+    ChooseFromMenu(Card("Sea"), "Export");
+    ChooseFromMenu(Card("Sea"), "Submit to WorkShop");
+    EXPECT_TRUE(host.calls.empty());
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Can not found folder " + sea);
+    EXPECT_EQ(dialogs.messages[1].text, "Can not found folder " + sea);
 }
 
 struct DeleteCase {
