@@ -16,7 +16,7 @@
 namespace Lumivo {
 
 ManagerHostWin::ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher)
-    : m_engine(std::move(engine)), m_dispatcher(dispatcher), m_worker(std::make_unique<Win::SerialWorker>()) {}
+    : m_engine(std::move(engine)), m_thumbnails(dispatcher, ""), m_worker(std::make_unique<Win::SerialWorker>()) {}
 
 ManagerHostWin::~ManagerHostWin() {
     endBackgroundWork();
@@ -92,9 +92,8 @@ void ManagerHostWin::RunInBackground(std::function<void()> work) {
         m_worker->post(std::move(work));
 }
 
-// FIXME: the stored thumbnails come with the thumbnail loader; until then no item has a picture.
-void ManagerHostWin::LoadThumbnail(const ThemeItems::TItemInfo&, std::function<void(kit::Bitmap)> done) {
-    m_dispatcher.post([done = std::move(done)] { done(kit::Bitmap()); });
+void ManagerHostWin::LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) {
+    m_thumbnails.Load(item, std::move(done));
 }
 
 std::optional<std::string> PackTheme(const ThemeItems::ActionTarget& target, const std::string& packagedPath) {

@@ -8,6 +8,7 @@
 // Everything below needs the declarations of windows.h.
 #include "FrmManageThemes.h"
 #include "ThemePlayer.h"
+#include "ThumbnailLoader.h"
 #include "kit/time/Dispatcher.h"
 #include "win/SerialWorker.h"
 
@@ -27,7 +28,7 @@ public:
         std::function<void()> downloadMoreThemes; // the tray's "Download Wallpaper..."
     };
 
-    // Main thread. The dispatcher (not owned) outlives the host.
+    // Main thread, with GDI+ started for the host's life. The dispatcher (not owned) outlives the host.
     ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher);
     ~ManagerHostWin() override;
     ManagerHostWin(const ManagerHostWin&) = delete;
@@ -68,8 +69,9 @@ public:
 
 private:
     Engine m_engine;
-    kit::Dispatcher& m_dispatcher; // not owned
-    HWND m_window = nullptr;       // not owned
+    HWND m_window = nullptr; // not owned
+    // The Workshop's preview cache comes with the Steam client work.
+    ThumbnailLoader m_thumbnails;
     // The scans and the recycling, in the order asked: a scan after a removal does not see it.
     std::unique_ptr<Win::SerialWorker> m_worker;
 };

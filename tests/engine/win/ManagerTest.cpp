@@ -36,8 +36,11 @@ constexpr int kColumns = 4;
 constexpr POINT kOffCentre = {60, 40};
 // The pop-up menu of an item: "Select", "Edit", "Delete", ...
 constexpr int kEditPlace = 2;
-// The monitors drawer, open at the top: the layout choice's centre.
+// The monitors drawer, open at the top: the layout choice's centre, and a point of the first
+// monitor's card near its top left (clear of its number and remove button), cards 250 apart.
 constexpr POINT kLayoutCombo = {206, 254};
+constexpr POINT kMonitorCard = {68, 63};
+constexpr int kMonitorCardWidth = 250;
 // How long the drawer takes to open by itself once the manager shows, with time to spare.
 constexpr auto kDrawerOpened = 1s;
 
@@ -113,9 +116,11 @@ HWND WaitMenuWindow(DWORD pid) {
     return nullptr;
 }
 
-Match LoadOf(const std::string& folder) {
-    return [folder](const Json& e) {
-        return e.value("ev", "") == "copydata" && e.value("cmd", "") == "theme.load" && e.value("param", "") == folder;
+// A renderer (any when pid is 0) told to load the folder.
+Match LoadOf(const std::string& folder, DWORD pid = 0) {
+    return [folder, pid](const Json& e) {
+        return e.value("ev", "") == "copydata" && e.value("cmd", "") == "theme.load" &&
+               e.value("param", "") == folder && (pid == 0 || e.value("pid", 0u) == pid);
     };
 }
 
@@ -150,10 +155,10 @@ protected:
 
     // Double-clicks the card until the renderer is told to load the folder: the first clicks may
     // come before the scan has listed anything.
-    bool applyCard(HWND manager, int index, const std::string& folder) {
+    bool applyCard(HWND manager, int index, const std::string& folder, DWORD renderer = 0) {
         for (int attempt = 0; attempt < 30; ++attempt) {
             DoubleClick(manager, CardPoint(manager, index));
-            if (!install.waitForRenderer(LoadOf(folder), 1, 500).empty())
+            if (!install.waitForRenderer(LoadOf(folder, renderer), 1, 500).empty())
                 return true;
         }
         return false;
@@ -266,6 +271,22 @@ protected:
         PressKey(manager, VK_RETURN);
     }
 
+    // The engine playing Sea and Lake on the two monitors, with the manager open from the tray
+    // and its drawer open; the renderers' "args" lines by monitor. Sea is listed first.
+    HWND openOnTwoMonitors(int mode, std::vector<Json>& args) {
+        install.addTheme("Sea");
+        Age(install.addTheme("Lake"), 1);
+        Age(install.themesPath() + "Default\\", 2);
+        install.writeSettings("[Root]\r\nisFirstRun=0\r\nMultiMonitorMode=" + std::to_string(mode) +
+                              "\r\n[Monitors]\r\nMonitor0=Sea\r\nMonitor1=Lake\r\n");
+        engine = std::make_unique<EngineProcess>(install);
+        args = waitArgs(2);
+        engine->menu(Lumivo::miChangeTheme);
+        const HWND manager = WaitManagerWindow(engine->pid(), true);
+        std::this_thread::sleep_for(kDrawerOpened);
+        return manager;
+    }
+
     std::vector<Json> waitArgs(std::size_t count) {
         auto args = install.waitForRenderer(RendererEvent("args"), count);
         std::sort(args.begin(), args.end(),
@@ -275,21 +296,16 @@ protected:
 };
 
 TEST_F(MultiMonitorManager, TheDrawerOffersEveryLayoutAndAChoiceIsSavedAtOnce) {
-    const std::string sea = install.addTheme("Sea");
-    const std::string lake = install.addTheme("Lake");
-    install.writeSettings("[Root]\r\nisFirstRun=0\r\nMultiMonitorMode=0\r\n[Monitors]\r\nMonitor0=Sea\r\n"
-                          "Monitor1=Lake\r\n");
-    engine = std::make_unique<EngineProcess>(install);
-    ASSERT_EQ(install.waitForRenderer(RendererEvent("parent"), 2).size(), 2u);
-    engine->menu(Lumivo::miChangeTheme);
-    const HWND manager = WaitManagerWindow(engine->pid(), true);
+    std::vector<Json> args;
+    const HWND manager = openOnTwoMonitors(0, args);
+    ASSERT_EQ(args.size(), 2u);
     ASSERT_TRUE(manager);
-    std::this_thread::sleep_for(kDrawerOpened);
+    const std::string sea = install.themesPath() + "Sea\\";
 
     install.clearRendererLogs();
     chooseLayout(manager, 1);
     EXPECT_THAT(install.waitForSettings("MultiMonitorMode=1"), HasSubstr("MultiMonitorMode=1"));
-    auto args = waitArgs(2);
+    args = waitArgs(2);
     ASSERT_EQ(args.size(), 2u) << "clone: both monitors play again";
     EXPECT_EQ(args[0]["themeFolder"], sea);
     EXPECT_EQ(args[1]["themeFolder"], sea);
@@ -312,6 +328,21 @@ TEST_F(MultiMonitorManager, TheDrawerOffersEveryLayoutAndAChoiceIsSavedAtOnce) {
     }
     EXPECT_EQ(settings.find("MultiMonitorMode="), std::string::npos) << settings;
     EXPECT_EQ(waitArgs(1).size(), 1u) << "one wallpaper per monitor: the monitors play again";
+}
+
+TEST_F(MultiMonitorManager, ADoubleClickPlaysOnTheMonitorChosenInTheDrawer) {
+    std::vector<Json> args;
+    const HWND manager = openOnTwoMonitors(0, args);
+    ASSERT_EQ(args.size(), 2u);
+    ASSERT_TRUE(manager);
+    const std::string sea = install.themesPath() + "Sea\\";
+    install.clearRendererLogs();
+
+    Click(manager, ClientPoint(manager, kMonitorCard.x + kMonitorCardWidth, kMonitorCard.y)); // the second
+    std::this_thread::sleep_for(kDrawerOpened); // it closes
+    ASSERT_TRUE(applyCard(manager, 0, sea, args[1].value("pid", 0u))) << "monitor 1 was not told to play Sea";
+    EXPECT_THAT(install.waitForSettings("Monitor1=Sea\\"), HasSubstr("Monitor1=Sea\\"));
+    EXPECT_TRUE(install.rendererEvents(LoadOf(sea, args[0].value("pid", 0u))).empty()) << "monitor 0 took it";
 }
 
 } // namespace
