@@ -89,11 +89,11 @@ bool StageThemes(const std::string& themes, int count, const std::vector<std::st
 
 // ---- the host: the real thumbnail loader, the scan on a thread, everything else doing nothing
 
+// Written on the main thread, except the scan's moments (its worker; read after joining it).
 struct Timings {
     Clock::time_point scanStart, scanEnd;
-    Clock::time_point firstRequest;
-    std::set<std::string> requested; // folders
-    std::set<std::string> delivered;
+    std::optional<Clock::time_point> firstRequest;
+    std::map<std::string, Clock::time_point> delivered; // folder -> when its thumbnail was handed over
 };
 
 class BenchHost final : public Lumivo::ManagerHost {
@@ -129,12 +129,11 @@ public:
         });
     }
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override {
-        if (m_timings.requested.empty())
+        if (!m_timings.firstRequest)
             m_timings.firstRequest = Clock::now();
-        m_timings.requested.insert(item.folderPath);
         m_loader.Load(item, [this, folder = item.folderPath, done = std::move(done)](kit::Bitmap bitmap) {
             done(std::move(bitmap));
-            m_timings.delivered.insert(folder);
+            m_timings.delivered.emplace(folder, Clock::now());
         });
     }
     bool IsSteamInited() const override { return false; }
@@ -164,15 +163,15 @@ struct Services {
 };
 
 struct Figures {
-    double construct = 0;   // the form made
-    double scan = 0;        // ScanThemes on the worker (its start to its end)
-    double build = 0;       // the scan's end -> the list laid out: the result handed over and the list built
-    double laidOut = 0;     // request -> the list built and laid out
-    double listPainted = 0; // request -> the first paint with the list
-    double thumbsPainted = 0;
-    double thumbsLoaded = 0; // first request -> the last first-screen thumbnail handed over
-    double paintFrame = 0;   // the paint that showed the thumbnails
-    int firstScreen = 0;     // cards on the first screen
+    double construct = 0;     // the form made
+    double scan = 0;          // the scan's work on its worker, its hand-over posted
+    double build = 0;         // the scan's end -> the list laid out (the list built on the main thread)
+    double laidOut = 0;       // request -> the list built and laid out
+    double listPainted = 0;   // request -> the end of the first paint with the list
+    double thumbsPainted = 0; // request -> the end of the first paint with every first-screen picture
+    double thumbsLoaded = 0;  // first request -> the last first-screen thumbnail handed over
+    double paintFrame = 0;    // the paint that showed them
+    int firstScreen = 0;      // cards on the first screen
     int paints = 0;
     bool complete = false;
 };
@@ -199,67 +198,94 @@ std::set<std::string> FirstScreen(const kit::ListBox& list) {
     return folders;
 }
 
-Figures OpenManager(Services& services, const std::string& cache, std::size_t themeCount) {
+// What the message loop saw of one opening.
+struct Moments {
+    std::optional<Clock::time_point> laidOut, listPainted, thumbsPainted;
+    std::set<std::string> firstScreen;
+    double paintFrame = 0;
+    int paints = 0;
+};
+
+bool AllDelivered(const std::set<std::string>& folders, const Timings& timings) {
+    return !folders.empty() && std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return timings.delivered.contains(folder);
+    });
+}
+
+// Runs the thread's messages until the first screen of pictures was painted or 30 s passed,
+// noting when the list was laid out and when the form's window painted.
+Moments WatchOpening(const Lumivo::TFrmManageThemes& manager, const kit::ListBox& list, HWND window,
+                     const Timings& timings, std::size_t themeCount, Clock::time_point deadline) {
+    Moments moments;
+    MSG msg;
+    while (!moments.thumbsPainted && Clock::now() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (!moments.thumbsPainted && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const bool paint = msg.message == WM_PAINT && msg.hwnd == window;
+            const bool picturesIn = AllDelivered(moments.firstScreen, timings);
+            const Clock::time_point start = Clock::now();
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            const Clock::time_point now = Clock::now();
+            if (!moments.laidOut && manager.items().size() == themeCount &&
+                list.count() == static_cast<int>(themeCount)) {
+                moments.laidOut = now;
+                moments.firstScreen = FirstScreen(list);
+            }
+            if (!paint)
+                continue;
+            ++moments.paints;
+            if (moments.laidOut && !moments.listPainted)
+                moments.listPainted = now;
+            if (picturesIn) {
+                moments.thumbsPainted = now;
+                moments.paintFrame = msBetween(start, now);
+            }
+        }
+    }
+    return moments;
+}
+
+Figures FiguresOf(Clock::time_point request, const Moments& moments, const Timings& timings) {
     Figures figures;
+    figures.firstScreen = static_cast<int>(moments.firstScreen.size());
+    figures.paints = moments.paints;
+    figures.paintFrame = moments.paintFrame;
+    figures.scan = msBetween(timings.scanStart, timings.scanEnd);
+    figures.complete = moments.laidOut && moments.listPainted && moments.thumbsPainted;
+    if (!figures.complete)
+        return figures;
+    figures.laidOut = msBetween(request, *moments.laidOut);
+    figures.build = msBetween(timings.scanEnd, *moments.laidOut);
+    figures.listPainted = msBetween(request, *moments.listPainted);
+    figures.thumbsPainted = msBetween(request, *moments.thumbsPainted);
+    Clock::time_point lastDelivered = *timings.firstRequest;
+    for (const std::string& folder : moments.firstScreen)
+        lastDelivered = std::max(lastDelivered, timings.delivered.at(folder));
+    figures.thumbsLoaded = msBetween(*timings.firstRequest, lastDelivered);
+    return figures;
+}
+
+// The manager made and opened on the Installed tab, as the tray does, and watched until its
+// first screen of pictures was painted.
+Figures OpenManager(Services& services, const std::string& cache, std::size_t themeCount) {
     Timings timings;
     BenchHost host(*services.dispatcher, cache, timings);
     const Clock::time_point request = Clock::now();
     Lumivo::TFrmManageThemes manager(*services.form, *services.timers, host, services.dialogs);
-    figures.construct = msBetween(request, Clock::now());
+    const double construct = msBetween(request, Clock::now());
     manager.Open(Lumivo::ManagerTab::Installed);
-    const HWND window = kit::win32::FormWindow::of(manager.form()).hwnd();
-    auto* list = static_cast<kit::ListBox*>(FindByName(manager.form().root(), "lbox"));
+    const auto* list = static_cast<const kit::ListBox*>(FindByName(manager.form().root(), "lbox"));
     if (!list) {
         std::printf("no list named lbox on the form\n");
-        return figures;
+        return {};
     }
-
-    std::set<std::string> firstScreen;
-    std::optional<Clock::time_point> laidOut, listPainted, thumbsPainted;
-    const Clock::time_point deadline = request + std::chrono::seconds(30);
-    MSG msg;
-    while (!thumbsPainted && Clock::now() < deadline) {
-        // Wakes for messages, and at least every 50 ms to check the deadline.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        while (!thumbsPainted && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            const bool paint = msg.message == WM_PAINT && msg.hwnd == window;
-            const bool thumbsReady = laidOut && !firstScreen.empty() &&
-                                     std::includes(timings.delivered.begin(), timings.delivered.end(),
-                                                   firstScreen.begin(), firstScreen.end());
-            const Clock::time_point paintStart = Clock::now();
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-            const Clock::time_point now = Clock::now();
-            if (!laidOut && manager.items().size() == themeCount &&
-                list->count() == static_cast<int>(themeCount)) {
-                laidOut = now;
-                firstScreen = FirstScreen(*list);
-            }
-            if (!paint)
-                continue;
-            ++figures.paints;
-            if (laidOut && !listPainted)
-                listPainted = now;
-            if (thumbsReady) {
-                thumbsPainted = now;
-                figures.paintFrame = msBetween(paintStart, now);
-            }
-        }
-    }
+    const HWND window = kit::win32::FormWindow::of(manager.form()).hwnd();
+    const Moments moments =
+        WatchOpening(manager, *list, window, timings, themeCount, request + std::chrono::seconds(30));
     host.JoinWorkers();
-    figures.firstScreen = static_cast<int>(firstScreen.size());
-    figures.scan = msBetween(timings.scanStart, timings.scanEnd);
-    if (laidOut) {
-        figures.laidOut = msBetween(request, *laidOut);
-        figures.build = msBetween(timings.scanEnd, *laidOut);
-    }
-    if (listPainted)
-        figures.listPainted = msBetween(request, *listPainted);
-    if (thumbsPainted) {
-        figures.thumbsPainted = msBetween(request, *thumbsPainted);
-        figures.thumbsLoaded = msBetween(timings.firstRequest, *thumbsPainted) - figures.paintFrame;
-    }
-    figures.complete = laidOut && listPainted && thumbsPainted;
+    Figures figures = FiguresOf(request, moments, timings);
+    figures.construct = construct;
     return figures;
 }
 
@@ -310,7 +336,8 @@ int main(int argc, char** argv) {
         ThemeItems::ScanInputs inputs;
         inputs.themesPath = uCfg::ThemesPath;
         const std::size_t scanned = ThemeItems::ScanThemes(inputs).size();
-        std::printf("ScanThemes alone: %zu entries in %.1f ms\n", scanned, msBetween(scanStart, Clock::now()));
+        std::printf("ScanThemes alone: %zu entries in %.1f ms\n", scanned,
+                    msBetween(scanStart, Clock::now()));
     }
     Print("cold (thumbnails to be made)", OpenManager(services, cache, static_cast<std::size_t>(count)));
     Print("warm (thumbnails present)", OpenManager(services, cache, static_cast<std::size_t>(count)));
