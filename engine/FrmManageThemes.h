@@ -9,7 +9,9 @@
 #include "kit/base/Liveness.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/time/TimerService.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Menu.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +35,11 @@ public:
 
     // The system.
     virtual int MonitorCount() const = 0;
+    // The monitor the preferences chose (-1 for none): its theme's item is selected in the list.
+    virtual int PreferredMonitorIndex() const = 0;
+    // Shows the pop-up menu at the screen point (pixels) over the manager's window and returns
+    // the id of the item chosen, 0 for none; the form runs the item itself.
+    virtual kit::MenuItem::Id ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) = 0;
     virtual void OpenFolder(const std::string& folder) = 0;
     // Starts the designer on the theme folder: Tessary.exe "edittheme:<folder>".
     virtual void EditTheme(const std::string& folder) = 0;
@@ -66,7 +73,8 @@ enum class ManagerTab { Installed, WorkShop, Online };
 class TFrmManageThemes {
 public:
     // Builds the window (class "FMTFrmManageThemes") hidden, its texts translated.
-    TFrmManageThemes(kit::FormServices& services, ManagerHost& host, kit::Dialogs& dialogs);
+    TFrmManageThemes(kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
+                     kit::Dialogs& dialogs);
     ~TFrmManageThemes();
     TFrmManageThemes(const TFrmManageThemes&) = delete;
     TFrmManageThemes& operator=(const TFrmManageThemes&) = delete;
@@ -78,6 +86,8 @@ public:
     void Open(ManagerTab tab);
     // Runs when the window is first shown, after the platform placed it.
     std::function<void(TFrmManageThemes&)> onShown;
+    // Runs once the window has closed (posted after the close, so the handler may free the form).
+    std::function<void(TFrmManageThemes&)> onClosed;
 
     // A rescan 200 ms later (refresh items, "ItemPackageInstalled").
     void miRefreshClick();
@@ -91,7 +101,7 @@ public:
     // A WM_COPYDATA text split into command and parameter.
     void HandleCopyData(std::string_view command, std::string_view param);
 
-    // For tests and the engine: what is shown.
+    // For tests and the engine: the entries of the last scan, in the list's order.
     const std::vector<ThemeItems::TItemInfo>& items() const;
     int curMonitorIndex() const;
 

@@ -237,6 +237,16 @@ bool IsRemovableFolderPath(std::string_view folder) {
     return true;
 }
 
+void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,
+                   bool fullPath) {
+    const std::string base = FileIO::WithTrailingDelimiter(folder);
+    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
+        const std::string entryFolder = base + entry.name + FileIO::PathDelimiter();
+        if (mustContain.empty() || FileIO::FileExists(entryFolder + std::string(mustContain)))
+            list.push_back(fullPath ? entryFolder : entry.name);
+    }
+}
+
 std::string DirMonitorKey(std::string_view folder) {
     return TextCase::LocaleLower(kStrings::Trim(folder));
 }

@@ -47,10 +47,16 @@ bool CopyDirFiles(std::string_view srcFolder, std::string_view dstFolder, bool w
 // or a share, without "." or ".." segments.
 bool IsRemovableFolderPath(std::string_view folder);
 
-// --- File facts and shell operations (Windows)
-void SetFileDateTime(std::string_view path, std::chrono::system_clock::time_point time);
+// --- File facts and listings (portable; the modification time has a native stand-in)
 // Nothing for a missing file.
 std::optional<std::chrono::system_clock::time_point> KGetFileModifyDateTime(std::string_view file);
+// Appends every entry of folder (files too) holding the file mustContain, or every entry when
+// mustContain is empty; as folder + name + delimiter when fullPath, else the bare name.
+void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,
+                   bool fullPath);
+
+// --- File facts and shell operations (Windows)
+void SetFileDateTime(std::string_view path, std::chrono::system_clock::time_point time);
 // -1 for a missing file, a folder, or a path ending in ":" or "\".
 std::int64_t KGetFileSize(std::string_view file);
 // Moves src into dst (src ends as dst\<last name of src>); silent, errors swallowed.
@@ -63,10 +69,6 @@ void myRemoveDir_Thread(std::string_view folder);
 // worker, returning at once.
 void OpenFile(std::string_view path, bool inThread);
 
-// Appends every entry of folder (files too) holding the file mustContain, or every entry when
-// mustContain is empty; as folder + name + "\" when fullPath, else the bare name.
-void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,
-                   bool fullPath);
 // Appends the entries matching "*." + ext (not recursive); the list is not cleared.
 void GetFileList(std::string_view folder, std::vector<std::string>& list, std::string_view ext,
                  bool includeHidden, bool fullPath);

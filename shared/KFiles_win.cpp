@@ -155,15 +155,6 @@ void OpenFile(std::string_view path, bool inThread) {
         Win::KSystem::RunExe(path, {}, SW_SHOWNORMAL);
 }
 
-void GetSubDirList(std::string_view folder, std::vector<std::string>& list, std::string_view mustContain,
-                   bool fullPath) {
-    const std::string base = KPath::IncludeTrailingBackslash(folder);
-    for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
-        if (mustContain.empty() || FileIO::FileExists(base + entry.name + "\\" + std::string(mustContain)))
-            list.push_back(fullPath ? base + entry.name + "\\" : entry.name);
-    }
-}
-
 void GetFileList(std::string_view folder, std::vector<std::string>& list, std::string_view ext,
                  bool includeHidden, bool fullPath) {
     const std::string base = KPath::IncludeTrailingBackslash(folder);

@@ -1,0 +1,216 @@
+// The theme manager's controls: the monitors drawer over the tabs, the Installed page's tool bar
+// and list, the pop-up menus, and the texts they show in the user's language.
+#include "FrmManageThemesImpl.h"
+#include "KLang.h"
+#include "ManagerStyles.h"
+#include "uCfg.h"
+
+#include "kit/widgets/ComboBox.h"
+#include "kit/widgets/Drawer.h"
+#include "kit/widgets/Edit.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/Layout.h"
+#include "kit/widgets/ListBox.h"
+#include "kit/widgets/SpeedButton.h"
+#include "kit/widgets/TabControl.h"
+
+#include <memory>
+
+namespace Lumivo {
+
+namespace {
+
+using kit::Align;
+
+// The window's client area in dips: four columns of cards and the tool bar above them.
+constexpr int kFormWidth = 1080;
+constexpr int kFormHeight = 720;
+constexpr float kCardWidth = 258;
+constexpr float kCardHeight = 146;
+constexpr float kDrawerHeight = 280;
+constexpr float kMonitorCardWidth = 250;
+constexpr float kToolBarHeight = 40;
+constexpr float kRowHeight = 30;
+constexpr float kButtonSize = 28;
+
+template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
+    auto& c = parent.add(std::make_unique<T>());
+    c.setName(name);
+    c.setSize(size);
+    c.setAlign(align);
+    c.margins().setInsets({4, 5, 4, 5});
+    return c;
+}
+
+kit::SpeedButton& button(kit::Control& parent, std::string_view name, Align align, std::string_view text,
+                         float width = kButtonSize) {
+    auto& b = placed<kit::SpeedButton>(parent, name, align, {width, kButtonSize});
+    b.setText(text);
+    b.setShowHint(true);
+    return b;
+}
+
+} // namespace
+
+void TFrmManageThemes::Impl::buildControls() {
+    form.setBounds({0, 0, kFormWidth, kFormHeight});
+    form.setFill(kit::MakeColor(28, 31, 37));
+    auto& drawer = form.root().add(std::make_unique<kit::Drawer>(animations));
+    mvMonitors = &drawer;
+    drawer.setName("mvMonitors");
+    drawer.setAlign(Align::Client);
+    drawer.setSide(kit::DrawerSide::Top);
+    drawer.setDrawerSize(kDrawerHeight);
+    drawer.setTag(static_cast<std::int64_t>(kDrawerHeight));
+    drawer.onStateChange = [this](kit::Drawer&, kit::DrawerState state) {
+        if (state == kit::DrawerState::Opening)
+            UpdatelistMonitor();
+    };
+    auto& tabControl = drawer.content().add(std::make_unique<kit::TabControl>());
+    tabs = &tabControl;
+    tabControl.setName("tabs");
+    tabControl.setAlign(Align::Client);
+    tabInstalled = &tabControl.addTab("Installed");
+    tabWorkShop = &tabControl.addTab("WorkShop");
+    tabOnline = &tabControl.addTab("Online");
+    // Their pages come with the Workshop browser and the web gallery.
+    tabWorkShop->setTabVisible(false);
+    buildInstalledPage(*tabInstalled);
+    buildDrawer();
+    tabControl.setActiveTab(*tabInstalled);
+}
+
+void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
+    auto& bar = placed<kit::Layout>(page, "toolBar", Align::Top, {0, kToolBarHeight});
+    bar.margins().setInsets({0, 0, 0, 0});
+    buildToolBar(bar);
+    auto& area = placed<kit::Layout>(page, "listArea", Align::Client, {0, 0});
+    auto& list = placed<kit::ListBox>(area, "lbox", Align::Contents, {0, 0});
+    lbox = &list;
+    list.setItemWidth(kCardWidth);
+    list.setItemHeight(kCardHeight);
+    list.setItemStyle(ManagerStyles::kThemeCardStyle);
+    list.onChange = [this](kit::ListBox&) {
+        if (!isIniting)
+            updateFrames();
+        scheduleThumbnailCheck();
+    };
+    list.onItemDblClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
+        if (!isIniting)
+            applyCard(static_cast<ThemeCard&>(item));
+    };
+    list.onMouseDown = [this](kit::Control&, kit::MouseEvent& e) { listMouseDown(e); };
+    list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) {
+        // Over no card: no play picture shows.
+        if (hoveredAlive.isAlive())
+            hoveredCard->setPlayShown(false);
+        hoveredCard = nullptr;
+    };
+    list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleThumbnailCheck(); };
+    list.onResized = [this](kit::Control&) { scheduleThumbnailCheck(); };
+    list.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { listKeyDown(e); };
+    auto& loading = placed<kit::Label>(area, "lbloading", Align::Contents, {0, 0});
+    lbloading = &loading;
+    kit::TextSettings s = loading.settings();
+    s.horzAlign = kit::TextAlign::Center;
+    s.font.size = 16;
+    s.fontColor = kit::MakeColor(200, 204, 212);
+    loading.textSettings().setSettings(s);
+}
+
+void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
+    auto& search = placed<kit::Edit>(bar, "edtSearch", Align::Left, {200, kButtonSize});
+    edtSearch = &search;
+    search.onChangeTracking = [this](kit::Control&) { searchChanged(); };
+    search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
+        if (e.key != kit::kKeyEnter)
+            return;
+        e.handled = true;
+        runSearch();
+    };
+    search.onFocusGained = [this](kit::Control&) { searchFocusChanged(true); };
+    search.onFocusLost = [this](kit::Control&) { searchFocusChanged(false); };
+    btSearch = &button(bar, "btSearch", Align::Left, "Go");
+    btSearch->onClick = [this](kit::Control&) { runSearch(); };
+    btClear = &button(bar, "btClear", Align::Left, "x");
+    btClear->onClick = [this](kit::Control&) { clearSearch(); };
+    btClear->setVisible(false);
+    combSort = &placed<kit::ComboBox>(bar, "combSort", Align::Left, {140, kButtonSize});
+    combSort->onChange = [this](kit::Control&) { sortChanged(); };
+    lbFilter = &placed<kit::Label>(bar, "lbFilter", Align::Left, {120, kButtonSize});
+    lbFilter->setColor(kit::MakeColor(200, 204, 212));
+    btNew = &button(bar, "btNew", Align::Right, "+");
+    btNew->onClick = [this](kit::Control&) { host.CreateWallpaper(); };
+    btSelMonitor = &button(bar, "btSelMonitor", Align::Right, "[ ]");
+    btSelMonitor->onClick = [this](kit::Control&) { mvMonitors->show(); };
+    btDown = &button(bar, "btDown", Align::Right, "v");
+    btDown->onClick = [this](kit::Control&) { host.DownloadMoreThemes(); };
+    btDown->setVisible(false);
+    // The tag filter: nothing fills its tag list, so it stays hidden and every entry passes.
+    btFilter = &button(bar, "btFilter", Align::Right, "=");
+    btFilter->setVisible(false);
+}
+
+// The drawer's panel: its title and close button, the strip of monitors, the layout choice.
+void TFrmManageThemes::Impl::buildDrawer() {
+    kit::Control& panel = mvMonitors->panel();
+    auto& top = placed<kit::Layout>(panel, "drawerTop", Align::Top, {0, kRowHeight + 6});
+    lbSelMonitor = &placed<kit::Label>(top, "lbSelMonitor", Align::Client, {0, kRowHeight});
+    btHideMvMonitor = &button(top, "btHideMvMonitor", Align::Right, "x");
+    btHideMvMonitor->onClick = [this](kit::Control&) { mvMonitors->hide(); };
+    auto& bottom = placed<kit::Layout>(panel, "drawerBottom", Align::Bottom, {0, kRowHeight + 10});
+    lbLayout = &placed<kit::Label>(bottom, "lbLayout", Align::Left, {80, kRowHeight});
+    combLayout = &placed<kit::ComboBox>(bottom, "combLayout", Align::Left, {220, kButtonSize});
+    combLayout->onChange = [this](kit::Control&) { layoutChanged(); };
+    auto& monitors = placed<kit::ListBox>(panel, "lboxMonitors", Align::Client, {0, 0});
+    lboxMonitors = &monitors;
+    monitors.setItemWidth(kMonitorCardWidth);
+    monitors.setItemStyle(ManagerStyles::kMonitorCardStyle);
+    monitors.onChange = [this](kit::ListBox&) { updateMonitorFrames(); };
+    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) { monitorClicked(item.itemIndex()); };
+}
+
+void TFrmManageThemes::Impl::buildMenus() {
+    const auto item = [this](ManagerMenuId id) {
+        return kit::MenuItem::command(id, {}, [this, id] { runMenuItem(id); });
+    };
+    pmitem = kit::Menu({item(kMiAdd), item(kMiEdit), item(kMiDel), kit::MenuItem::line(), item(kMiPackage),
+                        item(kMiOpenFolder), kit::MenuItem::line(), item(kMiRefresh), item(kMiSubmitWS)});
+    pmrefresh = kit::Menu({item(kMiRefresh2), item(kMiRefreshWs)});
+}
+
+void TFrmManageThemes::Impl::RefreshLang() {
+    using KLang::lang;
+    form.setCaption(lang("Select Wallpaper"));
+    btDown->setHint(lang("Download Wallpaper"));
+    const int layout = combLayout->itemIndex();
+    combLayout->setItems({lang("Wallpaper Per Monitor"), lang("Clone Single Wallpaper"),
+                          lang("Stretch Single Wallpaper")});
+    combLayout->setItemIndex(layout >= 0 ? layout : uCfg::MultiMonitorMode, kit::Notify::No);
+    btNew->setHint(lang("Create Wallpaper"));
+    lbloading->setText(lang("LOADING") + "...");
+    pmitem.setCaption(kMiAdd, lang("Select"));
+    pmitem.setCaption(kMiDel, lang("Delete"));
+    pmitem.setCaption(kMiOpenFolder, lang("Open Folder"));
+    pmitem.setCaption(kMiRefresh, lang("Refresh"));
+    pmrefresh.setCaption(kMiRefresh2, lang("Refresh"));
+    pmrefresh.setCaption(kMiRefreshWs, lang("Refresh"));
+    pmitem.setCaption(kMiPackage, lang("Export"));
+    tabInstalled->setText(lang("Installed"));
+    tabWorkShop->setText(lang("WorkShop"));
+    tabOnline->setText(lang("Online"));
+    searchHint = lang("Search") + "...";
+    if (!edtSearch->isFocused() && searchText().empty())
+        edtSearch->setCueText(searchHint);
+    lbFilter->setText("");
+    const int sort = combSort->itemIndex();
+    combSort->setItems({lang("Sort by Date"), lang("Sort by Name")});
+    combSort->setItemIndex(sort >= 0 ? sort : 0, kit::Notify::No);
+    pmitem.setCaption(kMiSubmitWS, lang("Submit to WorkShop"));
+    pmitem.setCaption(kMiEdit, lang("Edit"));
+    lbSelMonitor->setText(lang("Choose Monitor"));
+    btSelMonitor->setHint(lang("Choose Monitor"));
+    lbLayout->setText(lang("Layout"));
+}
+
+} // namespace Lumivo

@@ -1,0 +1,175 @@
+#include "ManagerStyles.h"
+
+#include "uKdSimpleImage.h"
+
+#include "kit/gfx/Canvas.h"
+#include "kit/gfx/Path.h"
+#include "kit/widgets/Ellipse.h"
+#include "kit/widgets/Layout.h"
+#include "kit/widgets/Rectangle.h"
+#include "kit/widgets/SpeedButton.h"
+#include "kit/widgets/Text.h"
+#include "kit/widgets/WidgetPaint.h"
+
+#include <memory>
+
+namespace ManagerStyles {
+
+namespace {
+
+using kit::Align;
+using kit::MakeColor;
+
+const kit::AlphaColor kCardBack = MakeColor(38, 42, 50);
+const kit::AlphaColor kStrip = MakeColor(0, 0, 0, 170);
+const kit::AlphaColor kTitle = MakeColor(240, 240, 240);
+const kit::AlphaColor kHintText = MakeColor(150, 156, 166);
+const kit::AlphaColor kFrameBlue = MakeColor(0, 140, 255);
+const kit::AlphaColor kPlayDisc = MakeColor(0, 0, 0, 140);
+const kit::AlphaColor kPlayMark = MakeColor(255, 255, 255, 230);
+const kit::AlphaColor kRing = MakeColor(255, 255, 255, 200);
+
+constexpr float kCardPadding = 4;
+constexpr float kStripHeight = 28;
+constexpr float kPlaySize = 48;
+constexpr float kButtonSize = 24;
+constexpr float kRingSize = 30;
+
+// The play picture: a dark disc with a white triangle, clicked to apply the theme.
+class PlayMark final : public kit::Control {
+protected:
+    void paint(kit::Canvas& canvas) override {
+        const kit::RectF r = localRect();
+        canvas.fillEllipse(r, kit::solidBrush(kPlayDisc), paintOpacity());
+        const float w = r.right - r.left;
+        const float h = r.bottom - r.top;
+        kit::Path triangle;
+        triangle.moveTo({w * 0.38f, h * 0.28f});
+        triangle.lineTo({w * 0.74f, h * 0.5f});
+        triangle.lineTo({w * 0.38f, h * 0.72f});
+        triangle.close();
+        canvas.fillPath(triangle, kit::solidBrush(kPlayMark), paintOpacity());
+    }
+};
+
+template <class T> T& part(kit::Control& parent, std::string_view name, Align align) {
+    auto& p = parent.add(std::make_unique<T>());
+    p.setName(name);
+    p.setAlign(align);
+    p.setHitTestable(false);
+    return p;
+}
+
+kit::Text& textPart(kit::Control& parent, std::string_view name, Align align, float size, kit::AlphaColor colour,
+                    kit::TextAlign horz) {
+    auto& t = part<kit::Text>(parent, name, align);
+    kit::TextSettings s = t.settings();
+    s.font.size = size;
+    s.fontColor = colour;
+    s.horzAlign = horz;
+    s.wordWrap = false;
+    s.trimming = kit::TextTrimming::Character;
+    t.textSettings().setSettings(s);
+    return t;
+}
+
+kit::Rectangle& plainRect(kit::Control& parent, std::string_view name, Align align, kit::AlphaColor fill) {
+    auto& r = part<kit::Rectangle>(parent, name, align);
+    r.fill().setColor(fill);
+    r.stroke().setKind(static_cast<int>(kit::BrushKind::None));
+    return r;
+}
+
+kit::Rectangle& framePart(kit::Control& parent) {
+    auto& frame = part<kit::Rectangle>(parent, kFrame, Align::Contents);
+    frame.fill().setKind(static_cast<int>(kit::BrushKind::None));
+    frame.stroke().setColor(kFrameBlue);
+    frame.stroke().setThickness(2);
+    frame.setVisible(false);
+    return frame;
+}
+
+uKdSimpleImage::TKdSimpleImage& picturePart(kit::Control& parent) {
+    auto& img = part<uKdSimpleImage::TKdSimpleImage>(parent, kImg, Align::Contents);
+    img.setWrapMode(uKdSimpleImage::TkdImageWrapMode::StretchFit);
+    return img;
+}
+
+// Small buttons in a row along the card's top; the Workshop list shows them.
+void workshopButtons(kit::Control& card) {
+    auto& row = part<kit::Layout>(card, "buttonRow", Align::Top);
+    row.setHeight(kButtonSize);
+    row.setHitTestable(false);
+    for (std::string_view name : kWorkshopParts) {
+        auto& button = row.add(std::make_unique<kit::SpeedButton>());
+        button.setName(name);
+        button.setAlign(Align::Right);
+        button.setWidth(kButtonSize);
+        button.setVisible(false);
+    }
+}
+
+std::unique_ptr<kit::Control> themeCard() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
+    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
+    picturePart(back);
+    auto& noPreview = textPart(back, kNoPreview, Align::Contents, 13, kHintText, kit::TextAlign::Center);
+    noPreview.setText("PREVIEW");
+    auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
+    strip.setHeight(kStripHeight);
+    strip.padding().setInsets({8, 0, 8, 0});
+    textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
+    workshopButtons(back);
+    auto& play = part<PlayMark>(back, kPlay, Align::Center);
+    play.setSize({kPlaySize, kPlaySize});
+    play.setHitTestable(true);
+    play.setCursor(kit::Cursor::HandPoint);
+    play.setVisible(false);
+    framePart(*root);
+    return root;
+}
+
+std::unique_ptr<kit::Control> monitorCard() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
+    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
+    picturePart(back);
+    auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
+    strip.setHeight(kStripHeight);
+    strip.padding().setInsets({8, 0, 4, 0});
+    auto& clear = strip.add(std::make_unique<kit::SpeedButton>());
+    clear.setName(kClear);
+    clear.setText("x");
+    clear.setHint("Remove Wallpaper");
+    clear.setShowHint(true);
+    clear.setAlign(Align::Right);
+    clear.setWidth(kButtonSize);
+    textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
+    auto& ring = part<kit::Circle>(back, kCircle, Align::Center);
+    ring.setSize({kRingSize, kRingSize});
+    ring.fill().setColor(kStrip);
+    ring.stroke().setColor(kRing);
+    ring.stroke().setThickness(2);
+    textPart(ring, kNumber, Align::Contents, 14, kTitle, kit::TextAlign::Center);
+    framePart(*root);
+    return root;
+}
+
+kit::StyleRegistry makeRegistry() {
+    kit::StyleRegistry styles;
+    styles.add(kThemeCardStyle, themeCard);
+    styles.add(kMonitorCardStyle, monitorCard);
+    return styles;
+}
+
+} // namespace
+
+const kit::StyleRegistry& Registry() {
+    static const kit::StyleRegistry styles = makeRegistry();
+    return styles;
+}
+
+} // namespace ManagerStyles

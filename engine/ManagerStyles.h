@@ -1,0 +1,32 @@
+// The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg" and the
+// monitor card "lboxItemStyleMonitor", with the named parts the manager addresses.
+#pragma once
+
+#include "kit/ui/StyleRegistry.h"
+
+#include <string_view>
+
+namespace ManagerStyles {
+
+inline constexpr std::string_view kThemeCardStyle = "lboxItemStyleBigImg";
+inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
+
+// Theme card parts.
+inline constexpr std::string_view kImg = "img";                   // the thumbnail
+inline constexpr std::string_view kRectBg = "rectBg";             // the dark strip under the title
+inline constexpr std::string_view kText = "text";                 // the title
+inline constexpr std::string_view kNoPreview = "txtNoPreview";    // shown until a picture comes
+inline constexpr std::string_view kFrame = "rcframe";             // the selection frame
+inline constexpr std::string_view kPlay = "imgPlay";              // the play picture
+// Workshop buttons, all hidden on the Installed list.
+inline constexpr std::string_view kWorkshopParts[] = {"btclose", "btcfg", "btdown", "imgcheck", "btadd"};
+
+// Monitor card parts (beside img, rectBg, text and rcframe).
+inline constexpr std::string_view kClear = "btclear";   // takes the monitor's theme off
+inline constexpr std::string_view kCircle = "CircleBg"; // the ring round the number
+inline constexpr std::string_view kNumber = "txtNO";    // the monitor's number
+
+// Both styles, registered once; the registry lives as long as the program.
+const kit::StyleRegistry& Registry();
+
+} // namespace ManagerStyles
