@@ -3,8 +3,6 @@
 #include "FrmManageThemesImpl.h"
 #include "KLang.h"
 #include "ManagerStyles.h"
-#include "uCfg.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/Edit.h"
@@ -13,6 +11,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <memory>
 
@@ -61,7 +60,6 @@ void TFrmManageThemes::Impl::buildControls() {
     drawer.setAlign(Align::Client);
     drawer.setSide(kit::DrawerSide::Top);
     drawer.setDrawerSize(kDrawerHeight);
-    drawer.setTag(static_cast<std::int64_t>(kDrawerHeight));
     drawer.onStateChange = [this](kit::Drawer&, kit::DrawerState state) {
         if (state == kit::DrawerState::Opening)
             UpdatelistMonitor();
@@ -167,7 +165,9 @@ void TFrmManageThemes::Impl::buildDrawer() {
     monitors.setItemWidth(kMonitorCardWidth);
     monitors.setItemStyle(ManagerStyles::kMonitorCardStyle);
     monitors.onChange = [this](kit::ListBox&) { updateMonitorFrames(); };
-    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) { monitorClicked(item.itemIndex()); };
+    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
+        monitorClicked(item.itemIndex());
+    };
 }
 
 void TFrmManageThemes::Impl::buildMenus() {
@@ -184,8 +184,8 @@ void TFrmManageThemes::Impl::RefreshLang() {
     form.setCaption(lang("Select Wallpaper"));
     btDown->setHint(lang("Download Wallpaper"));
     const int layout = combLayout->itemIndex();
-    combLayout->setItems({lang("Wallpaper Per Monitor"), lang("Clone Single Wallpaper"),
-                          lang("Stretch Single Wallpaper")});
+    combLayout->setItems(
+        {lang("Wallpaper Per Monitor"), lang("Clone Single Wallpaper"), lang("Stretch Single Wallpaper")});
     combLayout->setItemIndex(layout >= 0 ? layout : uCfg::MultiMonitorMode, kit::Notify::No);
     btNew->setHint(lang("Create Wallpaper"));
     lbloading->setText(lang("LOADING") + "...");

@@ -4,14 +4,13 @@
 #include "KSettingIni.h"
 #include "ManagerStyles.h"
 #include "kStrings.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/Text.h"
+#include "uCfg.h"
+#include "uKdSimpleImage.h"
 
 #include <algorithm>
 #include <memory>
@@ -89,7 +88,8 @@ void TFrmManageThemes::Impl::addMonitorCard(int monitor, bool numbered) {
     host.LoadThumbnail(theme, [&card, alive = card.token()](kit::Bitmap picture) {
         if (!alive.isAlive() || picture.isEmpty())
             return;
-        if (auto* img = dynamic_cast<uKdSimpleImage::TKdSimpleImage*>(card.findStyleResource(ManagerStyles::kImg)))
+        if (auto* img =
+                dynamic_cast<uKdSimpleImage::TKdSimpleImage*>(card.findStyleResource(ManagerStyles::kImg)))
             img->setBitmap(std::move(picture));
     });
 }
