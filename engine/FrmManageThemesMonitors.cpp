@@ -70,13 +70,13 @@ void TFrmManageThemes::Impl::addMonitorCard(int monitor, bool numbered) {
     const std::string path = kStrings::Trim(record.path);
     const auto folder = path.empty() ? std::nullopt : uCfg::ExistingThemeFolder(path);
     kit::Control* clear = card.findStyleResource(ManagerStyles::kClear);
+    SetPartVisible(card, ManagerStyles::kRectBg, folder || !numbered);
     if (!folder) {
         if (clear)
             clear->setVisible(false);
         return;
     }
     card.setText(record.title);
-    SetPartVisible(card, ManagerStyles::kRectBg, true);
     if (clear) {
         clear->setVisible(numbered);
         clear->setTag(monitor);

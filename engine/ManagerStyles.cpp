@@ -139,6 +139,7 @@ std::unique_ptr<kit::Control> monitorCard() {
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 0, 4, 0});
+    strip.setVisible(false); // shown under a wallpaper's title
     auto& clear = strip.add(std::make_unique<kit::SpeedButton>());
     clear.setName(kClear);
     clear.setText("x");

@@ -75,6 +75,7 @@ TEST_F(ManagerMonitorsTest, TheDrawerShowsEachMonitorOrOneForAllByLayout) {
             EXPECT_EQ(PartVisible(card, "CircleBg"), !c.numbers[i].empty()) << i;
             EXPECT_EQ(card.text(), c.titles[i]) << i;
             EXPECT_EQ(PartVisible(card, "btclear"), c.clearable[i]) << i;
+            EXPECT_EQ(PartVisible(card, "rectBg"), c.clearable[i] || c.layout != 0) << i;
             EXPECT_EQ(PartVisible(card, "rcframe"), i == 0) << i;
         }
         manager.reset();
