@@ -122,6 +122,7 @@ protected:
     ~ManagerTest() override {
         manager.reset();
         uCfg::ThemesPath.clear();
+        uCfg::MultiMonitorMode = 0;
         uCfg::MonitorThemeArray = {};
         KLang::LangIniFilePath.clear();
     }
