@@ -2,14 +2,14 @@
 // play picture), delete, export, open its folder, edit, submit, the pop-up menus and the keys.
 // Entries without a folder (Workshop items still downloading) are never applied, opened,
 // exported, edited or submitted.
+#include "FileIO.h"
 #include "FrmManageThemesImpl.h"
 #include "KLang.h"
 #include "kStrings.h"
-#include "uCfg.h"
-
 #include "kit/widgets/Label.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <string>
 #include <vector>
@@ -105,16 +105,21 @@ void TFrmManageThemes::Impl::deleteCard(ThemeCard& card) {
     lbFilter->setText(ThemeItems::CountText(lbox->count()));
 }
 
-void TFrmManageThemes::Impl::exportCard(const ThemeCard& card) {
+// The folder the action takes, reporting it when it is gone; nothing for entries without one.
+std::optional<ThemeItems::ActionTarget> TFrmManageThemes::Impl::existingTarget(const ThemeCard& card) {
     if (!HasFolder(card))
-        return;
-    const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath);
-    if (!target) {
-        tell("Can not found folder " + card.tagString());
-        return;
-    }
-    if (!host.ExportTheme(*target))
-        tell(FormatOne(KLang::lang("No package was written for \"%s\""), target->folder));
+        return std::nullopt;
+    auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath);
+    if (target && FileIO::DirectoryExists(target->folder))
+        return target;
+    tell("Can not found folder " + (target ? target->folder : card.tagString()));
+    return std::nullopt;
+}
+
+void TFrmManageThemes::Impl::exportCard(const ThemeCard& card) {
+    const auto target = existingTarget(card);
+    if (target && !host.ExportTheme(*target))
+        tell(FormatOne(KLang::lang("No package was written for %s"), target->folder));
 }
 
 void TFrmManageThemes::Impl::openCardFolder(const ThemeCard& card) {
@@ -139,10 +144,8 @@ bool TFrmManageThemes::Impl::maySubmit(const ThemeCard& card) const {
 void TFrmManageThemes::Impl::submitCard(const ThemeCard& card) {
     if (!maySubmit(card))
         return;
-    if (const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath))
+    if (const auto target = existingTarget(card))
         host.SubmitToWorkshop(target->folder);
-    else
-        tell("Can not found folder " + card.tagString());
 }
 
 void TFrmManageThemes::Impl::uploadToGallery(bool everyListed) {

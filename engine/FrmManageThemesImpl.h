@@ -6,12 +6,12 @@
 
 #include "FrmManageThemes.h"
 #include "ManagerCards.h"
-
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/Menu.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +87,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     ThemeCard* selectedCard() const;
     void applyCard(const ThemeCard& card);
     void deleteCard(ThemeCard& card);
+    std::optional<ThemeItems::ActionTarget> existingTarget(const ThemeCard& card);
     void exportCard(const ThemeCard& card);
     void openCardFolder(const ThemeCard& card);
     void editCard(const ThemeCard& card);
