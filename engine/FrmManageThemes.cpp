@@ -4,14 +4,13 @@
 #include "KDateTime.h"
 #include "KLang.h"
 #include "kStrings.h"
-#include "uCfg.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <cstdint>
 #include <utility>
@@ -156,7 +155,8 @@ void TFrmManageThemes::Impl::InitLocalList() {
         } catch (...) {
             // Whatever went wrong, the scan must end, or no later scan would ever start.
         }
-        dispatcher.post(alive, [this, items = std::move(items)]() mutable { scanFinished(std::move(items)); });
+        dispatcher.post(alive,
+                        [this, items = std::move(items)]() mutable { scanFinished(std::move(items)); });
     });
 }
 
@@ -183,7 +183,8 @@ void TFrmManageThemes::Impl::Updatelist() {
     lbox->clear();
     for (const ThemeItems::TItemInfo& item : mItemList)
         if (ThemeItems::MatchesSearch(item, search))
-            lbox->addItem(std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview));
+            lbox->addItem(
+                std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview));
     lbox->endUpdate();
     isIniting = false;
     selectAfterRebuild();

@@ -72,7 +72,8 @@ enum class ManagerTab { Installed, WorkShop, Online };
 
 class TFrmManageThemes {
 public:
-    // Builds the window (class "FMTFrmManageThemes") hidden, its texts translated.
+    // Builds the window (class "FMTFrmManageThemes") hidden, its texts translated. Everything
+    // passed in outlives the form.
     TFrmManageThemes(kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
                      kit::Dialogs& dialogs);
     ~TFrmManageThemes();

@@ -6,11 +6,10 @@
 #include "FrmManageThemesImpl.h"
 #include "KLang.h"
 #include "kStrings.h"
-#include "uCfg.h"
-
 #include "kit/widgets/Label.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <string>
 #include <vector>

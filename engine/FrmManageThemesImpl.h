@@ -6,7 +6,6 @@
 
 #include "FrmManageThemes.h"
 #include "ManagerCards.h"
-
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/time/Timer.h"

@@ -3,8 +3,6 @@
 #include "FrmManageThemesImpl.h"
 #include "KLang.h"
 #include "ManagerStyles.h"
-#include "uCfg.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/Edit.h"
@@ -13,6 +11,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <memory>
 
@@ -29,6 +28,7 @@ constexpr float kCardWidth = 258;
 constexpr float kCardHeight = 146;
 constexpr float kDrawerHeight = 280;
 constexpr float kMonitorCardWidth = 250;
+constexpr float kMonitorCardHeight = 160;
 constexpr float kToolBarHeight = 40;
 constexpr float kRowHeight = 30;
 constexpr float kButtonSize = 28;
@@ -54,14 +54,15 @@ kit::SpeedButton& button(kit::Control& parent, std::string_view name, Align alig
 
 void TFrmManageThemes::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
-    form.setFill(kit::MakeColor(28, 31, 37));
+    form.setFill(kit::MakeColor(240, 240, 240));
     auto& drawer = form.root().add(std::make_unique<kit::Drawer>(animations));
     mvMonitors = &drawer;
     drawer.setName("mvMonitors");
     drawer.setAlign(Align::Client);
     drawer.setSide(kit::DrawerSide::Top);
+    // Beside, not over: the search edit is a platform window, which no control can cover.
+    drawer.setMode(kit::DrawerMode::Beside);
     drawer.setDrawerSize(kDrawerHeight);
-    drawer.setTag(static_cast<std::int64_t>(kDrawerHeight));
     drawer.onStateChange = [this](kit::Drawer&, kit::DrawerState state) {
         if (state == kit::DrawerState::Opening)
             UpdatelistMonitor();
@@ -114,7 +115,7 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
     kit::TextSettings s = loading.settings();
     s.horzAlign = kit::TextAlign::Center;
     s.font.size = 16;
-    s.fontColor = kit::MakeColor(200, 204, 212);
+    s.fontColor = kit::MakeColor(110, 116, 126);
     loading.textSettings().setSettings(s);
 }
 
@@ -138,7 +139,7 @@ void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
     combSort = &placed<kit::ComboBox>(bar, "combSort", Align::Left, {140, kButtonSize});
     combSort->onChange = [this](kit::Control&) { sortChanged(); };
     lbFilter = &placed<kit::Label>(bar, "lbFilter", Align::Left, {120, kButtonSize});
-    lbFilter->setColor(kit::MakeColor(200, 204, 212));
+    lbFilter->setColor(kit::MakeColor(70, 76, 86));
     btNew = &button(bar, "btNew", Align::Right, "+");
     btNew->onClick = [this](kit::Control&) { host.CreateWallpaper(); };
     btSelMonitor = &button(bar, "btSelMonitor", Align::Right, "[ ]");
@@ -165,9 +166,12 @@ void TFrmManageThemes::Impl::buildDrawer() {
     auto& monitors = placed<kit::ListBox>(panel, "lboxMonitors", Align::Client, {0, 0});
     lboxMonitors = &monitors;
     monitors.setItemWidth(kMonitorCardWidth);
+    monitors.setItemHeight(kMonitorCardHeight);
     monitors.setItemStyle(ManagerStyles::kMonitorCardStyle);
     monitors.onChange = [this](kit::ListBox&) { updateMonitorFrames(); };
-    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) { monitorClicked(item.itemIndex()); };
+    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
+        monitorClicked(item.itemIndex());
+    };
 }
 
 void TFrmManageThemes::Impl::buildMenus() {
@@ -184,8 +188,8 @@ void TFrmManageThemes::Impl::RefreshLang() {
     form.setCaption(lang("Select Wallpaper"));
     btDown->setHint(lang("Download Wallpaper"));
     const int layout = combLayout->itemIndex();
-    combLayout->setItems({lang("Wallpaper Per Monitor"), lang("Clone Single Wallpaper"),
-                          lang("Stretch Single Wallpaper")});
+    combLayout->setItems(
+        {lang("Wallpaper Per Monitor"), lang("Clone Single Wallpaper"), lang("Stretch Single Wallpaper")});
     combLayout->setItemIndex(layout >= 0 ? layout : uCfg::MultiMonitorMode, kit::Notify::No);
     btNew->setHint(lang("Create Wallpaper"));
     lbloading->setText(lang("LOADING") + "...");

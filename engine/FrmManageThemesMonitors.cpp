@@ -4,14 +4,13 @@
 #include "KSettingIni.h"
 #include "ManagerStyles.h"
 #include "kStrings.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/Text.h"
+#include "uCfg.h"
+#include "uKdSimpleImage.h"
 
 #include <algorithm>
 #include <memory>
@@ -71,13 +70,13 @@ void TFrmManageThemes::Impl::addMonitorCard(int monitor, bool numbered) {
     const std::string path = kStrings::Trim(record.path);
     const auto folder = path.empty() ? std::nullopt : uCfg::ExistingThemeFolder(path);
     kit::Control* clear = card.findStyleResource(ManagerStyles::kClear);
+    SetPartVisible(card, ManagerStyles::kRectBg, folder || !numbered);
     if (!folder) {
         if (clear)
             clear->setVisible(false);
         return;
     }
     card.setText(record.title);
-    SetPartVisible(card, ManagerStyles::kRectBg, true);
     if (clear) {
         clear->setVisible(numbered);
         clear->setTag(monitor);
@@ -89,7 +88,8 @@ void TFrmManageThemes::Impl::addMonitorCard(int monitor, bool numbered) {
     host.LoadThumbnail(theme, [&card, alive = card.token()](kit::Bitmap picture) {
         if (!alive.isAlive() || picture.isEmpty())
             return;
-        if (auto* img = dynamic_cast<uKdSimpleImage::TKdSimpleImage*>(card.findStyleResource(ManagerStyles::kImg)))
+        if (auto* img =
+                dynamic_cast<uKdSimpleImage::TKdSimpleImage*>(card.findStyleResource(ManagerStyles::kImg)))
             img->setBitmap(std::move(picture));
     });
 }

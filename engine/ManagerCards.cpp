@@ -1,9 +1,8 @@
 #include "ManagerCards.h"
 
 #include "ManagerStyles.h"
-#include "uKdSimpleImage.h"
-
 #include "kit/widgets/Text.h"
+#include "uKdSimpleImage.h"
 
 #include <utility>
 

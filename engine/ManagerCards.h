@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ThemeItems.h"
-
 #include "kit/gfx/Bitmap.h"
 #include "kit/widgets/ListBoxItem.h"
 

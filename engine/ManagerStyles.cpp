@@ -1,7 +1,5 @@
 #include "ManagerStyles.h"
 
-#include "uKdSimpleImage.h"
-
 #include "kit/gfx/Canvas.h"
 #include "kit/gfx/Path.h"
 #include "kit/widgets/Ellipse.h"
@@ -10,6 +8,7 @@
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/Text.h"
 #include "kit/widgets/WidgetPaint.h"
+#include "uKdSimpleImage.h"
 
 #include <memory>
 
@@ -60,8 +59,8 @@ template <class T> T& part(kit::Control& parent, std::string_view name, Align al
     return p;
 }
 
-kit::Text& textPart(kit::Control& parent, std::string_view name, Align align, float size, kit::AlphaColor colour,
-                    kit::TextAlign horz) {
+kit::Text& textPart(kit::Control& parent, std::string_view name, Align align, float size,
+                    kit::AlphaColor colour, kit::TextAlign horz) {
     auto& t = part<kit::Text>(parent, name, align);
     kit::TextSettings s = t.settings();
     s.font.size = size;
@@ -140,6 +139,7 @@ std::unique_ptr<kit::Control> monitorCard() {
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 0, 4, 0});
+    strip.setVisible(false); // shown under a wallpaper's title
     auto& clear = strip.add(std::make_unique<kit::SpeedButton>());
     clear.setName(kClear);
     clear.setText("x");

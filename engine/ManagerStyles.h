@@ -12,12 +12,12 @@ inline constexpr std::string_view kThemeCardStyle = "lboxItemStyleBigImg";
 inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
 
 // Theme card parts.
-inline constexpr std::string_view kImg = "img";                   // the thumbnail
-inline constexpr std::string_view kRectBg = "rectBg";             // the dark strip under the title
-inline constexpr std::string_view kText = "text";                 // the title
-inline constexpr std::string_view kNoPreview = "txtNoPreview";    // shown until a picture comes
-inline constexpr std::string_view kFrame = "rcframe";             // the selection frame
-inline constexpr std::string_view kPlay = "imgPlay";              // the play picture
+inline constexpr std::string_view kImg = "img";                // the thumbnail
+inline constexpr std::string_view kRectBg = "rectBg";          // the dark strip under the title
+inline constexpr std::string_view kText = "text";              // the title
+inline constexpr std::string_view kNoPreview = "txtNoPreview"; // shown until a picture comes
+inline constexpr std::string_view kFrame = "rcframe";          // the selection frame
+inline constexpr std::string_view kPlay = "imgPlay";           // the play picture
 // Workshop buttons, all hidden on the Installed list.
 inline constexpr std::string_view kWorkshopParts[] = {"btclose", "btcfg", "btdown", "imgcheck", "btadd"};
 

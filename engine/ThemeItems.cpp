@@ -5,6 +5,7 @@
 #include "KJson.h"
 #include "KLang.h"
 #include "KPath.h"
+#include "ParallelWork.h"
 #include "TextCase.h"
 #include "ThemeProject.h"
 #include "kStrings.h"
@@ -42,7 +43,7 @@ std::string TagText(std::string_view tag) {
 // or the file is missing. A file that does not load gives the defaults.
 std::optional<TItemInfo> ReadThemeFolder(const std::string& folder) {
     const std::string themeFile = folder + std::string(ThemeProject::kThemeFile);
-    if (!FileIO::DirectoryExists(folder) || !FileIO::FileExists(themeFile))
+    if (!FileIO::FileExists(themeFile))
         return std::nullopt;
     const KJson::Document document = KJson::Document::load(themeFile);
     const KJson::Json none;
@@ -58,6 +59,32 @@ std::optional<TItemInfo> ReadThemeFolder(const std::string& folder) {
     item.folderPath = folder;
     item.dt = ModificationTime(themeFile);
     return item;
+}
+
+// Every theme folder below themesPath, foreign descriptors turned into theme.json first, in the
+// order of the listing. Opening a file is slow enough (up to a quarter of a millisecond under
+// Wine) for a thousand folders to take long one after another: a few threads read them side by
+// side, each into its own slot.
+std::vector<TItemInfo> ReadThemeFolders(const std::string& themesPath) {
+    std::vector<std::string> folders;
+    if (!themesPath.empty())
+        KFiles::GetSubDirList(themesPath, folders, "", true);
+    std::vector<std::optional<TItemInfo>> read(folders.size());
+    ParallelWork::RunAll(folders.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
+        // A folder that fails leaves out itself alone; an exception must not leave its thread.
+        try {
+            uLib::TransThemeJsonFile(folders[i]);
+            read[i] = ReadThemeFolder(folders[i]);
+        } catch (...) {
+        }
+        return true;
+    });
+    std::vector<TItemInfo> items;
+    for (std::optional<TItemInfo>& item : read) {
+        if (item)
+            items.push_back(std::move(*item));
+    }
+    return items;
 }
 
 std::optional<TItemInfo> ReadSubscribedItem(const SubscribedItem& subscribed, const ScanInputs& inputs) {
@@ -133,15 +160,7 @@ bool IsDecimalId(std::string_view id) {
 } // namespace
 
 std::vector<TItemInfo> ScanThemes(const ScanInputs& inputs) {
-    std::vector<TItemInfo> items;
-    std::vector<std::string> folders;
-    if (!inputs.themesPath.empty())
-        KFiles::GetSubDirList(inputs.themesPath, folders, "", true);
-    for (const std::string& folder : folders) {
-        uLib::TransThemeJsonFile(folder);
-        if (auto item = ReadThemeFolder(folder))
-            items.push_back(std::move(*item));
-    }
+    std::vector<TItemInfo> items = ReadThemeFolders(inputs.themesPath);
     if (inputs.steamInited) {
         for (const SubscribedItem& subscribed : inputs.subscribed) {
             if (auto item = ReadSubscribedItem(subscribed, inputs))

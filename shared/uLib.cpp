@@ -80,8 +80,11 @@ void TransThemeJsonFile(std::string_view themeFolder) {
     const std::string projectJson = folder + std::string(kProjectJson);
     const std::string themeUpup = folder + std::string(kThemeUpup);
     if (FileIO::FileExists(themeJson)) {
-        // A theme.json that does not load is no replacement for a descriptor that may.
-        if (KJson::Document::load(themeJson).loaded()) {
+        // A theme.json that does not load is no replacement for a descriptor that may. Most
+        // folders have no descriptor: they are not read here, as the theme manager's scan of
+        // every theme folder would read each theme.json twice.
+        const bool hasDescriptor = FileIO::FileExists(projectJson) || FileIO::FileExists(themeUpup);
+        if (hasDescriptor && KJson::Document::load(themeJson).loaded()) {
             DeleteFileQuietly(projectJson);
             DeleteFileQuietly(themeUpup);
         }

@@ -5,9 +5,15 @@
 #include "kit/win32/GdiplusCodec.h"
 #include "win/KGraphicBmp.h"
 
+#include <algorithm>
+
 namespace Lumivo {
 
 namespace {
+
+// A first screen of some twenty cards is made in a few rounds; more threads gain little under
+// Wine and take cores from the window's own painting.
+constexpr int kWorkers = 4;
 
 // The first candidate's thumbnail that exists or can be made from its picture, decoded; an
 // empty bitmap when none can. Worker thread.
@@ -28,7 +34,10 @@ kit::Bitmap ThumbnailOf(const std::vector<ThemeItems::ThumbnailFiles>& candidate
 } // namespace
 
 ThumbnailLoader::ThumbnailLoader(kit::Dispatcher& dispatcher, std::string workshopCache)
-    : m_dispatcher(dispatcher), m_workshopCache(std::move(workshopCache)), m_worker([this] { Serve(); }) {}
+    : m_dispatcher(dispatcher), m_workshopCache(std::move(workshopCache)) {
+    for (int i = 0; i < kWorkers; ++i)
+        m_workers.emplace_back([this] { Serve(); });
+}
 
 ThumbnailLoader::~ThumbnailLoader() {
     // Results already posted are skipped from here on.
@@ -38,17 +47,19 @@ ThumbnailLoader::~ThumbnailLoader() {
         m_stopping = true;
         m_requests.clear();
     }
-    m_wake.notify_one();
-    m_worker.join();
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 void ThumbnailLoader::Load(const ThemeItems::TItemInfo& item, Done done) {
-    Request request{ThemeItems::ThumbnailCandidates(item, m_workshopCache), std::move(done)};
+    std::vector<ThemeItems::ThumbnailFiles> candidates =
+        ThemeItems::ThumbnailCandidates(item, m_workshopCache);
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
-        m_requests.push_back(std::move(request));
+        m_requests.push_back({m_nextTurn++, std::move(candidates), std::move(done)});
     }
     m_wake.notify_one();
 }
@@ -63,12 +74,41 @@ void ThumbnailLoader::Serve() {
                 return;
             request = std::move(m_requests.front());
             m_requests.pop_front();
+            // Two requests for one item (the list rebuilt meanwhile) must not write one file at once.
+            m_wake.wait(lock, [&] { return m_stopping || !IsBeingMade(request.candidates); });
+            if (m_stopping)
+                return;
+            for (const ThemeItems::ThumbnailFiles& files : request.candidates)
+                m_beingMade.insert(files.thumbnail);
         }
         kit::Bitmap thumbnail = ThumbnailOf(request.candidates);
-        m_dispatcher.post(m_life.token(),
-                          [done = std::move(request.done), thumbnail = std::move(thumbnail)]() mutable {
-                              done(std::move(thumbnail));
-                          });
+        {
+            const std::lock_guard lock(m_mutex);
+            for (const ThemeItems::ThumbnailFiles& files : request.candidates)
+                m_beingMade.erase(files.thumbnail);
+        }
+        m_wake.notify_all();
+        HandOver(request.turn, {std::move(request.done), std::move(thumbnail)});
+    }
+}
+
+bool ThumbnailLoader::IsBeingMade(const std::vector<ThemeItems::ThumbnailFiles>& candidates) const {
+    return std::any_of(candidates.begin(), candidates.end(), [this](const ThemeItems::ThumbnailFiles& files) {
+        return m_beingMade.contains(files.thumbnail);
+    });
+}
+
+// Posts this result and those it held back, once every earlier request was handed over.
+void ThumbnailLoader::HandOver(std::uint64_t turn, Finished finished) {
+    const std::lock_guard lock(m_mutex);
+    m_waiting.emplace(turn, std::move(finished));
+    for (auto next = m_waiting.find(m_nextHandOver); next != m_waiting.end();
+         next = m_waiting.find(++m_nextHandOver)) {
+        m_dispatcher.post(m_life.token(), [done = std::move(next->second.done),
+                                           thumbnail = std::move(next->second.thumbnail)]() mutable {
+            done(std::move(thumbnail));
+        });
+        m_waiting.erase(next);
     }
 }
 

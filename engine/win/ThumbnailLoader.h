@@ -1,6 +1,6 @@
 // The theme manager's thumbnails: made once from an item's picture and stored beside it, then
-// decoded, on a worker thread of their own, one request after another; each result is handed to
-// the main thread.
+// decoded, on a few worker threads of their own; each result is handed to the main thread, in the
+// order the requests came.
 #pragma once
 
 #include "ThemeItems.h"
@@ -9,9 +9,12 @@
 #include "kit/time/Dispatcher.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,33 +29,44 @@ public:
     // workshopCache: the Workshop preview cache folder, blank when there is none. The dispatcher
     // is not owned and must outlive the loader.
     ThumbnailLoader(kit::Dispatcher& dispatcher, std::string workshopCache);
-    // Main thread. Drops the requests not yet served and waits only for the one being served;
-    // no done runs once it returned.
+    // Main thread. Drops the requests not yet started and waits only for those being served; no
+    // done runs once it returned.
     ~ThumbnailLoader();
     ThumbnailLoader(const ThumbnailLoader&) = delete;
     ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
     // Any thread. done runs on the main thread with the item's thumbnail, an empty bitmap when it
-    // has none; requests are served in the order they came. A caller that may end before the
+    // has none; requests are started and handed over in the order they came. A caller that may end before the
     // loader guards done with its own liveness token.
     void Load(const ThemeItems::TItemInfo& item, Done done);
 
 private:
     struct Request {
+        std::uint64_t turn = 0; // the order it came in
         std::vector<ThemeItems::ThumbnailFiles> candidates;
         Done done;
     };
+    struct Finished {
+        Done done;
+        kit::Bitmap thumbnail;
+    };
 
     void Serve();
+    bool IsBeingMade(const std::vector<ThemeItems::ThumbnailFiles>& candidates) const; // m_mutex held
+    void HandOver(std::uint64_t turn, Finished finished);
 
     kit::Dispatcher& m_dispatcher; // not owned
     const std::string m_workshopCache;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Request> m_requests;
+    std::deque<Request> m_requests;              // not started yet
+    std::map<std::uint64_t, Finished> m_waiting; // finished before an earlier request
+    std::set<std::string> m_beingMade;           // thumbnail files a worker serves now
+    std::uint64_t m_nextTurn = 0;
+    std::uint64_t m_nextHandOver = 0;
     bool m_stopping = false;
     kit::Liveness m_life;
-    std::thread m_worker; // last: it starts once everything it uses exists
+    std::vector<std::thread> m_workers; // last: they start once everything they use exists
 };
 
 } // namespace Lumivo

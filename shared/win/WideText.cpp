@@ -19,6 +19,17 @@ std::string fromWide(std::wstring_view wide) {
     return TextCodec::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
+std::string toAnsi(std::string_view utf8) {
+    const std::wstring wide = toWide(utf8);
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 std::string lastErrorText() {
     const DWORD code = GetLastError();
     wchar_t* buffer = nullptr;

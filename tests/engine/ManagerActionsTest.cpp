@@ -1,7 +1,6 @@
 // The theme manager's item actions: apply, delete, export, open, edit, submit, the pop-up menus'
 // rules, the list's keys and the close question.
 #include "ManagerFixture.h"
-
 #include "kit/widgets/Label.h"
 
 namespace managertest {
@@ -78,7 +77,8 @@ TEST_F(ManagerActionsTest, OpenFolderEditAndExportActOnTheItemsOwnFolder) {
     ChooseFromMenu(Card("Lake"), "Open Folder");
     ChooseFromMenu(Card("Sea"), "Edit");
     ChooseFromMenu(Card("Lake"), "Export");
-    EXPECT_EQ(TakeCalls(), (Lines{"OpenFolder " + lakeFolder, "EditTheme " + sea, "ExportTheme " + lakeFolder + " 77"}));
+    EXPECT_EQ(TakeCalls(),
+              (Lines{"OpenFolder " + lakeFolder, "EditTheme " + sea, "ExportTheme " + lakeFolder + " 77"}));
     EXPECT_TRUE(dialogs.messages.empty());
 
     host.exportWrites = false;

@@ -8,14 +8,13 @@
 #include "KLang.h"
 #include "KSettingIni.h"
 #include "ManagerCards.h"
-#include "uCfg.h"
-
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/ListBox.h"
+#include "uCfg.h"
 
 #include <chrono>
 #include <filesystem>
@@ -62,7 +61,9 @@ public:
     void SetTheme(const std::string& folder, int monitor) override {
         calls.push_back("SetTheme " + folder + " " + std::to_string(monitor));
     }
-    void CloseThemeByMonIndex(int monitor) override { calls.push_back("CloseTheme " + std::to_string(monitor)); }
+    void CloseThemeByMonIndex(int monitor) override {
+        calls.push_back("CloseTheme " + std::to_string(monitor));
+    }
     void LoadAllMonitorsTheme() override { calls.push_back("LoadAllMonitorsTheme"); }
     void CreateWallpaper() override { calls.push_back("CreateWallpaper"); }
     void DownloadMoreThemes() override { calls.push_back("DownloadMoreThemes"); }
@@ -96,7 +97,9 @@ public:
     std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return subscribed; }
     std::map<std::string, std::string> WorkshopTitles() override { return titles; }
     void Unsubscribe(const std::string& id) override { calls.push_back("Unsubscribe " + id); }
-    void SubmitToWorkshop(const std::string& folder) override { calls.push_back("SubmitToWorkshop " + folder); }
+    void SubmitToWorkshop(const std::string& folder) override {
+        calls.push_back("SubmitToWorkshop " + folder);
+    }
     void UploadToGallery(const std::vector<std::string>& folders) override {
         std::string line = "UploadToGallery";
         for (const std::string& folder : folders)
@@ -119,6 +122,7 @@ protected:
     ~ManagerTest() override {
         manager.reset();
         uCfg::ThemesPath.clear();
+        uCfg::MultiMonitorMode = 0;
         uCfg::MonitorThemeArray = {};
         KLang::LangIniFilePath.clear();
     }

@@ -1,7 +1,6 @@
 // The theme manager's Installed list: the first show and its scan, rescans, search, sort,
 // thumbnails and texts.
 #include "ManagerFixture.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
@@ -266,9 +265,10 @@ TEST_F(ManagerTest, APictureForACardAlreadyGoneIsDropped) {
 
 TEST_F(ManagerTest, TextsComeFromTheLanguageFile) {
     const std::string file = temp / "de.txt";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "[Lang]\nSelect Wallpaper=Hintergrund\nSort by Name=Nach Name\n"
-                                               "Search=Suchen\nAll=Alle\nRemove %s?=%s entfernen?\n"
-                                               "Layout=Anordnung\nNO PREVIEW=KEIN BILD\n"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file,
+                                         "[Lang]\nSelect Wallpaper=Hintergrund\nSort by Name=Nach Name\n"
+                                         "Search=Suchen\nAll=Alle\nRemove %s?=%s entfernen?\n"
+                                         "Layout=Anordnung\nNO PREVIEW=KEIN BILD\n"));
     KLang::LangIniFilePath = file;
     AddTheme("sea", "Sea", kOld);
     Open();

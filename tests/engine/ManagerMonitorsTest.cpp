@@ -1,7 +1,6 @@
 // The theme manager's monitors drawer: what it shows for each layout and monitor count, the
 // monitor apply actions target, and the layout choice saved at once.
 #include "ManagerFixture.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/Text.h"
@@ -76,6 +75,7 @@ TEST_F(ManagerMonitorsTest, TheDrawerShowsEachMonitorOrOneForAllByLayout) {
             EXPECT_EQ(PartVisible(card, "CircleBg"), !c.numbers[i].empty()) << i;
             EXPECT_EQ(card.text(), c.titles[i]) << i;
             EXPECT_EQ(PartVisible(card, "btclear"), c.clearable[i]) << i;
+            EXPECT_EQ(PartVisible(card, "rectBg"), c.clearable[i] || c.layout != 0) << i;
             EXPECT_EQ(PartVisible(card, "rcframe"), i == 0) << i;
         }
         manager.reset();

@@ -132,6 +132,19 @@ TEST_F(ThumbnailLoaderTest, WithoutPicturesTheAnswerIsAnEmptyBitmapInTurn) {
     EXPECT_FALSE(FileIO::FileExists(bare.folderPath + "preview_thumb.jpg"));
 }
 
+// A list rebuilt while its first thumbnails are made asks for them again.
+TEST_F(ThumbnailLoaderTest, RequestsForOneItemAtOnceAllGetItsThumbnail) {
+    ThumbnailLoader loader(*m_dispatcher, m_cache);
+    const TItemInfo item = Theme("Twice");
+    WritePicture(item.folderPath + "preview.jpg", 1200, 800);
+
+    std::vector<int> widths;
+    for (int i = 0; i < 8; ++i)
+        loader.Load(item, [&](kit::Bitmap bitmap) { widths.push_back(bitmap.width()); });
+    EXPECT_TRUE(m_dispatcher->yieldUntil([&] { return widths.size() == 8; }, 10000));
+    EXPECT_EQ(widths, std::vector<int>(8, 300));
+}
+
 TEST_F(ThumbnailLoaderTest, DestructionDropsWhatIsPendingAndCallsNothingLater) {
     WritePicture(m_temp / "picture.jpg", 1920, 1080);
     const auto picture = FileIO::ReadBytes(m_temp / "picture.jpg");
