@@ -66,6 +66,7 @@ class ManagerPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         uKdSimpleImage::SetProgramImageCodec(&codec);
+        savedThemesPath = uCfg::ThemesPath;
         uCfg::ThemesPath = root.path() + "\\Themes\\";
         uCfg::MultiMonitorMode = 0;
         AddTheme(codec, uCfg::ThemesPath, "Northern Lights", kit::MakeColor(20, 60, 90), kit::MakeColor(40, 200, 140));
@@ -81,6 +82,7 @@ protected:
     }
     void TearDown() override {
         uKdSimpleImage::SetProgramImageCodec(nullptr);
+        uCfg::ThemesPath = savedThemesPath;
         uCfg::MonitorThemeArray = {};
     }
 
@@ -118,6 +120,7 @@ protected:
     KitServices kit{services, *timers, dialogs};
     ThemePlayer player{nullptr, {[] {}, [] {}}};
     TempFolder root;
+    std::string savedThemesPath;
 };
 
 TEST_F(ManagerPicture, TheInstalledListWithItsPreviews) {
