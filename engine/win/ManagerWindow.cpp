@@ -19,7 +19,12 @@ namespace Lumivo {
 ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engine)
     : m_host(std::make_unique<ManagerHostWin>(std::move(engine), kit.forms.dispatcher)),
       m_manager(std::make_unique<TFrmManageThemes>(kit.forms, kit.timers, *m_host, kit.dialogs)) {
-    m_host->setWindow(kit::win32::FormWindow::of(m_manager->form()).hwnd());
+    auto& window = kit::win32::FormWindow::of(m_manager->form());
+    m_host->setWindow(window.hwnd());
+    // Placed before it first shows, so it does not jump there; later the user's place is kept.
+    const auto monitors = Win::KMonitor::ListMonitors();
+    if (!monitors.empty())
+        window.centreOn(monitors.front().workArea);
     attachEditViews(m_manager->form().root());
     m_manager->onShown = [this](TFrmManageThemes&) { shown(); };
 }
@@ -51,9 +56,6 @@ void ManagerWindow::attachEditViews(kit::Control& control) {
 
 void ManagerWindow::shown() {
     auto& window = kit::win32::FormWindow::of(m_manager->form());
-    const auto monitors = Win::KMonitor::ListMonitors();
-    if (!monitors.empty())
-        window.centreOn(monitors.front().workArea);
     // Every command sent to the window goes to the manager, and then on to the window.
     window.onMessage = [this](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
         if (message == WM_COPYDATA)

@@ -1,5 +1,5 @@
-// The theme manager as the engine holds it: made once and kept until the engine ends, its edits
-// shown by native windows, and its window hooked up when first shown: centred on monitor 0, taking
+// The theme manager as the engine holds it: made once and kept until the engine ends, centred on
+// monitor 0, its edits shown by native windows, and its window hooked up when first shown: taking
 // WM_COPYDATA, with the workshop helper started on its handle.
 #pragma once
 
