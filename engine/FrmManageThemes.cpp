@@ -139,7 +139,6 @@ void TFrmManageThemes::Impl::InitLocalList() {
         rescanRequested = true;
         return;
     }
-    isInitingLocalList = true;
     ThemeItems::ScanInputs inputs;
     inputs.themesPath = uCfg::ThemesPath;
     inputs.steamInited = host.IsSteamInited();
@@ -148,6 +147,8 @@ void TFrmManageThemes::Impl::InitLocalList() {
         inputs.workshopTitles = host.WorkshopTitles();
     }
     inputs.now = KDateTime::CurGMT();
+    // Set once the inputs are there: a failure to gather them must not block every later scan.
+    isInitingLocalList = true;
     host.RunInBackground([this, inputs = std::move(inputs), alive = form.token(), &dispatcher = dispatcher] {
         std::vector<ThemeItems::TItemInfo> items;
         try {
@@ -173,7 +174,7 @@ void TFrmManageThemes::Impl::scanFinished(std::vector<ThemeItems::TItemInfo> ite
 
 void TFrmManageThemes::Impl::Updatelist() {
     isIniting = true;
-    hoveredCard = nullptr;
+    forgetHovered();
     tmSearchInstalled.stop();
     ThemeItems::Sort(mItemList, sortBy);
     const std::string search = searchText();
@@ -274,8 +275,11 @@ void TFrmManageThemes::Impl::searchFocusChanged(bool focused) {
 }
 
 void TFrmManageThemes::Impl::sortChanged() {
-    if (isIniting)
+    if (isIniting) {
+        // Not taken while the list is being built: the combo shows the order in force.
+        combSort->setItemIndex(sortBy == "name" ? 1 : 0, kit::Notify::No);
         return;
+    }
     sortBy = combSort->itemIndex() == 1 ? "name" : "date";
     Updatelist();
 }

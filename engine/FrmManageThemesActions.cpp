@@ -79,8 +79,8 @@ void TFrmManageThemes::Impl::PlayClicked(ThemeCard& card) {
 }
 
 void TFrmManageThemes::Impl::CardHovered(ThemeCard& card) {
-    if (hoveredAlive.isAlive() && hoveredCard != &card)
-        hoveredCard->setPlayShown(false);
+    if (ThemeCard* previous = hovered(); previous && previous != &card)
+        previous->setPlayShown(false);
     hoveredCard = &card;
     hoveredAlive = card.token();
     card.setPlayShown(HasFolder(card) && !kStrings::eq(card.entry().folderPath, curPlayItemFolderName));
@@ -101,6 +101,10 @@ void TFrmManageThemes::Impl::deleteCard(ThemeCard& card) {
     } else if (const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath)) {
         host.RecycleFolder(target->folder);
     }
+    // Gone from the scanned entries too, so a search or sort before the next scan does not bring it back.
+    std::erase_if(mItemList, [&entry = card.entry()](const ThemeItems::TItemInfo& item) {
+        return item.folderPath == entry.folderPath && item.steamID == entry.steamID;
+    });
     lbox->removeItem(card.itemIndex());
     lbFilter->setText(ThemeItems::CountText(lbox->count()));
 }
@@ -159,7 +163,9 @@ void TFrmManageThemes::Impl::uploadToGallery(bool everyListed) {
 
 // ---- menus
 
-void TFrmManageThemes::Impl::prepareItemMenu(const ThemeCard& card) {
+void TFrmManageThemes::Impl::prepareItemMenu(ThemeCard& card) {
+    menuCard = &card;
+    menuCardAlive = card.token();
     const bool steam = card.tag() == kTagSteam;
     pmitem.setCaption(kMiDel, KLang::lang(steam ? "UnSubscribe" : "Delete"));
     pmitem.setVisible(kMiSubmitWS, card.tag() == kTagSubmittable && host.IsSteamInited());
@@ -184,7 +190,7 @@ void TFrmManageThemes::Impl::runMenuItem(kit::MenuItem::Id id) {
         self.miRefreshClick();
         return;
     }
-    ThemeCard* card = selectedCard();
+    ThemeCard* card = menuCardAlive.isAlive() ? menuCard : nullptr;
     if (!card)
         return;
     switch (id) {

@@ -52,7 +52,6 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     void InitLocalList();
     void scanFinished(std::vector<ThemeItems::TItemInfo> items);
     void Updatelist();
-    void addCard(const ThemeItems::TItemInfo& item);
     void selectAfterRebuild();
     void updateFrames();
     void requestVisibleThumbnails();
@@ -85,6 +84,12 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
 
     // ---- FrmManageThemesActions.cpp
     ThemeCard* selectedCard() const;
+    // The card under the mouse, nullptr for none (or gone).
+    ThemeCard* hovered() const { return hoveredAlive.isAlive() ? hoveredCard : nullptr; }
+    void forgetHovered() {
+        hoveredCard = nullptr;
+        hoveredAlive = {};
+    }
     void applyCard(const ThemeCard& card);
     void deleteCard(ThemeCard& card);
     std::optional<ThemeItems::ActionTarget> existingTarget(const ThemeCard& card);
@@ -94,7 +99,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     void submitCard(const ThemeCard& card);
     bool maySubmit(const ThemeCard& card) const;
     void uploadToGallery(bool everyListed);
-    void prepareItemMenu(const ThemeCard& card);
+    void prepareItemMenu(ThemeCard& card);
     void prepareRefreshMenu();
     void popup(kit::Menu& menu, kit::PointF screen);
     void listKeyDown(kit::KeyEvent& e);
@@ -158,6 +163,10 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     std::string curPlayItemFolderName;
     ThemeCard* hoveredCard = nullptr; // not owned: checked through hoveredAlive
     kit::AliveToken hoveredAlive;
+    // The card the item menu was opened on: its choice acts on that card only, even when the
+    // list was rebuilt while the menu showed.
+    ThemeCard* menuCard = nullptr; // not owned: checked through menuCardAlive
+    kit::AliveToken menuCardAlive;
     std::string searchHint; // the edit's cue while it shows
 };
 

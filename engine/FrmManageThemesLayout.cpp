@@ -103,9 +103,9 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
     list.onMouseDown = [this](kit::Control&, kit::MouseEvent& e) { listMouseDown(e); };
     list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) {
         // Over no card: no play picture shows.
-        if (hoveredAlive.isAlive())
-            hoveredCard->setPlayShown(false);
-        hoveredCard = nullptr;
+        if (ThemeCard* card = hovered())
+            card->setPlayShown(false);
+        forgetHovered();
     };
     list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleThumbnailCheck(); };
     list.onResized = [this](kit::Control&) { scheduleThumbnailCheck(); };

@@ -115,8 +115,13 @@ void TFrmManageThemes::Impl::clearMonitor(int monitor) {
 // Saved at once, with the default the settings are read with: a choice must survive a crash,
 // and the clone layout (1) must not read as the default.
 void TFrmManageThemes::Impl::layoutChanged() {
-    if (isIniting || combLayout->itemIndex() < 0)
+    if (combLayout->itemIndex() < 0)
         return;
+    if (isIniting) {
+        // Not taken while the list is being built: the combo shows what is in force.
+        combLayout->setItemIndex(uCfg::MultiMonitorMode, kit::Notify::No);
+        return;
+    }
     uCfg::MultiMonitorMode = combLayout->itemIndex();
     KSettingIni::setsetting("Root", "MultiMonitorMode", uCfg::MultiMonitorMode, 0, true);
     UpdatelistMonitor();

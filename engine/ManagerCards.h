@@ -38,7 +38,6 @@ public:
 
     // True the first time only: the caller then asks for the thumbnail.
     bool claimThumbnailRequest();
-    bool isThumbnailRequested() const { return m_thumbnailRequested; }
     // The picture as it came; an empty one leaves the card saying there is none.
     void setThumbnail(kit::Bitmap bitmap);
 

@@ -381,8 +381,16 @@ void TfrmLMVMain::openDesigner(std::string_view parameters) {
 void TfrmLMVMain::openManager(ManagerTab tab) {
     if (isCloseing)
         return;
-    if (!m_manager)
+    if (!m_manager) {
         m_manager = std::make_unique<ManagerWindow>(m_kit, managerEngine());
+        // Freed once closed, so the next opening scans afresh; a reopening in between keeps it.
+        m_manager->onClosed = [this] {
+            m_kit.forms.dispatcher.post([this] {
+                if (m_manager && !m_manager->manager().form().isVisible())
+                    m_manager.reset();
+            });
+        };
+    }
     m_manager->open(tab);
 }
 

@@ -27,6 +27,10 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
         window.centreOn(monitors.front().workArea);
     attachEditViews(m_manager->form().root());
     m_manager->onShown = [this](TFrmManageThemes&) { shown(); };
+    m_manager->onClosed = [this](TFrmManageThemes&) {
+        if (onClosed)
+            onClosed();
+    };
 }
 
 ManagerWindow::~ManagerWindow() {

@@ -1,4 +1,4 @@
-// The theme manager as the engine holds it: made once and kept until the engine ends, centred on
+// The theme manager as the engine holds it from an opening until it closes: centred on
 // monitor 0, its edits shown by native windows, and its window hooked up when first shown: taking
 // WM_COPYDATA, with the workshop helper started on its handle.
 #pragma once
@@ -10,6 +10,7 @@
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
 
+#include <functional>
 #include <memory>
 
 namespace Lumivo {
@@ -31,6 +32,8 @@ public:
     // Shows the manager on that tab: restored, in front and in the foreground.
     void open(ManagerTab tab);
     void hide();
+    // After the window closed; the handler may free this object only later (a post).
+    std::function<void()> onClosed;
 
 private:
     void attachEditViews(kit::Control& control);

@@ -54,6 +54,24 @@ TEST_F(ManagerActionsTest, DoubleClickSelectAndThePlayPictureApplyTheTheme) {
     Window().move(Centre(seaCard));
     EXPECT_FALSE(seaCard.isPlayShown()); // the theme just played
     EXPECT_FALSE(Card("Kept").isPlayShown());
+
+    // Over the empty list below the cards and back onto one.
+    Window().move(Centre(Card("Kept")));
+    const kit::PointF kept = Centre(Card("Kept"));
+    Window().move({kept.x, kept.y + 2 * 146});
+    Window().move({kept.x + 10, kept.y + 2 * 146});
+    EXPECT_FALSE(Card("Kept").isPlayShown());
+    Window().move(Centre(Card("Kept")));
+    EXPECT_TRUE(Card("Kept").isPlayShown());
+}
+
+// A list rebuilt while the item menu shows (a refresh arriving) leaves the choice acting on
+// nothing rather than on whichever item is selected afterwards.
+TEST_F(ManagerActionsTest, AMenuChoiceActsOnlyOnTheItemItWasOpenedOn) {
+    Open();
+    host.whileMenuShows = [this] { manager->Updatelist(); };
+    ChooseFromMenu(Card("Kept"), "Select");
+    EXPECT_EQ(TakeCalls(), Lines{});
 }
 
 // Entries without a folder (a Workshop item still downloading) are never applied, opened,

@@ -49,6 +49,8 @@ public:
     // The visible captions of each pop-up menu shown; the answer is the item captioned choose.
     std::vector<std::vector<std::string>> menus;
     std::string choose;
+    // Runs while a pop-up menu shows (timers and posts run then too).
+    std::function<void()> whileMenuShows;
 
     // Runs the background work queued so far, as a worker thread would.
     void RunBackground() {
@@ -80,6 +82,8 @@ public:
                 chosen = item.id;
         }
         menus.push_back(shown);
+        if (whileMenuShows)
+            whileMenuShows();
         return chosen;
     }
     void OpenFolder(const std::string& folder) override { calls.push_back("OpenFolder " + folder); }

@@ -118,7 +118,7 @@ TEST_F(ManagerTest, AScanEndingAfterTheWindowIsGoneChangesNothing) {
     Make().Open(Lumivo::ManagerTab::Installed);
     manager.reset();
     FinishScan();
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(host.thumbnails.empty()); // a list built would ask for the first screen's
 }
 
 TEST_F(ManagerTest, TypingSearchesHalfASecondAfterTheLastChange) {
@@ -180,9 +180,12 @@ TEST_F(ManagerTest, SortingByNameAndBackByDate) {
     AddTheme("a", "beta", kOld);
     AddTheme("b", "Alpha", kOld + kDay);
     AddTheme("c", "gamma", kOld + 2 * kDay);
-    Open();
-    EXPECT_EQ(Titles(), (Titles_{"gamma", "Alpha", "beta"}));
+    Make().Open(Lumivo::ManagerTab::Installed);
     auto& sort = Find<kit::ComboBox>("combSort");
+    sort.setItemIndex(1); // during the first scan: not taken, and the combo says so
+    EXPECT_EQ(sort.itemIndex(), 0);
+    FinishScan();
+    EXPECT_EQ(Titles(), (Titles_{"gamma", "Alpha", "beta"}));
     EXPECT_EQ(sort.items(), (Titles_{"Sort by Date", "Sort by Name"}));
     sort.setItemIndex(1);
     EXPECT_EQ(Titles(), (Titles_{"Alpha", "beta", "gamma"}));

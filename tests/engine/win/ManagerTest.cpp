@@ -189,15 +189,22 @@ TEST_F(ManagerTest, TheFirstRunOpensTheManagerCentredAndStartsTheWorkshopHelperH
     EXPECT_TRUE(WaitUntilNoneRuns(L"Tollmark.exe")) << "the helper outlived the engine";
 }
 
-TEST_F(ManagerTest, SelectWallpaperShowsTheSameManagerAgainAfterItWasClosed) {
+// Closing frees the manager; the next opening is a new window with a fresh scan.
+TEST_F(ManagerTest, SelectWallpaperOpensAFreshManagerAfterTheLastOneClosed) {
     const HWND manager = startFirstRun();
     ASSERT_TRUE(manager);
     PostMessageW(manager, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitManagerWindow(engine->pid(), false), manager) << "closing did not hide it";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (IsWindow(manager) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(IsWindow(manager)) << "closing did not free the manager";
 
+    const std::string sea = install.addTheme("Sea");
+    Age(install.themesPath() + "Default\\", 1); // Sea comes first
     ASSERT_TRUE(engine->chooseFromTrayMenu(1)); // "Select Wallpaper"
-    EXPECT_EQ(WaitManagerWindow(engine->pid(), true), manager);
-    EXPECT_TRUE(IsWindow(manager));
+    const HWND reopened = WaitManagerWindow(engine->pid(), true);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(applyCard(reopened, 0, sea)) << "the new manager did not list the theme added meanwhile";
 }
 
 TEST_F(ManagerTest, ADoubleClickOnAnItemPlaysItsThemeAndTheSettingsNameIt) {
