@@ -12,9 +12,13 @@ namespace Lumivo {
 
 // ---- Steam
 
+// The start-up may end at once, inside a click on a card the list then rebuilds: its end is
+// handled after that click.
 void TFrmManageThemes::Impl::InitSteam() {
     ManagerHost::SteamEvents events;
-    events.inited = guarded([this] { DoSteamInited(); });
+    events.inited = [this, &dispatcher = dispatcher, alive = form.token()] {
+        dispatcher.post(alive, [this] { DoSteamInited(); });
+    };
     events.subscribed = guarded([this] { self.miRefreshClick(); });
     events.unsubscribed = guarded([this] { self.miRefreshClick(); });
     events.installed = guarded([this] { self.miRefreshClick(); });
