@@ -25,7 +25,8 @@ void TFrmManageThemes::Impl::InitSteam() {
     host.InitSteam(std::move(events));
 }
 
-// The callback pump runs exactly while Steam does; the subscriptions join the Installed list.
+// The callback pump runs exactly while Steam does; the subscriptions join the Installed list,
+// titled from the names file of Steam's application id, known from now on.
 void TFrmManageThemes::Impl::DoSteamInited() {
     const bool running = host.IsSteamInited();
     tmSteam.setEnabled(running);
@@ -33,8 +34,10 @@ void TFrmManageThemes::Impl::DoSteamInited() {
     if (running && std::exchange(workShopTabWanted, false))
         tabs->setActiveTab(*tabWorkShop);
     UpdateListWS();
-    if (running)
-        InitLocalList();
+    if (!running)
+        return;
+    LoadSteamWorkshopDic();
+    InitLocalList();
 }
 
 void TFrmManageThemes::Impl::refreshWorkshop() {

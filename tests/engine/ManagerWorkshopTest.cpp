@@ -363,15 +363,18 @@ TEST_F(ManagerWorkshopTest, CardsOnScreenAskForThumbnailsAndAPreviewDownloadedRe
     EXPECT_FALSE(picture.bitmap().isEmpty());
 }
 
-// The names file may carry a byte-order mark; its titles are taken as the UTF-8 they are.
+// The names file, in the folder of Steam's application id (known once Steam ran), may carry a
+// byte-order mark; its titles are taken as the UTF-8 they are.
 TEST_F(ManagerWorkshopTest, SubscriptionsJoinTheInstalledListWhenSteamStartsAndItsEventsRescan) {
     AddTheme("sea", "Sea", 1'600'000'000);
     WriteNames(std::string(TextCodec::kUtf8Bom) + R"([{"id": "42", "title": "Sturm über Köln"}])");
     host.subscribed = {{"42", "downloading", ""}};
+    const std::string namesCache = std::exchange(host.namesCache, "");
     Make();
     manager->Open(Lumivo::ManagerTab::Installed);
     FinishScan();
     EXPECT_EQ(Titles(), (Lines{"Sea"}));
+    host.namesCache = namesCache;
     StartSteam(true);
     EXPECT_EQ(Titles(), (Lines{"Sturm über Köln", "Sea"}));
 
