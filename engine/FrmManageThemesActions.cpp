@@ -190,6 +190,10 @@ void TFrmManageThemes::Impl::runMenuItem(kit::MenuItem::Id id) {
         self.miRefreshClick();
         return;
     }
+    if (id == kMiRefreshWs) {
+        refreshWorkshop();
+        return;
+    }
     ThemeCard* card = menuCardAlive.isAlive() ? menuCard : nullptr;
     if (!card)
         return;
