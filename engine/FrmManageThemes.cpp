@@ -99,6 +99,7 @@ TFrmManageThemes::Impl::Impl(TFrmManageThemes& self, kit::FormServices& services
     buildControls();
     buildMenus();
     RefreshLang();
+    LoadSteamWorkshopDic();
     showMonitorButton();
     form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
 }
@@ -145,7 +146,7 @@ void TFrmManageThemes::Impl::InitLocalList() {
     inputs.steamInited = host.IsSteamInited();
     if (inputs.steamInited) {
         inputs.subscribed = host.SubscribedItems();
-        inputs.workshopTitles = host.WorkshopTitles();
+        inputs.workshopTitles = downloadingTitles(inputs.subscribed);
     }
     inputs.now = KDateTime::CurGMT();
     host.RunInBackground([this, inputs = std::move(inputs), alive = form.token(), &dispatcher = dispatcher] {

@@ -4,6 +4,7 @@
 // through a ManagerHost, which the engine implements on Windows and tests record.
 #pragma once
 
+#include "KSteamData.h"
 #include "ThemeItems.h"
 
 #include "kit/base/Liveness.h"
@@ -14,7 +15,6 @@
 #include "kit/ui/Menu.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +41,10 @@ public:
     // the id of the item chosen, 0 for none; the form runs the item itself.
     virtual kit::MenuItem::Id ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) = 0;
     virtual void OpenFolder(const std::string& folder) = 0;
+    // The default browser on the address (show command 1).
+    virtual void OpenURL(const std::string& url) = 0;
+    // The file with the program the shell associates with it.
+    virtual void OpenWithShell(const std::string& file) = 0;
     // Starts the designer on the theme folder: Tessary.exe "edittheme:<folder>".
     virtual void EditTheme(const std::string& folder) = 0;
     virtual void RecycleFolder(const std::string& folder) = 0;
@@ -53,12 +57,54 @@ public:
     // runs on the main thread, with an empty bitmap when there is none. Requests are served in
     // the order they came.
     virtual void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) = 0;
+    // The same for a WorkShop card: the thumbnail file, made from the picture when missing.
+    virtual void LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files,
+                                   std::function<void(kit::Bitmap)> done) = 0;
 
-    // The Steam client (nothing while it does not run).
+    // The Steam client (nothing while it does not run). Every handler below runs on the main
+    // thread; the form guards them itself, so they may be called after it is gone.
+    struct SteamEvents {
+        std::function<void()> inited; // a start-up attempt ended: IsSteamInited tells how
+        std::function<void()> subscribed;
+        std::function<void()> unsubscribed;
+        std::function<void()> installed; // Steam finished installing a subscribed item
+    };
+    // Binds the events (replacing those bound before) and starts Steam unless it runs; a failed
+    // start is tried again by the next call. inited runs once the attempt ended, also when Steam
+    // already ran.
+    virtual void InitSteam(SteamEvents events) = 0;
     virtual bool IsSteamInited() const = 0;
-    virtual std::vector<ThemeItems::SubscribedItem> SubscribedItems() = 0;
-    virtual std::map<std::string, std::string> WorkshopTitles() = 0;
+    // Delivers Steam's pending callbacks: the events and the query completions run inside. The
+    // form's tmSteam calls it every second, exactly while Steam runs.
+    virtual void SteamUpdateCallbacks() = 0;
+    struct WorkshopQuery {
+        std::string search;         // always sent, also when empty
+        std::string tag;            // the required tag; sent only when not blank
+        int page = 1;               // from 1
+        bool sortByPopular = false; // rank by subscriptions instead of publication date
+    };
+    // Sends the query of one page and returns; done gets the page from inside
+    // SteamUpdateCallbacks, also when the query failed (QueryPage::failed()).
+    virtual void QueryWorkshopPage(const WorkshopQuery& query,
+                                   std::function<void(const KSteamData::QueryPage&)> done) = 0;
+    // The total of matching items of the last successful query, 0 before the first.
+    virtual int WorkshopItemAllCount() const = 0;
+    // Subscribing and unsubscribing by decimal id; nothing for a blank or zero id.
+    virtual void Subscribe(const std::string& id) = 0;
     virtual void Unsubscribe(const std::string& id) = 0;
+    // The decimal ids of the user's subscriptions.
+    virtual std::vector<std::string> SubscribedItemIds() = 0;
+    virtual std::vector<ThemeItems::SubscribedItem> SubscribedItems() = 0;
+
+    // The Workshop cache folder (temporary folder + "SteamWorkshopPreviewCache\" + id + "\",
+    // WorkshopPages::CacheFolder), under one of the two application ids, normally the same number.
+    enum class WorkshopAppId {
+        AppIdFile, // the text of steam_appid.txt: page files and the WorkShop cards' pictures
+        Wrapper,   // Steam's: the names file, the previews of "PreviewDownloaded" and btPreview
+    };
+    virtual std::string WorkshopCacheFolder(WorkshopAppId id) const = 0;
+    // Ends every running workshop helper and starts it again for the manager's window.
+    virtual void RestartWorkshopHelper() = 0;
 
     // Windows of their own.
     virtual void SubmitToWorkshop(const std::string& folder) = 0;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "FrmManageThemes.h"
+#include "KJson.h"
 #include "ManagerCards.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/Menu.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +66,11 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     void sortChanged();
     void closeQuery(kit::CloseQueryEvent& e);
     std::string searchText() const;
+
+    // ---- FrmManageThemesWorkshop.cpp
+    void LoadSteamWorkshopDic();
+    std::string getWorkshopItemNameById(std::string_view id) const;
+    std::map<std::string, std::string> downloadingTitles(const std::vector<ThemeItems::SubscribedItem>& items) const;
 
     // ---- FrmManageThemesLayout.cpp
     void buildControls();
@@ -159,6 +166,9 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     ThemeCard* hoveredCard = nullptr; // not owned: checked through hoveredAlive
     kit::AliveToken hoveredAlive;
     std::string searchHint; // the edit's cue while it shows
+
+    // The WorkShop tab.
+    KJson::Json jsWorkshop = KJson::Json::array(); // the names file
 };
 
 } // namespace Lumivo

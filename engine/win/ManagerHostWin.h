@@ -56,10 +56,26 @@ public:
     void RunInBackground(std::function<void()> work) override;
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override;
 
+    void OpenURL(const std::string&) override {}
+    void OpenWithShell(const std::string&) override {}
+    void LoadThumbnailFile(const ThemeItems::ThumbnailFiles&, std::function<void(kit::Bitmap)> done) override {
+        done({});
+    }
+
+    void InitSteam(SteamEvents events) override {
+        if (events.inited)
+            events.inited();
+    }
     bool IsSteamInited() const override { return false; }
-    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
-    std::map<std::string, std::string> WorkshopTitles() override { return {}; }
+    void SteamUpdateCallbacks() override {}
+    void QueryWorkshopPage(const WorkshopQuery&, std::function<void(const KSteamData::QueryPage&)>) override {}
+    int WorkshopItemAllCount() const override { return 0; }
+    void Subscribe(const std::string&) override {}
     void Unsubscribe(const std::string&) override {}
+    std::vector<std::string> SubscribedItemIds() override { return {}; }
+    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
+    std::string WorkshopCacheFolder(WorkshopAppId) const override { return {}; }
+    void RestartWorkshopHelper() override {}
 
     // The submit window comes with the Steam client work.
     void SubmitToWorkshop(const std::string&) override {}

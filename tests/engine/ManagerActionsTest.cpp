@@ -28,7 +28,7 @@ protected:
         lakeFolder = lake;
         host.steamInited = true;
         host.subscribed = {{"77", "installed", temp / "workshop/77"}, {"42", "downloading", ""}};
-        host.titles = {{"42", "Storm"}};
+        WriteNames(R"([{"id": "42", "title": "Storm"}])");
     }
 
     std::string sea;

@@ -36,7 +36,17 @@ public:
     int preferredMonitor = 0;
     bool steamInited = false;
     std::vector<ThemeItems::SubscribedItem> subscribed;
-    std::map<std::string, std::string> titles;
+    std::vector<std::string> subscribedIds;
+    SteamEvents events;
+    int pumps = 0;
+    int allCount = 0;
+    struct Query {
+        WorkshopQuery query;
+        std::function<void(const KSteamData::QueryPage&)> done;
+    };
+    std::vector<Query> queries;
+    std::string pageCache;  // the Workshop cache folders of the two application ids
+    std::string namesCache;
     int downloads = 0;
     bool exportWrites = true;
 
@@ -46,6 +56,11 @@ public:
         std::function<void(kit::Bitmap)> done;
     };
     std::vector<ThumbnailRequest> thumbnails;
+    struct ThumbnailFileRequest {
+        ThemeItems::ThumbnailFiles files;
+        std::function<void(kit::Bitmap)> done;
+    };
+    std::vector<ThumbnailFileRequest> thumbnailFiles;
     // The visible captions of each pop-up menu shown; the answer is the item captioned choose.
     std::vector<std::vector<std::string>> menus;
     std::string choose;
@@ -93,10 +108,45 @@ public:
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override {
         thumbnails.push_back({item, std::move(done)});
     }
+    void OpenURL(const std::string& url) override { calls.push_back("OpenURL " + url); }
+    void OpenWithShell(const std::string& file) override { calls.push_back("OpenWithShell " + file); }
+    void LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files, std::function<void(kit::Bitmap)> done) override {
+        thumbnailFiles.push_back({files, std::move(done)});
+    }
+
+    // Steam: the start-up waits for FinishSteamStart, queries for Answer.
+    void InitSteam(SteamEvents bound) override {
+        calls.push_back("InitSteam");
+        events = std::move(bound);
+    }
+    void FinishSteamStart(bool running) {
+        steamInited = running;
+        if (events.inited)
+            events.inited();
+    }
     bool IsSteamInited() const override { return steamInited; }
-    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return subscribed; }
-    std::map<std::string, std::string> WorkshopTitles() override { return titles; }
+    void SteamUpdateCallbacks() override { ++pumps; }
+    void QueryWorkshopPage(const WorkshopQuery& query,
+                           std::function<void(const KSteamData::QueryPage&)> done) override {
+        queries.push_back({query, std::move(done)});
+    }
+    // Completes the query sent index-th (from 0) with that page as Steam would: a successful one
+    // sets the total.
+    void Answer(std::size_t index, const KSteamData::QueryPage& page, int total) {
+        ASSERT_LT(index, queries.size());
+        if (!page.failed())
+            allCount = total;
+        queries[index].done(page);
+    }
+    int WorkshopItemAllCount() const override { return allCount; }
+    void Subscribe(const std::string& id) override { calls.push_back("Subscribe " + id); }
     void Unsubscribe(const std::string& id) override { calls.push_back("Unsubscribe " + id); }
+    std::vector<std::string> SubscribedItemIds() override { return subscribedIds; }
+    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return subscribed; }
+    std::string WorkshopCacheFolder(WorkshopAppId id) const override {
+        return id == WorkshopAppId::AppIdFile ? pageCache : namesCache;
+    }
+    void RestartWorkshopHelper() override { calls.push_back("RestartWorkshopHelper"); }
     void SubmitToWorkshop(const std::string& folder) override {
         calls.push_back("SubmitToWorkshop " + folder);
     }
@@ -118,6 +168,8 @@ protected:
         uCfg::MonitorThemeArray = {};
         KLang::LangIniFilePath.clear();
         KSettingIni::Initsetting(temp / "settings.ini");
+        host.pageCache = FileIO::WithTrailingDelimiter(temp / "cache-appid-file");
+        host.namesCache = FileIO::WithTrailingDelimiter(temp / "cache-wrapper");
     }
     ~ManagerTest() override {
         manager.reset();
@@ -140,6 +192,12 @@ protected:
         std::filesystem::last_write_time(std::filesystem::path(std::u8string(file.begin(), file.end())),
                                          std::chrono::file_clock::from_sys(time));
         return folder;
+    }
+
+    // The names file as the workshop helper writes it, read when the form is made.
+    void WriteNames(std::string_view json) {
+        EXPECT_TRUE(FileIO::CreateDirectoryTree(host.namesCache));
+        EXPECT_TRUE(FileIO::WriteBytesAtomic(host.namesCache + "workshop.json", json));
     }
 
     Lumivo::TFrmManageThemes& Make() {

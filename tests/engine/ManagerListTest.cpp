@@ -41,7 +41,7 @@ TEST_F(ManagerTest, FirstShowScansOffTheMainThreadThenListsWithTheMonitorsThemeS
     AddTheme("sky", "Sky", kOld + kDay);
     host.steamInited = true;
     host.subscribed = {{"42", "downloading", ""}};
-    host.titles = {{"42", "Storm"}};
+    WriteNames(R"([{"id": "42", "title": "Storm"}])");
     uCfg::MonitorThemeArray[1].path = sea;
     host.preferredMonitor = 1;
     Make().Open(Lumivo::ManagerTab::Installed);
