@@ -22,6 +22,7 @@ namespace {
 constexpr std::int64_t kRefreshDelayMs = 200;
 constexpr std::int64_t kSearchDelayMs = 500;
 constexpr std::int64_t kDrawerDelayMs = 100;
+constexpr std::int64_t kSteamPumpMs = 1000;
 
 // A one-shot timer: it stops itself before its work runs.
 void OneShot(kit::Timer& timer, std::int64_t ms, std::function<void()> work) {
@@ -74,8 +75,13 @@ void TFrmManageThemes::RefreshLang() {
     m_impl->RefreshLang();
 }
 
-void TFrmManageThemes::HandleCopyData(std::string_view command, std::string_view) {
-    if (kStrings::eq(command, "ItemPackageInstalled"))
+// The workshop helper's reports; any other command is not the manager's.
+void TFrmManageThemes::HandleCopyData(std::string_view command, std::string_view param) {
+    if (kStrings::eq(command, "WorkshopQueryItemDetialCompleted"))
+        m_impl->LoadSteamWorkshopDic();
+    else if (kStrings::eq(command, "PreviewDownloaded"))
+        m_impl->UpdatePreviewById(param);
+    else if (kStrings::eq(command, "ItemPackageInstalled"))
         miRefreshClick();
 }
 
@@ -92,10 +98,14 @@ int TFrmManageThemes::curMonitorIndex() const {
 TFrmManageThemes::Impl::Impl(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
                              ManagerHost& host, kit::Dialogs& dialogs)
     : self(self), form(self.form()), host(host), dialogs(dialogs), dispatcher(services.dispatcher),
-      animations(timers, services.clock), tmrefresh(timers), tmSearchInstalled(timers), tmshow(timers) {
+      animations(timers, services.clock), tmrefresh(timers), tmSearchInstalled(timers), tmshow(timers),
+      tmSearchWS(timers), tmSteam(timers) {
     OneShot(tmrefresh, kRefreshDelayMs, [this] { InitLocalList(); });
     OneShot(tmSearchInstalled, kSearchDelayMs, [this] { Updatelist(); });
     OneShot(tmshow, kDrawerDelayMs, [this] { openDrawerIfSeveralMonitors(); });
+    OneShot(tmSearchWS, kSearchDelayMs, [this] { UpdateListWS(); });
+    tmSteam.setInterval(kSteamPumpMs);
+    tmSteam.onTimer = [this] { this->host.SteamUpdateCallbacks(); };
     buildControls();
     buildMenus();
     RefreshLang();
@@ -104,17 +114,24 @@ TFrmManageThemes::Impl::Impl(TFrmManageThemes& self, kit::FormServices& services
     form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
 }
 
+// The WorkShop tab shows only while Steam runs: asked for before, it is chosen once Steam does.
+// Each showing tries to start Steam while it does not run.
 void TFrmManageThemes::Impl::Open(ManagerTab tab) {
     const bool first = !std::exchange(wasShown, true);
     form.show();
-    tabs->setActiveTab(tab == ManagerTab::WorkShop ? *tabWorkShop
-                       : tab == ManagerTab::Online ? *tabOnline
-                                                   : *tabInstalled);
-    if (!first)
+    const bool chosen = tabs->setActiveTab(tab == ManagerTab::WorkShop ? *tabWorkShop
+                                           : tab == ManagerTab::Online ? *tabOnline
+                                                                       : *tabInstalled);
+    workShopTabWanted = tab == ManagerTab::WorkShop && !chosen;
+    if (!first) {
+        if (!host.IsSteamInited())
+            InitSteam();
         return;
+    }
     showMonitorButton();
     isIniting = true;
     InitLocalList();
+    InitSteam();
     tmshow.start();
     if (self.onShown)
         self.onShown(self);

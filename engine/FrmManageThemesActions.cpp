@@ -184,6 +184,10 @@ void TFrmManageThemes::Impl::runMenuItem(kit::MenuItem::Id id) {
         self.miRefreshClick();
         return;
     }
+    if (id == kMiRefreshWs) {
+        refreshWorkshop();
+        return;
+    }
     ThemeCard* card = selectedCard();
     if (!card)
         return;

@@ -1,27 +1,35 @@
 // The theme manager's controls, state and behaviour behind TFrmManageThemes, spread over
 // FrmManageThemes.cpp (showing, scanning, the list, search and sort), FrmManageThemesLayout.cpp
-// (the controls and their texts), FrmManageThemesMonitors.cpp (the monitors drawer) and
-// FrmManageThemesActions.cpp (apply, the item actions, pop-up menus and keys).
+// (the controls and their texts), FrmManageThemesMonitors.cpp (the monitors drawer),
+// FrmManageThemesActions.cpp (apply, the item actions, pop-up menus and keys),
+// FrmManageThemesWorkshop.cpp (Steam, the names file, the WorkShop items' actions) and
+// FrmManageThemesWorkshopList.cpp (the WorkShop list: queries, page files, paging, search, sort).
 #pragma once
 
 #include "FrmManageThemes.h"
 #include "KJson.h"
 #include "ManagerCards.h"
+#include "WorkshopCard.h"
+#include "WorkshopPages.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/Menu.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
+class BusyIndicator;
 class ComboBox;
 class Drawer;
 class Edit;
 class Label;
+class Layout;
 class ListBox;
 class SpeedButton;
 class TabControl;
@@ -41,9 +49,13 @@ enum ManagerMenuId : kit::MenuItem::Id {
     kMiSubmitWS,
     kMiRefresh2,
     kMiRefreshWs,
+    kMiSubscribe,
+    kMiUnSubscribe,
+    kMiComment,
+    kMiRefreshWS2,
 };
 
-struct TFrmManageThemes::Impl final : ThemeCardOwner {
+struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     Impl(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
          kit::Dialogs& dialogs);
     Impl(const Impl&) = delete;
@@ -68,17 +80,71 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     std::string searchText() const;
 
     // ---- FrmManageThemesWorkshop.cpp
+    void InitSteam();
+    void DoSteamInited();
+    void refreshWorkshop();
     void LoadSteamWorkshopDic();
     std::string getWorkshopItemNameById(std::string_view id) const;
     std::map<std::string, std::string> downloadingTitles(const std::vector<ThemeItems::SubscribedItem>& items) const;
+    void UpdatePreviewById(std::string_view id);
+    WorkshopCard* selectedWsCard() const;
+    void subscribe(WorkshopCard& card);
+    void unsubscribe(WorkshopCard& card);
+    void openItemPage(const std::string& id);
+    void openPreview(const std::string& id);
+    void prepareWsMenu(const WorkshopCard& card);
+    void runWsMenuItem(kit::MenuItem::Id id);
+    void wsListMouseDown(const kit::MouseEvent& e);
+    void wsListMouseMove();
+    void wsItemDblClick(WorkshopCard& card);
+
+    // WorkshopCardOwner.
+    void WsCardPressed(WorkshopCard& card, const kit::MouseEvent& e) override;
+    void WsCardHovered(WorkshopCard& card) override;
+    void WsButtonClicked(WorkshopCard& card, WorkshopButton button) override;
+
+    // ---- FrmManageThemesWorkshopList.cpp
+    void UpdateListWS();
+    void showPageWS(int page);
+    bool showCachedPage(int page);
+    void DoOnWorkshopQueryCompleted(const KSteamData::QueryPage& page, bool cached);
+    void queryFailed();
+    void rebuildListWS(const KJson::Json& results, int page);
+    void UpdateWorkshopPageButtons(const WorkshopPages::Paging& paging);
+    void placePageButtons();
+    void goToPage(int page);
+    void sendQuery(int page, std::function<void(const KSteamData::QueryPage&)> done);
+    std::string pageFile(int page) const;
+    void savePageFile(const KSteamData::QueryPage& page) const;
+    WorkshopCardTexts cardTexts() const;
+    void requestVisibleWsThumbnails();
+    void scheduleWsThumbnailCheck();
+    void loadWsThumbnail(WorkshopCard& card, ManagerHost::WorkshopAppId cache);
+    std::string searchTextWS() const;
+    void searchChangedWS();
+    void runSearchWS();
+    void searchFocusChangedWS(bool focused);
+    void sortChangedWS();
+
+    // A handler that does nothing once the form is gone: Steam may answer after it.
+    template <class F> auto guarded(F handler) {
+        return [alive = form.token(), handler = std::move(handler)](auto&&... args) {
+            if (alive.isAlive())
+                handler(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     // ---- FrmManageThemesLayout.cpp
     void buildControls();
     void buildToolBar(kit::Control& page);
     void buildInstalledPage(kit::TabItem& page);
     void buildDrawer();
+    void buildWorkShopPage(kit::TabItem& page);
+    void buildWorkShopToolBar(kit::Control& bar);
+    void buildPageBar(kit::Control& page);
     void buildMenus();
     void RefreshLang();
+    void RefreshLangWS();
 
     // ---- FrmManageThemesMonitors.cpp
     void UpdatelistMonitor();
@@ -145,12 +211,26 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     kit::Label* lbLayout = nullptr;
     kit::ComboBox* combLayout = nullptr;
     kit::SpeedButton* btHideMvMonitor = nullptr;
+    kit::Edit* edtSearchWS = nullptr;
+    kit::SpeedButton* btSearchWS = nullptr;
+    kit::ComboBox* combSortWS = nullptr;
+    kit::Label* lbHintWS = nullptr;
+    kit::BusyIndicator* aniLoading = nullptr;
+    kit::ListBox* lboxWS = nullptr;
+    kit::Label* lbNoSteam = nullptr;
+    kit::Layout* plWorkshopPageButtons = nullptr;
+    kit::Layout* layPageButtons = nullptr;
+    kit::SpeedButton* btPrev = nullptr;
+    kit::SpeedButton* btNext = nullptr;
 
     kit::Menu pmitem;
     kit::Menu pmrefresh;
     kit::Timer tmrefresh;
     kit::Timer tmSearchInstalled;
     kit::Timer tmshow;
+    kit::Menu pmws;
+    kit::Timer tmSearchWS;
+    kit::Timer tmSteam;
 
     // The Installed list and its rebuilding: list and combo events do nothing while isIniting.
     bool isIniting = true;
@@ -167,8 +247,21 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner {
     kit::AliveToken hoveredAlive;
     std::string searchHint; // the edit's cue while it shows
 
-    // The WorkShop tab.
+    // The WorkShop tab: list and combo events do nothing while isInitingWS.
     KJson::Json jsWorkshop = KJson::Json::array(); // the names file
+    bool isInitingWS = false;
+    bool workShopTabWanted = false; // opened on it before Steam ran: selected once it does
+    bool wsThumbnailCheckPosted = false;
+    std::string curAssetKind = "LiveWallpaper";
+    int currentPageIndex = 1;
+    std::string WSSortBy = "date";
+    bool sortByPopular = false;
+    std::string queriedSearchWS; // the search the shown pages answer; another goes to page 1
+    std::string searchHintWS;
+    std::vector<std::string> workshopSubscribedItemSl;
+    std::map<std::string, WorkshopCard*> wsItemDic; // the listed cards (not owned) by id
+    WorkshopCard* hoveredWsCard = nullptr;          // not owned: checked through hoveredWsAlive
+    kit::AliveToken hoveredWsAlive;
 };
 
 } // namespace Lumivo

@@ -1,8 +1,10 @@
-// The theme manager's controls: the monitors drawer over the tabs, the Installed page's tool bar
-// and list, the pop-up menus, and the texts they show in the user's language.
+// The theme manager's controls: the monitors drawer over the tabs, the Installed and WorkShop
+// pages' tool bars and lists, the page bar, the pop-up menus, and the texts they show in the
+// user's language.
 #include "FrmManageThemesImpl.h"
 #include "KLang.h"
 #include "ManagerStyles.h"
+#include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/Edit.h"
@@ -14,6 +16,7 @@
 #include "uCfg.h"
 
 #include <memory>
+#include <utility>
 
 namespace Lumivo {
 
@@ -32,9 +35,11 @@ constexpr float kMonitorCardHeight = 160;
 constexpr float kToolBarHeight = 40;
 constexpr float kRowHeight = 30;
 constexpr float kButtonSize = 28;
+constexpr float kPrevNextWidth = 50;
 
-template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    auto& c = parent.add(std::make_unique<T>());
+template <class T, class... Args>
+T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
+    auto& c = parent.add(std::make_unique<T>(std::forward<Args>(args)...));
     c.setName(name);
     c.setSize(size);
     c.setAlign(align);
@@ -74,9 +79,10 @@ void TFrmManageThemes::Impl::buildControls() {
     tabInstalled = &tabControl.addTab("Installed");
     tabWorkShop = &tabControl.addTab("WorkShop");
     tabOnline = &tabControl.addTab("Online");
-    // Their pages come with the Workshop browser and the web gallery.
+    // Shown once Steam runs. The Online page comes with the web gallery.
     tabWorkShop->setTabVisible(false);
     buildInstalledPage(*tabInstalled);
+    buildWorkShopPage(*tabWorkShop);
     buildDrawer();
     tabControl.setActiveTab(*tabInstalled);
 }
@@ -152,6 +158,73 @@ void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
     btFilter->setVisible(false);
 }
 
+void TFrmManageThemes::Impl::buildWorkShopPage(kit::TabItem& page) {
+    auto& bar = placed<kit::Layout>(page, "toolBarWS", Align::Top, {0, kToolBarHeight});
+    bar.margins().setInsets({0, 0, 0, 0});
+    buildWorkShopToolBar(bar);
+    buildPageBar(page);
+    auto& area = placed<kit::Layout>(page, "listAreaWS", Align::Client, {0, 0});
+    auto& list = placed<kit::ListBox>(area, "lboxWS", Align::Contents, {0, 0});
+    lboxWS = &list;
+    list.setItemWidth(kCardWidth);
+    list.setItemHeight(kCardHeight);
+    list.setItemStyle(ManagerStyles::kWorkshopCardStyle);
+    list.onChange = [this](kit::ListBox&) { scheduleWsThumbnailCheck(); };
+    list.onItemDblClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
+        wsItemDblClick(static_cast<WorkshopCard&>(item));
+    };
+    list.onMouseDown = [this](kit::Control&, kit::MouseEvent& e) { wsListMouseDown(e); };
+    list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) { wsListMouseMove(); };
+    list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleWsThumbnailCheck(); };
+    list.onResized = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
+    auto& noSteam = placed<kit::Label>(area, "lbNoSteam", Align::Contents, {0, 0});
+    lbNoSteam = &noSteam;
+    kit::TextSettings s = noSteam.settings();
+    s.horzAlign = kit::TextAlign::Center;
+    s.font.size = 16;
+    s.fontColor = kit::MakeColor(110, 116, 126);
+    noSteam.textSettings().setSettings(s);
+    noSteam.setCursor(kit::Cursor::HandPoint);
+    noSteam.onClick = [this](kit::Control&) { host.OpenURL(WorkshopPages::StorePageUrl(uCfg::G_SteamAppID)); };
+    noSteam.setVisible(false);
+}
+
+void TFrmManageThemes::Impl::buildWorkShopToolBar(kit::Control& bar) {
+    auto& search = placed<kit::Edit>(bar, "edtSearchWS", Align::Left, {200, kButtonSize});
+    edtSearchWS = &search;
+    search.onChangeTracking = [this](kit::Control&) { searchChangedWS(); };
+    search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
+        if (e.key != kit::kKeyEnter)
+            return;
+        e.handled = true;
+        runSearchWS();
+    };
+    search.onFocusGained = [this](kit::Control&) { searchFocusChangedWS(true); };
+    search.onFocusLost = [this](kit::Control&) { searchFocusChangedWS(false); };
+    btSearchWS = &button(bar, "btSearchWS", Align::Left, "Go");
+    btSearchWS->onClick = [this](kit::Control&) { runSearchWS(); };
+    combSortWS = &placed<kit::ComboBox>(bar, "combSortWS", Align::Left, {140, kButtonSize});
+    combSortWS->onChange = [this](kit::Control&) { sortChangedWS(); };
+    aniLoading = &placed<kit::BusyIndicator>(bar, "aniLoading", Align::Left, {kButtonSize, kButtonSize}, animations);
+    lbHintWS = &placed<kit::Label>(bar, "lbHintWS", Align::Client, {0, kButtonSize});
+    lbHintWS->setColor(kit::MakeColor(70, 76, 86));
+}
+
+// The page buttons sit in their own layout, centred, with Prev left of it and Next right of it.
+void TFrmManageThemes::Impl::buildPageBar(kit::Control& page) {
+    auto& bar = placed<kit::Layout>(page, "plWorkshopPageButtons", Align::Bottom, {0, kToolBarHeight});
+    plWorkshopPageButtons = &bar;
+    bar.onResized = [this](kit::Control&) { placePageButtons(); };
+    bar.setVisible(false);
+    layPageButtons = &placed<kit::Layout>(bar, "layPageButtons", Align::None, {0, kButtonSize});
+    btPrev = &button(bar, "btPrev", Align::None, "Prev", kPrevNextWidth);
+    btPrev->setTag(-1);
+    btNext = &button(bar, "btNext", Align::None, "Next", kPrevNextWidth);
+    btNext->setTag(1);
+    for (kit::SpeedButton* b : {btPrev, btNext})
+        b->onClick = [this](kit::Control& c) { goToPage(currentPageIndex + static_cast<int>(c.tag())); };
+}
+
 // The drawer's panel: its title and close button, the strip of monitors, the layout choice.
 void TFrmManageThemes::Impl::buildDrawer() {
     kit::Control& panel = mvMonitors->panel();
@@ -181,6 +254,11 @@ void TFrmManageThemes::Impl::buildMenus() {
     pmitem = kit::Menu({item(kMiAdd), item(kMiEdit), item(kMiDel), kit::MenuItem::line(), item(kMiPackage),
                         item(kMiOpenFolder), kit::MenuItem::line(), item(kMiRefresh), item(kMiSubmitWS)});
     pmrefresh = kit::Menu({item(kMiRefresh2), item(kMiRefreshWs)});
+    const auto wsItem = [this](ManagerMenuId id) {
+        return kit::MenuItem::command(id, {}, [this, id] { runWsMenuItem(id); });
+    };
+    pmws = kit::Menu({wsItem(kMiSubscribe), wsItem(kMiUnSubscribe), wsItem(kMiComment), kit::MenuItem::line(),
+                      wsItem(kMiRefreshWS2)});
 }
 
 void TFrmManageThemes::Impl::RefreshLang() {
@@ -215,6 +293,26 @@ void TFrmManageThemes::Impl::RefreshLang() {
     lbSelMonitor->setText(lang("Choose Monitor"));
     btSelMonitor->setHint(lang("Choose Monitor"));
     lbLayout->setText(lang("Layout"));
+    RefreshLangWS();
+}
+
+void TFrmManageThemes::Impl::RefreshLangWS() {
+    using KLang::lang;
+    lbHintWS->setText(lang("LOADING") + "...");
+    pmws.setCaption(kMiRefreshWS2, lang("Refresh"));
+    searchHintWS = lang("Search") + "...";
+    if (!edtSearchWS->isFocused() && searchTextWS().empty())
+        edtSearchWS->setCueText(searchHintWS);
+    const int sort = combSortWS->itemIndex();
+    combSortWS->setItems({lang("Sort by Date"), lang("Sort by Name"), lang("Sort by Popular")});
+    combSortWS->setItemIndex(sort >= 0 ? sort : 0, kit::Notify::No);
+    pmws.setCaption(kMiSubscribe, lang("Subscribe"));
+    pmws.setCaption(kMiUnSubscribe, lang("UnSubscribe"));
+    pmws.setCaption(kMiComment, lang("Comment"));
+    lbNoSteam->setText(lang("Unable to Connect to Steam") + "\r\n" +
+                       lang("Please Confirm That You Have Installed and Running Steam"));
+    btNext->setText(lang("Next"));
+    btPrev->setText(lang("Prev"));
 }
 
 } // namespace Lumivo

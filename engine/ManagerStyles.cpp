@@ -27,6 +27,8 @@ const kit::AlphaColor kFrameBlue = MakeColor(0, 140, 255);
 const kit::AlphaColor kPlayDisc = MakeColor(0, 0, 0, 140);
 const kit::AlphaColor kPlayMark = MakeColor(255, 255, 255, 230);
 const kit::AlphaColor kRing = MakeColor(255, 255, 255, 200);
+const kit::AlphaColor kCheckDisc = MakeColor(40, 170, 90);
+const kit::AlphaColor kInfoBack = MakeColor(0, 0, 0, 200);
 
 constexpr float kCardPadding = 4;
 constexpr float kStripHeight = 28;
@@ -48,6 +50,25 @@ protected:
         triangle.lineTo({w * 0.38f, h * 0.72f});
         triangle.close();
         canvas.fillPath(triangle, kit::solidBrush(kPlayMark), paintOpacity());
+    }
+};
+
+// The subscribed mark: a green disc with a white tick.
+class CheckMark final : public kit::Control {
+protected:
+    void paint(kit::Canvas& canvas) override {
+        const kit::RectF r = localRect();
+        canvas.fillEllipse(r, kit::solidBrush(kCheckDisc), paintOpacity());
+        const float w = r.right - r.left;
+        const float h = r.bottom - r.top;
+        kit::Path tick;
+        tick.moveTo({w * 0.27f, h * 0.52f});
+        tick.lineTo({w * 0.44f, h * 0.69f});
+        tick.lineTo({w * 0.74f, h * 0.33f});
+        kit::Stroke stroke = kit::solidStroke(kPlayMark, 2);
+        stroke.cap = kit::StrokeCap::Round;
+        stroke.join = kit::StrokeJoin::Round;
+        canvas.drawPath(tick, stroke, paintOpacity());
     }
 };
 
@@ -130,6 +151,58 @@ std::unique_ptr<kit::Control> themeCard() {
     return root;
 }
 
+kit::SpeedButton& cardButton(kit::Control& row, std::string_view name, std::string_view glyph) {
+    auto& button = row.add(std::make_unique<kit::SpeedButton>());
+    button.setName(name);
+    button.setText(glyph);
+    button.setAlign(Align::Right);
+    button.setWidth(kButtonSize);
+    button.setShowHint(true);
+    button.setCursor(kit::Cursor::HandPoint);
+    return button;
+}
+
+// The size, date and description over the picture, shown while the pointer is on the card.
+void infoPart(kit::Control& back) {
+    auto& panel = plainRect(back, "infoBg", Align::Contents, kInfoBack);
+    panel.padding().setInsets({8, kButtonSize + 4, 8, kStripHeight + 4});
+    panel.setVisible(false);
+    auto& info = textPart(panel, kInfo, Align::Client, 10, kTitle, kit::TextAlign::Leading);
+    kit::TextSettings s = info.settings();
+    s.wordWrap = true;
+    s.vertAlign = kit::TextAlign::Leading;
+    info.textSettings().setSettings(s);
+}
+
+std::unique_ptr<kit::Control> workshopCard() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
+    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
+    picturePart(back);
+    textPart(back, kNoPreview, Align::Contents, 13, kHintText, kit::TextAlign::Center);
+    infoPart(back);
+    auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
+    strip.setHeight(kStripHeight);
+    strip.padding().setInsets({8, 2, 2, 2});
+    cardButton(strip, kDownload, "v");
+    auto& check = part<CheckMark>(strip, kSubscribed, Align::Right);
+    check.setWidth(kButtonSize);
+    check.setVisible(false);
+    textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
+    auto& row = part<kit::Layout>(back, "buttonRow", Align::Top);
+    row.setHeight(kButtonSize);
+    cardButton(row, kComment, "C");
+    cardButton(row, kPreview, "P");
+    cardButton(row, kLink, "L");
+    cardButton(row, kLike, "+");
+    auto& play = part<PlayMark>(back, kPlay, Align::Center);
+    play.setSize({kPlaySize, kPlaySize});
+    play.setVisible(false); // Workshop items are not played from here
+    framePart(*root);
+    return root;
+}
+
 std::unique_ptr<kit::Control> monitorCard() {
     auto root = std::make_unique<kit::Layout>();
     root->setName("background");
@@ -162,6 +235,7 @@ kit::StyleRegistry makeRegistry() {
     kit::StyleRegistry styles;
     styles.add(kThemeCardStyle, themeCard);
     styles.add(kMonitorCardStyle, monitorCard);
+    styles.add(kWorkshopCardStyle, workshopCard);
     return styles;
 }
 

@@ -1,5 +1,6 @@
-// The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg" and the
-// monitor card "lboxItemStyleMonitor", with the named parts the manager addresses.
+// The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg", the
+// Workshop card "lboxItemStyleBigImgWS" and the monitor card "lboxItemStyleMonitor", with the
+// named parts the manager addresses.
 #pragma once
 
 #include "kit/ui/StyleRegistry.h"
@@ -10,6 +11,7 @@ namespace ManagerStyles {
 
 inline constexpr std::string_view kThemeCardStyle = "lboxItemStyleBigImg";
 inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
+inline constexpr std::string_view kWorkshopCardStyle = "lboxItemStyleBigImgWS";
 
 // Theme card parts.
 inline constexpr std::string_view kImg = "img";                // the thumbnail
@@ -21,12 +23,21 @@ inline constexpr std::string_view kPlay = "imgPlay";           // the play pictu
 // Workshop buttons, all hidden on the Installed list.
 inline constexpr std::string_view kWorkshopParts[] = {"btclose", "btcfg", "btdown", "imgcheck", "btadd"};
 
+// Workshop card parts (beside img, txtNoPreview, rcframe, imgPlay, rectBg and text).
+inline constexpr std::string_view kLike = "btUp";
+inline constexpr std::string_view kInfo = "lbInfo"; // size, update time and description
+inline constexpr std::string_view kLink = "btLink";
+inline constexpr std::string_view kPreview = "btPreview";
+inline constexpr std::string_view kComment = "btComment";
+inline constexpr std::string_view kDownload = "btdown";    // subscribes; shown while not subscribed
+inline constexpr std::string_view kSubscribed = "imgcheck"; // the subscribed mark
+
 // Monitor card parts (beside img, rectBg, text and rcframe).
 inline constexpr std::string_view kClear = "btclear";   // takes the monitor's theme off
 inline constexpr std::string_view kCircle = "CircleBg"; // the ring round the number
 inline constexpr std::string_view kNumber = "txtNO";    // the monitor's number
 
-// Both styles, registered once; the registry lives as long as the program.
+// The styles, registered once; the registry lives as long as the program.
 const kit::StyleRegistry& Registry();
 
 } // namespace ManagerStyles

@@ -5,6 +5,7 @@
 #include "kStrings.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 
 namespace WorkshopPages {
@@ -48,6 +49,20 @@ Paging PagingOf(int page, int shown, int total) {
     return paging;
 }
 
+std::string HintText(std::string_view pattern, const Paging& paging) {
+    std::string text(pattern);
+    std::size_t from = 0;
+    for (const int value : {paging.first, paging.last, paging.total}) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        const std::string number = std::to_string(value);
+        text.replace(at, 2, number);
+        from = at + number.size();
+    }
+    return text;
+}
+
 std::string CacheFolder(std::string_view tempFolder, std::string_view appId) {
     const char d = FileIO::PathDelimiter();
     return WithDelimiter(tempFolder) + "SteamWorkshopPreviewCache" + d + std::string(appId) + d;
@@ -88,6 +103,15 @@ ThemeItems::TItemInfo ItemOf(const KJson::Json& result) {
     item.size = Int64Member(result, "size", 0);
     item.description = KJson::getJs(result, "description", "");
     return item;
+}
+
+std::string InfoText(const ThemeItems::TItemInfo& item, std::string_view sizeLabel, std::string_view timeLabel) {
+    const KDateTime::DateParts d = KDateTime::DecodeDateTime(item.dt);
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                  d.second);
+    return std::string(sizeLabel) + ": " + kStrings::GetFineSizeWithUnit(item.size, "0") + "\r\n" +
+           std::string(timeLabel) + ": " + date + "\r\n" + item.description;
 }
 
 std::string ItemPageUrl(std::string_view id, std::string_view appId) {

@@ -29,6 +29,9 @@ struct Paging {
 // successful query.
 Paging PagingOf(int page, int shown, int total);
 
+// The pattern (translated "Showing %s-%s of %s entries") with first, last and total in turn.
+std::string HintText(std::string_view pattern, const Paging& paging);
+
 // The Workshop cache folder: tempFolder + "SteamWorkshopPreviewCache\" + appId + "\".
 std::string CacheFolder(std::string_view tempFolder, std::string_view appId);
 // A page's result file in the cache folder: "<kind>_<page>.json".
@@ -46,6 +49,10 @@ std::string ItemName(const KJson::Json& names, std::string_view id);
 // The entry of one query result object: steamID "id" (default "0"), name "title" (default the
 // id), tag, dt from "dt" (Unix seconds), size and description.
 ThemeItems::TItemInfo ItemOf(const KJson::Json& result);
+
+// A card's info text: "<sizeLabel>: <size with unit>", "<timeLabel>: yyyy/mm/dd hh:nn:ss" and the
+// description, on lines of their own.
+std::string InfoText(const ThemeItems::TItemInfo& item, std::string_view sizeLabel, std::string_view timeLabel);
 
 // The Steam addresses: an item's community page, or for a blank id the application's Workshop
 // page; the application's store page.

@@ -37,7 +37,8 @@ public:
     bool steamInited = false;
     std::vector<ThemeItems::SubscribedItem> subscribed;
     std::vector<std::string> subscribedIds;
-    SteamEvents events;
+    SteamEvents events; // as the form bound them last
+    int steamStarts = 0;
     int pumps = 0;
     int allCount = 0;
     struct Query {
@@ -116,7 +117,7 @@ public:
 
     // Steam: the start-up waits for FinishSteamStart, queries for Answer.
     void InitSteam(SteamEvents bound) override {
-        calls.push_back("InitSteam");
+        ++steamStarts;
         events = std::move(bound);
     }
     void FinishSteamStart(bool running) {
