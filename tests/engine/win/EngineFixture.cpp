@@ -108,7 +108,7 @@ EngineInstall::~EngineInstall() {
     std::filesystem::remove_all(Win::toWide(workshopCache()), ignored);
 }
 
-void EngineInstall::addSteam(int items) {
+void EngineInstall::addSteam(int items, const Json& worldChanges) {
     const std::string app = appPath();
     Copy(Built(L"fixtures\\fakesteam\\libSteamWrapper.dll"), app + "libSteamWrapper.dll");
     m_steamAppId = NextSteamAppId();
@@ -120,11 +120,12 @@ void EngineInstall::addSteam(int items) {
         WriteTheme(app + content + "\\", workshopTitle(i));
         list.push_back(WorkshopItem(i, content));
     }
-    const Json world = {{"steamRunning", true},
-                        {"appId", m_steamAppId},
-                        {"personaName", "Tester"},
-                        {"installRoot", app + "SteamInstalled"},
-                        {"items", list}};
+    Json world = {{"steamRunning", true},
+                  {"appId", m_steamAppId},
+                  {"personaName", "Tester"},
+                  {"installRoot", app + "SteamInstalled"},
+                  {"items", list}};
+    world.merge_patch(worldChanges);
     FileIO::WriteBytesAtomic(app + "fake_steam_world.json", world.dump(2));
     FileIO::WriteBytesAtomic(app + "steam_appid.txt", std::to_string(m_steamAppId));
 }
@@ -170,6 +171,10 @@ std::string EngineInstall::placeDesigner() const {
 
 void EngineInstall::setRendererSettings(const Json& sidecar) const {
     FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
+}
+
+void EngineInstall::setHelperSettings(const Json& sidecar) const {
+    FileIO::WriteBytesAtomic(appPath() + "Res\\Tools\\Steam\\Tollmark.fixture.json", sidecar.dump());
 }
 
 std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {

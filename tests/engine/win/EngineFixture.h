@@ -65,6 +65,8 @@ public:
                                       int timeoutMs = kWaitMs) const;
     std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1,
                                      int timeoutMs = kWaitMs) const;
+    // The workshop helper stand-in's settings (its sidecar), read at its start.
+    void setHelperSettings(const Json& sidecar) const;
     // The workshop helper's log (Res\Tools\Steam\Tollmark.exe).
     std::vector<Json> waitForHelper(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
 
@@ -72,8 +74,9 @@ public:
     // where Steam runs with `items` Workshop items tagged "LiveWallpaper" (the first the newest),
     // each with a content folder holding a theme named by its title, installs going below the
     // test's folder, and steam_appid.txt naming the world's app id, one of its own per install.
-    // Without this call no library is staged and the engine finds Steam absent.
-    void addSteam(int items);
+    // worldChanges are merged into the world file (a JSON merge patch). Without this call no
+    // library is staged and the engine finds Steam absent.
+    void addSteam(int items, const Json& worldChanges = Json::object());
     std::uint32_t steamAppId() const { return m_steamAppId; }
     // The id and title of the item at that index, as addSteam made them.
     static std::uint64_t workshopId(int index);

@@ -96,8 +96,7 @@ TEST(WorkshopHelper, FillsTheCacheOfTheWorldsAppAndTellsTheWindowAfterEachFile) 
         EngineInstall install;
         install.addSteam(3);
         const std::string exe = install.appPath() + "Res\\Tools\\Steam\\Tollmark.exe";
-        FileIO::WriteBytesAtomic(install.appPath() + "Res\\Tools\\Steam\\Tollmark.fixture.json",
-                                 c.sidecar.dump());
+        install.setHelperSettings(c.sidecar);
         const ManagerStandIn manager;
         RecorderFixture::ChildProcess helper(
             exe, std::to_string(reinterpret_cast<std::uintptr_t>(manager.handle())));
