@@ -1,13 +1,18 @@
 // The manager's host over the Steam client and the wrapper stand-in, in this process: Steam's
 // events and query answers reach the manager only while the host is there and, for answers, only
-// while the window that asked is still open; ids the manager passes as texts; the two cache folders.
+// while the window that asked is still open; ids the manager passes as texts; the two cache folders
+// and the Installed list's Workshop pictures.
 #include "../../shared/win/FakeSteamFixture.h"
 #include "ManagerHostWin.h"
 #include "ThemePlayer.h"
+#include "kit/win32/GdiplusCodec.h"
 #include "uCfg.h"
+#include "win/GdiplusSession.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -130,6 +135,40 @@ TEST_F(ManagerHostSteam, TheCacheFoldersTakeTheAppIdFileOrTheWrappersId) {
     uCfg::G_SteamAppID = " ";
     EXPECT_EQ(host->WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile), "");
     uCfg::G_SteamAppID = savedAppId;
+}
+
+// An installed Workshop item without a preview of its own shows the helper's, from the cache folder
+// of Steam's id, once Steam runs.
+TEST_F(ManagerHostSteam, TheInstalledListTakesWorkshopPicturesFromTheWrappersCacheOnceSteamRuns) {
+    const Win::GdiplusSession gdiplus;
+    const kit::win32::GdiplusCodec codec;
+    writeWorld(WorldOfTwo());
+    ThemeItems::TItemInfo item;
+    item.isSteam = true;
+    item.steamID = std::to_string(kFirstId);
+    const auto thumbnail = [&](ManagerHostWin& host) {
+        std::optional<kit::Bitmap> result;
+        host.LoadThumbnail(item, [&](kit::Bitmap bitmap) { result = std::move(bitmap); });
+        EXPECT_TRUE(m_dispatcher.yieldUntil([&] { return result.has_value(); }, FakeSteamFixture::kWaitMs));
+        return result.value_or(kit::Bitmap());
+    };
+
+    ManagerHostWin idle({m_player, {}, {}, {}}, m_dispatcher);
+    auto host = startHost();
+    const std::string cache = host->WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
+    kit::Bitmap preview(640, 360);
+    preview.clear(0xFF3080C0);
+    const auto jpeg = codec.encode(preview, kit::ImageFormat::Jpeg, 90);
+    ASSERT_TRUE(jpeg.bytes);
+    ASSERT_TRUE(FileIO::CreateDirectoryTree(cache + "Images"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(cache + "Images\\" + item.steamID + ".jpg",
+                                         std::string(jpeg.bytes->begin(), jpeg.bytes->end())));
+
+    EXPECT_TRUE(thumbnail(idle).isEmpty()) << "a host that never started Steam knows no cache";
+    EXPECT_EQ(thumbnail(*host).width(), 300);
+    EXPECT_TRUE(FileIO::FileExists(cache + "Images\\thumb\\" + item.steamID + ".jpg"));
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(cache), ignored);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace {
 
 using namespace EngineFixture;
 
-// A window of the manager's class in this test, recording every WM_COPYDATA text with its data word.
+// A window standing in for the manager's, recording every WM_COPYDATA text with its data word. Its
+// class is its own: this program makes real manager windows in other tests.
 class ManagerStandIn {
 public:
     struct Received {
@@ -30,11 +31,15 @@ public:
         WNDCLASSW wc{};
         wc.lpfnWndProc = &ManagerStandIn::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"FMTFrmManageThemes";
+        wc.lpszClassName = kClass;
         RegisterClassW(&wc);
         m_window.reset(CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        wc.hInstance, nullptr));
         s_received.clear();
+    }
+    ~ManagerStandIn() {
+        m_window.reset();
+        UnregisterClassW(kClass, GetModuleHandleW(nullptr));
     }
     HWND handle() const { return m_window.get(); }
 
@@ -60,6 +65,7 @@ private:
         return TRUE;
     }
 
+    static constexpr wchar_t kClass[] = L"ManagerStandIn";
     Win::UniqueWindow m_window;
     static inline std::vector<Received> s_received;
 };
@@ -100,6 +106,10 @@ TEST(WorkshopHelper, FillsTheCacheOfTheWorldsAppAndTellsTheWindowAfterEachFile) 
         const ManagerStandIn manager;
         RecorderFixture::ChildProcess helper(
             exe, std::to_string(reinterpret_cast<std::uintptr_t>(manager.handle())));
+
+        const auto start = install.waitForHelper(RecorderFixture::Event("start"));
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0]["target"]["class"], "ManagerStandIn");
 
         std::vector<std::string> expected = {"WorkshopQueryItemDetialCompleted"};
         for (const std::string& id : c.previews)
