@@ -11,6 +11,7 @@
 #include "win/DibSurface.h"
 #include "win/GdiplusSession.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using namespace EngineFixture;
 constexpr POINT kNextFromBottomCentre = {75, -25};
 // The Installed list's pop-up menu: "Select", "Edit", "Delete", ...
 constexpr int kDeletePlace = 3;
+// A WorkShop card's pop-up menu, for an item not subscribed: "Subscribe", "Comment", "Refresh".
+constexpr int kWorkshopRefreshPlace = 3;
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -153,13 +156,16 @@ protected:
         return install.workshopCache() + "LiveWallpaper_" + std::to_string(page) + ".json";
     }
 
-    // Double-clicks the card until the renderer is told to load the folder (the list may not be
-    // built yet).
+    // Double-clicks the card until the renderer is told to load the folder once more (the list may
+    // not be built yet), then lets a load of a repeated double click come.
     bool applyCard(HWND manager, int index, const std::string& folder) {
+        const std::size_t before = install.rendererEvents(LoadOf(folder)).size();
         for (int attempt = 0; attempt < 30; ++attempt) {
             DoubleClick(manager, CardPoint(manager, index));
-            if (!install.waitForRenderer(LoadOf(folder), 1, 500).empty())
+            if (install.waitForRenderer(LoadOf(folder), before + 1, 500).size() > before) {
+                std::this_thread::sleep_for(500ms);
                 return true;
+            }
         }
         return false;
     }
@@ -200,10 +206,26 @@ TEST_F(WorkshopTest, TheFirstPageOf120ShowsAndNextShowsTheSecondWithTheThirdFetc
         WaitUntil([&] { return FileIO::FileExists(thumbnails + std::to_string(Ids(50, 1)[0]) + ".jpg"); }));
     EXPECT_FALSE(FileIO::FileExists(thumbnails + std::to_string(Ids(100, 1)[0]) + ".jpg"));
     KeepPicture(manager, "manager-workshop.png");
+
+    // "Refresh" starts the helper afresh on the manager's window and asks for the page again.
+    const DWORD firstHelper = install.waitForHelper(RecorderFixture::Event("start")).at(0).value("pid", 0u);
+    RightClick(manager, CardPoint(manager, 0));
+    const HWND menu = WaitMenuWindow(engine->pid());
+    ASSERT_TRUE(menu) << "no pop-up menu opened";
+    ChooseMenuItem(menu, kWorkshopRefreshPlace);
+    const auto starts = install.waitForHelper(RecorderFixture::Event("start"), 2);
+    ASSERT_EQ(starts.size(), 2u) << "the helper was not started again";
+    EXPECT_EQ(starts[1]["target"]["hwnd"], Number(manager));
+    EXPECT_EQ(starts[1]["si"]["wShowWindow"], SW_HIDE);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto running = ProcessesNamed(L"Tollmark.exe");
+        return std::find(running.begin(), running.end(), firstHelper) == running.end();
+    })) << "the first helper still runs";
+    EXPECT_EQ(queriedPages(5).at(4), 2);
 }
 
 TEST_F(WorkshopTest, ASubscriptionIsListedWhileItInstallsThenPlaysAndDeletingItUnsubscribes) {
-    install.addSteam(3, {{"installAfterPumps", 6}});
+    install.addSteam(3, {{"installAfterPumps", 8}});
     const std::uint64_t id = EngineInstall::workshopId(1);
     const std::string installed = install.appPath() + "SteamInstalled\\" + std::to_string(id) + "\\";
     const HWND manager = openWorkShop();
@@ -216,18 +238,20 @@ TEST_F(WorkshopTest, ASubscriptionIsListedWhileItInstallsThenPlaysAndDeletingItU
     ASSERT_EQ(subscribe.size(), 1u) << "the double click did not subscribe";
     EXPECT_EQ(subscribe[0]["args"]["id"], id);
 
-    // Listed first (it carries the time of the scan), without a folder: a double click plays nothing.
+    // Listed first (it carries the time of the scan), before Default, and without a folder: a
+    // double click on it plays nothing.
     engine->menu(Lumivo::miChangeTheme);
     const auto installing = [](const Json& e) {
         return e.value("fn", "") == "SteamUGC_GetItemInstallInfo" && e["result"] == false;
     };
     ASSERT_EQ(install.waitForSteam(installing).size(), 1u) << "the Installed list did not ask after it";
-    std::this_thread::sleep_for(500ms); // the list rebuilt
-    install.clearRendererLogs();
+    ASSERT_TRUE(applyCard(manager, 1, install.themesPath() + "Default\\")) << "Default is not second";
+    // The renderer keeps its log open, so loads are counted rather than cleared away.
+    const auto anyLoad = [](const Json& e) { return e.value("cmd", "") == "theme.load"; };
+    const std::size_t loads = install.rendererEvents(anyLoad).size();
     DoubleClick(manager, CardPoint(manager, 0));
-    EXPECT_TRUE(install.waitForRenderer(RendererEvent("copydata"), 1, 1000).empty())
-        << "the first entry is not the one still installing";
-    EXPECT_TRUE(applyCard(manager, 1, install.themesPath() + "Default\\")) << "Default is not second";
+    EXPECT_EQ(install.waitForRenderer(anyLoad, loads + 1, 1000).size(), loads)
+        << "the entry still installing played";
 
     ASSERT_EQ(
         install.waitForSteam([](const Json& e) { return e.value("cb", "") == "OnItemInstalled"; }).size(),
