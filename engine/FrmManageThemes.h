@@ -102,6 +102,7 @@ public:
         AppIdFile, // the text of steam_appid.txt: page files and the WorkShop cards' pictures
         Wrapper,   // Steam's: the names file, the previews of "PreviewDownloaded" and btPreview
     };
+    // With its trailing delimiter; empty when that id is not known (Steam's before it ran).
     virtual std::string WorkshopCacheFolder(WorkshopAppId id) const = 0;
     // Ends every running workshop helper and starts it again for the manager's window.
     virtual void RestartWorkshopHelper() = 0;

@@ -85,6 +85,8 @@ void TFrmManageThemes::Impl::buildControls() {
     buildWorkShopPage(*tabWorkShop);
     buildDrawer();
     tabControl.setActiveTab(*tabInstalled);
+    // The WorkShop cards on screen ask for their pictures once their page shows.
+    tabControl.onChange = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
 }
 
 void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {

@@ -12,16 +12,21 @@ namespace Lumivo {
 
 // ---- Steam
 
+// The start-up may end at once, inside a click on a card the list then rebuilds: its end is
+// handled after that click.
 void TFrmManageThemes::Impl::InitSteam() {
     ManagerHost::SteamEvents events;
-    events.inited = guarded([this] { DoSteamInited(); });
+    events.inited = [this, &dispatcher = dispatcher, alive = form.token()] {
+        dispatcher.post(alive, [this] { DoSteamInited(); });
+    };
     events.subscribed = guarded([this] { self.miRefreshClick(); });
     events.unsubscribed = guarded([this] { self.miRefreshClick(); });
     events.installed = guarded([this] { self.miRefreshClick(); });
     host.InitSteam(std::move(events));
 }
 
-// The callback pump runs exactly while Steam does; the subscriptions join the Installed list.
+// The callback pump runs exactly while Steam does; the subscriptions join the Installed list,
+// titled from the names file of Steam's application id, known from now on.
 void TFrmManageThemes::Impl::DoSteamInited() {
     const bool running = host.IsSteamInited();
     tmSteam.setEnabled(running);
@@ -29,8 +34,10 @@ void TFrmManageThemes::Impl::DoSteamInited() {
     if (running && std::exchange(workShopTabWanted, false))
         tabs->setActiveTab(*tabWorkShop);
     UpdateListWS();
-    if (running)
-        InitLocalList();
+    if (!running)
+        return;
+    LoadSteamWorkshopDic();
+    InitLocalList();
 }
 
 void TFrmManageThemes::Impl::refreshWorkshop() {

@@ -105,6 +105,9 @@ void TFrmManageThemes::Impl::DoOnWorkshopQueryCompleted(const KSteamData::QueryP
         }));
     }
     rebuildListWS(page.items, page.page);
+    // A cached page is shown while the live one is still coming.
+    if (!cached)
+        showLoading(*aniLoading, false);
 }
 
 void TFrmManageThemes::Impl::queryFailed() {
@@ -146,7 +149,6 @@ void TFrmManageThemes::Impl::rebuildListWS(const KJson::Json& results, int page)
         wsItemDic.emplace(added.id(), &added);
     }
     lboxWS->endUpdate();
-    showLoading(*aniLoading, false);
     isInitingWS = false;
     requestVisibleWsThumbnails();
 }
@@ -233,9 +235,9 @@ void TFrmManageThemes::Impl::UpdateWorkshopPageButtons(const WorkshopPages::Pagi
             s.fontColor = kOtherPageColour;
         }
         b.setTextSettings(s);
-        b.onClick = [this](kit::Control& c) {
-            if (c.tag() > 0)
-                goToPage(static_cast<int>(c.tag()));
+        // After the click: showing the page rebuilds these buttons.
+        b.onClick = [this, page](kit::Control&) {
+            dispatcher.post(form.token(), [this, page] { goToPage(page); });
         };
     }
     layPageButtons->endUpdate();

@@ -82,10 +82,11 @@ std::string ThumbnailFile(std::string_view cacheFolder, std::string_view id) {
 }
 
 std::string ItemName(const KJson::Json& names, std::string_view id) {
-    if (!names.is_array())
+    if (!names.is_array() || id.empty())
         return std::string(id);
     for (const KJson::Json& entry : names) {
-        if (!entry.is_object() || KJson::getJs(entry, "id", "") != id)
+        const KJson::Json* entryId = entry.is_object() ? KJson::FindMember(entry, "id") : nullptr;
+        if (!entryId || KJson::ValueText(*entryId) != id)
             continue;
         std::string title = KJson::getJs(entry, "title", "");
         return kStrings::Trim(title).empty() ? std::string(id) : title;
