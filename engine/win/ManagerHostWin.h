@@ -81,7 +81,7 @@ public:
     std::string WorkshopCacheFolder(WorkshopAppId id) const override;
     void RestartWorkshopHelper() override;
 
-    // The submit window comes with the Steam client work.
+    // The Workshop submission window is not there yet.
     void SubmitToWorkshop(const std::string&) override {}
     // The batch upload window comes with the web gallery.
     void UploadToGallery(const std::vector<std::string>&) override {}
