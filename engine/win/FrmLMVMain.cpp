@@ -18,6 +18,7 @@
 #include "win/KBass.h"
 #include "win/KMonitor.h"
 #include "win/KShell.h"
+#include "win/KSteam.h"
 #include "win/KSystem.h"
 #include "win/MorvaneUnt.h"
 #include "win/WideText.h"
@@ -413,6 +414,15 @@ void TfrmLMVMain::exitWhenIdle() {
         exitApp();
 }
 
+// Before the dispatcher goes: a start-up still running is waited for, and its report dropped.
+void TfrmLMVMain::shutDownSteam() {
+    try {
+        KSteam::SteamShutdown();
+    } catch (...) {
+        KDebug::klog("Steam shut-down failed");
+    }
+}
+
 void TfrmLMVMain::exitApp() {
     if (isCloseing)
         return;
@@ -435,6 +445,7 @@ void TfrmLMVMain::exitApp() {
         KUtils::hotsleep(0);
     }
     Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
+    shutDownSteam();
     WTSUnRegisterSessionNotification(m_window);
     PostQuitMessage(0);
 }

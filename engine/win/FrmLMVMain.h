@@ -91,6 +91,7 @@ private:
     void themeLoadStarted();
     void themeLoadEnded();
     void exitWhenIdle();
+    void shutDownSteam();
     void exitApp();
 
     HWND m_window;

@@ -16,7 +16,8 @@
 namespace Lumivo {
 
 ManagerHostWin::ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher)
-    : m_engine(std::move(engine)), m_thumbnails(dispatcher, ""), m_worker(std::make_unique<Win::SerialWorker>()) {}
+    : m_engine(std::move(engine)), m_dispatcher(dispatcher), m_thumbnails(dispatcher, ""),
+      m_worker(std::make_unique<Win::SerialWorker>()) {}
 
 ManagerHostWin::~ManagerHostWin() {
     endBackgroundWork();
@@ -72,6 +73,14 @@ void ManagerHostWin::OpenFolder(const std::string& folder) {
 }
 
 // The designer takes the folder as one quoted argument, its final "\" kept (it reads "\" literally).
+void ManagerHostWin::OpenURL(const std::string& url) {
+    Win::KSystem::OpenURL(url, SW_SHOWNORMAL);
+}
+
+void ManagerHostWin::OpenWithShell(const std::string& file) {
+    KFiles::OpenFile(file, true);
+}
+
 void ManagerHostWin::EditTheme(const std::string& folder) {
     Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", "\"edittheme:" + folder + "\"", SW_SHOWNORMAL);
 }
@@ -94,6 +103,11 @@ void ManagerHostWin::RunInBackground(std::function<void()> work) {
 
 void ManagerHostWin::LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) {
     m_thumbnails.Load(item, std::move(done));
+}
+
+void ManagerHostWin::LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files,
+                                       std::function<void(kit::Bitmap)> done) {
+    m_thumbnails.Load(std::vector<ThemeItems::ThumbnailFiles>{files}, std::move(done));
 }
 
 std::optional<std::string> PackTheme(const ThemeItems::ActionTarget& target, const std::string& packagedPath) {

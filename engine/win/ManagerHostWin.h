@@ -1,7 +1,7 @@
 // The theme manager's host on Windows: what the manager asks of the engine (themes played through
-// its ThemePlayer, in order with the engine's other commands), of the shell and of the system.
-// The Steam client and the windows of the Workshop and the gallery are not there yet: the host
-// answers as when Steam does not run and nothing downloads.
+// its ThemePlayer, in order with the engine's other commands), of the shell, of the system and of
+// the Steam client (KSteam; ManagerHostSteam.cpp). The windows of the Workshop submission and the
+// gallery are not there yet: the host answers as when nothing downloads.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include "FrmManageThemes.h"
 #include "ThemePlayer.h"
 #include "ThumbnailLoader.h"
+#include "kit/base/Liveness.h"
 #include "kit/time/Dispatcher.h"
 #include "win/SerialWorker.h"
 
@@ -16,6 +17,9 @@
 #include <memory>
 
 namespace Lumivo {
+
+// The workshop helper: "Res\Tools\Steam\" + this, ended by this image name.
+inline constexpr char kWorkshopHelperExe[] = "Tollmark.exe";
 
 class ManagerHostWin final : public ManagerHost {
 public:
@@ -34,8 +38,10 @@ public:
     ManagerHostWin(const ManagerHostWin&) = delete;
     ManagerHostWin& operator=(const ManagerHostWin&) = delete;
 
-    // The manager's window: the owner of its pop-up menus.
+    // The manager's window: the owner of its pop-up menus and the workshop helper's target.
     void setWindow(HWND window) { m_window = window; }
+    // The manager's window closed: the answers of queries sent until now are dropped.
+    void windowClosed() { ++m_windowSession; }
     // Runs the background work still queued and takes no more; the manager's form must still be
     // there while it finishes.
     void endBackgroundWork();
@@ -56,40 +62,43 @@ public:
     void RunInBackground(std::function<void()> work) override;
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override;
 
-    void OpenURL(const std::string&) override {}
-    void OpenWithShell(const std::string&) override {}
-    void LoadThumbnailFile(const ThemeItems::ThumbnailFiles&, std::function<void(kit::Bitmap)> done) override {
-        done({});
-    }
+    void OpenURL(const std::string& url) override;
+    void OpenWithShell(const std::string& file) override;
+    void LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files,
+                           std::function<void(kit::Bitmap)> done) override;
 
-    void InitSteam(SteamEvents events) override {
-        if (events.inited)
-            events.inited();
-    }
-    bool IsSteamInited() const override { return false; }
-    void SteamUpdateCallbacks() override {}
-    void QueryWorkshopPage(const WorkshopQuery&, std::function<void(const KSteamData::QueryPage&)>) override {}
-    int WorkshopItemAllCount() const override { return 0; }
-    void Subscribe(const std::string&) override {}
-    void Unsubscribe(const std::string&) override {}
-    std::vector<std::string> SubscribedItemIds() override { return {}; }
-    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
-    std::string WorkshopCacheFolder(WorkshopAppId) const override { return {}; }
-    void RestartWorkshopHelper() override {}
+    // ---- ManagerHostSteam.cpp
+    void InitSteam(SteamEvents events) override;
+    bool IsSteamInited() const override;
+    void SteamUpdateCallbacks() override;
+    void QueryWorkshopPage(const WorkshopQuery& query,
+                           std::function<void(const KSteamData::QueryPage&)> done) override;
+    int WorkshopItemAllCount() const override;
+    void Subscribe(const std::string& id) override;
+    void Unsubscribe(const std::string& id) override;
+    std::vector<std::string> SubscribedItemIds() override;
+    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override;
+    std::string WorkshopCacheFolder(WorkshopAppId id) const override;
+    void RestartWorkshopHelper() override;
 
-    // The submit window comes with the Steam client work.
+    // The Workshop submission window is not there yet.
     void SubmitToWorkshop(const std::string&) override {}
     // The batch upload window comes with the web gallery.
     void UploadToGallery(const std::vector<std::string>&) override {}
     int RunningDownloads() const override { return 0; }
 
 private:
+    void steamInited(const std::function<void()>& inited);
+
     Engine m_engine;
-    HWND m_window = nullptr; // not owned
-    // The Workshop's preview cache comes with the Steam client work.
+    kit::Dispatcher& m_dispatcher; // not owned
+    HWND m_window = nullptr;       // not owned
+    int m_windowSession = 0;       // counts the closings of the window
     ThumbnailLoader m_thumbnails;
     // The scans and the recycling, in the order asked: a scan after a removal does not see it.
     std::unique_ptr<Win::SerialWorker> m_worker;
+    // Steam's events and query answers reach the manager only while the host is there.
+    kit::Liveness m_life;
 };
 
 // Packs the theme folder (the item's own: root its parent) into packagedPath with its preview

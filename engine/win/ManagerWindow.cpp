@@ -1,7 +1,6 @@
 #include "ManagerWindow.h"
 
 #include "FrmLMVMain.h"
-#include "uCfg.h"
 #include "win/CopyData.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
@@ -10,8 +9,6 @@
 #include "kit/win32/EditView.h"
 #include "kit/win32/FormWindow.h"
 
-#include <cstdint>
-#include <string>
 #include <utility>
 
 namespace Lumivo {
@@ -28,6 +25,7 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
     attachEditViews(m_manager->form().root());
     m_manager->onShown = [this](TFrmManageThemes&) { shown(); };
     m_manager->onClosed = [this](TFrmManageThemes&) {
+        m_host->windowClosed();
         if (onClosed)
             onClosed();
     };
@@ -67,9 +65,7 @@ void ManagerWindow::shown() {
                 m_manager->HandleCopyData(command->word, command->param);
         return false;
     };
-    Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
-    Win::KSystem::RunExe(uCfg::ResPath + "Tools\\Steam\\" + kWorkshopHelperExe,
-                         std::to_string(reinterpret_cast<std::uintptr_t>(window.hwnd())), SW_HIDE);
+    m_host->RestartWorkshopHelper();
 }
 
 } // namespace Lumivo

@@ -17,8 +17,6 @@ namespace Lumivo {
 
 struct KitServices;
 
-inline constexpr char kWorkshopHelperExe[] = "Tollmark.exe";
-
 class ManagerWindow {
 public:
     // Main thread; the services outlive the window.

@@ -53,8 +53,20 @@ ThumbnailLoader::~ThumbnailLoader() {
 }
 
 void ThumbnailLoader::Load(const ThemeItems::TItemInfo& item, Done done) {
-    std::vector<ThemeItems::ThumbnailFiles> candidates =
-        ThemeItems::ThumbnailCandidates(item, m_workshopCache);
+    std::string workshopCache;
+    {
+        const std::lock_guard lock(m_mutex);
+        workshopCache = m_workshopCache;
+    }
+    Load(ThemeItems::ThumbnailCandidates(item, workshopCache), std::move(done));
+}
+
+void ThumbnailLoader::SetWorkshopCache(std::string workshopCache) {
+    const std::lock_guard lock(m_mutex);
+    m_workshopCache = std::move(workshopCache);
+}
+
+void ThumbnailLoader::Load(std::vector<ThemeItems::ThumbnailFiles> candidates, Done done) {
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)

@@ -26,8 +26,8 @@ class ThumbnailLoader {
 public:
     using Done = std::function<void(kit::Bitmap)>;
 
-    // workshopCache: the Workshop preview cache folder, blank when there is none. The dispatcher
-    // is not owned and must outlive the loader.
+    // workshopCache: the Workshop preview cache folder, blank when there is none (SetWorkshopCache
+    // changes it). The dispatcher is not owned and must outlive the loader.
     ThumbnailLoader(kit::Dispatcher& dispatcher, std::string workshopCache);
     // Main thread. Drops the requests not yet started and waits only for those being served; no
     // done runs once it returned.
@@ -39,6 +39,10 @@ public:
     // has none; requests are started and handed over in the order they came. A caller that may end before the
     // loader guards done with its own liveness token.
     void Load(const ThemeItems::TItemInfo& item, Done done);
+    // The same for the first of these files whose thumbnail exists or can be made.
+    void Load(std::vector<ThemeItems::ThumbnailFiles> candidates, Done done);
+    // Any thread: the Workshop preview cache folder of the requests from now on.
+    void SetWorkshopCache(std::string workshopCache);
 
 private:
     struct Request {
@@ -56,8 +60,8 @@ private:
     void HandOver(std::uint64_t turn, Finished finished);
 
     kit::Dispatcher& m_dispatcher; // not owned
-    const std::string m_workshopCache;
     std::mutex m_mutex;
+    std::string m_workshopCache;
     std::condition_variable m_wake;
     std::deque<Request> m_requests;              // not started yet
     std::map<std::uint64_t, Finished> m_waiting; // finished before an earlier request

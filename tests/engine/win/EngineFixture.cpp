@@ -6,6 +6,7 @@
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -40,6 +41,40 @@ std::string WithAutoRunOff(std::string_view iniText) {
            text.substr(at);
 }
 
+constexpr std::uint64_t kFirstWorkshopId = 5000000001; // above 2^32, so a cut to 32 bits shows
+constexpr std::uint32_t kNewestItemTime = 1709251200;
+
+// The system's temporary folder, with its trailing delimiter.
+std::string TempPath() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(static_cast<DWORD>(std::size(temp)), temp);
+    return FileIO::WithTrailingDelimiter(Win::fromWide(std::wstring_view(temp, length)));
+}
+
+// An app id no other install of this run takes, so each test starts with an empty Workshop cache.
+std::uint32_t NextSteamAppId() {
+    static std::atomic<std::uint32_t> installs{0};
+    return 700000 + GetCurrentProcessId() % 4096 * 64 + installs++ % 64;
+}
+
+void WriteTheme(const std::string& folder, const std::string& name) {
+    FileIO::CreateDirectoryTree(folder);
+    const Json theme = {{"information", {{"name", name}, {"backgroundKind", "image"}}}};
+    FileIO::WriteBytesAtomic(folder + "theme.json", "\xEF\xBB\xBF" + theme.dump(2));
+}
+
+Json WorkshopItem(int index, const std::string& content) {
+    return {{"id", EngineInstall::workshopId(index)},
+            {"title", EngineInstall::workshopTitle(index)},
+            {"tags", "LiveWallpaper,Nature"},
+            {"ownerId", 76561190000000001u},
+            {"timeUpdated", kNewestItemTime - static_cast<std::uint32_t>(index) * 60},
+            {"description", "Workshop item " + std::to_string(index + 1)},
+            {"fileSize", 1048576 + index},
+            {"subscriptions", index},
+            {"content", content}};
+}
+
 } // namespace
 
 EngineInstall::EngineInstall() {
@@ -61,12 +96,54 @@ std::string EngineInstall::addTheme(std::string_view nameOrFolder) {
     if (!FileIO::IsAbsolutePath(folder))
         folder = themesPath() + folder;
     folder = FileIO::WithTrailingDelimiter(folder);
-    FileIO::CreateDirectoryTree(folder);
-    const std::string name =
-        folder.substr(0, folder.size() - 1).substr(folder.find_last_of('\\', folder.size() - 2) + 1);
-    const Json theme = {{"information", {{"name", name}, {"backgroundKind", "image"}}}};
-    FileIO::WriteBytesAtomic(folder + "theme.json", "\xEF\xBB\xBF" + theme.dump(2));
+    WriteTheme(folder,
+               folder.substr(0, folder.size() - 1).substr(folder.find_last_of('\\', folder.size() - 2) + 1));
     return folder;
+}
+
+EngineInstall::~EngineInstall() {
+    if (m_steamAppId == 0)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(workshopCache()), ignored);
+}
+
+void EngineInstall::addSteam(int items, const Json& worldChanges) {
+    const std::string app = appPath();
+    Copy(Built(L"fixtures\\fakesteam\\libSteamWrapper.dll"), app + "libSteamWrapper.dll");
+    m_steamAppId = NextSteamAppId();
+    std::error_code ignored;
+    std::filesystem::remove_all(Win::toWide(workshopCache()), ignored); // what an earlier run left
+    Json list = Json::array();
+    for (int i = 0; i < items; ++i) {
+        const std::string content = "SteamContent\\" + std::to_string(workshopId(i));
+        WriteTheme(app + content + "\\", workshopTitle(i));
+        list.push_back(WorkshopItem(i, content));
+    }
+    Json world = {{"steamRunning", true},
+                  {"appId", m_steamAppId},
+                  {"personaName", "Tester"},
+                  {"installRoot", app + "SteamInstalled"},
+                  {"items", list}};
+    world.merge_patch(worldChanges);
+    FileIO::WriteBytesAtomic(app + "fake_steam_world.json", world.dump(2));
+    FileIO::WriteBytesAtomic(app + "steam_appid.txt", std::to_string(m_steamAppId));
+}
+
+std::uint64_t EngineInstall::workshopId(int index) {
+    return kFirstWorkshopId + static_cast<std::uint64_t>(index);
+}
+
+std::string EngineInstall::workshopTitle(int index) {
+    return "Workshop Item " + std::to_string(index + 1);
+}
+
+std::string EngineInstall::workshopCache() const {
+    return TempPath() + "SteamWorkshopPreviewCache\\" + std::to_string(m_steamAppId) + "\\";
+}
+
+std::vector<Json> EngineInstall::waitForSteam(const Match& match, std::size_t count, int timeoutMs) const {
+    return RecorderFixture::WaitForEvents({appPath() + "fixture-log"}, match, count, timeoutMs);
 }
 
 void EngineInstall::writeSettings(std::string_view iniText) const {
@@ -94,6 +171,10 @@ std::string EngineInstall::placeDesigner() const {
 
 void EngineInstall::setRendererSettings(const Json& sidecar) const {
     FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
+}
+
+void EngineInstall::setHelperSettings(const Json& sidecar) const {
+    FileIO::WriteBytesAtomic(appPath() + "Res\\Tools\\Steam\\Tollmark.fixture.json", sidecar.dump());
 }
 
 std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
@@ -127,7 +208,8 @@ EngineProcess::~EngineProcess() {
 }
 
 void EndStrays() {
-    for (const char* image : {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe", "Tollmark.exe"})
+    for (const char* image :
+         {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe", "Tollmark.exe"})
         Win::KSystem::KillAppByExeName(image, true);
 }
 
@@ -215,6 +297,13 @@ bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs) {
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+Match SteamCall(std::string_view function) {
+    return [function = std::string(function)](const Json& e) {
+        return e.value("fx", "") == "libSteamWrapper" && e.value("ev", "") == "call" &&
+               e.value("fn", "") == function;
+    };
 }
 
 Match RendererEvent(std::string_view ev) {

@@ -14,6 +14,7 @@
 #include "../../shared/TempFolder.h"
 #include "../../shared/win/RecorderFixture.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // Stages the programs (the workshop helper among them), AppData\Themes\ and a theme
     // "Default"; settings.ini gets AutoRun=0 so that no test writes the machine's autorun value.
     EngineInstall();
+    // Removes the Workshop cache of the staged Steam.
+    ~EngineInstall();
     EngineInstall(const EngineInstall&) = delete;
     EngineInstall& operator=(const EngineInstall&) = delete;
 
@@ -62,12 +65,30 @@ public:
                                       int timeoutMs = kWaitMs) const;
     std::vector<Json> waitForWatcher(const Match& match, std::size_t count = 1,
                                      int timeoutMs = kWaitMs) const;
+    // The workshop helper stand-in's settings (its sidecar), read at its start.
+    void setHelperSettings(const Json& sidecar) const;
     // The workshop helper's log (Res\Tools\Steam\Tollmark.exe).
-    std::vector<Json> waitForHelper(const Match& match, std::size_t count = 1,
-                                    int timeoutMs = kWaitMs) const;
+    std::vector<Json> waitForHelper(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
+
+    // Steam for this program: the wrapper stand-in libSteamWrapper.dll beside the engine, a world
+    // where Steam runs with `items` Workshop items tagged "LiveWallpaper" (the first the newest),
+    // each with a content folder holding a theme named by its title, installs going below the
+    // test's folder, and steam_appid.txt naming the world's app id, one of its own per install.
+    // worldChanges are merged into the world file (a JSON merge patch). Without this call no
+    // library is staged and the engine finds Steam absent.
+    void addSteam(int items, const Json& worldChanges = Json::object());
+    std::uint32_t steamAppId() const { return m_steamAppId; }
+    // The id and title of the item at that index, as addSteam made them.
+    static std::uint64_t workshopId(int index);
+    static std::string workshopTitle(int index);
+    // "%TEMP%\SteamWorkshopPreviewCache\<app id>\": the app's Workshop cache, removed at the end.
+    std::string workshopCache() const;
+    // The wrapper stand-in's log: every call and callback.
+    std::vector<Json> waitForSteam(const Match& match, std::size_t count = 1, int timeoutMs = kWaitMs) const;
 
 private:
     TempFolder m_folder;
+    std::uint32_t m_steamAppId = 0; // 0: no Steam staged
 };
 
 class EngineProcess : public RecorderFixture::ChildProcess {
@@ -89,14 +110,17 @@ public:
     bool exitByMenu(int timeoutMs = kWaitMs) const;
 };
 
-// Ends every engine, host, renderer, watcher, workshop helper and designer still running, so that what a failed test left
-// cannot meet the next one.
+// Ends every engine, host, renderer, watcher, workshop helper and designer still running, so that what a
+// failed test left cannot meet the next one.
 void EndStrays();
 
 // The ids of running processes with this image name (any case).
 std::vector<DWORD> ProcessesNamed(std::wstring_view imageName);
 // Waits until none runs; true when none is left.
 bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs = kWaitMs);
+
+// Matches a call of the Steam wrapper stand-in to that export.
+Match SteamCall(std::string_view function);
 
 // Matchers for the renderer stand-in's log.
 Match RendererEvent(std::string_view ev);

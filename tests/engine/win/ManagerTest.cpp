@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "FileIO.h"
 #include "FrmLMVMain.h"
+#include "ManagerInput.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
 #include "win/UniqueHandle.h"
@@ -23,17 +24,6 @@ using namespace std::chrono_literals;
 using namespace EngineFixture;
 using ::testing::HasSubstr;
 
-constexpr wchar_t kManagerClass[] = L"FMTFrmManageThemes";
-
-// The manager's layout in dips from its client area's top left: the Installed list's first card
-// and the cards' pitch (four columns of 258 x 146), and a point of a card clear of the play
-// picture centred on it.
-constexpr int kListLeft = 8;
-constexpr int kListTop = 78;
-constexpr int kCardWidth = 258;
-constexpr int kCardHeight = 146;
-constexpr int kColumns = 4;
-constexpr POINT kOffCentre = {60, 40};
 // The pop-up menu of an item: "Select", "Edit", "Delete", ...
 constexpr int kEditPlace = 2;
 // The monitors drawer, open at the top: the layout choice's centre, and a point of the first
@@ -43,86 +33,6 @@ constexpr POINT kMonitorCard = {68, 63};
 constexpr int kMonitorCardWidth = 250;
 // How long the drawer takes to open by itself once the manager shows, with time to spare.
 constexpr auto kDrawerOpened = 1s;
-
-std::uintptr_t Number(HWND window) {
-    return reinterpret_cast<std::uintptr_t>(window);
-}
-
-// The process's top-level manager window, visible or not as asked; null when none came in time.
-HWND WaitManagerWindow(DWORD pid, bool visible, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-        for (HWND w = FindWindowW(kManagerClass, nullptr); w; w = FindWindowExW(nullptr, w, kManagerClass, nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && (IsWindowVisible(w) != FALSE) == visible)
-                return w;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-// A point of the window's client area, in client pixels, from dips.
-LPARAM ClientPoint(HWND window, int x, int y) {
-    const UINT dpi = GetDpiForWindow(window);
-    const auto pixels = [dpi](int dips) { return static_cast<int>(dips * (dpi ? dpi : 96) / 96); };
-    return MAKELPARAM(pixels(x), pixels(y));
-}
-
-LPARAM CardPoint(HWND manager, int index) {
-    return ClientPoint(manager, kListLeft + index % kColumns * kCardWidth + kOffCentre.x,
-                       kListTop + index / kColumns * kCardHeight + kOffCentre.y);
-}
-
-// Two clicks within the double-click time, as the mouse makes them.
-void DoubleClick(HWND window, LPARAM at) {
-    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window, WM_LBUTTONUP, 0, at);
-    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    PostMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
-void Click(HWND window, LPARAM at) {
-    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
-void PressKey(HWND window, WPARAM key) {
-    PostMessageW(window, WM_KEYDOWN, key, 0);
-    PostMessageW(window, WM_KEYUP, key, 0xC0000000);
-}
-
-void RightClick(HWND window, LPARAM at) {
-    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    PostMessageW(window, WM_RBUTTONUP, 0, at);
-}
-
-// The shown pop-up menu of the process.
-HWND WaitMenuWindow(DWORD pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    do {
-        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w))
-                return w;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-// A renderer (any when pid is 0) told to load the folder.
-Match LoadOf(const std::string& folder, DWORD pid = 0) {
-    return [folder, pid](const Json& e) {
-        return e.value("ev", "") == "copydata" && e.value("cmd", "") == "theme.load" &&
-               e.value("param", "") == folder && (pid == 0 || e.value("pid", 0u) == pid);
-    };
-}
 
 // Makes the theme's date (its theme.json's time) older, so the list's date order is known.
 void Age(const std::string& folder, int hours) {
@@ -247,9 +157,7 @@ TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
     RightClick(manager, CardPoint(manager, 0));
     const HWND menu = WaitMenuWindow(engine->pid());
     ASSERT_TRUE(menu) << "no pop-up menu opened";
-    for (int i = 0; i < kEditPlace; ++i)
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ChooseMenuItem(menu, kEditPlace);
 
     const auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1);
     ASSERT_EQ(starts.size(), 1u);

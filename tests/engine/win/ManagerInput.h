@@ -1,0 +1,116 @@
+// Driving the engine's theme manager from outside, as a user would: its window found by class,
+// clicks and keys posted at places computed from its layout (dips from its client area's top
+// left), the pop-up menus it opens, and what the renderer stand-in was told to load.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "EngineFixture.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace EngineFixture {
+
+inline constexpr wchar_t kManagerClass[] = L"FMTFrmManageThemes";
+
+// The lists' first card and the cards' pitch (four columns of 258 x 146), the same on the
+// Installed and the WorkShop tab, and a point of a card clear of the play picture centred on it.
+inline constexpr int kListLeft = 8;
+inline constexpr int kListTop = 78;
+inline constexpr int kCardWidth = 258;
+inline constexpr int kCardHeight = 146;
+inline constexpr int kColumns = 4;
+inline constexpr POINT kOffCentre = {60, 40};
+
+inline std::uintptr_t Number(HWND window) {
+    return reinterpret_cast<std::uintptr_t>(window);
+}
+
+// The process's top-level manager window, visible or not as asked; null when none came in time.
+inline HWND WaitManagerWindow(DWORD pid, bool visible, int timeoutMs = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        for (HWND w = FindWindowW(kManagerClass, nullptr); w;
+             w = FindWindowExW(nullptr, w, kManagerClass, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && (IsWindowVisible(w) != FALSE) == visible)
+                return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+// A point of the window's client area, in client pixels, from dips.
+inline LPARAM ClientPoint(HWND window, int x, int y) {
+    const UINT dpi = GetDpiForWindow(window);
+    const auto pixels = [dpi](int dips) { return static_cast<int>(dips * (dpi ? dpi : 96) / 96); };
+    return MAKELPARAM(pixels(x), pixels(y));
+}
+
+inline LPARAM CardPoint(HWND manager, int index) {
+    return ClientPoint(manager, kListLeft + index % kColumns * kCardWidth + kOffCentre.x,
+                       kListTop + index / kColumns * kCardHeight + kOffCentre.y);
+}
+
+// Two clicks within the double-click time, as the mouse makes them.
+inline void DoubleClick(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+inline void Click(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+inline void PressKey(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 0);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+}
+
+inline void RightClick(HWND window, LPARAM at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(window, WM_RBUTTONUP, 0, at);
+}
+
+// The shown pop-up menu of the process.
+inline HWND WaitMenuWindow(DWORD pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    do {
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+// Chooses the item at `position` (1 for the first, separators not counted) of the shown menu.
+inline void ChooseMenuItem(HWND menu, int position) {
+    for (int i = 0; i < position; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A renderer (any when pid is 0) told to load the folder.
+inline Match LoadOf(const std::string& folder, DWORD pid = 0) {
+    return [folder, pid](const Json& e) {
+        return e.value("ev", "") == "copydata" && e.value("cmd", "") == "theme.load" &&
+               e.value("param", "") == folder && (pid == 0 || e.value("pid", 0u) == pid);
+    };
+}
+
+} // namespace EngineFixture
