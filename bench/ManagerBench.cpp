@@ -110,7 +110,7 @@ public:
     }
 
     void SetTheme(const std::string&, int) override {}
-    void CloseThemeByMonIndex(int) override {}
+    void CloseThemeByMonIndex(int, std::function<void()>) override {}
     void LoadAllMonitorsTheme() override {}
     void CreateWallpaper() override {}
     void DownloadMoreThemes() override {}
@@ -120,7 +120,7 @@ public:
     void OpenFolder(const std::string&) override {}
     void EditTheme(const std::string&) override {}
     void RecycleFolder(const std::string&) override {}
-    bool ExportTheme(const ThemeItems::ActionTarget&) override { return false; }
+    void ExportTheme(const ThemeItems::ActionTarget&, std::function<void(bool)>) override {}
     void RunInBackground(std::function<void()> work) override {
         m_workers.emplace_back([this, work = std::move(work)] {
             m_timings.scanStart = Clock::now();

@@ -28,7 +28,8 @@ public:
 
     // The engine.
     virtual void SetTheme(const std::string& folder, int monitor) = 0;
-    virtual void CloseThemeByMonIndex(int monitor) = 0;
+    // closed runs on the main thread once the monitor's theme is closed.
+    virtual void CloseThemeByMonIndex(int monitor, std::function<void()> closed) = 0;
     virtual void LoadAllMonitorsTheme() = 0;
     virtual void CreateWallpaper() = 0;    // the designer without arguments
     virtual void DownloadMoreThemes() = 0; // the tray's "Download Wallpaper..."
@@ -49,8 +50,9 @@ public:
     virtual void EditTheme(const std::string& folder) = 0;
     virtual void RecycleFolder(const std::string& folder) = 0;
     // Packs the theme folder into the packages folder with its preview beside and opens that
-    // folder; false when no package was written.
-    virtual bool ExportTheme(const ThemeItems::ActionTarget& target) = 0;
+    // folder, off the main thread (a theme can be large); done runs on the main thread, with
+    // false when no package was written.
+    virtual void ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool written)> done) = 0;
     // Runs work off the main thread; what it hands back must come through the dispatcher.
     virtual void RunInBackground(std::function<void()> work) = 0;
     // The thumbnail of an item (made once from its picture and stored beside it), decoded; done

@@ -122,8 +122,12 @@ std::optional<ThemeItems::ActionTarget> TFrmManageThemes::Impl::existingTarget(c
 
 void TFrmManageThemes::Impl::exportCard(const ThemeCard& card) {
     const auto target = existingTarget(card);
-    if (target && !host.ExportTheme(*target))
-        tell(FormatOne(KLang::lang("No package was written for %s"), target->folder));
+    if (!target)
+        return;
+    host.ExportTheme(*target, [this, alive = form.token(), folder = target->folder](bool written) {
+        if (alive.isAlive() && !written)
+            tell(FormatOne(KLang::lang("No package was written for %s"), folder));
+    });
 }
 
 void TFrmManageThemes::Impl::openCardFolder(const ThemeCard& card) {

@@ -106,10 +106,11 @@ void TFrmManageThemes::Impl::monitorClicked(int index) {
     mvMonitors->hide();
 }
 
-// The drawer is rebuilt after the click, whose button goes with it.
+// The drawer is rebuilt once the theme is closed, and after the click, whose button goes with it.
 void TFrmManageThemes::Impl::clearMonitor(int monitor) {
-    host.CloseThemeByMonIndex(monitor);
-    dispatcher.post(form.token(), [this] { UpdatelistMonitor(); });
+    host.CloseThemeByMonIndex(monitor, [this, alive = form.token()] {
+        dispatcher.post(alive, [this] { UpdatelistMonitor(); });
+    });
 }
 
 // Saved at once, with the default the settings are read with: a choice must survive a crash,

@@ -31,8 +31,11 @@ void ManagerHostWin::SetTheme(const std::string& folder, int monitor) {
     m_engine.enqueue([player = &m_engine.player, folder, monitor] { player->SetTheme(folder, monitor, false); });
 }
 
-void ManagerHostWin::CloseThemeByMonIndex(int monitor) {
-    m_engine.enqueue([player = &m_engine.player, monitor] { player->CloseThemeByMonIndex(monitor); });
+void ManagerHostWin::CloseThemeByMonIndex(int monitor, std::function<void()> closed) {
+    m_engine.enqueue([player = &m_engine.player, monitor, closed = std::move(closed)] {
+        player->CloseThemeByMonIndex(monitor);
+        closed();
+    });
 }
 
 void ManagerHostWin::LoadAllMonitorsTheme() {
@@ -89,11 +92,13 @@ void ManagerHostWin::RecycleFolder(const std::string& folder) {
     RunInBackground([folder] { KFiles::myRemoveDir(folder); });
 }
 
-bool ManagerHostWin::ExportTheme(const ThemeItems::ActionTarget& target) {
-    if (!PackTheme(target, uCfg::PackagedPath))
-        return false;
-    KFiles::OpenFile(uCfg::PackagedPath, true);
-    return true;
+void ManagerHostWin::ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool written)> done) {
+    RunInBackground([target, packaged = uCfg::PackagedPath, done = std::move(done), &dispatcher = m_dispatcher] {
+        const bool written = PackTheme(target, packaged).has_value();
+        if (written)
+            KFiles::OpenFile(packaged, true);
+        dispatcher.post([done, written] { done(written); });
+    });
 }
 
 void ManagerHostWin::RunInBackground(std::function<void()> work) {

@@ -47,7 +47,7 @@ public:
     void endBackgroundWork();
 
     void SetTheme(const std::string& folder, int monitor) override;
-    void CloseThemeByMonIndex(int monitor) override;
+    void CloseThemeByMonIndex(int monitor, std::function<void()> closed) override;
     void LoadAllMonitorsTheme() override;
     void CreateWallpaper() override;
     void DownloadMoreThemes() override;
@@ -58,7 +58,7 @@ public:
     void OpenFolder(const std::string& folder) override;
     void EditTheme(const std::string& folder) override;
     void RecycleFolder(const std::string& folder) override;
-    bool ExportTheme(const ThemeItems::ActionTarget& target) override;
+    void ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool written)> done) override;
     void RunInBackground(std::function<void()> work) override;
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override;
 

@@ -65,6 +65,8 @@ public:
     // The visible captions of each pop-up menu shown; the answer is the item captioned choose.
     std::vector<std::vector<std::string>> menus;
     std::string choose;
+    // What runs once each closing asked for has been done, in order.
+    std::vector<std::function<void()>> themesClosed;
     // Runs while a pop-up menu shows (timers and posts run then too).
     std::function<void()> whileMenuShows;
 
@@ -79,8 +81,9 @@ public:
     void SetTheme(const std::string& folder, int monitor) override {
         calls.push_back("SetTheme " + folder + " " + std::to_string(monitor));
     }
-    void CloseThemeByMonIndex(int monitor) override {
+    void CloseThemeByMonIndex(int monitor, std::function<void()> closed) override {
         calls.push_back("CloseTheme " + std::to_string(monitor));
+        themesClosed.push_back(std::move(closed));
     }
     void LoadAllMonitorsTheme() override { calls.push_back("LoadAllMonitorsTheme"); }
     void CreateWallpaper() override { calls.push_back("CreateWallpaper"); }
@@ -105,9 +108,9 @@ public:
     void OpenFolder(const std::string& folder) override { calls.push_back("OpenFolder " + folder); }
     void EditTheme(const std::string& folder) override { calls.push_back("EditTheme " + folder); }
     void RecycleFolder(const std::string& folder) override { calls.push_back("RecycleFolder " + folder); }
-    bool ExportTheme(const ThemeItems::ActionTarget& target) override {
+    void ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool)> done) override {
         calls.push_back("ExportTheme " + target.folder + " " + target.name);
-        return exportWrites;
+        done(exportWrites);
     }
     void RunInBackground(std::function<void()> work) override { background.push_back(std::move(work)); }
     void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override {

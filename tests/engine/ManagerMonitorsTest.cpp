@@ -107,7 +107,12 @@ TEST_F(ManagerMonitorsTest, RemovingAMonitorsWallpaperClosesItAndRebuildsTheDraw
     kit::Control& clear = *Monitors().item(1)->findStyleResource("btclear");
     Window().click(Centre(clear));
     EXPECT_EQ(TakeCalls(), (Lines{"CloseTheme 1"}));
+    dispatcher.processPending();
+    EXPECT_TRUE(PartVisible(*Monitors().item(1), "btclear")) << "rebuilt before the theme was closed";
+
     uCfg::MonitorThemeArray[1] = {};
+    ASSERT_EQ(host.themesClosed.size(), 1u);
+    host.themesClosed[0]();
     dispatcher.processPending();
     ASSERT_EQ(Monitors().count(), 2);
     EXPECT_FALSE(PartVisible(*Monitors().item(1), "btclear"));
