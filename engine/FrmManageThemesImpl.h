@@ -86,7 +86,6 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     std::string getWorkshopItemNameById(std::string_view id) const;
     std::map<std::string, std::string> downloadingTitles(const std::vector<ThemeItems::SubscribedItem>& items) const;
     void UpdatePreviewById(std::string_view id);
-    WorkshopCard* selectedWsCard() const;
     void subscribe(WorkshopCard& card);
     void unsubscribe(WorkshopCard& card);
     void openItemPage(const std::string& id);
@@ -269,6 +268,11 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     std::string searchHintWS;
     std::vector<std::string> workshopSubscribedItemSl;
     std::map<std::string, WorkshopCard*> wsItemDic; // the listed cards (not owned) by id
+    // The item the WorkShop menu was opened on, by id: a page shown while the menu was open
+    // replaced its card, not the item.
+    std::string menuWsId;
+    // The page whose result the list shows; the page asked for next goes back to it on a failure.
+    int shownPageWS = 1;
     WorkshopCard* hoveredWsCard = nullptr;          // not owned: checked through hoveredWsAlive
     kit::AliveToken hoveredWsAlive;
 };

@@ -82,10 +82,6 @@ void TFrmManageThemes::Impl::UpdatePreviewById(std::string_view id) {
 
 // ---- the items
 
-WorkshopCard* TFrmManageThemes::Impl::selectedWsCard() const {
-    return static_cast<WorkshopCard*>(lboxWS->selected());
-}
-
 void TFrmManageThemes::Impl::subscribe(WorkshopCard& card) {
     host.Subscribe(card.id());
     card.setSubscribed(true);
@@ -136,6 +132,7 @@ void TFrmManageThemes::Impl::WsButtonClicked(WorkshopCard& card, WorkshopButton 
 // ---- the pop-up menu and the mouse
 
 void TFrmManageThemes::Impl::prepareWsMenu(const WorkshopCard& card) {
+    menuWsId = card.id();
     pmws.setVisible(kMiSubscribe, !card.isSubscribed());
     pmws.setVisible(kMiUnSubscribe, card.isSubscribed());
 }
@@ -145,17 +142,21 @@ void TFrmManageThemes::Impl::runWsMenuItem(kit::MenuItem::Id id) {
         refreshWorkshop();
         return;
     }
-    WorkshopCard* card = selectedWsCard();
-    if (!card)
+    const auto listed = wsItemDic.find(menuWsId);
+    WorkshopCard* card = listed != wsItemDic.end() ? listed->second : nullptr;
+    if (id == kMiComment) {
+        openItemPage(menuWsId);
+    } else if (isIniting || kStrings::Trim(menuWsId).empty()) {
         return;
-    if (id == kMiComment)
-        openItemPage(card->id());
-    else if (isIniting || kStrings::Trim(card->id()).empty())
-        return;
-    else if (id == kMiSubscribe)
-        subscribe(*card);
-    else if (id == kMiUnSubscribe)
-        unsubscribe(*card);
+    } else if (id == kMiSubscribe) {
+        host.Subscribe(menuWsId);
+        if (card)
+            card->setSubscribed(true);
+    } else if (id == kMiUnSubscribe) {
+        host.Unsubscribe(menuWsId);
+        if (card)
+            card->setSubscribed(false);
+    }
 }
 
 void TFrmManageThemes::Impl::WsCardPressed(WorkshopCard& card, const kit::MouseEvent& e) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -105,19 +106,34 @@ void TFrmManageThemes::Impl::DoOnWorkshopQueryCompleted(const KSteamData::QueryP
         }));
     }
     rebuildListWS(page.items, page.page);
+    requestVisibleWsThumbnails();
     // A cached page is shown while the live one is still coming.
     if (!cached)
         showLoading(*aniLoading, false);
 }
 
 void TFrmManageThemes::Impl::queryFailed() {
+    // Paging goes on from the page still shown.
+    currentPageIndex = shownPageWS;
     showLoading(*aniLoading, false);
     lbHintWS->setVisible(true);
     lbHintWS->setText(KLang::lang("Unable to load the Workshop page"));
 }
 
 void TFrmManageThemes::Impl::rebuildListWS(const KJson::Json& results, int page) {
+    // Whatever fails below, the list takes input and layout again.
+    struct EndRebuild {
+        Impl& impl;
+        ~EndRebuild() {
+            impl.lboxWS->endUpdate();
+            impl.isInitingWS = false;
+        }
+    };
     isInitingWS = true;
+    lboxWS->beginUpdate();
+    const EndRebuild rebuilt{*this};
+    // A result shows its own page (a late one too); the page bar and paging follow it.
+    shownPageWS = currentPageIndex = page;
     std::vector<ThemeItems::TItemInfo> entries;
     if (results.is_array())
         for (const KJson::Json& result : results)
@@ -126,7 +142,6 @@ void TFrmManageThemes::Impl::rebuildListWS(const KJson::Json& results, int page)
     if (!sortByPopular)
         ThemeItems::Sort(entries, WSSortBy);
     hoveredWsCard = nullptr;
-    lboxWS->beginUpdate();
     lboxWS->clear();
     wsItemDic.clear();
     const WorkshopPages::Paging paging =
@@ -148,9 +163,6 @@ void TFrmManageThemes::Impl::rebuildListWS(const KJson::Json& results, int page)
         auto& added = static_cast<WorkshopCard&>(lboxWS->addItem(std::move(card)));
         wsItemDic.emplace(added.id(), &added);
     }
-    lboxWS->endUpdate();
-    isInitingWS = false;
-    requestVisibleWsThumbnails();
 }
 
 WorkshopCardTexts TFrmManageThemes::Impl::cardTexts() const {

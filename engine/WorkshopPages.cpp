@@ -27,8 +27,12 @@ std::int64_t Int64Member(const KJson::Json& node, std::string_view name, std::in
     if (member->is_number_integer())
         return member->is_number_unsigned() ? static_cast<std::int64_t>(member->get<std::uint64_t>())
                                             : member->get<std::int64_t>();
-    if (member->is_number_float())
-        return static_cast<std::int64_t>(member->get<double>());
+    if (member->is_number_float()) {
+        // Casting a double outside the range (or NaN) is undefined: a page file may hold anything.
+        const double value = member->get<double>();
+        constexpr double kLimit = 9.2e18;
+        return value > -kLimit && value < kLimit ? static_cast<std::int64_t>(value) : def;
+    }
     const std::string text = kStrings::Trim(KJson::ValueText(*member));
     std::int64_t value = def;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

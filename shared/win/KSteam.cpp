@@ -7,6 +7,8 @@
 #include "win/SteamLibrary.h"
 #include "win/WideText.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -74,7 +76,8 @@ void STEAM_WRAPPER_CALL OnQueryCompleted(std::uint64_t query, std::int32_t resul
         page.resultCode = result;
         // A failed query keeps the last good total: the list it was shown with stays valid.
         if (!page.failed()) {
-            Unit().WorkshopItemAllCount = static_cast<int>(totalMatching);
+            Unit().WorkshopItemAllCount =
+                static_cast<int>(std::min<std::uint32_t>(totalMatching, std::numeric_limits<int>::max()));
             page.items = ReadResults(*inner.library, query, numReturned);
         }
         inner.library->SteamUGC_ReleaseQueryUGCRequest(query);

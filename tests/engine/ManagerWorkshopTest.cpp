@@ -218,6 +218,44 @@ TEST_F(ManagerWorkshopTest, PagingThroughAHundredAndTwentyItems) {
     EXPECT_EQ(LastQuery().query.page, 2);
 }
 
+// Paging goes on from the page the list shows: a failed page does not count as shown, and a
+// late answer shows its own page, with the bar and Prev/Next following it.
+TEST_F(ManagerWorkshopTest, PagingFollowsThePageShownAfterFailedAndLateAnswers) {
+    OpenWithSteam(true);
+    host.Answer(0, Page(1, Results(1000, 50)), 120);
+    host.Answer(1, FailedPage(2), 0); // the prefetch
+
+    Window().click(Centre(Find("btNext")));
+    ASSERT_EQ(LastQuery().query.page, 2);
+    host.Answer(LastIndex(), FailedPage(2), 0);
+    Advance(1000); // clicks apart, not a double click
+    Window().click(Centre(Find("btNext")));
+    EXPECT_EQ(LastQuery().query.page, 2) << "the failed page was skipped";
+
+    const std::size_t pageTwo = LastIndex();
+    Advance(1000);
+    Window().click(Centre(Find("btNext")));
+    ASSERT_EQ(LastQuery().query.page, 3);
+    host.Answer(LastIndex(), FailedPage(3), 0);
+    host.Answer(pageTwo, Page(2, Results(1050, 50)), 120); // late
+    EXPECT_EQ(Hint(), "Showing 51-100 of 120 entries");
+    EXPECT_EQ(Find<kit::SpeedButton>("btPage2").textSettings().font.size, 14);
+    EXPECT_NE(Find<kit::SpeedButton>("btPage3").textSettings().font.size, 14);
+    Advance(1000);
+    Window().click(Centre(Find("btNext")));
+    EXPECT_EQ(LastQuery().query.page, 3);
+}
+
+// The live page replacing the cached one while the menu is open keeps the choice on its item.
+TEST_F(ManagerWorkshopTest, AMenuChoiceActsOnItsItemWhenThePageWasShownAgainMeanwhile) {
+    WritePageFile(1, Results(100, 3));
+    OpenWithSteam(true);
+    host.whileMenuShows = [this] { host.Answer(0, Page(1, Results(100, 3)), 3); };
+    ChooseFromMenu(WsCard("101"), "Subscribe");
+    EXPECT_EQ(TakeCalls(), (Lines{"Subscribe 101"}));
+    EXPECT_TRUE(PartVisible(WsCard("101"), "imgcheck"));
+}
+
 TEST_F(ManagerWorkshopTest, ANewSearchOrSortGoesBackToPageOne) {
     OpenWithSteam(true);
     host.Answer(0, Page(1, Results(1000, 50)), 120);

@@ -94,6 +94,11 @@ TEST(WorkshopPagesTest, AQueryResultBecomesAnEntryWithItsDefaults) {
     const ThemeItems::TItemInfo bare = WorkshopPages::ItemOf(KJson::Json::parse(R"({"id": 9})"));
     EXPECT_EQ(bare.name, "9");
     EXPECT_EQ(WorkshopPages::ItemOf(KJson::Json::object()).steamID, "0");
+
+    // A page file may hold numbers no date or size can be: they count as missing.
+    const ThemeItems::TItemInfo huge = WorkshopPages::ItemOf(KJson::Json::parse(R"({"size": 1e300, "dt": -1e300})"));
+    EXPECT_EQ(huge.size, 0);
+    EXPECT_DOUBLE_EQ(huge.dt, KDateTime::EpochDate2TDateTime(0));
 }
 
 TEST(WorkshopPagesTest, SteamAddresses) {
