@@ -15,8 +15,6 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include <winhttp.h>
-
 #include "FileIO.h"
 #include "win/WideText.h"
 
@@ -25,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <winhttp.h>
 
 namespace FakeServices {
 
@@ -53,10 +52,12 @@ inline std::string Url(std::string_view role, std::string_view path) {
 struct Response {
     bool received = false; // a status line arrived: false when the connection failed or closed first
     int status = 0;
-    std::string headers;   // the raw header block, lines ending in CRLF
+    std::string headers; // the raw header block, lines ending in CRLF
     std::string body;
     bool complete = false; // the whole body arrived as announced
-    bool hasHeader(std::string_view nameAndValue) const { return headers.find(nameAndValue) != std::string::npos; }
+    bool hasHeader(std::string_view nameAndValue) const {
+        return headers.find(nameAndValue) != std::string::npos;
+    }
 };
 
 namespace Detail {
@@ -92,8 +93,8 @@ inline Response Send(int port, std::string_view method, std::string_view path, s
     Response response;
     Internet session(WinHttpOpen(L"FakeServicesTest", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                  WINHTTP_NO_PROXY_BYPASS, 0));
-    Internet connection(session ? WinHttpConnect(session.get(), L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0)
-                                : nullptr);
+    Internet connection(
+        session ? WinHttpConnect(session.get(), L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0) : nullptr);
     Internet request(connection ? WinHttpOpenRequest(connection.get(), Win::toWide(method).c_str(),
                                                      Win::toWide(path).c_str(), nullptr, WINHTTP_NO_REFERER,
                                                      WINHTTP_DEFAULT_ACCEPT_TYPES, 0)
@@ -114,8 +115,8 @@ inline Response Send(int port, std::string_view method, std::string_view path, s
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     response.status = static_cast<int>(status);
     size = 0;
-    WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
-                        WINHTTP_NO_HEADER_INDEX);
+    WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
+                        &size, WINHTTP_NO_HEADER_INDEX);
     std::wstring headers(size / sizeof(wchar_t), L'\0');
     if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
                             headers.data(), &size, WINHTTP_NO_HEADER_INDEX))
@@ -124,7 +125,9 @@ inline Response Send(int port, std::string_view method, std::string_view path, s
     return response;
 }
 
-inline Response Get(std::string_view role, std::string_view path) { return Send(Port(role), "GET", path); }
+inline Response Get(std::string_view role, std::string_view path) {
+    return Send(Port(role), "GET", path);
+}
 
 // Queues replies for a site and path (see fake_services.py for the members of a reply); with
 // repeat the last one stays once the others are used. False when the stand-in refused the rule.
@@ -142,6 +145,8 @@ inline std::vector<Json> Log(int since = 0) {
 }
 
 // Forgets every rule and record, so that a test starts from the routes' own replies.
-inline bool Reset() { return Send(Port("admin"), "POST", "/_fixture/reset").status == 200; }
+inline bool Reset() {
+    return Send(Port("admin"), "POST", "/_fixture/reset").status == 200;
+}
 
 } // namespace FakeServices

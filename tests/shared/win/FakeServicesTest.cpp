@@ -37,10 +37,12 @@ std::vector<std::string> EntryNames(const std::string& archive) {
 // The size GDI+ decodes a JPEG to; 0 x 0 when it cannot.
 std::pair<UINT, UINT> JpegSize(const std::string& bytes) {
     Win::GdiplusSession gdiplus;
-    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    IStream* stream =
+        SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
     Gdiplus::Bitmap bitmap(stream);
     const bool ok = bitmap.GetLastStatus() == Gdiplus::Ok;
-    const std::pair<UINT, UINT> size = ok ? std::pair(bitmap.GetWidth(), bitmap.GetHeight()) : std::pair(0u, 0u);
+    const std::pair<UINT, UINT> size =
+        ok ? std::pair(bitmap.GetWidth(), bitmap.GetHeight()) : std::pair(0u, 0u);
     stream->Release();
     return size;
 }
@@ -50,7 +52,8 @@ TEST_F(FakeServicesTest, PackagesArriveWholeWithTheirLength) {
     ASSERT_EQ(sea.status, 200);
     EXPECT_TRUE(sea.complete);
     EXPECT_TRUE(sea.hasHeader("Content-Length: " + std::to_string(sea.body.size()) + "\r\n")) << sea.headers;
-    EXPECT_EQ(EntryNames(sea.body), (std::vector<std::string>{"theme.json", "preview.jpg", "preview_thumb.jpg"}));
+    EXPECT_EQ(EntryNames(sea.body),
+              (std::vector<std::string>{"theme.json", "preview.jpg", "preview_thumb.jpg"}));
     const auto reader = ZipArchive::Reader::Open(sea.body);
     ASSERT_TRUE(reader);
     EXPECT_EQ(JpegSize(*reader->read(reader->entries()[1])), std::pair(320u, 180u));
@@ -77,7 +80,8 @@ TEST_F(FakeServicesTest, ScriptedRepliesComeInTurn) {
     const std::string package = FakeServices::Get("service", "/download/files/Sea_Theme.zip").body;
     const std::string path = "/download/files/Sea_Theme.zip";
     ASSERT_TRUE(FakeServices::AddRule(
-        "service", path, {{{"status", 404}, {"body", "gone"}}, {{"drop", true}}, {{"no-length", true}}, {{"empty", true}}}));
+        "service", path,
+        {{{"status", 404}, {"body", "gone"}}, {{"drop", true}}, {{"no-length", true}}, {{"empty", true}}}));
 
     const auto missing = FakeServices::Get("service", path);
     EXPECT_EQ(missing.status, 404);
@@ -137,7 +141,8 @@ TEST_F(FakeServicesTest, UploadsAreRecordedPartByPart) {
     TempFolder folder;
     const std::string file = folder / "Sea_Theme.zip";
     // Line breaks and a boundary-like line inside the content must not split the part.
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, std::string("line one\r\n--boundary-like\r\n\0\xFF binary\r\n", 38)));
+    ASSERT_TRUE(
+        FileIO::WriteBytesAtomic(file, std::string("line one\r\n--boundary-like\r\n\0\xFF binary\r\n", 38)));
 
     const std::string reply = Win::KHttpUpload::KUploadFileToQuorvel(
         "lumivo", file, FakeServices::Url("service", "/download/reg/add_file.php"));
@@ -151,8 +156,11 @@ TEST_F(FakeServicesTest, UploadsAreRecordedPartByPart) {
     ASSERT_EQ(form.size(), 3u) << form.dump();
     EXPECT_EQ(form[0], (Json{{"name", "app"}, {"value", "lumivo"}}));
     EXPECT_EQ(form[1]["name"], "subdir");
-    EXPECT_EQ(form[2], (Json{{"name", "file"}, {"filename", "Sea_Theme.zip"}, {"size", 38},
-                              {"sha256", "a25190ee282701423c20bdde46b991d65ab3db214a2cedec1f49a77f4c3aadd0"}}));
+    EXPECT_EQ(form[2],
+              (Json{{"name", "file"},
+                    {"filename", "Sea_Theme.zip"},
+                    {"size", 38},
+                    {"sha256", "a25190ee282701423c20bdde46b991d65ab3db214a2cedec1f49a77f4c3aadd0"}}));
 
     const std::vector<std::string> fields = {"title=Sea", "tid=11", "uploader=unknown"};
     EXPECT_EQ(Win::KHttpUpload::KPostUrl(FakeServices::Url("service", "/download/reg/add_item.php"), &fields),
@@ -181,6 +189,34 @@ TEST_F(FakeServicesTest, UpdateTextChecksItsTimeStamp) {
     EXPECT_EQ(log[0]["problems"], Json::array());
     EXPECT_EQ(log[1]["site"], "update_cn");
     EXPECT_EQ(log[2]["problems"], Json{"t is not 17 digits"});
+}
+
+// The weather API answers the key it knows and flags query keys sent out of their order.
+TEST_F(FakeServicesTest, WeatherChecksKeyAndQueryOrder) {
+    const std::string key = "apikey=Qw7Hn2Bv9Kp4Xz6Lm1Tc8Rj3Fy5Gd0Es";
+    const auto city =
+        FakeServices::Get("weather", "/locations/v1/cities/ipaddress.json?q=203.0.113.7&details=true&" + key +
+                                         "&language=en-us");
+    EXPECT_EQ(Json::parse(city.body, nullptr, false).value("Key", ""), "351409");
+    const std::string daily = "/forecasts/v1/daily/15day/351409.json";
+    ASSERT_TRUE(FakeServices::AddRule("weather", daily, {{{"days", 3}}}));
+    const auto forecast =
+        FakeServices::Get("weather", daily + "?" + key + "&details=true&language=en-us&metric=true");
+    const Json days = Json::parse(forecast.body, nullptr, false)["DailyForecasts"];
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[2]["EpochDate"].get<long long>() - days[0]["EpochDate"].get<long long>(), 2 * 86400);
+    EXPECT_EQ(days[2]["Date"], "2024-03-03T07:00:00-08:00");
+
+    FakeServices::Get("weather", "/currentconditions/v1/351409.json?details=true&" + key + "&language=en-us");
+    EXPECT_EQ(FakeServices::Get("weather",
+                                "/currentconditions/v1/351409.json?apikey=wrong&details=true&language=en-us")
+                  .status,
+              401);
+    const auto log = FakeServices::Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0]["problems"], Json::array());
+    EXPECT_EQ(log[1]["problems"], Json::array());
+    EXPECT_EQ(log[2]["problems"].size(), 1u) << log[2].dump();
 }
 
 } // namespace
