@@ -34,8 +34,8 @@ std::vector<std::string> EntryNames(const std::string& archive) {
     return names;
 }
 
-// The size GDI+ decodes a JPEG to; 0 x 0 when it cannot.
-std::pair<UINT, UINT> JpegSize(const std::string& bytes) {
+// The size GDI+ decodes a picture to; 0 x 0 when it cannot.
+std::pair<UINT, UINT> PictureSize(const std::string& bytes) {
     Win::GdiplusSession gdiplus;
     IStream* stream =
         SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
@@ -56,8 +56,8 @@ TEST_F(FakeServicesTest, PackagesArriveWholeWithTheirLength) {
               (std::vector<std::string>{"theme.json", "preview.jpg", "preview_thumb.jpg"}));
     const auto reader = ZipArchive::Reader::Open(sea.body);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(JpegSize(*reader->read(reader->entries()[1])), std::pair(320u, 180u));
-    EXPECT_EQ(JpegSize(*reader->read(reader->entries()[2])), std::pair(160u, 90u));
+    EXPECT_EQ(PictureSize(*reader->read(reader->entries()[1])), std::pair(320u, 180u));
+    EXPECT_EQ(PictureSize(*reader->read(reader->entries()[2])), std::pair(160u, 90u));
 
     const auto rain = FakeServices::Get("service", "/download/files/Rain_Particle.zip");
     EXPECT_EQ(EntryNames(rain.body), std::vector<std::string>{"item.json"});
@@ -73,6 +73,17 @@ TEST_F(FakeServicesTest, PackagesArriveWholeWithTheirLength) {
     const auto page = FakeServices::Get("service", "/download/index.php?cg=11&q=sea");
     EXPECT_NE(page.body.find("<a href=\"/download/files/Sea_Theme.zip\">Sea Theme</a>"), std::string::npos);
     EXPECT_EQ(page.body.find("Evil.zip"), std::string::npos);
+}
+
+TEST_F(FakeServicesTest, GenericEndpointsAnswerAsTheProgramsExpect) {
+    EXPECT_EQ(FakeServices::Get("service", "/weather/ip.php").body, "203.0.113.7");
+    EXPECT_EQ(PictureSize(FakeServices::Get("service", "/static/pic.png").body), std::pair(4u, 4u));
+    const auto moved = FakeServices::Get("service", "/redirect?to=/weather/ip.php");
+    EXPECT_EQ(moved.status, 302);
+    EXPECT_TRUE(moved.hasHeader("Location: /weather/ip.php\r\n")) << moved.headers;
+    const auto missing = FakeServices::Get("service", "/status/404");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_NE(missing.body, "");
 }
 
 // Each request takes the next scripted reply; the route answers again once they are used.
