@@ -36,16 +36,24 @@ function(lumivo_warnings target)
 endfunction()
 
 # One test program = one CTest entry; the XML report feeds the case count of tools/test.
+# SERVICES: the program runs inside the loopback web services stand-in, which starts before it,
+# hands it its ports file (FAKE_SERVICES_PORTS) and ends with it, also when it fails or is killed.
 function(lumivo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVICES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   lumivo_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   if(WIN32)
     target_link_libraries(${name} PRIVATE lumivo_manifest)
   endif()
+  set(command ${name})
+  if(ARG_SERVICES)
+    set(command ${PROJECT_SOURCE_DIR}/fixtures/services/fake_services.py
+        --ports-file test-services/${name}.ports.json --log test-services/${name}.jsonl --
+        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+  endif()
   # Relative report path: the same text serves the native run and the Windows program under Wine.
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:test-reports/${name}.xml
+  add_test(NAME ${name} COMMAND ${command} --gtest_output=xml:test-reports/${name}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   if(WIN32)
