@@ -74,8 +74,15 @@ void TFrmManageThemes::Impl::PlayClicked(ThemeCard& card) {
     if (isIniting || !HasFolder(card))
         return;
     curPlayItemFolderName = card.entry().folderPath;
+    playClickedMs = form.services().clock.milliseconds();
     card.setPlayShown(false);
     host.SetTheme(curPlayItemFolderName, curMonitorIndex);
+}
+
+// A double click whose first click was on the play picture: that click applied the theme already.
+bool TFrmManageThemes::Impl::playJustApplied(const ThemeCard& card) const {
+    return kStrings::eq(card.entry().folderPath, curPlayItemFolderName) &&
+           form.services().clock.milliseconds() - playClickedMs <= form.services().input.doubleClickMs;
 }
 
 void TFrmManageThemes::Impl::CardHovered(ThemeCard& card) {

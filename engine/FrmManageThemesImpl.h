@@ -163,6 +163,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
         hoveredAlive = {};
     }
     void applyCard(const ThemeCard& card);
+    bool playJustApplied(const ThemeCard& card) const;
     void deleteCard(ThemeCard& card);
     std::optional<ThemeItems::ActionTarget> existingTarget(const ThemeCard& card);
     void exportCard(const ThemeCard& card);
@@ -247,6 +248,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     std::string sortBy = "date";
     int curMonitorIndex = 0;
     std::string curPlayItemFolderName;
+    std::int64_t playClickedMs = 0; // when the play picture last applied, on the services' clock
     ThemeCard* hoveredCard = nullptr; // not owned: checked through hoveredAlive
     kit::AliveToken hoveredAlive;
     // The card the item menu was opened on: its choice acts on that card only, even when the

@@ -105,8 +105,9 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
         scheduleThumbnailCheck();
     };
     list.onItemDblClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
-        if (!isIniting)
-            applyCard(static_cast<ThemeCard&>(item));
+        auto& card = static_cast<ThemeCard&>(item);
+        if (!isIniting && !playJustApplied(card))
+            applyCard(card);
     };
     list.onMouseDown = [this](kit::Control&, kit::MouseEvent& e) { listMouseDown(e); };
     list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) {

@@ -65,6 +65,20 @@ TEST_F(ManagerActionsTest, DoubleClickSelectAndThePlayPictureApplyTheTheme) {
     EXPECT_TRUE(Card("Kept").isPlayShown());
 }
 
+// A double click on the play picture applies once; a later double click on the card again.
+TEST_F(ManagerActionsTest, ADoubleClickOnThePlayPictureAppliesOnce) {
+    Open();
+    Lumivo::ThemeCard& seaCard = Card("Sea");
+    Window().move(Centre(seaCard));
+    ASSERT_TRUE(seaCard.isPlayShown());
+    DoubleClick(*seaCard.findStyleResource("imgPlay"));
+    EXPECT_EQ(TakeCalls(), (Lines{"SetTheme " + sea + " 0"}));
+
+    Advance(1000);
+    DoubleClick(seaCard);
+    EXPECT_EQ(TakeCalls(), (Lines{"SetTheme " + sea + " 0"}));
+}
+
 // A list rebuilt while the item menu shows (a refresh arriving) leaves the choice acting on
 // nothing rather than on whichever item is selected afterwards.
 TEST_F(ManagerActionsTest, AMenuChoiceActsOnlyOnTheItemItWasOpenedOn) {
