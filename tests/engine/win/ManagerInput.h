@@ -100,6 +100,8 @@ inline HWND WaitMenuWindow(DWORD pid) {
 
 // Chooses the item at `position` (1 for the first, separators not counted) of the shown menu.
 inline void ChooseMenuItem(HWND menu, int position) {
+    // A loaded machine can show the menu's window before its tracking loop takes keys.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int i = 0; i < position; ++i)
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
