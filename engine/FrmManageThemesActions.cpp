@@ -23,14 +23,6 @@ constexpr int kKeyF9 = 0x78;
 constexpr int kTagSteam = 1;
 constexpr int kTagSubmittable = 0;
 
-// The question's text with its one "%s" replaced.
-std::string FormatOne(std::string_view pattern, std::string_view value) {
-    std::string text(pattern);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
-
 bool HasFolder(const ThemeCard& card) {
     return !kStrings::Trim(card.entry().folderPath).empty();
 }
@@ -97,8 +89,8 @@ void TFrmManageThemes::Impl::CardHovered(ThemeCard& card) {
 
 void TFrmManageThemes::Impl::deleteCard(ThemeCard& card) {
     const bool steam = card.tag() == kTagSteam;
-    const std::string question = steam ? FormatOne(KLang::lang("UnSubscribe \"%s\"?"), card.text())
-                                       : FormatOne(KLang::lang("Remove %s?"), card.text());
+    const std::string question = steam ? kStrings::FormatS(KLang::lang("UnSubscribe \"%s\"?"), {card.text()})
+                                       : kStrings::FormatS(KLang::lang("Remove %s?"), {card.text()});
     const kit::AliveToken alive = card.token();
     if (!ask(question) || !alive.isAlive())
         return;
@@ -133,7 +125,7 @@ void TFrmManageThemes::Impl::exportCard(const ThemeCard& card) {
         return;
     host.ExportTheme(*target, [this, alive = form.token(), folder = target->folder](bool written) {
         if (alive.isAlive() && !written)
-            tell(FormatOne(KLang::lang("No package was written for %s"), folder));
+            tell(kStrings::FormatS(KLang::lang("No package was written for %s"), {folder}));
     });
 }
 

@@ -54,17 +54,8 @@ Paging PagingOf(int page, int shown, int total) {
 }
 
 std::string HintText(std::string_view pattern, const Paging& paging) {
-    std::string text(pattern);
-    std::size_t from = 0;
-    for (const int value : {paging.first, paging.last, paging.total}) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        const std::string number = std::to_string(value);
-        text.replace(at, 2, number);
-        from = at + number.size();
-    }
-    return text;
+    return kStrings::FormatS(pattern, {std::to_string(paging.first), std::to_string(paging.last),
+                                       std::to_string(paging.total)});
 }
 
 std::string CacheFolder(std::string_view tempFolder, std::string_view appId) {

@@ -396,6 +396,19 @@ std::string GetUplevelPath(std::string_view filePath) {
     return std::string(filePath.substr(0, isRoot ? last + 1 : last));
 }
 
+std::string FormatS(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text(pattern);
+    std::size_t from = 0;
+    for (const std::string_view value : values) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
 std::string GetUplevelPathFromFolder(std::string_view folder) {
     if (folder.ends_with('\\'))
         folder.remove_suffix(1);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ std::string UpperFirstChar(std::string_view text);
 std::string RepeatStr(std::string_view text, int n);
 std::string GetUplevelPath(std::string_view filePath);
 std::string GetUplevelPathFromFolder(std::string_view folder);
+// Each "%s" of the pattern, in turn, replaced by the next value; "%s" left over stay, values
+// left over are dropped (a translation may use fewer).
+std::string FormatS(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // --- Whole-text files and streams
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Ansi };
