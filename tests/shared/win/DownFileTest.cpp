@@ -101,7 +101,7 @@ TEST_F(DownFileTest, APackageArrivesWithProgressAndBecomesANewThemeFolder) {
     EXPECT_GE(fs::last_write_time(PathOf(theme + "theme.json")), started - std::chrono::seconds(2));
     EXPECT_TRUE(fs::is_empty(PathOf(m_downloads))) << "the package is removed once unpacked";
 
-    const auto log = FakeServices::Log();
+    const auto log = FakeServices::Log(1); // after the test's own request for the size
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["method"], "GET");
     EXPECT_EQ(log[0]["headers"].value("User-Agent", ""),
