@@ -108,6 +108,18 @@ TEST_F(DownFileTest, APackageArrivesWithProgressAndBecomesANewThemeFolder) {
               "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0)");
 }
 
+// Without a Content-Length the body counts as whole when the chunked reply ends properly.
+TEST_F(DownFileTest, ABodyWithoutALengthIsInstalledWithAnUnknownTotal) {
+    const std::string path = "/download/files/Sea_Theme.zip";
+    ASSERT_TRUE(FakeServices::AddRule("service", path, {{{"no-length", true}}}));
+    const Run run = Download(FakeServices::Url("service", path));
+    ASSERT_TRUE(run.outcome);
+    EXPECT_EQ(run.outcome->result, Result::Installed) << DownloadRow::OutcomeText(*run.outcome);
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_EQ(run.progress.back().second, -1);
+    EXPECT_TRUE(FileIO::FileExists(m_themes + "\\Sea_Theme\\theme.json"));
+}
+
 // Cancelled mid-transfer: no event comes, and neither the partial file nor a theme stays.
 TEST_F(DownFileTest, ACancelledDownloadLeavesNothingBehind) {
     const std::string path = "/download/files/Sea_Theme.zip";
