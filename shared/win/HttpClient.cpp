@@ -83,33 +83,48 @@ bool QueryNumber(HINTERNET request, DWORD which, DWORD& value) {
                                &value, &size, WINHTTP_NO_HEADER_INDEX);
 }
 
-// False when the connection failed before the end of the body.
-// Replies are held in memory; a larger one is refused rather than exhausting it.
-constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 30;
+enum class BodyEnd { Complete, Broken, Stopped };
 
-bool ReadBody(HINTERNET request, std::string& body) {
+BodyEnd ReadBody(HINTERNET request, const std::function<bool(std::string_view)>& piece, std::uint64_t& received) {
+    std::string buffer;
     for (;;) {
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(request, &available))
-            return false;
+            return BodyEnd::Broken;
         if (available == 0)
-            return true;
-        if (available > kMaxBodyBytes - body.size())
-            return false;
-        const std::size_t offset = body.size();
-        body.resize(offset + available);
+            return BodyEnd::Complete;
+        buffer.resize(available);
         DWORD read = 0;
-        if (!WinHttpReadData(request, body.data() + offset, available, &read))
-            return false;
-        body.resize(offset + read);
+        if (!WinHttpReadData(request, buffer.data(), available, &read))
+            return BodyEnd::Broken;
         if (read == 0)
-            return true;
+            return BodyEnd::Complete;
+        received += read;
+        if (piece && !piece(std::string_view(buffer.data(), read)))
+            return BodyEnd::Stopped;
     }
 }
+
+// Replies are held in memory; a larger one is refused rather than exhausting it.
+constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 30;
 
 } // namespace
 
 Reply Send(const Request& request) {
+    std::string body;
+    BodySink sink;
+    sink.piece = [&body](std::string_view piece) {
+        if (piece.size() > kMaxBodyBytes - body.size())
+            return false;
+        body += piece;
+        return true;
+    };
+    Reply reply = Send(request, sink);
+    reply.body = std::move(body);
+    return reply;
+}
+
+Reply Send(const Request& request, const BodySink& sink) {
     Reply reply;
     Target target;
     if (!CrackUrl(request.url, target)) {
@@ -154,14 +169,20 @@ Reply Send(const Request& request) {
         return reply;
     }
     reply.status = static_cast<int>(status);
-    if (!ReadBody(handle.get(), reply.body)) {
-        reply.error = ErrorText("Receiving the reply");
+    DWORD announced = 0;
+    const bool hasLength = QueryNumber(handle.get(), WINHTTP_QUERY_CONTENT_LENGTH, announced);
+    if (sink.begin && !sink.begin(reply.status, hasLength ? std::int64_t{announced} : -1)) {
+        reply.error = "HTTP status " + std::to_string(reply.status);
         return reply;
     }
-    DWORD announced = 0;
-    if (QueryNumber(handle.get(), WINHTTP_QUERY_CONTENT_LENGTH, announced) &&
-        announced != reply.body.size()) {
-        reply.error = "The connection closed after " + std::to_string(reply.body.size()) + " of " +
+    std::uint64_t received = 0;
+    const BodyEnd end = ReadBody(handle.get(), sink.piece, received);
+    if (end != BodyEnd::Complete) {
+        reply.error = end == BodyEnd::Stopped ? "The transfer was stopped" : ErrorText("Receiving the reply");
+        return reply;
+    }
+    if (hasLength && announced != received) {
+        reply.error = "The connection closed after " + std::to_string(received) + " of " +
                       std::to_string(announced) + " bytes";
         return reply;
     }

@@ -2,6 +2,8 @@
 // followed. The units KHttpDown and KHttpUpload build on it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,5 +33,17 @@ struct Reply {
 };
 
 Reply Send(const Request& request);
+
+// Takes a reply's body as it arrives, for bodies that go elsewhere than memory. begin gets the
+// status and the announced length (-1 when the reply announces none) before any of the body;
+// piece gets each part in order. A false answer from either stops the transfer and the reply
+// fails.
+struct BodySink {
+    std::function<bool(int status, std::int64_t length)> begin;
+    std::function<bool(std::string_view piece)> piece;
+};
+
+// As Send, with the body handed to sink instead of kept in the reply.
+Reply Send(const Request& request, const BodySink& sink);
 
 } // namespace Win::HttpClient

@@ -1,0 +1,59 @@
+// One package download of the gallery: an HTTP GET on a worker thread into the download folder,
+// then the package unpacked into its theme folder; progress and the end reach the main thread.
+#pragma once
+
+#include "DownloadRow.h"
+#include "kit/base/Liveness.h"
+#include "kit/time/Dispatcher.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace Win {
+
+class DownFile {
+public:
+    struct Files {
+        std::string localFile;    // receives the body; removed again whatever the end
+        std::string targetFolder; // the package unpacks here
+        std::string itemFileName; // stamped with the install time when the package holds it
+    };
+    // Main thread, guarded by the caller's token: nothing runs once the caller is gone.
+    struct Events {
+        std::function<void(std::int64_t read, std::int64_t length)> onProgress; // length -1: unknown
+        std::function<void()> onInstalling;
+        std::function<void(const DownloadRow::Outcome&)> onFinished;
+    };
+
+    static constexpr int kTimeoutMs = 10000; // connection and response
+
+    // Main thread: starts at once. The dispatcher is not owned and must outlive the download.
+    DownFile(kit::Dispatcher& dispatcher, kit::AliveToken caller, std::string url, Files files, Events events);
+    // Cancels and waits for the worker.
+    ~DownFile();
+    DownFile(const DownFile&) = delete;
+    DownFile& operator=(const DownFile&) = delete;
+
+    // Main thread: stops the transfer; no event comes after this, and the worker removes the
+    // partial file. An install already under way is finished.
+    void Cancel();
+
+private:
+    void Run(const std::string& url);
+    DownloadRow::Outcome Fetch(const std::string& url);
+    DownloadRow::Result Install();
+    void Post(std::function<void(const Events&)> task);
+
+    kit::Dispatcher& m_dispatcher; // not owned
+    kit::AliveToken m_caller;
+    const Files m_files;
+    const Events m_events;
+    std::atomic<bool> m_cancelled{false};
+    kit::Liveness m_life;
+    std::jthread m_worker; // last: it starts once everything it uses exists
+};
+
+} // namespace Win
