@@ -130,6 +130,14 @@ private:
     std::string m_thumb;
 };
 
+// "[percent%  counter/total]".
+std::string counted(long percent, int counter, int total) {
+    std::string text = "[";
+    text.append(std::to_string(percent)).append("%  ").append(std::to_string(counter));
+    text.append("/").append(std::to_string(total)).append("]");
+    return text;
+}
+
 } // namespace
 
 GalleryReply ParseGalleryReply(std::string_view reply) {
@@ -161,9 +169,9 @@ void RunBatchUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUpl
             continue;
         ++counter;
         const long percent = std::lround(100.0 * (i + 1) / count);
-        reports.overall(static_cast<float>(percent), "[" + std::to_string(percent) + "%  " + std::to_string(counter) +
-                                                         "/" + std::to_string(job.total) + "]  Uploading " + row.title +
-                                                         " ...");
+        std::string text = counted(percent, counter, job.total);
+        text.append("  Uploading ").append(row.title).append(" ...");
+        reports.overall(static_cast<float>(percent), std::move(text));
         const std::string title = kStrings::Trim(row.title);
         const std::string descriptor = row.folder + job.descriptorName;
         if (title.empty() || !FileIO::DirectoryExists(row.folder) || !FileIO::FileExists(descriptor))
@@ -172,7 +180,7 @@ void RunBatchUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUpl
     }
     if (count > 0)
         reports.busyOff(count - 1);
-    reports.overall(100, "[100%  " + std::to_string(counter) + "/" + std::to_string(job.total) + "] Finished");
+    reports.overall(100, counted(100, counter, job.total).append(" Finished"));
     job.running = false;
     reports.ended();
 }

@@ -1,6 +1,6 @@
 // The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg", the
-// Workshop card "lboxItemStyleBigImgWS" and the monitor card "lboxItemStyleMonitor", with the
-// named parts the manager addresses.
+// Workshop card "lboxItemStyleBigImgWS", the monitor card "lboxItemStyleMonitor" and the batch
+// upload window's card "KListBoxItemBigImgStyle", with the named parts their forms address.
 #pragma once
 
 #include "kit/ui/StyleRegistry.h"
