@@ -4,6 +4,7 @@
 #include "kit/gfx/Path.h"
 #include "kit/widgets/Ellipse.h"
 #include "kit/widgets/Layout.h"
+#include "kit/widgets/ProgressBar.h"
 #include "kit/widgets/Rectangle.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/Text.h"
@@ -231,11 +232,32 @@ std::unique_ptr<kit::Control> monitorCard() {
     return root;
 }
 
+std::unique_ptr<kit::Control> uploadCard() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
+    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
+    picturePart(back);
+    auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
+    strip.setHeight(kStripHeight * 2);
+    strip.padding().setInsets({8, 2, 8, 2});
+    textPart(strip, kText, Align::Top, 12, kTitle, kit::TextAlign::Leading).setHeight(kStripHeight - 8);
+    part<kit::ProgressBar>(strip, kPercent, Align::Top).setHeight(4);
+    textPart(strip, kDetail, Align::Client, 10, kHintText, kit::TextAlign::Leading);
+    auto& busy = part<kit::Ellipse>(back, kBusy, Align::Center);
+    busy.setSize({kRingSize, kRingSize});
+    busy.fill().setColor(kFrameBlue);
+    busy.setVisible(false);
+    framePart(*root);
+    return root;
+}
+
 kit::StyleRegistry makeRegistry() {
     kit::StyleRegistry styles;
     styles.add(kThemeCardStyle, themeCard);
     styles.add(kMonitorCardStyle, monitorCard);
     styles.add(kWorkshopCardStyle, workshopCard);
+    styles.add(kUploadCardStyle, uploadCard);
     return styles;
 }
 

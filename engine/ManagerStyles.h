@@ -1,6 +1,6 @@
 // The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg", the
-// Workshop card "lboxItemStyleBigImgWS" and the monitor card "lboxItemStyleMonitor", with the
-// named parts the manager addresses.
+// Workshop card "lboxItemStyleBigImgWS", the monitor card "lboxItemStyleMonitor" and the batch
+// upload window's card "KListBoxItemBigImgStyle", with the named parts their forms address.
 #pragma once
 
 #include "kit/ui/StyleRegistry.h"
@@ -12,6 +12,8 @@ namespace ManagerStyles {
 inline constexpr std::string_view kThemeCardStyle = "lboxItemStyleBigImg";
 inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
 inline constexpr std::string_view kWorkshopCardStyle = "lboxItemStyleBigImgWS";
+// The batch upload window's card: picture, title, progress, state text and busy mark.
+inline constexpr std::string_view kUploadCardStyle = "KListBoxItemBigImgStyle";
 
 // Theme card parts.
 inline constexpr std::string_view kImg = "img";                // the thumbnail
@@ -36,6 +38,11 @@ inline constexpr std::string_view kSubscribed = "imgcheck"; // the subscribed ma
 inline constexpr std::string_view kClear = "btclear";   // takes the monitor's theme off
 inline constexpr std::string_view kCircle = "CircleBg"; // the ring round the number
 inline constexpr std::string_view kNumber = "txtNO";    // the monitor's number
+
+// Upload card parts (beside img, text and rcframe).
+inline constexpr std::string_view kPercent = "percent";  // the row's progress bar
+inline constexpr std::string_view kDetail = "txtDetail"; // the state text
+inline constexpr std::string_view kBusy = "ani";         // shown while the row is worked on
 
 // The styles, registered once; the registry lives as long as the program.
 const kit::StyleRegistry& Registry();
