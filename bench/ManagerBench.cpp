@@ -156,8 +156,13 @@ public:
     std::string WorkshopCacheFolder(WorkshopAppId) const override { return {}; }
     void RestartWorkshopHelper() override {}
     void SubmitToWorkshop(const std::string&) override {}
-    void UploadToGallery(const std::vector<std::string>&) override {}
-    int RunningDownloads() const override { return 0; }
+    void UploadToGallery(const std::vector<GalleryUploadSource>&) override {}
+    std::string GalleryUrl() const override { return {}; }
+    std::string GalleryDownloadFolder() override { return {}; }
+    std::unique_ptr<GalleryDownload> DownloadPackage(const std::string&, const DownloadRow::Plan&, const std::string&,
+                                                     GalleryDownloadEvents) override {
+        return nullptr;
+    }
 
 private:
     Lumivo::ThumbnailLoader m_loader;

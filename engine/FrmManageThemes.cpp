@@ -138,7 +138,7 @@ void TFrmManageThemes::Impl::Open(ManagerTab tab) {
 }
 
 void TFrmManageThemes::Impl::closeQuery(kit::CloseQueryEvent& e) {
-    if (host.RunningDownloads() > 0 && !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
+    if (runningDownloads() > 0 && !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
         e.canClose = false;
         return;
     }

@@ -4,6 +4,7 @@
 // through a ManagerHost, which the engine implements on Windows and tests record.
 #pragma once
 
+#include "DownloadRow.h"
 #include "KSteamData.h"
 #include "ThemeItems.h"
 
@@ -14,6 +15,7 @@
 #include "kit/ui/Form.h"
 #include "kit/ui/Menu.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,10 +113,35 @@ public:
 
     // Windows of their own.
     virtual void SubmitToWorkshop(const std::string& folder) = 0;
-    // The batch upload window, filled with these theme folders.
-    virtual void UploadToGallery(const std::vector<std::string>& folders) = 0;
-    // Gallery downloads still running: closing asks first while there are any.
-    virtual int RunningDownloads() const = 0;
+    // The batch upload window, filled with these themes (title and folder with its trailing
+    // delimiter), shown in front.
+    struct GalleryUploadSource {
+        std::string title;
+        std::string folder;
+    };
+    virtual void UploadToGallery(const std::vector<GalleryUploadSource>& themes) = 0;
+
+    // The web gallery: the site without a trailing "/" (a test setup's host when it sets one).
+    virtual std::string GalleryUrl() const = 0;
+    // Where packages are downloaded to before they are unpacked (temporary folder + "Quorvel\"),
+    // made when missing; with its trailing delimiter.
+    virtual std::string GalleryDownloadFolder() = 0;
+    // One package download: fetched into plan.localFile, unpacked into plan.targetFolder, the
+    // descriptor itemFileName stamped with the install time, the local file removed whatever the
+    // end. Freeing the handle cancels it; no event runs after that. The events run on the main
+    // thread; the form guards them itself.
+    class GalleryDownload {
+    public:
+        virtual ~GalleryDownload() = default;
+    };
+    struct GalleryDownloadEvents {
+        std::function<void(std::int64_t read, std::int64_t length)> progress; // length -1: unknown
+        std::function<void()> installing;
+        std::function<void(const DownloadRow::Outcome&)> finished;
+    };
+    virtual std::unique_ptr<GalleryDownload> DownloadPackage(const std::string& url, const DownloadRow::Plan& plan,
+                                                             const std::string& itemFileName,
+                                                             GalleryDownloadEvents events) = 0;
 };
 
 enum class ManagerTab { Installed, WorkShop, Online };

@@ -156,12 +156,14 @@ void TFrmManageThemes::Impl::submitCard(const ThemeCard& card) {
 }
 
 void TFrmManageThemes::Impl::uploadToGallery(bool everyListed) {
-    std::vector<std::string> folders;
+    // Entries without a folder (Workshop items still downloading) have nothing to upload.
+    std::vector<ManagerHost::GalleryUploadSource> themes;
     for (const kit::ListBoxItem* item : lbox->items())
-        if ((everyListed || item->isSelected()) && !kStrings::Trim(item->tagString()).empty())
-            folders.push_back(item->tagString());
-    if (!folders.empty())
-        host.UploadToGallery(folders);
+        if (everyListed || item->isSelected())
+            if (const auto target = ThemeItems::ActionFolder(item->tagString(), uCfg::ThemesPath))
+                themes.push_back({item->text(), target->folder});
+    if (!themes.empty())
+        host.UploadToGallery(themes);
 }
 
 // ---- menus

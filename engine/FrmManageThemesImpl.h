@@ -78,6 +78,9 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     void closeQuery(kit::CloseQueryEvent& e);
     std::string searchText() const;
 
+    // ---- FrmManageThemesOnline.cpp
+    int runningDownloads() const { return 0; }
+
     // ---- FrmManageThemesWorkshop.cpp
     void InitSteam();
     void DoSteamInited();

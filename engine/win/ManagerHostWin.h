@@ -84,8 +84,12 @@ public:
     // The Workshop submission window is not there yet.
     void SubmitToWorkshop(const std::string&) override {}
     // The batch upload window comes with the web gallery.
-    void UploadToGallery(const std::vector<std::string>&) override {}
-    int RunningDownloads() const override { return 0; }
+    void UploadToGallery(const std::vector<GalleryUploadSource>& themes) override;
+    std::string GalleryUrl() const override;
+    std::string GalleryDownloadFolder() override;
+    std::unique_ptr<GalleryDownload> DownloadPackage(const std::string& url, const DownloadRow::Plan& plan,
+                                                     const std::string& itemFileName,
+                                                     GalleryDownloadEvents events) override;
 
 private:
     void steamInited(const std::function<void()>& inited);

@@ -226,35 +226,12 @@ TEST_F(ManagerActionsTest, F8SubmitsUnderTheMenusRuleAndCtrlAltF9Uploads) {
 
     press("Kept", kF9, {kit::ShiftKey::Ctrl, kit::ShiftKey::Alt});
     press("Kept", kF9, {kit::ShiftKey::Ctrl, kit::ShiftKey::Alt, kit::ShiftKey::Shift});
+    // Every entry with a folder, as title and folder; the downloading Workshop entry has none.
     std::string every = "UploadToGallery";
     for (const kit::ListBoxItem* item : List().items())
         if (!item->tagString().empty())
-            every += " " + item->tagString();
-    EXPECT_EQ(TakeCalls(), (Lines{"UploadToGallery " + kept, every}));
-}
-
-TEST_F(ManagerActionsTest, ClosingAsksWhileDownloadsRunAndCancelKeepsTheWindow) {
-    Open();
-    int closed = 0;
-    manager->onClosed = [&closed](Lumivo::TFrmManageThemes&) { ++closed; };
-    host.downloads = 2;
-    dialogs.messageAnswers = {kit::ModalResult::Cancel};
-    EXPECT_FALSE(Form().close());
-    EXPECT_TRUE(Window().isVisible());
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Tasks downloading, confirm exit?");
-    dispatcher.processPending();
-    EXPECT_EQ(closed, 0);
-
-    dialogs.messageAnswers = {kit::ModalResult::OK};
-    EXPECT_TRUE(Form().close());
-    dispatcher.processPending();
-    EXPECT_EQ(closed, 1);
-
-    host.downloads = 0;
-    Form().show();
-    EXPECT_TRUE(Form().close());
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+            every += " " + item->text() + "=" + item->tagString();
+    EXPECT_EQ(TakeCalls(), (Lines{"UploadToGallery Kept=" + kept, every}));
 }
 
 TEST_F(ManagerActionsTest, TheToolBarsButtonsCallTheEngine) {

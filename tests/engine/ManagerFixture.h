@@ -48,7 +48,6 @@ public:
     std::vector<Query> queries;
     std::string pageCache;  // the Workshop cache folders of the two application ids
     std::string namesCache;
-    int downloads = 0;
     bool exportWrites = true;
 
     std::vector<std::function<void()>> background;
@@ -158,13 +157,39 @@ public:
     void SubmitToWorkshop(const std::string& folder) override {
         calls.push_back("SubmitToWorkshop " + folder);
     }
-    void UploadToGallery(const std::vector<std::string>& folders) override {
+    void UploadToGallery(const std::vector<GalleryUploadSource>& themes) override {
         std::string line = "UploadToGallery";
-        for (const std::string& folder : folders)
-            line += " " + folder;
+        for (const GalleryUploadSource& theme : themes)
+            line += " " + theme.title + "=" + theme.folder;
         calls.push_back(line);
     }
-    int RunningDownloads() const override { return downloads; }
+
+    // The gallery: downloads run until the test ends them through their events.
+    std::string galleryUrl = "http://gallery.test";
+    std::string downloadFolder;
+    struct Download {
+        std::string url;
+        DownloadRow::Plan plan;
+        std::string itemFileName;
+        GalleryDownloadEvents events;
+        std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
+    };
+    std::vector<Download> packageDownloads;
+    std::string GalleryUrl() const override { return galleryUrl; }
+    std::string GalleryDownloadFolder() override { return downloadFolder; }
+    std::unique_ptr<GalleryDownload> DownloadPackage(const std::string& url, const DownloadRow::Plan& plan,
+                                                     const std::string& itemFileName,
+                                                     GalleryDownloadEvents events) override {
+        // Freeing the handle marks the download cancelled, as it would stop a real one.
+        struct Handle final : GalleryDownload {
+            std::shared_ptr<bool> cancelled;
+            ~Handle() override { *cancelled = true; }
+        };
+        packageDownloads.push_back({url, plan, itemFileName, std::move(events)});
+        auto handle = std::make_unique<Handle>();
+        handle->cancelled = packageDownloads.back().cancelled;
+        return handle;
+    }
 };
 
 class ManagerTest : public ::testing::Test {
@@ -178,6 +203,7 @@ protected:
         KSettingIni::Initsetting(temp / "settings.ini");
         host.pageCache = FileIO::WithTrailingDelimiter(temp / "cache-appid-file");
         host.namesCache = FileIO::WithTrailingDelimiter(temp / "cache-wrapper");
+        host.downloadFolder = FileIO::WithTrailingDelimiter(temp / "Quorvel");
     }
     ~ManagerTest() override {
         manager.reset();
