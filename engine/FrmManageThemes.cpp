@@ -23,6 +23,7 @@ constexpr std::int64_t kRefreshDelayMs = 200;
 constexpr std::int64_t kSearchDelayMs = 500;
 constexpr std::int64_t kDrawerDelayMs = 100;
 constexpr std::int64_t kSteamPumpMs = 1000;
+constexpr std::int64_t kWbShowDelayMs = 100; // after a page loaded, the browser takes its place
 
 // A one-shot timer: it stops itself before its work runs.
 void OneShot(kit::Timer& timer, std::int64_t ms, std::function<void()> work) {
@@ -98,19 +99,21 @@ int TFrmManageThemes::curMonitorIndex() const {
 TFrmManageThemes::Impl::Impl(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
                              ManagerHost& host, kit::Dialogs& dialogs)
     : self(self), form(self.form()), host(host), dialogs(dialogs), dispatcher(services.dispatcher),
-      animations(timers, services.clock), tmrefresh(timers), tmSearchInstalled(timers), tmshow(timers),
-      tmSearchWS(timers), tmSteam(timers) {
+      timers(timers), animations(timers, services.clock), tmrefresh(timers), tmSearchInstalled(timers),
+      tmshow(timers), tmSearchWS(timers), tmSteam(timers), tmWbShow(timers) {
     OneShot(tmrefresh, kRefreshDelayMs, [this] { InitLocalList(); });
     OneShot(tmSearchInstalled, kSearchDelayMs, [this] { Updatelist(); });
     OneShot(tmshow, kDrawerDelayMs, [this] { openDrawerIfSeveralMonitors(); });
     OneShot(tmSearchWS, kSearchDelayMs, [this] { UpdateListWS(); });
     tmSteam.setInterval(kSteamPumpMs);
     tmSteam.onTimer = [this] { this->host.SteamUpdateCallbacks(); };
+    OneShot(tmWbShow, kWbShowDelayMs, [this] { showBrowser(); });
     buildControls();
     buildMenus();
     RefreshLang();
     LoadSteamWorkshopDic();
     showMonitorButton();
+    prepareOnline();
     form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
 }
 

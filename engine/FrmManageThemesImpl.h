@@ -3,7 +3,8 @@
 // (the controls and their texts), FrmManageThemesMonitors.cpp (the monitors drawer),
 // FrmManageThemesActions.cpp (apply, the item actions, pop-up menus and keys),
 // FrmManageThemesWorkshop.cpp (Steam, the names file, the WorkShop items' actions) and
-// FrmManageThemesWorkshopList.cpp (the WorkShop list: queries, page files, paging, search, sort).
+// FrmManageThemesWorkshopList.cpp (the WorkShop list: queries, page files, paging, search, sort)
+// and FrmManageThemesOnline.cpp (the gallery's pages, search and package downloads).
 #pragma once
 
 #include "FrmManageThemes.h"
@@ -34,9 +35,12 @@ class ListBox;
 class SpeedButton;
 class TabControl;
 class TabItem;
+class WebView;
 } // namespace kit
 
 namespace Lumivo {
+
+class DownloadCard;
 
 // Menu item ids of the two pop-up menus.
 enum ManagerMenuId : kit::MenuItem::Id {
@@ -79,7 +83,26 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     std::string searchText() const;
 
     // ---- FrmManageThemesOnline.cpp
-    int runningDownloads() const { return 0; }
+    std::string categoryPage(std::string_view tid) const;
+    void GoByTID(const std::string& tid);
+    void prepareOnline();
+    std::string searchTextOnline() const;
+    void updateSearchButtonsOnline();
+    void runSearchOnline();
+    void clearSearchOnline();
+    void updateHistoryButtons();
+    void pageStarted();
+    void pageFinished();
+    void pageFinishedIndicator();
+    void showBrowser();
+    void onlineTabSelected();
+    void beforeFileDownload(const std::string& url, bool& cancel);
+    void StartDownFile(const std::string& url);
+    void downloadFinished(DownloadCard& row, const DownloadRow::Outcome& outcome);
+    void OnItemBtCloseClick(DownloadCard& row);
+    void removeDownloadRowLater(DownloadCard& row);
+    int UpdateTiOnlineText();
+    int runningDownloads() const;
 
     // ---- FrmManageThemesWorkshop.cpp
     void InitSteam();
@@ -143,6 +166,8 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     void buildWorkShopPage(kit::TabItem& page);
     void buildWorkShopToolBar(kit::Control& bar);
     void buildPageBar(kit::Control& page);
+    void buildOnlinePage(kit::TabItem& page);
+    void buildOnlineToolBar(kit::Control& bar);
     void buildMenus();
     void RefreshLang();
     void RefreshLangWS();
@@ -195,6 +220,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     ManagerHost& host;
     kit::Dialogs& dialogs;
     kit::Dispatcher& dispatcher;
+    kit::TimerService& timers;
     kit::AnimationDriver animations;
 
     // Controls: not owned, in the form's tree.
@@ -230,6 +256,15 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     kit::Layout* layPageButtons = nullptr;
     kit::SpeedButton* btPrev = nullptr;
     kit::SpeedButton* btNext = nullptr;
+    kit::Edit* edtSearchOnline = nullptr;
+    kit::SpeedButton* btSearchOnline = nullptr;
+    kit::SpeedButton* btClearOnline = nullptr;
+    kit::SpeedButton* btBack = nullptr;
+    kit::SpeedButton* btForward = nullptr;
+    kit::SpeedButton* btHome = nullptr;
+    kit::BusyIndicator* aniOnline = nullptr;
+    kit::WebView* wb = nullptr;
+    kit::ListBox* lboxDown = nullptr;
 
     kit::Menu pmitem;
     kit::Menu pmrefresh;
@@ -239,6 +274,7 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     kit::Menu pmws;
     kit::Timer tmSearchWS;
     kit::Timer tmSteam;
+    kit::Timer tmWbShow;
 
     // The Installed list and its rebuilding: list and combo events do nothing while isIniting.
     bool isIniting = true;
@@ -280,6 +316,10 @@ struct TFrmManageThemes::Impl final : ThemeCardOwner, WorkshopCardOwner {
     int shownPageWS = 1;
     WorkshopCard* hoveredWsCard = nullptr;          // not owned: checked through hoveredWsAlive
     kit::AliveToken hoveredWsAlive;
+
+    // The Online tab: the gallery category last browsed.
+    std::string curTID;
+    std::string searchHintOnline;
 };
 
 } // namespace Lumivo

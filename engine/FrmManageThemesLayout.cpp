@@ -13,6 +13,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
+#include "kit/ui/WebView.h"
 #include "uCfg.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ constexpr float kToolBarHeight = 40;
 constexpr float kRowHeight = 30;
 constexpr float kButtonSize = 28;
 constexpr float kPrevNextWidth = 50;
+constexpr float kDownloadRowWidth = 180;
+constexpr float kDownloadRowHeight = 48;
 
 template <class T, class... Args>
 T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
@@ -79,14 +82,19 @@ void TFrmManageThemes::Impl::buildControls() {
     tabInstalled = &tabControl.addTab("Installed");
     tabWorkShop = &tabControl.addTab("WorkShop");
     tabOnline = &tabControl.addTab("Online");
-    // Shown once Steam runs. The Online page comes with the web gallery.
+    // Shown once Steam runs.
     tabWorkShop->setTabVisible(false);
     buildInstalledPage(*tabInstalled);
     buildWorkShopPage(*tabWorkShop);
+    buildOnlinePage(*tabOnline);
     buildDrawer();
     tabControl.setActiveTab(*tabInstalled);
     // The WorkShop cards on screen ask for their pictures once their page shows.
-    tabControl.onChange = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
+    tabControl.onChange = [this](kit::Control&) {
+        scheduleWsThumbnailCheck();
+        if (tabs->activeTab() == tabOnline)
+            onlineTabSelected();
+    };
 }
 
 void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
@@ -228,6 +236,57 @@ void TFrmManageThemes::Impl::buildPageBar(kit::Control& page) {
         b->onClick = [this](kit::Control& c) { goToPage(currentPageIndex + static_cast<int>(c.tag())); };
 }
 
+// The tool bar, the download list along the bottom and the browser over the rest.
+void TFrmManageThemes::Impl::buildOnlinePage(kit::TabItem& page) {
+    auto& bar = placed<kit::Layout>(page, "toolBarOnline", Align::Top, {0, kToolBarHeight});
+    bar.margins().setInsets({0, 0, 0, 0});
+    buildOnlineToolBar(bar);
+    auto& downloads = placed<kit::ListBox>(page, "lboxDown", Align::Bottom, {0, kDownloadRowHeight + 4});
+    lboxDown = &downloads;
+    downloads.setItemWidth(kDownloadRowWidth);
+    downloads.setItemHeight(kDownloadRowHeight);
+    downloads.setItemStyle(ManagerStyles::kDownloadRowStyle);
+    wb = &placed<kit::WebView>(page, "wb", Align::None, {1, 1});
+    wb->margins().setInsets({0, 0, 0, 0});
+    wb->onPageStarted = [this](kit::WebView&, const std::string&) { pageStarted(); };
+    wb->onPageFinished = [this](kit::WebView&, const std::string&) { pageFinished(); };
+    wb->onCommandStateChange = [this](kit::WebView&) { updateHistoryButtons(); };
+    wb->onBeforeFileDownload = [this](kit::WebView&, const std::string& url, bool& cancel) {
+        beforeFileDownload(url, cancel);
+    };
+}
+
+void TFrmManageThemes::Impl::buildOnlineToolBar(kit::Control& bar) {
+    btBack = &button(bar, "btBack", Align::Left, "<");
+    btBack->onClick = [this](kit::Control&) { wb->goBack(); };
+    btForward = &button(bar, "btForward", Align::Left, ">");
+    btForward->onClick = [this](kit::Control&) { wb->goForward(); };
+    btHome = &button(bar, "btHome", Align::Left, "H");
+    btHome->onClick = [this](kit::Control&) { GoByTID(curTID); };
+    auto& search = placed<kit::Edit>(bar, "edtSearchOnline", Align::Left, {200, kButtonSize});
+    edtSearchOnline = &search;
+    search.onChangeTracking = [this](kit::Control&) { updateSearchButtonsOnline(); };
+    search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
+        // Escape searches once the edit is empty: back to the category page.
+        if (e.key == kit::kKeyEnter || (e.key == kit::kKeyEscape && searchTextOnline().empty())) {
+            e.handled = true;
+            runSearchOnline();
+        }
+    };
+    search.onFocusGained = [this](kit::Control&) { edtSearchOnline->setCueText(""); };
+    search.onFocusLost = [this](kit::Control&) {
+        if (searchTextOnline().empty())
+            edtSearchOnline->setCueText(searchHintOnline);
+    };
+    btSearchOnline = &button(bar, "btSearchOnline", Align::Left, "Go");
+    btSearchOnline->onClick = [this](kit::Control&) { runSearchOnline(); };
+    btClearOnline = &button(bar, "btClearOnline", Align::Left, "x");
+    btClearOnline->onClick = [this](kit::Control&) { clearSearchOnline(); };
+    updateSearchButtonsOnline();
+    aniOnline = &placed<kit::BusyIndicator>(bar, "aniOnline", Align::Left, {kButtonSize, kButtonSize}, animations);
+    aniOnline->setVisible(false);
+}
+
 // The drawer's panel: its title and close button, the strip of monitors, the layout choice.
 void TFrmManageThemes::Impl::buildDrawer() {
     kit::Control& panel = mvMonitors->panel();
@@ -297,6 +356,11 @@ void TFrmManageThemes::Impl::RefreshLang() {
     btSelMonitor->setHint(lang("Choose Monitor"));
     lbLayout->setText(lang("Layout"));
     RefreshLangWS();
+    btHome->setHint(lang("Home"));
+    searchHintOnline = lang("Search") + "...";
+    if (!edtSearchOnline->isFocused() && searchTextOnline().empty())
+        edtSearchOnline->setCueText(searchHintOnline);
+    UpdateTiOnlineText();
 }
 
 void TFrmManageThemes::Impl::RefreshLangWS() {

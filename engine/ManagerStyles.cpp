@@ -252,12 +252,38 @@ std::unique_ptr<kit::Control> uploadCard() {
     return root;
 }
 
+// A package mark, the title with its state text under it and the close button, the progress
+// along the bottom.
+std::unique_ptr<kit::Control> downloadRow() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({2, 2, 2, 2});
+    auto& back = plainRect(*root, "rowBg", Align::Client, kCardBack);
+    back.padding().setInsets({6, 4, 4, 4});
+    auto& mark = part<kit::Rectangle>(back, "icon", Align::Left);
+    mark.setWidth(kButtonSize);
+    mark.margins().setInsets({0, 8, 6, 8});
+    mark.fill().setColor(kFrameBlue);
+    mark.stroke().setKind(static_cast<int>(kit::BrushKind::None));
+    auto& close = back.add(std::make_unique<kit::SpeedButton>());
+    close.setName(kClose);
+    close.setText("x");
+    close.setAlign(Align::Right);
+    close.setWidth(kButtonSize);
+    close.setCursor(kit::Cursor::HandPoint);
+    part<kit::ProgressBar>(back, kPercent, Align::Bottom).setHeight(4);
+    textPart(back, kText, Align::Top, 12, kTitle, kit::TextAlign::Leading).setHeight(kStripHeight - 8);
+    textPart(back, kDetail, Align::Client, 10, kHintText, kit::TextAlign::Leading);
+    return root;
+}
+
 kit::StyleRegistry makeRegistry() {
     kit::StyleRegistry styles;
     styles.add(kThemeCardStyle, themeCard);
     styles.add(kMonitorCardStyle, monitorCard);
     styles.add(kWorkshopCardStyle, workshopCard);
     styles.add(kUploadCardStyle, uploadCard);
+    styles.add(kDownloadRowStyle, downloadRow);
     return styles;
 }
 

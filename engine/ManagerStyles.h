@@ -1,6 +1,7 @@
 // The looks of the theme manager's list items: the theme card "lboxItemStyleBigImg", the
 // Workshop card "lboxItemStyleBigImgWS", the monitor card "lboxItemStyleMonitor" and the batch
-// upload window's card "KListBoxItemBigImgStyle", with the named parts their forms address.
+// upload window's card "KListBoxItemBigImgStyle" and the gallery's download row
+// "KListBoxItem24IconStyle", with the named parts their forms address.
 #pragma once
 
 #include "kit/ui/StyleRegistry.h"
@@ -14,6 +15,8 @@ inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
 inline constexpr std::string_view kWorkshopCardStyle = "lboxItemStyleBigImgWS";
 // The batch upload window's card: picture, title, progress, state text and busy mark.
 inline constexpr std::string_view kUploadCardStyle = "KListBoxItemBigImgStyle";
+// The gallery's download row: package mark, title, progress, state text and close button.
+inline constexpr std::string_view kDownloadRowStyle = "KListBoxItem24IconStyle";
 
 // Theme card parts.
 inline constexpr std::string_view kImg = "img";                // the thumbnail
@@ -43,6 +46,9 @@ inline constexpr std::string_view kNumber = "txtNO";    // the monitor's number
 inline constexpr std::string_view kPercent = "percent";  // the row's progress bar
 inline constexpr std::string_view kDetail = "txtDetail"; // the state text
 inline constexpr std::string_view kBusy = "ani";         // shown while the row is worked on
+
+// Download row parts (beside text, percent and txtDetail).
+inline constexpr std::string_view kClose = "btClose"; // cancels or dismisses
 
 // The styles, registered once; the registry lives as long as the program.
 const kit::StyleRegistry& Registry();

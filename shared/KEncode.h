@@ -1,4 +1,4 @@
-// Base64 decoding.
+// Base64 decoding and the percent-encoding of address parts.
 #pragma once
 
 #include <optional>
@@ -16,5 +16,9 @@ std::string Base64Decode(std::string_view text);
 // The decoded bytes as they are (keys, binary data); nothing when the text is not Base64 by
 // the rules above.
 std::optional<std::string> Base64DecodeBytes(std::string_view text);
+
+// The bytes as one value of an address's query: letters, digits and "-._~" stay, every other byte
+// (UTF-8 included) becomes "%XX", so "&", "#", "+", "%" and blanks cannot change the query.
+std::string PercentEncode(std::string_view bytes);
 
 } // namespace KEncode

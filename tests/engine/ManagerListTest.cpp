@@ -81,13 +81,12 @@ TEST_F(ManagerTest, WithoutAMatchForTheMonitorTheFirstItemIsSelectedAndAnEmptyLi
     EXPECT_EQ(Find<kit::TabControl>("tabs").tab(0).text(), "Installed");
 }
 
-TEST_F(ManagerTest, TheWorkshopTabIsHiddenAndTheOnlineTabEmpty) {
+TEST_F(ManagerTest, TheWorkshopTabIsHiddenUntilSteamRuns) {
     Make();
     auto& tabs = Find<kit::TabControl>("tabs");
     ASSERT_EQ(tabs.tabCount(), 3);
     EXPECT_FALSE(tabs.tab(1).isTabVisible());
     EXPECT_TRUE(tabs.tab(2).isTabVisible());
-    EXPECT_TRUE(tabs.tab(2).children().empty());
     EXPECT_EQ(Window().caption(), "Select Wallpaper");
     EXPECT_EQ(Form().windowClass(), "FMTFrmManageThemes");
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 using KEncode::Base64Decode;
+using KEncode::PercentEncode;
 
 namespace {
 
@@ -64,4 +65,11 @@ TEST(KEncode, RandomTextsRoundTripAndDamagedOnesComeBackUnchanged) {
         const std::string cut = encoded.substr(0, encoded.size() - 1);
         EXPECT_EQ(Base64Decode(cut), cut);
     }
+}
+
+TEST(KEncode, PercentEncodingKeepsOnlyUnreservedCharacters) {
+    EXPECT_EQ(PercentEncode("sea-theme_2.0~"), "sea-theme_2.0~");
+    EXPECT_EQ(PercentEncode("a&b=c#d+e%f g/h?"), "a%26b%3Dc%23d%2Be%25f%20g%2Fh%3F");
+    EXPECT_EQ(PercentEncode("\xC3\xA9t\xC3\xA9"), "%C3%A9t%C3%A9");
+    EXPECT_EQ(PercentEncode(""), "");
 }
