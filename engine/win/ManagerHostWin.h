@@ -1,7 +1,7 @@
 // The theme manager's host on Windows: what the manager asks of the engine (themes played through
 // its ThemePlayer, in order with the engine's other commands), of the shell, of the system and of
-// the Steam client (KSteam; ManagerHostSteam.cpp). The windows of the Workshop submission and the
-// gallery are not there yet: the host answers as when nothing downloads.
+// the Steam client (KSteam; ManagerHostSteam.cpp) and of the web gallery (ManagerHostGallery.cpp,
+// ManagerHostUpload.cpp). The Workshop submission window is not there yet.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "ThumbnailLoader.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Dispatcher.h"
+#include "win/DownFile.h"
 #include "win/SerialWorker.h"
 
 #include <functional>
@@ -101,7 +102,10 @@ private:
     ThumbnailLoader m_thumbnails;
     // The scans and the recycling, in the order asked: a scan after a removal does not see it.
     std::unique_ptr<Win::SerialWorker> m_worker;
-    // Steam's events and query answers reach the manager only while the host is there.
+    // Cancelled gallery downloads whose workers may still run: freed once they ended, the rest
+    // with the host.
+    std::vector<std::unique_ptr<Win::DownFile>> m_stoppedDownloads;
+    // Steam's events, query answers and downloads reach the manager only while the host is there.
     kit::Liveness m_life;
 };
 

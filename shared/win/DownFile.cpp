@@ -46,6 +46,11 @@ void DownFile::Post(std::function<void(const Events&)> task) {
 }
 
 void DownFile::Run(const std::string& url) {
+    Transfer(url);
+    m_ended = true;
+}
+
+void DownFile::Transfer(const std::string& url) {
     DownloadRow::Outcome outcome = Fetch(url);
     if (m_cancelled) {
         RemoveFile(m_files.localFile);

@@ -40,9 +40,12 @@ public:
     // Main thread: stops the transfer; no event comes after this, and the worker removes the
     // partial file. An install already under way is finished.
     void Cancel();
+    // Any thread: the worker is done, so freeing the download waits for nothing.
+    bool HasEnded() const { return m_ended; }
 
 private:
     void Run(const std::string& url);
+    void Transfer(const std::string& url);
     DownloadRow::Outcome Fetch(const std::string& url);
     DownloadRow::Result Install();
     void Post(std::function<void(const Events&)> task);
@@ -52,6 +55,7 @@ private:
     const Files m_files;
     const Events m_events;
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_ended{false};
     kit::Liveness m_life;
     std::jthread m_worker; // last: it starts once everything it uses exists
 };

@@ -1,0 +1,190 @@
+// The manager's Online tab on the real Windows backend and host, against the loopback web
+// services: a package the gallery's page offers is downloaded with progress on its row, unpacked
+// into a new theme that the Installed list shows first, and its file removed; a cancelled
+// download leaves no partial file; a failed one leaves the themes folder as it was and says why
+// on its row.
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "DownloadCard.h"
+#include "FileIO.h"
+#include "FrmLMVMain.h"
+#include "KPath.h"
+#include "ManagerWindow.h"
+#include "uCfg.h"
+#include "win/GdiplusSession.h"
+
+#include "kit/ui/WebView.h"
+#include "kit/widgets/ListBox.h"
+#include "kit/win32/FormWindowFactory.h"
+#include "kit/win32/GdiText.h"
+#include "kit/win32/MessageDispatcher.h"
+#include "kit/win32/PerformanceClock.h"
+#include "kit/win32/SystemDialogs.h"
+#include "kit/win32/SystemTimerService.h"
+
+#include "../../shared/TempFolder.h"
+#include "../../shared/win/FakeServices.h"
+#include "../../shared/win/LoopbackHttpServer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace Lumivo;
+namespace fs = std::filesystem;
+
+constexpr char kSea[] = "/download/files/Sea_Theme.zip";
+
+fs::path PathOf(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// Every file below a folder with its content.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(PathOf(folder))) {
+        const std::u8string path = entry.path().u8string();
+        if (entry.is_regular_file())
+            files[std::string(path.begin(), path.end())] = "";
+    }
+    return files;
+}
+
+kit::Control* FindIn(kit::Control& parent, std::string_view name) {
+    for (kit::Control* child : parent.children()) {
+        if (child->name() == name)
+            return child;
+        if (kit::Control* found = FindIn(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class GalleryDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(FakeServices::PortsFile().empty()) << "runs inside the loopback web services";
+        ASSERT_TRUE(FakeServices::Reset());
+        savedThemesPath = uCfg::ThemesPath;
+        uCfg::ThemesPath = root.path() + "\\Themes\\";
+        FileIO::WriteBytesAtomic(uCfg::ThemesPath + "Older\\theme.json", R"({"information":{"name":"Older"}})");
+        fs::last_write_time(PathOf(uCfg::ThemesPath + "Older\\theme.json"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+        manager = std::make_unique<ManagerWindow>(kit, ManagerHostWin::Engine{player, [](auto command) { command(); },
+                                                                              [] {}, [] {}});
+        manager->open(ManagerTab::Online);
+        ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 1; }, 5000));
+    }
+    void TearDown() override {
+        manager.reset();
+        uCfg::ThemesPath = savedThemesPath;
+    }
+
+    const std::vector<ThemeItems::TItemInfo>& Items() { return manager->manager().items(); }
+    kit::Control& Find(std::string_view name) {
+        kit::Control* found = FindIn(manager->manager().form().root(), name);
+        EXPECT_TRUE(found) << name;
+        return *found;
+    }
+    kit::ListBox& Downloads() { return dynamic_cast<kit::ListBox&>(Find("lboxDown")); }
+    DownloadCard* Row() { return static_cast<DownloadCard*>(Downloads().item(0)); }
+    // The page offers the package: the browser's own download is refused and ours starts.
+    void Offer(const std::string& url) {
+        EXPECT_TRUE(dynamic_cast<kit::WebView&>(Find("wb")).viewBeforeFileDownload(url));
+        ASSERT_EQ(Downloads().count(), 1);
+    }
+    void ClickClose() {
+        kit::Control* close = Row()->findStyleResource("btClose");
+        close->onClick(*close);
+    }
+    // The files of the download folder a package of that name went to.
+    std::vector<std::string> DownloadedFiles(const std::string& stem) {
+        std::vector<std::string> files;
+        for (const auto& [file, content] : Snapshot(downloadFolder))
+            if (file.find(stem) != std::string::npos)
+                files.push_back(file);
+        return files;
+    }
+
+    const Win::GdiplusSession gdiplus;
+    const kit::win32::PerformanceClock clock;
+    const std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
+    const std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
+    const kit::win32::GdiText text;
+    kit::win32::FormWindowFactory windows{text, &text};
+    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
+    kit::win32::SystemDialogs dialogs;
+    KitServices kit{services, *timers, dialogs};
+    ThemePlayer player{nullptr, {[] {}, [] {}}};
+    TempFolder root;
+    std::string savedThemesPath;
+    std::string downloadFolder = KPath::GetTempDir() + "Quorvel\\";
+    std::unique_ptr<ManagerWindow> manager;
+};
+
+TEST_F(GalleryDownloadTest, AnOfferedPackageArrivesWithProgressAndBecomesTheFirstTheme) {
+    const std::size_t size = FakeServices::Get("service", kSea).body.size();
+    ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size * 2}}})); // about half a second
+    Offer(FakeServices::Url("service", kSea));
+    EXPECT_EQ(Row()->text(), "Sea_Theme");
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row()->percent() > 0; }, 10000));
+    EXPECT_NE(Row()->stateText().find("%]"), std::string::npos) << Row()->stateText();
+
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 2; }, 10000));
+    EXPECT_EQ(Items().front().folderPath, uCfg::ThemesPath + "Sea_Theme\\");
+    EXPECT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\preview.jpg"));
+    EXPECT_TRUE(DownloadedFiles("Sea_Theme").empty()) << "the package is removed once unpacked";
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Downloads().count() == 0; }, 4000));
+    EXPECT_FALSE(Downloads().isVisible());
+}
+
+TEST_F(GalleryDownloadTest, ACancelledDownloadLeavesNoPartialFile) {
+    const std::size_t size = FakeServices::Get("service", kSea).body.size();
+    ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size / 8}}})); // about 8 s
+    const auto themes = Snapshot(uCfg::ThemesPath);
+    Offer(FakeServices::Url("service", kSea));
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row()->percent() > 0; }, 10000));
+    EXPECT_EQ(DownloadedFiles("Sea_Theme").size(), 1u) << "the body goes straight to its file";
+
+    ClickClose();
+    dispatcher->waitPumping(50);
+    EXPECT_EQ(Downloads().count(), 0);
+    EXPECT_TRUE(dispatcher->yieldUntil([this] { return DownloadedFiles("Sea_Theme").empty(); }, 3000));
+    EXPECT_EQ(Snapshot(uCfg::ThemesPath), themes);
+}
+
+TEST_F(GalleryDownloadTest, AFailedDownloadChangesNoThemeAndItsRowSaysWhy) {
+    LoopbackHttpServer server;
+    const std::string package = FakeServices::Get("service", kSea).body;
+    LoopbackReply shortBody;
+    shortBody.body = package.substr(0, package.size() / 2);
+    shortBody.announcedLength = package.size();
+    server.reply("/download/files/Short.zip", shortBody);
+    const struct {
+        std::string url;
+        std::string text;
+    } cases[] = {
+        {FakeServices::Url("service", "/download/files/Missing.zip"), "Error:Download Failed (HTTP 404)"},
+        {server.url("/download/files/Short.zip"), "Error:Download Incomplete"},
+        {FakeServices::Url("service", "/download/files/Evil.zip"), "UnCompress package failed."},
+    };
+    const auto themes = Snapshot(uCfg::ThemesPath);
+    for (const auto& c : cases) {
+        Offer(c.url);
+        ASSERT_TRUE(dispatcher->yieldUntil([this] { return !Row()->isRunning(); }, 15000)) << c.url;
+        EXPECT_EQ(Row()->stateText(), c.text);
+        EXPECT_EQ(Row()->stateColor(), DownloadCard::kErrorColor);
+        EXPECT_TRUE(Row()->isVisible());
+        EXPECT_EQ(Snapshot(uCfg::ThemesPath), themes) << c.url;
+        EXPECT_FALSE(FileIO::FileExists(root.path() + "\\evil.txt"));
+        ClickClose();
+        dispatcher->waitPumping(50);
+        EXPECT_EQ(Downloads().count(), 0);
+    }
+    EXPECT_EQ(Items().size(), 1u);
+}
+
+} // namespace
