@@ -1,10 +1,13 @@
 // Views of native controls without a platform, for tests: they record what their control asks
-// and play the user's part (typing, focus, Enter) the way a platform view reports it.
+// and play the user's part (typing, focus, Enter) or the browser's (pages, history, downloads)
+// the way a platform view reports it.
 #pragma once
 
 #include "kit/ui/NativeHost.h"
 #include "kit/ui/TextEntry.h"
+#include "kit/ui/WebView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,44 @@ public:
 
 private:
     std::vector<NativeHandle>& m_log;
+};
+
+class HeadlessWebView final : public WebBrowserView {
+public:
+    explicit HeadlessWebView(WebView& control) : m_control(control) {}
+    // Makes the view of control and returns it; the control owns it.
+    static HeadlessWebView& attach(WebView& control) {
+        auto view = std::make_unique<HeadlessWebView>(control);
+        HeadlessWebView& made = *view;
+        control.setView(std::move(view));
+        return made;
+    }
+
+    // The browser's part. A handler may free the control, and with it this view.
+    void startPage(const std::string& url) { m_control.viewPageStarted(url); }
+    void finishPage(const std::string& url) { m_control.viewPageFinished(url); }
+    void setHistory(bool canBack, bool canForward) { m_control.viewCommandState(canBack, canForward); }
+    // True when the program cancelled the browser's own download.
+    bool offerDownload(const std::string& url) { return m_control.viewBeforeFileDownload(url); }
+
+    // What the control asked for.
+    std::vector<std::string> navigated; // every address, in order
+    int backCalls = 0;
+    int forwardCalls = 0;
+    int zoomPercent = 100;
+    bool caching = true;
+    std::vector<NativePlacement> placements;
+
+    // WebBrowserView.
+    void place(const NativePlacement& placement) override { placements.push_back(placement); }
+    void navigate(const std::string& url) override { navigated.push_back(url); }
+    void goBack() override { ++backCalls; }
+    void goForward() override { ++forwardCalls; }
+    void setZoomPercent(int percent) override { zoomPercent = percent; }
+    void setCaching(bool on) override { caching = on; }
+
+private:
+    WebView& m_control;
 };
 
 } // namespace kit
