@@ -8,7 +8,6 @@
 #include <exdispid.h>
 #include <ole2.h>
 #include <olectl.h>
-
 #include <string>
 
 namespace kit::win32 {
@@ -37,7 +36,9 @@ std::string stringArgument(const DISPPARAMS* params, UINT fromLast) {
     const VARIANT* v = argument(params, fromLast);
     if (!v)
         return {};
-    const BSTR text = V_VT(v) == VT_BSTR ? V_BSTR(v) : V_VT(v) == (VT_BYREF | VT_BSTR) ? *V_BSTRREF(v) : nullptr;
+    const BSTR text = V_VT(v) == VT_BSTR                ? V_BSTR(v)
+                      : V_VT(v) == (VT_BYREF | VT_BSTR) ? *V_BSTRREF(v)
+                                                        : nullptr;
     return text ? Win::fromWide(std::wstring_view(text, SysStringLen(text))) : std::string();
 }
 
@@ -86,7 +87,9 @@ bool sameObject(IUnknown* a, IUnknown* b) {
 // The container's side of the browser: the client site, the in-place site and frame it asks
 // for, and the sink of its events. The browser may hold it past the view: once the view lets it
 // go (m_view null) it answers without calling anyone.
-class WebBrowserView::Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame,
+class WebBrowserView::Site final : public IOleClientSite,
+                                   public IOleInPlaceSite,
+                                   public IOleInPlaceFrame,
                                    public IDispatch {
 public:
     explicit Site(WebBrowserView& view) : m_view(&view) {}
@@ -191,7 +194,8 @@ public:
     }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                        UINT*) override {
         if (id < 0) // the browser asks its site's IDispatch for ambient properties: its defaults hold
             return DISP_E_MEMBERNOTFOUND;
         AddRef(); // a handler may free the view, and with it the browser's last hold on us
@@ -252,8 +256,8 @@ WebBrowserView::WebBrowserView(Form& form, WebView& view) : m_control(view) {
         return RegisterClassW(&wc) != 0;
     }();
     (void)registered;
-    m_container.reset(CreateWindowExW(0, kContainerClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                      0, 0, parent, nullptr, instance, this));
+    m_container.reset(CreateWindowExW(0, kContainerClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                      0, 0, 0, 0, parent, nullptr, instance, this));
     if (!m_container) {
         KDebug::klog("CreateWindowExW (web browser): " + Win::lastErrorText());
         return;
@@ -291,7 +295,8 @@ void WebBrowserView::createBrowser() {
     m_browser->put_Silent(VARIANT_TRUE);
     IConnectionPointContainer* points = nullptr;
     IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(m_browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points))) &&
+    if (SUCCEEDED(
+            m_browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points))) &&
         SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point)) &&
         FAILED(hr = point->Advise(static_cast<IDispatch*>(m_site), &m_adviseCookie)))
         KDebug::klog("web browser events: " + hresultText(hr));
@@ -306,7 +311,8 @@ void WebBrowserView::closeBrowser() {
     if (m_browser && m_adviseCookie) {
         IConnectionPointContainer* points = nullptr;
         IConnectionPoint* point = nullptr;
-        if (SUCCEEDED(m_browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points))) &&
+        if (SUCCEEDED(m_browser->QueryInterface(IID_IConnectionPointContainer,
+                                                reinterpret_cast<void**>(&points))) &&
             SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point)))
             point->Unadvise(m_adviseCookie);
         if (point)
@@ -336,7 +342,8 @@ void WebBrowserView::closeBrowser() {
 HWND WebBrowserView::browserWindow() const {
     HWND window = nullptr;
     IOleInPlaceObject* inPlace = nullptr;
-    if (m_object && SUCCEEDED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)))) {
+    if (m_object &&
+        SUCCEEDED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)))) {
         inPlace->GetWindow(&window);
         inPlace->Release();
     }
@@ -345,7 +352,8 @@ HWND WebBrowserView::browserWindow() const {
 
 void WebBrowserView::fitBrowser() {
     IOleInPlaceObject* inPlace = nullptr;
-    if (!m_object || FAILED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))))
+    if (!m_object ||
+        FAILED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))))
         return;
     RECT client{};
     GetClientRect(m_container.get(), &client);
@@ -463,7 +471,8 @@ LRESULT WebBrowserView::handleMessage(HWND container, UINT message, WPARAM wPara
     return DefWindowProcW(container, message, wParam, lParam);
 }
 
-LRESULT CALLBACK WebBrowserView::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT CALLBACK WebBrowserView::windowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

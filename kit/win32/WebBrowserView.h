@@ -60,12 +60,12 @@ private:
     LRESULT handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
-    WebView& m_control;          // not owned; owns this view
-    Win::UniqueWindow m_container; // released unowned once its parent destroyed it
-    Site* m_site = nullptr;      // one reference held
-    IOleObject* m_object = nullptr;     // one reference held
-    IWebBrowser2* m_browser = nullptr;  // one reference held
-    unsigned long m_adviseCookie = 0;   // the events' connection; 0: none
+    WebView& m_control;                // not owned; owns this view
+    Win::UniqueWindow m_container;     // released unowned once its parent destroyed it
+    Site* m_site = nullptr;            // one reference held
+    IOleObject* m_object = nullptr;    // one reference held
+    IWebBrowser2* m_browser = nullptr; // one reference held
+    unsigned long m_adviseCookie = 0;  // the events' connection; 0: none
     std::string m_lastNavigated;
     bool m_caching = true;
     int m_zoomPercent = 100;

@@ -1,9 +1,9 @@
-#include "FormFixture.h"
+#include "kit/ui/WebView.h"
 
+#include "FormFixture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/HeadlessNativeViews.h"
-#include "kit/ui/WebView.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,8 +21,12 @@ public:
         web->setBounds({10, 20, 310, 220});
         form.root().attach(*web);
         form.trackNative(*web);
-        web->onPageStarted = [this](kit::WebView&, const std::string& url) { events.push_back("started " + url); };
-        web->onPageFinished = [this](kit::WebView&, const std::string& url) { events.push_back("finished " + url); };
+        web->onPageStarted = [this](kit::WebView&, const std::string& url) {
+            events.push_back("started " + url);
+        };
+        web->onPageFinished = [this](kit::WebView&, const std::string& url) {
+            events.push_back("finished " + url);
+        };
         web->onCommandStateChange = [this](kit::WebView& w) {
             events.push_back(std::string("history ") + (w.canGoBack() ? "back" : "-") + "/" +
                              (w.canGoForward() ? "forward" : "-"));
@@ -82,7 +86,8 @@ TEST_F(WebViewTest, PageReportsReachTheHandlersAndAStartedPageIsTheAddress) {
     view.startPage("http://gallery.test/redirected");
     EXPECT_EQ(web->url(), "http://gallery.test/redirected");
     view.finishPage("http://gallery.test/redirected");
-    EXPECT_THAT(events, ElementsAre("started http://gallery.test/redirected", "finished http://gallery.test/redirected"));
+    EXPECT_THAT(events, ElementsAre("started http://gallery.test/redirected",
+                                    "finished http://gallery.test/redirected"));
 }
 
 TEST_F(WebViewTest, TheHistoryIsReportedOnlyWhenItChanges) {

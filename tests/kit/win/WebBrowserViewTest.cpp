@@ -3,14 +3,14 @@
 // starts, but no document is ever made: the navigation ends in an error event instead of a
 // finished page, no download is ever offered, and zoom fails. The tests hold what both systems do
 // and only record the rest.
-#include "NativeForm.h"
-#include "win/LoopbackHttpServer.h"
-#include "kit/ui/WebView.h"
-#include "kit/win32/DropTarget.h"
 #include "kit/win32/WebBrowserView.h"
 
-#include <gtest/gtest.h>
+#include "NativeForm.h"
+#include "kit/ui/WebView.h"
+#include "kit/win32/DropTarget.h"
+#include "win/LoopbackHttpServer.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -37,9 +37,11 @@ LoopbackReply reply(std::string contentType, std::string body, std::string dispo
 class WebBrowserViewTest : public testing::Test {
 public:
     WebBrowserViewTest() {
-        server.reply("/gallery", reply("text/html", "<html><body><a href=\"/theme.zip\">rain</a></body></html>"));
-        server.reply("/theme.zip", reply("application/zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
-                                         "attachment; filename=theme.zip"));
+        server.reply("/gallery",
+                     reply("text/html", "<html><body><a href=\"/theme.zip\">rain</a></body></html>"));
+        server.reply("/theme.zip",
+                     reply("application/zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
+                           "attachment; filename=theme.zip"));
         web->setBounds({20, 30, 220, 180});
         form.form.root().attach(*web);
         web->onPageStarted = [this](kit::WebView&, const std::string& url) { started.push_back(url); };
