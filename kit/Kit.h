@@ -48,6 +48,11 @@
 // bounds) are shown by platform windows over the form: the platform makes their views and the
 // form places them after each paint, cut to what clipping ancestors leave in view. TextEntry
 // raises onChangeTracking on each edit and onChange once an edit ends (focus lost, Enter).
+// A WebView shows web pages in the platform's browser: navigate, goBack/goForward, zoom and a
+// caching switch; what is asked before its view exists is handed over when it comes. It reports
+// onPageStarted and onPageFinished, onCommandStateChange when canGoBack/canGoForward change, and
+// onBeforeFileDownload, whose cancel takes a download away from the browser. Tests attach a
+// HeadlessWebView (kit/ui/HeadlessNativeViews.h) and play the browser's part with it.
 //
 // STYLES. A StyledControl builds its look from a named style (StyleRegistry): a subtree of named
 // parts behind its own children. Parts are found with findStyleResource(name) and set by path
@@ -62,12 +67,13 @@
 // and folder dialogs) they are given; tests give them a FakeDialogs with the answers scripted.
 //
 // ON WINDOWS. main() makes the core real on the main thread, each object outliving what uses it
-// (kit/win32): an OleSession (the edits' clipboard, file drops) and a Win::GdiplusSession
-// (picture codecs); a PerformanceClock; MessageDispatcher::create(clock) and
+// (kit/win32): an OleSession (the edits' clipboard, file drops, the browser) and a
+// Win::GdiplusSession (picture codecs); a PerformanceClock; MessageDispatcher::create(clock) and
 // SystemTimerService::create(); a GdiText, the text metrics and glyphs; a FormWindowFactory over
 // it; then FormServices{factory, clock, dispatcher, systemInputSettings()}, which every form
 // shares. Then the forms: kit::Form over the services, controls, native views
-// (EditView::attach for a TextEntry), show(). runMainLoop() runs until quitMainLoop(code), say
+// (EditView::attach for a TextEntry, HostWindowView::attach for a NativeHost,
+// WebBrowserView::attach for a WebView), show(). runMainLoop() runs until quitMainLoop(code), say
 // from the main form's onCloseQuery. fixtures/kitdemo/KitDemo.cpp does exactly this.
 #pragma once
 
@@ -95,3 +101,4 @@
 #include "kit/ui/StyleRegistry.h"
 #include "kit/ui/StyledControl.h"
 #include "kit/ui/TextEntry.h"
+#include "kit/ui/WebView.h"

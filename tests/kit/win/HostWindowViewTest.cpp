@@ -5,25 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 using kit::NativeHandle;
 using kit::win32::HostWindowView;
-
-// Another program moves its window when it gets to it: poll, pumping our own messages meanwhile.
-bool eventually(const std::function<bool()>& holds, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        nativetest::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using nativetest::eventually;
 
 kit::Rect screenRect(HWND window) {
     RECT r{};

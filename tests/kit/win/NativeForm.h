@@ -13,7 +13,10 @@
 #include "kit/ui/Form.h"
 #include "win/UniqueHandle.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace nativetest {
 
@@ -69,6 +72,19 @@ inline void pumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// What another program or the system does comes when it gets to it: poll, pumping our own
+// messages meanwhile.
+inline bool eventually(const std::function<bool()>& holds, int timeoutMs = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 // A shown 400 x 300 form at scale 1.
