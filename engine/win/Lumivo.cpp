@@ -36,7 +36,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win::KMonitor::SetCurMonitor(0);
 
     // The kit made real, each object outliving what uses it (kit/Kit.h).
-    const kit::win32::OleSession ole; // the manager's search edit: its clipboard
+    const kit::win32::OleSession ole; // the manager's search edit (its clipboard) and gallery browser
     const Win::GdiplusSession gdiplus;
     const kit::win32::PerformanceClock clock;
     const auto dispatcher = kit::win32::MessageDispatcher::create(clock);

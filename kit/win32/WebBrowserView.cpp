@@ -218,6 +218,11 @@ private:
         case DISPID_DOCUMENTCOMPLETE: // (frame, url)
             m_view->documentComplete(dispatchArgument(params, 1), stringArgument(params, 0));
             break;
+        case DISPID_NAVIGATEERROR: // (frame, url, target frame, status, cancel)
+            // The load is over: a browser without an engine for the page (Wine without one)
+            // reports nothing after it, and the program must not wait for the page forever.
+            m_view->documentComplete(dispatchArgument(params, 4), stringArgument(params, 3));
+            break;
         case DISPID_COMMANDSTATECHANGE: // (command, enable)
             m_view->commandStateChange(longArgument(params, 1), boolArgument(params, 0));
             break;

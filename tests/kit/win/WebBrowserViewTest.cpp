@@ -1,8 +1,8 @@
 // The system's browser control on a form. Under Wine here (no browser engine: tools/wine-run
 // disables mshtml) the control is made and navigates, the request reaches the server and the page
-// starts, but no document is ever made: the navigation ends in an error event instead of a
-// finished page, no download is ever offered, and zoom fails. The tests hold what both systems do
-// and only record the rest.
+// starts, but no document is ever made: the navigation ends in an error event, which finishes the
+// page all the same, no download is ever offered, and zoom fails. The tests hold what both systems
+// do and only record the rest.
 #include "kit/win32/WebBrowserView.h"
 
 #include "NativeForm.h"
@@ -104,6 +104,7 @@ TEST_F(WebBrowserViewTest, ANavigationReachesTheServerAndStartsThePage) {
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front(), address);
     EXPECT_EQ(web->url(), address);
+    ASSERT_TRUE(eventually([&] { return !finished.empty(); })) << "a page loaded or failed, either way done";
 
     web->setCaching(false);
     web->navigate(address);
@@ -111,7 +112,7 @@ TEST_F(WebBrowserViewTest, ANavigationReachesTheServerAndStartsThePage) {
     web->goBack(); // no history: nothing happens
     web->goForward();
     for (const std::string& url : finished)
-        EXPECT_EQ(url, address) << "finished is for the page asked for (Windows only)";
+        EXPECT_EQ(url, address) << "finished is for the page asked for";
 }
 
 // Windows offers the download, and the program's cancel keeps the browser from asking the user;
