@@ -1,12 +1,32 @@
 // The manager's host for the web gallery: its site and the batch upload window.
 #include "ManagerHostWin.h"
 
+#include "GalleryUploadWindow.h"
+#include "ServiceHosts.h"
+
 namespace Lumivo {
 
+namespace {
+
+constexpr char kThemesCategory[] = "11"; // the gallery's category of themes
+constexpr char kAppName[] = "Lumivo";
+
+} // namespace
+
 std::string ManagerHostWin::GalleryUrl() const {
-    return {};
+    return ServiceHosts::Current().gallery;
 }
 
-void ManagerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>&) {}
+void ManagerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>& themes) {
+    TFrmBatchUploadQuorvel& upload = m_engine.galleryUpload.window();
+    upload.Tid = kThemesCategory;
+    upload.hostAppName = kAppName;
+    upload.isAssetTheme = true;
+    std::vector<TFrmBatchUploadQuorvel::Source> rows;
+    for (const GalleryUploadSource& theme : themes)
+        rows.push_back({theme.title, theme.folder});
+    upload.Fill(rows);
+    m_engine.galleryUpload.show();
+}
 
 } // namespace Lumivo

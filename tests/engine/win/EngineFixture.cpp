@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "../../shared/win/FakeServices.h"
 #include "FileIO.h"
 #include "FrmLMVMain.h"
 #include "win/KSystem.h"
@@ -75,6 +76,19 @@ Json WorkshopItem(int index, const std::string& content) {
             {"content", content}};
 }
 
+// The engine's web services go to the loopback stand-in the test program runs inside, or, without
+// one, to a closed port: never to the built-in sites.
+void WriteServiceHosts(const std::string& app) {
+    const auto site = [](std::string_view role) {
+        const int port = FakeServices::Port(role);
+        return "http://127.0.0.1:" + std::to_string(port > 0 ? port : 9);
+    };
+    FileIO::WriteBytesAtomic(app + "services.ini", "[Hosts]\r\nProductService=" + site("service") +
+                                                       "\r\nGallery=" + site("service") +
+                                                       "\r\nUpdateIntl=" + site("update_intl") +
+                                                       "\r\nUpdateCn=" + site("update_cn") + "\r\n");
+}
+
 } // namespace
 
 EngineInstall::EngineInstall() {
@@ -87,6 +101,7 @@ EngineInstall::EngineInstall() {
     Copy(Built(L"fixtures\\tollmark\\Tollmark.exe"), app + "Res\\Tools\\Steam\\Tollmark.exe");
     FileIO::CreateDirectoryTree(app + "Lang");
     FileIO::CreateDirectoryTree(themesPath());
+    WriteServiceHosts(app);
     addTheme("Default");
     writeSettings("");
 }

@@ -6,6 +6,7 @@
 // Everything below needs the declarations of windows.h.
 #include "FileIO.h"
 #include "FrmLMVMain.h"
+#include "GalleryUploadWindow.h"
 #include "ManagerWindow.h"
 #include "uCfg.h"
 #include "uKdSimpleImage.h"
@@ -105,7 +106,7 @@ protected:
     }
 
     ManagerHostWin::Engine engine() {
-        return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}};
+        return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}, upload};
     }
 
     const Win::GdiplusSession gdiplus;
@@ -119,6 +120,7 @@ protected:
     kit::win32::SystemDialogs dialogs;
     KitServices kit{services, *timers, dialogs};
     ThemePlayer player{nullptr, {[] {}, [] {}}};
+    GalleryUploadWindow upload{services, "", ""};
     TempFolder root;
     std::string savedThemesPath;
 };
