@@ -17,8 +17,14 @@ std::string ManagerHostWin::GalleryUrl() const {
     return ServiceHosts::Current().gallery;
 }
 
+// A request during a run only shows the window: the worker goes through the rows it took at the
+// start and reports them by their place in the list, which a refill would give to other themes.
 void ManagerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>& themes) {
     TFrmBatchUploadQuorvel& upload = m_engine.galleryUpload.window();
+    if (upload.isRunning()) {
+        m_engine.galleryUpload.show();
+        return;
+    }
     upload.Tid = kThemesCategory;
     upload.hostAppName = kAppName;
     upload.isAssetTheme = true;
