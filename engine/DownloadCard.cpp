@@ -11,6 +11,7 @@ DownloadCard::DownloadCard(std::string title, std::string localFile) : kit::List
     setStyleLookup(ManagerStyles::kDownloadRowStyle);
     setText(title);
     setTagString(localFile);
+    setShowHint(true); // the state text in full: the row is narrow for an error's
 }
 
 void DownloadCard::setProgress(std::int64_t read, std::int64_t length) {
@@ -45,6 +46,7 @@ void DownloadCard::styleApplied() {
 }
 
 void DownloadCard::pushState() {
+    setHint(m_stateText);
     if (m_bar)
         m_bar->setValue(static_cast<float>(m_percent));
     if (m_detail) {

@@ -1,6 +1,7 @@
 #include "FrmLMVMain.h"
 
 #include "FileIO.h"
+#include "GalleryUploadWindow.h"
 #include "KDebug.h"
 #include "KLang.h"
 #include "KPath.h"
@@ -10,6 +11,7 @@
 #include "ManagerWindow.h"
 #include "MouseEventThread.h"
 #include "RendererArgs.h"
+#include "ServiceHosts.h"
 #include "ThemeText.h"
 #include "kStrings.h"
 #include "uCfg.h"
@@ -68,6 +70,8 @@ TfrmLMVMain::TfrmLMVMain(HWND window, const KitServices& kit)
     : m_window(window), m_kit(kit),
       m_player(std::make_unique<ThemePlayer>(
           window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); }, [this] { themeLoadEnded(); }})),
+      m_galleryUpload(std::make_unique<GalleryUploadWindow>(m_kit.forms, ServiceHosts::Current().gallery,
+                                                            FileIO::WithTrailingDelimiter(KPath::TempPath))),
       tray(window, kTrayIconId, kTrayMessage) {
     setUpTimers();
 }
@@ -397,7 +401,8 @@ void TfrmLMVMain::openManager(ManagerTab tab) {
 
 ManagerHostWin::Engine TfrmLMVMain::managerEngine() {
     return {*m_player, [this](std::function<void()> command) { enqueue(std::move(command)); },
-            [this] { pm.menu().invoke(miCreateWallpaper); }, [this] { pm.menu().invoke(miDownloadMoreThemes); }};
+            [this] { pm.menu().invoke(miCreateWallpaper); }, [this] { pm.menu().invoke(miDownloadMoreThemes); },
+            *m_galleryUpload};
 }
 
 void TfrmLMVMain::refreshAll() {
@@ -439,6 +444,8 @@ void TfrmLMVMain::exitApp() {
     met.reset();
     if (m_manager)
         m_manager->hide();
+    // A run still uploading stops at its next step; its worker is joined when the window goes.
+    m_galleryUpload->close();
     m_player->EndAll();
     if (isReloading) {
         Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);

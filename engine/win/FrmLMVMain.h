@@ -28,6 +28,7 @@
 
 namespace Lumivo {
 
+class GalleryUploadWindow;
 class ManagerWindow;
 class TMouseEventThread;
 
@@ -101,7 +102,8 @@ private:
     kit::Timer tmTransTb{m_kit.timers};
     kit::Timer tmLoadingShown{m_kit.timers};
     std::unique_ptr<ThemePlayer> m_player;
-    std::unique_ptr<ManagerWindow> m_manager; // after the player it plays themes through
+    std::unique_ptr<GalleryUploadWindow> m_galleryUpload; // made at once; its window on first use
+    std::unique_ptr<ManagerWindow> m_manager; // after the player and the upload window it uses
     std::unique_ptr<TMouseEventThread> met;
     kit::win32::TrayIcon tray;
     kit::win32::PopupMenu pm;

@@ -19,6 +19,8 @@
 
 namespace Lumivo {
 
+class GalleryUploadWindow;
+
 // The workshop helper: "Res\Tools\Steam\" + this, ended by this image name.
 inline constexpr char kWorkshopHelperExe[] = "Tollmark.exe";
 
@@ -31,6 +33,7 @@ public:
         std::function<void(std::function<void()>)> enqueue;
         std::function<void()> createWallpaper;    // the tray's "Create Wallpaper"
         std::function<void()> downloadMoreThemes; // the tray's "Download Wallpaper..."
+        GalleryUploadWindow& galleryUpload;       // the one batch upload window of the run
     };
 
     // Main thread, with GDI+ started for the host's life. The dispatcher (not owned) outlives the host.

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "../../shared/win/FakeServices.h"
 #include "FileIO.h"
 #include "FrmLMVMain.h"
 #include "win/KSystem.h"
@@ -75,6 +76,16 @@ Json WorkshopItem(int index, const std::string& content) {
             {"content", content}};
 }
 
+// The engine's web services go to the loopback stand-in the test program runs inside, or, without
+// one, to a closed port: never to the built-in sites.
+void WriteServiceHosts(const std::string& app) {
+    const auto site = FakeServices::SiteOrClosed;
+    FileIO::WriteBytesAtomic(app + "services.ini", "[Hosts]\r\nProductService=" + site("service") +
+                                                       "\r\nGallery=" + site("service") +
+                                                       "\r\nUpdateIntl=" + site("update_intl") +
+                                                       "\r\nUpdateCn=" + site("update_cn") + "\r\n");
+}
+
 } // namespace
 
 EngineInstall::EngineInstall() {
@@ -87,6 +98,7 @@ EngineInstall::EngineInstall() {
     Copy(Built(L"fixtures\\tollmark\\Tollmark.exe"), app + "Res\\Tools\\Steam\\Tollmark.exe");
     FileIO::CreateDirectoryTree(app + "Lang");
     FileIO::CreateDirectoryTree(themesPath());
+    WriteServiceHosts(app);
     addTheme("Default");
     writeSettings("");
 }

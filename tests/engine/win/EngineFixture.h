@@ -31,7 +31,8 @@ inline constexpr int kWaitMs = 15000;
 class EngineInstall {
 public:
     // Stages the programs (the workshop helper among them), AppData\Themes\ and a theme
-    // "Default"; settings.ini gets AutoRun=0 so that no test writes the machine's autorun value.
+    // "Default"; settings.ini gets AutoRun=0 so that no test writes the machine's autorun value,
+    // and services.ini points the web services at the loopback stand-in (FakeServices.h).
     EngineInstall();
     // Removes the Workshop cache of the staged Steam.
     ~EngineInstall();

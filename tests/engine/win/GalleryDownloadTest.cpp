@@ -3,33 +3,19 @@
 // into a new theme that the Installed list shows first, and its file removed; a cancelled
 // download leaves no partial file; a failed one leaves the themes folder as it was and says why
 // on its row.
-#include <windows.h>
-// Everything below needs the declarations of windows.h.
+#include "ManagerWindowFixture.h"
 #include "DownloadCard.h"
 #include "FileIO.h"
-#include "FrmLMVMain.h"
 #include "KPath.h"
-#include "ManagerWindow.h"
 #include "uCfg.h"
-#include "win/GdiplusSession.h"
 
 #include "kit/ui/WebView.h"
 #include "kit/widgets/ListBox.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
 
-#include "../../shared/TempFolder.h"
 #include "../../shared/win/FakeServices.h"
 #include "../../shared/win/LoopbackHttpServer.h"
 
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
-#include <string>
 
 namespace {
 
@@ -53,17 +39,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return files;
 }
 
-kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-    for (kit::Control* child : parent.children()) {
-        if (child->name() == name)
-            return child;
-        if (kit::Control* found = FindIn(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-class GalleryDownloadTest : public ::testing::Test {
+class GalleryDownloadTest : public ManagerWindowTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(FakeServices::PortsFile().empty()) << "runs inside the loopback web services";
@@ -73,8 +49,7 @@ protected:
         FileIO::WriteBytesAtomic(uCfg::ThemesPath + "Older\\theme.json", R"({"information":{"name":"Older"}})");
         fs::last_write_time(PathOf(uCfg::ThemesPath + "Older\\theme.json"),
                             fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
-        manager = std::make_unique<ManagerWindow>(kit, ManagerHostWin::Engine{player, [](auto command) { command(); },
-                                                                              [] {}, [] {}});
+        manager = std::make_unique<ManagerWindow>(kit, engine());
         manager->open(ManagerTab::Online);
         ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 1; }, 5000));
     }
@@ -85,16 +60,17 @@ protected:
 
     const std::vector<ThemeItems::TItemInfo>& Items() { return manager->manager().items(); }
     kit::Control& Find(std::string_view name) {
-        kit::Control* found = FindIn(manager->manager().form().root(), name);
+        kit::Control* found = ManagerWindowTest::Find(*manager, name);
         EXPECT_TRUE(found) << name;
         return *found;
     }
     kit::ListBox& Downloads() { return dynamic_cast<kit::ListBox&>(Find("lboxDown")); }
-    DownloadCard* Row() { return static_cast<DownloadCard*>(Downloads().item(0)); }
+    DownloadCard* Row(int index = 0) { return static_cast<DownloadCard*>(Downloads().item(index)); }
     // The page offers the package: the browser's own download is refused and ours starts.
     void Offer(const std::string& url) {
+        const int rows = Downloads().count();
         EXPECT_TRUE(dynamic_cast<kit::WebView&>(Find("wb")).viewBeforeFileDownload(url));
-        ASSERT_EQ(Downloads().count(), 1);
+        ASSERT_EQ(Downloads().count(), rows + 1);
     }
     void ClickClose() {
         kit::Control* close = Row()->findStyleResource("btClose");
@@ -109,17 +85,6 @@ protected:
         return files;
     }
 
-    const Win::GdiplusSession gdiplus;
-    const kit::win32::PerformanceClock clock;
-    const std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
-    const std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
-    const kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows{text, &text};
-    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
-    kit::win32::SystemDialogs dialogs;
-    KitServices kit{services, *timers, dialogs};
-    ThemePlayer player{nullptr, {[] {}, [] {}}};
-    TempFolder root;
     std::string savedThemesPath;
     std::string downloadFolder = KPath::GetTempDir() + "Quorvel\\";
     std::unique_ptr<ManagerWindow> manager;
@@ -185,6 +150,18 @@ TEST_F(GalleryDownloadTest, AFailedDownloadChangesNoThemeAndItsRowSaysWhy) {
         EXPECT_EQ(Downloads().count(), 0);
     }
     EXPECT_EQ(Items().size(), 1u);
+}
+
+// The tab as a person sees it, in test-output/manager-online.png: a package arriving and one that
+// failed. Under Wine the browser shows no page: there is no engine for it here.
+TEST_F(GalleryDownloadTest, TheOnlineTabWithAPackageArrivingAndOneThatFailed) {
+    const std::size_t size = FakeServices::Get("service", kSea).body.size();
+    ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size / 8}}}));
+    Offer(FakeServices::Url("service", kSea));
+    Offer(FakeServices::Url("service", "/download/files/Autumn_Forest.zip"));
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row(0)->percent() > 10 && !Row(1)->isRunning(); }, 10000));
+    dispatcher->waitPumping(200);
+    EXPECT_TRUE(SavePicture(*manager, "manager-online.png"));
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // while the window that asked is still open; ids the manager passes as texts; the two cache folders
 // and the Installed list's Workshop pictures.
 #include "../../shared/win/FakeSteamFixture.h"
+#include "GalleryUploadWindow.h"
 #include "ManagerHostWin.h"
 #include "ThemePlayer.h"
+#include "kit/time/ManualClock.h"
+#include "kit/ui/HeadlessWindow.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "uCfg.h"
 #include "win/GdiplusSession.h"
@@ -38,7 +41,7 @@ protected:
     // A host whose events count into `counts`; its start-up is waited for.
     std::unique_ptr<ManagerHostWin> startHost() {
         auto host = std::make_unique<ManagerHostWin>(
-            ManagerHostWin::Engine{m_player, [](std::function<void()> command) { command(); }, {}, {}},
+            ManagerHostWin::Engine{m_player, [](std::function<void()> command) { command(); }, {}, {}, m_upload},
             m_dispatcher);
         bool inited = false;
         host->InitSteam({[&inited] { inited = true; }, [this] { ++subscribed; }, [this] { ++unsubscribed; },
@@ -48,6 +51,11 @@ protected:
     }
 
     Lumivo::ThemePlayer m_player{nullptr, {}};
+    // Never shown here.
+    kit::ManualClock m_clock{0};
+    kit::HeadlessWindowFactory m_windows;
+    kit::FormServices m_services{m_windows, m_clock, m_dispatcher, {}};
+    Lumivo::GalleryUploadWindow m_upload{m_services, "", ""};
     int subscribed = 0;
     int unsubscribed = 0;
     int installed = 0;
@@ -123,7 +131,7 @@ TEST_F(ManagerHostSteam, TheCacheFoldersTakeTheAppIdFileOrTheWrappersId) {
     const std::string savedAppId = uCfg::G_SteamAppID;
     uCfg::G_SteamAppID = "77\r\n";
     writeWorld(WorldOfTwo());
-    ManagerHostWin idle({m_player, {}, {}, {}}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload}, m_dispatcher);
     EXPECT_EQ(idle.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper), "")
         << "before Steam reported its id";
 
@@ -153,7 +161,7 @@ TEST_F(ManagerHostSteam, TheInstalledListTakesWorkshopPicturesFromTheWrappersCac
         return result.value_or(kit::Bitmap());
     };
 
-    ManagerHostWin idle({m_player, {}, {}, {}}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload}, m_dispatcher);
     auto host = startHost();
     const std::string cache = host->WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
     kit::Bitmap preview(640, 360);

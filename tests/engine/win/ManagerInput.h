@@ -6,6 +6,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "EngineFixture.h"
+#include "win/UniqueHandle.h"
+#include "win/WideText.h"
 
 #include <chrono>
 #include <cstdint>
@@ -105,6 +107,18 @@ inline void ChooseMenuItem(HWND menu, int position) {
     for (int i = 0; i < position; ++i)
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// Makes the theme's date (its theme.json's time) older, so the list's date order is known.
+inline void Age(const std::string& folder, int hours) {
+    const Win::UniqueFile file(CreateFileW(Win::toWide(folder + "theme.json").c_str(), FILE_WRITE_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= static_cast<ULONGLONG>(hours) * 3600 * 10000000;
+    const FILETIME aged{time.LowPart, time.HighPart};
+    SetFileTime(file.get(), nullptr, nullptr, &aged);
 }
 
 // A renderer (any when pid is 0) told to load the folder.

@@ -2,31 +2,11 @@
 // folder with preview pictures: its window's picture stays in test-output/manager.png (and, on
 // the display of two monitors, with the monitors drawer open in test-output/manager-monitors.png)
 // for people to look at.
-#include <windows.h>
-// Everything below needs the declarations of windows.h.
+#include "ManagerWindowFixture.h"
 #include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "ManagerWindow.h"
 #include "uCfg.h"
 #include "uKdSimpleImage.h"
-#include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
-
-#include "kit/win32/FormWindow.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
-#include "kit/win32/GdiplusCodec.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
-
-#include "../../shared/TempFolder.h"
-
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
@@ -62,7 +42,7 @@ void AddTheme(const kit::win32::GdiplusCodec& codec, const std::string& themes, 
         WritePreview(codec, folder + "preview.jpg", from, to);
 }
 
-class ManagerPicture : public ::testing::Test {
+class ManagerPicture : public ManagerWindowTest {
 protected:
     void SetUp() override {
         uKdSimpleImage::SetProgramImageCodec(&codec);
@@ -92,34 +72,6 @@ protected:
         dispatcher->waitPumping(1500);
     }
 
-    // From the screen, not the back buffer: the search edit is a window of its own over it.
-    bool savePicture(ManagerWindow& manager, const char* file) {
-        kit::Form& form = manager.manager().form();
-        kit::win32::FormWindow::of(form).paintNow();
-        const kit::Rect client = form.clientRect();
-        Win::DibSurface shot(client.width(), client.height());
-        if (!shot.captureScreen(client.left, client.top))
-            return false;
-        std::filesystem::create_directories("test-output");
-        return shot.savePng(std::string("test-output/") + file);
-    }
-
-    ManagerHostWin::Engine engine() {
-        return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}};
-    }
-
-    const Win::GdiplusSession gdiplus;
-    const kit::win32::GdiplusCodec codec;
-    const kit::win32::PerformanceClock clock;
-    const std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
-    const std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
-    const kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows{text, &text};
-    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
-    kit::win32::SystemDialogs dialogs;
-    KitServices kit{services, *timers, dialogs};
-    ThemePlayer player{nullptr, {[] {}, [] {}}};
-    TempFolder root;
     std::string savedThemesPath;
 };
 
@@ -127,7 +79,7 @@ TEST_F(ManagerPicture, TheInstalledListWithItsPreviews) {
     ManagerWindow manager(kit, engine());
     openAndSettle(manager);
     EXPECT_EQ(manager.manager().items().size(), 6u);
-    EXPECT_TRUE(savePicture(manager, "manager.png"));
+    EXPECT_TRUE(SavePicture(manager, "manager.png"));
 }
 
 using MultiMonitorManagerPicture = ManagerPicture;
@@ -137,7 +89,7 @@ TEST_F(MultiMonitorManagerPicture, TheMonitorsDrawerOpenOverTheList) {
         GTEST_SKIP() << "the display has one monitor";
     ManagerWindow manager(kit, engine());
     openAndSettle(manager);
-    EXPECT_TRUE(savePicture(manager, "manager-monitors.png"));
+    EXPECT_TRUE(SavePicture(manager, "manager-monitors.png"));
 }
 
 } // namespace

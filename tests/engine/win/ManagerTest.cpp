@@ -9,8 +9,6 @@
 #include "ManagerInput.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,18 +31,6 @@ constexpr POINT kMonitorCard = {68, 63};
 constexpr int kMonitorCardWidth = 250;
 // How long the drawer takes to open by itself once the manager shows, with time to spare.
 constexpr auto kDrawerOpened = 1s;
-
-// Makes the theme's date (its theme.json's time) older, so the list's date order is known.
-void Age(const std::string& folder, int hours) {
-    const Win::UniqueFile file(CreateFileW(Win::toWide(folder + "theme.json").c_str(), FILE_WRITE_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= static_cast<ULONGLONG>(hours) * 3600 * 10000000;
-    const FILETIME aged{time.LowPart, time.HighPart};
-    SetFileTime(file.get(), nullptr, nullptr, &aged);
-}
 
 class ManagerTest : public ::testing::Test {
 protected:

@@ -45,6 +45,13 @@ inline int Port(std::string_view role) {
     return ports["ports"].value(std::string(role), 0);
 }
 
+// The site of a role; a closed port when the program runs without the stand-in, so that nothing
+// reaches a real site.
+inline std::string SiteOrClosed(std::string_view role) {
+    const int port = Port(role);
+    return "http://127.0.0.1:" + std::to_string(port > 0 ? port : 9);
+}
+
 inline std::string Url(std::string_view role, std::string_view path) {
     return "http://127.0.0.1:" + std::to_string(Port(role)) + std::string(path);
 }
