@@ -266,6 +266,8 @@ TFrmBatchUploadQuorvel::~TFrmBatchUploadQuorvel() {
 }
 
 void TFrmBatchUploadQuorvel::Fill(const std::vector<Source>& rows) {
+    if (m_impl->job)
+        return;
     kit::ListBox& list = *m_impl->lboxUpload;
     list.beginUpdate();
     list.clear();

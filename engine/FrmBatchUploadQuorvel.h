@@ -107,7 +107,8 @@ public:
         std::string title;
         std::string folder; // with its trailing delimiter
     };
-    // Empties the list and adds these rows, checked.
+    // Empties the list and adds these rows, checked. Nothing changes while a run's worker goes
+    // (cancelling included): it reports on the rows by their place in the list.
     void Fill(const std::vector<Source>& rows);
     // Empties the list and adds one row (the designer's).
     void AddToListBox(const std::string& title, const std::string& folder);

@@ -73,7 +73,8 @@
 // it; then FormServices{factory, clock, dispatcher, systemInputSettings()}, which every form
 // shares. Then the forms: kit::Form over the services, controls, native views
 // (EditView::attach for a TextEntry, HostWindowView::attach for a NativeHost,
-// WebBrowserView::attach for a WebView), show(). runMainLoop() runs until quitMainLoop(code), say
+// WebBrowserView::attach for a WebView; attachNativeViews(form) does the edits and browsers of a
+// whole tree), show(). runMainLoop() runs until quitMainLoop(code), say
 // from the main form's onCloseQuery. fixtures/kitdemo/KitDemo.cpp does exactly this.
 #pragma once
 

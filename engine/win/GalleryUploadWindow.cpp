@@ -4,25 +4,12 @@
 
 #include "win/KSystem.h"
 
-#include "kit/ui/TextEntry.h"
-#include "kit/win32/EditView.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/NativeViews.h"
 
 #include <utility>
 
 namespace Lumivo {
-
-namespace {
-
-// The edits of the form (the rating's spin box) are the platform's windows.
-void AttachEditViews(kit::Form& form, kit::Control& control) {
-    if (auto* entry = dynamic_cast<kit::TextEntry*>(&control); entry && !entry->view())
-        kit::win32::EditView::attach(form, *entry);
-    for (kit::Control* child : control.children())
-        AttachEditViews(form, *child);
-}
-
-} // namespace
 
 GalleryUploadWindow::GalleryUploadWindow(kit::FormServices& forms, std::string galleryUrl, std::string workRoot)
     : m_forms(forms), m_galleryUrl(std::move(galleryUrl)), m_workRoot(std::move(workRoot)) {}
@@ -35,7 +22,7 @@ GalleryUploadWindow::~GalleryUploadWindow() {
 TFrmBatchUploadQuorvel& GalleryUploadWindow::window() {
     if (!m_window) {
         m_window = std::make_unique<TFrmBatchUploadQuorvel>(m_forms, m_host, m_galleryUrl, m_workRoot);
-        AttachEditViews(m_window->form(), m_window->form().root());
+        kit::win32::attachNativeViews(m_window->form()); // the rating's spin box
         kit::win32::FormWindow::of(m_window->form()).centreOnScreen();
     }
     return *m_window;

@@ -17,14 +17,9 @@ std::string ManagerHostWin::GalleryUrl() const {
     return m_engine.galleryUpload.galleryUrl();
 }
 
-// A request during a run only shows the window: the worker goes through the rows it took at the
-// start and reports them by their place in the list, which a refill would give to other themes.
+// A request during a run only shows the window: the form keeps the rows its run reports on.
 void ManagerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>& themes) {
     TFrmBatchUploadQuorvel& upload = m_engine.galleryUpload.window();
-    if (upload.isRunning()) {
-        m_engine.galleryUpload.show();
-        return;
-    }
     upload.Tid = kThemesCategory;
     upload.hostAppName = kAppName;
     upload.isAssetTheme = true;

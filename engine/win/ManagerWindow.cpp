@@ -5,11 +5,8 @@
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
 
-#include "kit/ui/TextEntry.h"
-#include "kit/ui/WebView.h"
-#include "kit/win32/EditView.h"
 #include "kit/win32/FormWindow.h"
-#include "kit/win32/WebBrowserView.h"
+#include "kit/win32/NativeViews.h"
 
 #include <utility>
 
@@ -24,7 +21,8 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
     const auto monitors = Win::KMonitor::ListMonitors();
     if (!monitors.empty())
         window.centreOn(monitors.front().workArea);
-    attachNativeViews(m_manager->form().root());
+    // The edits and the gallery's browser are the platform's windows.
+    kit::win32::attachNativeViews(m_manager->form());
     m_manager->onShown = [this](TFrmManageThemes&) { shown(); };
     m_manager->onClosed = [this](TFrmManageThemes&) {
         m_host->windowClosed();
@@ -48,16 +46,6 @@ void ManagerWindow::open(ManagerTab tab) {
 
 void ManagerWindow::hide() {
     m_manager->form().hide();
-}
-
-// The edits and the gallery's browser are the platform's windows.
-void ManagerWindow::attachNativeViews(kit::Control& control) {
-    if (auto* entry = dynamic_cast<kit::TextEntry*>(&control); entry && !entry->view())
-        kit::win32::EditView::attach(m_manager->form(), *entry);
-    if (auto* web = dynamic_cast<kit::WebView*>(&control); web && !web->view())
-        kit::win32::WebBrowserView::attach(m_manager->form(), *web);
-    for (kit::Control* child : control.children())
-        attachNativeViews(*child);
 }
 
 void ManagerWindow::shown() {

@@ -34,7 +34,6 @@ public:
     std::function<void()> onClosed;
 
 private:
-    void attachNativeViews(kit::Control& control);
     void shown();
 
     std::unique_ptr<ManagerHostWin> m_host; // before the manager, which uses it

@@ -258,6 +258,25 @@ TEST_F(BatchUploadTest, ClosingTheWindowStopsTheRunBeforeItsNextStep) {
     EXPECT_EQ(RowTexts(), (Lines{"[100%]Successful!", "[100%]Successful!"}));
 }
 
+// The worker reports on rows by their place: a refill while it goes, cancelling included, would
+// put its texts on other folders.
+TEST_F(BatchUploadTest, TheRowsOfARunStayUntilItsWorkerEnds) {
+    form->Fill({{"A", Folder("A")}});
+    form->btBeginUploadClick();
+    form->Fill({{"B", Folder("B")}});
+    form->btBeginUploadClick(); // cancels; the worker has not stopped yet
+    EXPECT_FALSE(form->isRunning());
+    form->Fill({{"B", Folder("B")}});
+    ASSERT_EQ(form->rows().size(), 1u);
+    EXPECT_EQ(form->rows()[0]->text(), "A");
+
+    host.RunBackground();
+    dispatcher.processPending();
+    form->Fill({{"B", Folder("B")}});
+    ASSERT_EQ(form->rows().size(), 1u);
+    EXPECT_EQ(form->rows()[0]->text(), "B");
+}
+
 TEST_F(BatchUploadTest, AWorkerOutlivingItsWindowDoesNothingAndReportsNowhere) {
     form->Fill({{"A", Folder("A")}});
     form->btBeginUploadClick();
