@@ -34,13 +34,13 @@ public:
     RowUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUploadReports& reports, int index)
         : m_job(job), m_host(host), m_reports(reports), m_index(index) {}
 
-    // Stops with the row red on the first failing step.
+    // Stops with the row red on the first failing step, also one failing while the run cancels.
     void run(const std::string& title, const std::string& folder, const std::string& descriptor) {
         const std::string name = KFiles::KMakeFileName(title);
         m_zip = m_job.cacheFolder + name + ".zip";
         m_preview = m_job.cacheFolder + name + ".jpg";
         m_thumb = m_job.cacheFolder + name + "_thumb.jpg";
-        if (const std::string error = steps(title, folder, descriptor, name); !error.empty() && m_job.running)
+        if (const std::string error = steps(title, folder, descriptor, name); !error.empty())
             m_reports.rowState(m_index, 0, error, TFrmBatchUploadQuorvel::kRed);
     }
 

@@ -151,8 +151,6 @@ void TFrmBatchUploadQuorvel::Impl::buildControls() {
     list.setItemStyle(ManagerStyles::kUploadCardStyle);
     list.onChange = [this](kit::ListBox&) { updateFrames(); };
     list.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { listKeyDown(e); };
-    // A closed window's run stops at the worker's next check.
-    form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent&) { cancel(); };
 }
 
 void TFrmBatchUploadQuorvel::Impl::updateFrames() {

@@ -4,6 +4,7 @@
 #include "KFiles.h"
 #include "KLang.h"
 #include "KZip.h"
+#include "ZipArchive.h"
 #include "kStrings.h"
 
 #include <cmath>
@@ -66,6 +67,9 @@ std::optional<std::string> FileNameFromUrl(std::string_view url) {
         name.pop_back();
     const std::string stem = kStrings::Trim(Stem(name));
     if (stem.empty() || stem.find_first_not_of('.') == std::string::npos)
+        return std::nullopt;
+    // A device name ("nul.zip", "COM1") would open the device, not a file or a theme folder.
+    if (!ZipArchive::IsSafeEntryName(name) || !ZipArchive::IsSafeEntryName(stem))
         return std::nullopt;
     return name;
 }

@@ -402,7 +402,7 @@ void TfrmLMVMain::openManager(ManagerTab tab) {
 ManagerHostWin::Engine TfrmLMVMain::managerEngine() {
     return {*m_player, [this](std::function<void()> command) { enqueue(std::move(command)); },
             [this] { pm.menu().invoke(miCreateWallpaper); }, [this] { pm.menu().invoke(miDownloadMoreThemes); },
-            *m_galleryUpload};
+            *m_galleryUpload, m_stoppedDownloads};
 }
 
 void TfrmLMVMain::refreshAll() {
@@ -437,6 +437,9 @@ void TfrmLMVMain::exitApp() {
         timer->stop();
     uCfg::isAppExiting = true;
     m_pause.exiting = true;
+    // First, before the slower steps: a run still uploading stops at its next step; its worker is
+    // joined when the window goes.
+    m_galleryUpload->close();
     tray.hide();
     uLib::HideAllVarnet();
     Win::KSystem::KillAppByExeName("fendrix.exe", true);
@@ -444,8 +447,6 @@ void TfrmLMVMain::exitApp() {
     met.reset();
     if (m_manager)
         m_manager->hide();
-    // A run still uploading stops at its next step; its worker is joined when the window goes.
-    m_galleryUpload->close();
     m_player->EndAll();
     if (isReloading) {
         Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);

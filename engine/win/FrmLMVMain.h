@@ -103,6 +103,7 @@ private:
     kit::Timer tmLoadingShown{m_kit.timers};
     std::unique_ptr<ThemePlayer> m_player;
     std::unique_ptr<GalleryUploadWindow> m_galleryUpload; // made at once; its window on first use
+    Win::StoppedDownloads m_stoppedDownloads;             // outlives the managers that cancel them
     std::unique_ptr<ManagerWindow> m_manager; // after the player and the upload window it uses
     std::unique_ptr<TMouseEventThread> met;
     kit::win32::TrayIcon tray;

@@ -38,8 +38,11 @@ void GalleryUploadWindow::show() {
 }
 
 void GalleryUploadWindow::close() {
-    if (m_window)
-        m_window->form().close();
+    if (!m_window)
+        return;
+    if (m_window->isRunning())
+        m_window->btBeginUploadClick(); // cancels
+    m_window->form().close();
 }
 
 } // namespace Lumivo

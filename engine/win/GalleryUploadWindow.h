@@ -1,5 +1,6 @@
 // The batch upload window as the engine keeps it: made on first use, hidden when closed, and
-// kept until the engine ends, so that a run goes on while the manager that asked for it closes.
+// kept until the engine ends, so that a run goes on while the window or the manager that asked
+// for it is closed.
 #pragma once
 
 #include "FrmBatchUploadQuorvel.h"
@@ -27,7 +28,8 @@ public:
     TFrmBatchUploadQuorvel& window();
     // Shows the window restored, in front and in the foreground.
     void show();
-    // Closes the window when there is one, which cancels a run in progress (the engine's exit).
+    // Cancels a run in progress (it stops at its next check) and closes the window, when there is
+    // one: the engine's exit. Closed by the user, the window only hides and its run goes on.
     void close();
 
 private:

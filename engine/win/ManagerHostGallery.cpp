@@ -10,20 +10,17 @@ namespace Lumivo {
 
 namespace {
 
-// Freeing cancels. The stopped download goes to the host, which frees it once its worker ended:
-// a transfer waiting on a silent server must not hold up the main thread.
+// Freeing cancels: the download goes to the engine's keeper of stopped downloads, so that neither
+// the manager's closing nor its host's end waits for a transfer.
 class PackageDownload final : public ManagerHost::GalleryDownload {
 public:
-    PackageDownload(std::unique_ptr<Win::DownFile> download, std::function<void(std::unique_ptr<Win::DownFile>)> stopped)
-        : m_download(std::move(download)), m_stopped(std::move(stopped)) {}
-    ~PackageDownload() override {
-        m_download->Cancel();
-        m_stopped(std::move(m_download));
-    }
+    PackageDownload(std::unique_ptr<Win::DownFile> download, Win::StoppedDownloads& stopped)
+        : m_download(std::move(download)), m_stopped(stopped) {}
+    ~PackageDownload() override { m_stopped.Add(std::move(m_download)); }
 
 private:
     std::unique_ptr<Win::DownFile> m_download;
-    std::function<void(std::unique_ptr<Win::DownFile>)> m_stopped;
+    Win::StoppedDownloads& m_stopped; // not owned
 };
 
 } // namespace
@@ -38,15 +35,14 @@ std::unique_ptr<ManagerHost::GalleryDownload> ManagerHostWin::DownloadPackage(co
                                                                               const DownloadRow::Plan& plan,
                                                                               const std::string& itemFileName,
                                                                               GalleryDownloadEvents events) {
+    // Taken at once: the next download of the same name finds it and chooses another.
+    FileIO::WriteBytesAtomic(plan.localFile, "");
     Win::DownFile::Events downEvents{std::move(events.progress), std::move(events.installing),
                                      std::move(events.finished)};
     auto download = std::make_unique<Win::DownFile>(
         m_dispatcher, m_life.token(), url, Win::DownFile::Files{plan.localFile, plan.targetFolder, itemFileName},
         std::move(downEvents));
-    return std::make_unique<PackageDownload>(std::move(download), [this](std::unique_ptr<Win::DownFile> stopped) {
-        std::erase_if(m_stoppedDownloads, [](const auto& d) { return d->HasEnded(); });
-        m_stoppedDownloads.push_back(std::move(stopped));
-    });
+    return std::make_unique<PackageDownload>(std::move(download), m_engine.stoppedDownloads);
 }
 
 } // namespace Lumivo

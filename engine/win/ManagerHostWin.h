@@ -34,6 +34,7 @@ public:
         std::function<void()> createWallpaper;    // the tray's "Create Wallpaper"
         std::function<void()> downloadMoreThemes; // the tray's "Download Wallpaper..."
         GalleryUploadWindow& galleryUpload;       // the one batch upload window of the run
+        Win::StoppedDownloads& stoppedDownloads;  // cancelled gallery downloads, kept until they end
     };
 
     // Main thread, with GDI+ started for the host's life. The dispatcher (not owned) outlives the host.
@@ -105,9 +106,6 @@ private:
     ThumbnailLoader m_thumbnails;
     // The scans and the recycling, in the order asked: a scan after a removal does not see it.
     std::unique_ptr<Win::SerialWorker> m_worker;
-    // Cancelled gallery downloads whose workers may still run: freed once they ended, the rest
-    // with the host.
-    std::vector<std::unique_ptr<Win::DownFile>> m_stoppedDownloads;
     // Steam's events, query answers and downloads reach the manager only while the host is there.
     kit::Liveness m_life;
 };

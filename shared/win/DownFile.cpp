@@ -111,14 +111,19 @@ DownloadRow::Outcome DownFile::Fetch(const std::string& url) {
 
 // Worker thread: a package with any unsafe or damaged entry writes nothing.
 DownloadRow::Result DownFile::Install() {
-    const std::string probe =
-        KZip::CommonUnPack(m_files.targetFolder, m_files.localFile, m_files.itemFileName, "", false, false);
-    if (probe == KZip::kUnPackFalse)
+    if (KZip::CommonUnPack(m_files.targetFolder, m_files.localFile, "", "", false, false) == KZip::kUnPackFalse)
         return DownloadRow::Result::BadPackage;
-    // The new theme sorts first by date.
-    if (!probe.empty() && FileIO::FileExists(probe))
-        KFiles::SetFileDateTime(probe, std::chrono::system_clock::now());
+    // The new theme sorts first by date: its own descriptor, not one in a subfolder.
+    const std::string descriptor = FileIO::WithTrailingDelimiter(m_files.targetFolder) + m_files.itemFileName;
+    if (FileIO::FileExists(descriptor))
+        KFiles::SetFileDateTime(descriptor, std::chrono::system_clock::now());
     return DownloadRow::Result::Installed;
+}
+
+void StoppedDownloads::Add(std::unique_ptr<DownFile> download) {
+    download->Cancel();
+    std::erase_if(m_downloads, [](const std::unique_ptr<DownFile>& d) { return d->HasEnded(); });
+    m_downloads.push_back(std::move(download));
 }
 
 } // namespace Win

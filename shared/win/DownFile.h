@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Win {
 
@@ -58,6 +60,18 @@ private:
     std::atomic<bool> m_ended{false};
     kit::Liveness m_life;
     std::jthread m_worker; // last: it starts once everything it uses exists
+};
+
+// Cancelled downloads whose workers may still be in a transfer or an unpacking: freeing one then
+// would wait for it, and a silent server holds a transfer for up to the time-outs. They are kept
+// here and freed once ended; those left are waited for when the keeper goes (the program's end).
+class StoppedDownloads {
+public:
+    // Main thread: cancels the download and keeps it.
+    void Add(std::unique_ptr<DownFile> download);
+
+private:
+    std::vector<std::unique_ptr<DownFile>> m_downloads;
 };
 
 } // namespace Win

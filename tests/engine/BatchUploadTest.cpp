@@ -235,20 +235,26 @@ TEST_F(BatchUploadTest, AssetFoldersAreDescribedByItemJsonAndUploadedByUnknown) 
     EXPECT_EQ(RowTexts(), (Lines{"[100%]Successful!", ""}));
 }
 
-TEST_F(BatchUploadTest, ClosingTheWindowStopsTheRunBeforeItsNextStep) {
+// Closing only hides the window: the run goes on, and the button cancels it between steps.
+TEST_F(BatchUploadTest, ClosingHidesTheWindowWhileItsRunGoesOnAndCancelStopsBeforeTheNextStep) {
     form->Fill({{"A", Folder("A")}, {"B", Folder("B")}});
     form->form().show();
     host.duringUpload = [this] {
-        if (host.calls.size() == 2)
+        if (host.calls.size() == 2) {
             form->form().close();
+            EXPECT_FALSE(form->form().isVisible());
+            EXPECT_TRUE(form->isRunning());
+        }
+        if (host.calls.size() == 7)
+            form->btBeginUploadClick();
     };
     form->btBeginUploadClick();
     host.RunBackground();
     EXPECT_EQ(form->buttonText(), "Cancelling...");
     EXPECT_FALSE(form->buttonEnabled());
     dispatcher.processPending();
-    EXPECT_EQ(host.calls.size(), 2u); // the package went; nothing after it
-    EXPECT_EQ(RowTexts(), (Lines{"[30%][0.0M]Uploading Zip File...", ""}));
+    EXPECT_EQ(host.calls.size(), 7u); // A whole, then B's package; nothing after it
+    EXPECT_EQ(RowTexts(), (Lines{"[100%]Successful!", "[30%][0.0M]Uploading Zip File..."}));
     EXPECT_EQ(form->buttonText(), "Start Upload");
     EXPECT_TRUE(form->buttonEnabled());
 

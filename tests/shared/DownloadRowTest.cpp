@@ -30,6 +30,11 @@ TEST(DownloadRowTest, TheFileNameOfAnAddressStaysOneSafeName) {
         {"http://h/a/%2E%2E", ""},
         {"http://h/a/", ""},
         {"http://h/get.php?fn=x.zip&fn=", ""},
+        {"http://h/get.php?id=7&fn=nul.zip", ""},
+        {"http://h/a/COM1.zip", ""},
+        {"http://h/a/lpt9", ""},
+        {"http://h/a/Con.theme.zip", ""},
+        {"http://h/a/console.zip", "console.zip"},
         {"", ""},
     };
     for (const auto& c : cases) {

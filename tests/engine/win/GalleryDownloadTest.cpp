@@ -106,6 +106,19 @@ TEST_F(GalleryDownloadTest, AnOfferedPackageArrivesWithProgressAndBecomesTheFirs
     EXPECT_FALSE(Downloads().isVisible());
 }
 
+// Offered twice before either ends, the package goes to two files, and both install.
+TEST_F(GalleryDownloadTest, TwoDownloadsOfOnePackageGoToTwoFiles) {
+    const std::size_t size = FakeServices::Get("service", kSea).body.size();
+    ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size * 2}}, {{"throttle", size * 2}}}));
+    Offer(FakeServices::Url("service", kSea));
+    Offer(FakeServices::Url("service", kSea));
+    EXPECT_NE(Row(0)->tagString(), Row(1)->tagString());
+    EXPECT_EQ(DownloadedFiles("Sea_Theme").size(), 2u);
+    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Downloads().count() == 0; }, 10000));
+    EXPECT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\theme.json"));
+    EXPECT_TRUE(DownloadedFiles("Sea_Theme").empty());
+}
+
 TEST_F(GalleryDownloadTest, ACancelledDownloadLeavesNoPartialFile) {
     const std::size_t size = FakeServices::Get("service", kSea).body.size();
     ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size / 8}}})); // about 8 s

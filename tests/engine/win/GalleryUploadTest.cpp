@@ -193,7 +193,7 @@ TEST_F(GalleryUploadTest, EveryCheckedThemeIsUploadedInListOrderAsThreeFilesAndI
     ASSERT_TRUE(manager);
     const HWND upload = openUpload(true);
     ASSERT_TRUE(upload) << "Ctrl+Alt+Shift+F9 showed no upload window";
-    EXPECT_EQ(GetForegroundWindow(), upload);
+    EXPECT_TRUE(WaitForeground(upload));
 
     ClickUploadCard(upload, 1);
     PressKey(upload, VK_SPACE); // Beta unchecked
@@ -247,7 +247,7 @@ TEST_F(GalleryUploadTest, EveryCheckedThemeIsUploadedInListOrderAsThreeFilesAndI
 
 // A closed window hides and its run stops after the request in flight; Ctrl+Alt+F9 shows it
 // again with the selected row alone, and the engine's exit ends a run waiting on the gallery.
-TEST_F(GalleryUploadTest, ClosingStopsTheRunAndTheSelectedRowOpensAloneAndExitEndsARun) {
+TEST_F(GalleryUploadTest, ClosingHidesTheWindowWhileItsRunGoesOnAndExitEndsARun) {
     AddTheme(install, "Alpha", 0);
     AddTheme(install, "Beta", 1);
     Age(install.themesPath() + "Default\\", 2);
@@ -261,22 +261,23 @@ TEST_F(GalleryUploadTest, ClosingStopsTheRunAndTheSelectedRowOpensAloneAndExitEn
     std::this_thread::sleep_for(1s);
     PostMessageW(upload, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUploadWindow(engine->pid(), false)) << "closing did not hide the window";
-    std::this_thread::sleep_for(3s);
-    auto uploads = Uploads();
-    ASSERT_EQ(uploads.size(), 1u) << "the run went on after the window closed";
-    EXPECT_EQ(Parts(uploads[0]).back().substr(0, 15), "file:Alpha.zip(");
+    // Alpha and Beta whole; Default has no preview to upload.
+    auto uploads = WaitUploads(8);
+    ASSERT_EQ(uploads.size(), 8u) << "the run did not go on while the window was hidden";
+    EXPECT_EQ(Parts(uploads[7]).front(), "title=Beta");
     ASSERT_TRUE(engine->running());
+    std::this_thread::sleep_for(1s); // the last reply reaches the window, whose run then ends
 
     // The selected row (Beta) alone, and a run that can start again.
     ASSERT_TRUE(WaitForeground(manager));
     upload = openUpload(false);
     ASSERT_TRUE(upload) << "Ctrl+Alt+F9 did not show the window again";
     ClickStartUpload(upload);
-    uploads = WaitUploads(5);
-    ASSERT_EQ(uploads.size(), 5u);
-    for (int i = 1; i < 4; ++i)
+    uploads = WaitUploads(12);
+    ASSERT_EQ(uploads.size(), 12u);
+    for (int i = 8; i < 11; ++i)
         EXPECT_TRUE(Parts(uploads[i]).back().starts_with("file:Beta")) << Parts(uploads[i]).back();
-    EXPECT_EQ(Parts(uploads[4]).front(), "title=Beta");
+    EXPECT_EQ(Parts(uploads[11]).front(), "title=Beta");
 
     // A run waiting on the gallery when the engine exits; the button is "Start Upload" again once
     // the last reply has been taken.
@@ -289,7 +290,7 @@ TEST_F(GalleryUploadTest, ClosingStopsTheRunAndTheSelectedRowOpensAloneAndExitEn
     GetExitCodeProcess(engine->handle(), &status);
     EXPECT_EQ(status, 0u);
     std::this_thread::sleep_for(2s);
-    EXPECT_EQ(Uploads().size(), 6u) << "requests after the engine's exit";
+    EXPECT_EQ(Uploads().size(), 13u) << "requests after the engine's exit";
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     // A host whose events count into `counts`; its start-up is waited for.
     std::unique_ptr<ManagerHostWin> startHost() {
         auto host = std::make_unique<ManagerHostWin>(
-            ManagerHostWin::Engine{m_player, [](std::function<void()> command) { command(); }, {}, {}, m_upload},
+            ManagerHostWin::Engine{m_player, [](std::function<void()> command) { command(); }, {}, {}, m_upload, m_stoppedDownloads},
             m_dispatcher);
         bool inited = false;
         host->InitSteam({[&inited] { inited = true; }, [this] { ++subscribed; }, [this] { ++unsubscribed; },
@@ -56,6 +56,7 @@ protected:
     kit::HeadlessWindowFactory m_windows;
     kit::FormServices m_services{m_windows, m_clock, m_dispatcher, {}};
     Lumivo::GalleryUploadWindow m_upload{m_services, "", ""};
+    Win::StoppedDownloads m_stoppedDownloads;
     int subscribed = 0;
     int unsubscribed = 0;
     int installed = 0;
@@ -131,7 +132,7 @@ TEST_F(ManagerHostSteam, TheCacheFoldersTakeTheAppIdFileOrTheWrappersId) {
     const std::string savedAppId = uCfg::G_SteamAppID;
     uCfg::G_SteamAppID = "77\r\n";
     writeWorld(WorldOfTwo());
-    ManagerHostWin idle({m_player, {}, {}, {}, m_upload}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_dispatcher);
     EXPECT_EQ(idle.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper), "")
         << "before Steam reported its id";
 
@@ -161,7 +162,7 @@ TEST_F(ManagerHostSteam, TheInstalledListTakesWorkshopPicturesFromTheWrappersCac
         return result.value_or(kit::Bitmap());
     };
 
-    ManagerHostWin idle({m_player, {}, {}, {}, m_upload}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_dispatcher);
     auto host = startHost();
     const std::string cache = host->WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
     kit::Bitmap preview(640, 360);

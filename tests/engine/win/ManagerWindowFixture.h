@@ -31,7 +31,7 @@
 class ManagerWindowTest : public ::testing::Test {
 protected:
     Lumivo::ManagerHostWin::Engine engine() {
-        return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}, upload};
+        return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}, upload, stoppedDownloads};
     }
 
     // The control of that name in the manager's window.
@@ -66,6 +66,7 @@ protected:
     // The gallery is the loopback web services when the test runs inside them, else a closed port:
     // a test never reaches the real site. Uploads work below root.
     Lumivo::GalleryUploadWindow upload{services, FakeServices::SiteOrClosed("service"), root.path() + "\\"};
+    Win::StoppedDownloads stoppedDownloads;
 
 private:
     static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
