@@ -161,6 +161,9 @@ void TfrmLMVMain::buildMenu() {
             applyPause();
         });
     };
+    actions.preferences = [this] { openPreferences(); };
+    actions.checkUpdate = [this] { checkUpdate(false); };
+    actions.about = [this] { openAbout(); };
     actions.refresh = [this] { enqueue([this] { refreshAll(); }); };
     actions.reload = [this] {
         enqueue([this] {

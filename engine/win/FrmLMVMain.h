@@ -66,6 +66,11 @@ public:
 
     // The theme manager on that tab, made on first use: in the foreground, restored, in front.
     void openManager(ManagerTab tab);
+    // The preferences and about windows, made when not open (FrmLMVMainPreferences.cpp).
+    void openPreferences();
+    void openAbout();
+    // The update check (FrmLMVMainUpdate.cpp): silent, it shows a window only for a new version.
+    void checkUpdate(bool silent);
 
 private:
     TfrmLMVMain(HWND window, const KitServices& kit);

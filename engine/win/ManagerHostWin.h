@@ -87,7 +87,7 @@ public:
     void RestartWorkshopHelper() override;
 
     // The Workshop submission window is not there yet.
-    void SubmitToWorkshop(const std::string&) override {}
+    void SubmitToWorkshop(const std::string& folder) override; // ManagerHostSubmit.cpp
     // The batch upload window comes with the web gallery.
     void UploadToGallery(const std::vector<GalleryUploadSource>& themes) override;
     std::string GalleryUrl() const override;

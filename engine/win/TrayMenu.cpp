@@ -25,14 +25,14 @@ void BuildTrayMenu(kit::win32::PopupMenu& popup, TrayMenuActions actions) {
     menu.add(MenuItem::command(miEditMode, "", std::move(actions.editWallpaper)));
     menu.add(MenuItem::command(miDownloadMoreThemes, "", std::move(actions.downloadWallpaper)));
     menu.add(MenuItem::line());
-    menu.add(MenuItem::command(miOptions, "", [] {}));
-    menu.add(MenuItem::command(miCheckUpdate, "", [] {}));
+    menu.add(MenuItem::command(miOptions, "", std::move(actions.preferences)));
+    menu.add(MenuItem::command(miCheckUpdate, "", std::move(actions.checkUpdate)));
     menu.add(MenuItem::line());
     menu.add(MenuItem::command(miPause, "", std::move(actions.pause)));
     menu.add(MenuItem::command(miRefresh, "", std::move(actions.refresh)));
     menu.add(MenuItem::command(miReload, "", std::move(actions.reload)));
     menu.add(MenuItem::line());
-    menu.add(MenuItem::command(miAbout, "", [] {}));
+    menu.add(MenuItem::command(miAbout, "", std::move(actions.about)));
     menu.add(MenuItem::command(miExit, "", std::move(actions.exit)));
     menu.setDefault(miChangeTheme);
     TranslateTrayMenu(menu);

@@ -25,12 +25,15 @@ enum MenuCommand : UINT {
     miExit,
 };
 
-// What the items do; items without an action do nothing yet.
+// What the items do.
 struct TrayMenuActions {
     std::function<void()> selectWallpaper;   // the theme manager's Installed tab
     std::function<void()> createWallpaper;
     std::function<void()> editWallpaper;
     std::function<void()> downloadWallpaper; // the theme manager's WorkShop tab
+    std::function<void()> preferences;
+    std::function<void()> checkUpdate;
+    std::function<void()> about;
     std::function<void()> pause; // pauses, or plays again
     std::function<void()> refresh;
     std::function<void()> reload;
