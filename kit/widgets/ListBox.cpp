@@ -358,9 +358,11 @@ void ListBox::itemCheckChanged(ListBoxItem& target) {
 
 // ---- keys and wheel
 
+// How far Page Up and Page Down move: the whole items a view holds, counted with the fixed item
+// size (sideways without one, a single item; downwards, rows of the default height).
 int ListBox::itemsPerPage() const {
     if (m_horizontal)
-        return std::max(1, static_cast<int>(width() / (m_itemWidth > 0 ? m_itemWidth : width())));
+        return m_itemWidth > 0 ? std::max(1, static_cast<int>(width() / m_itemWidth)) : 1;
     const float row = m_itemHeight > 0 ? m_itemHeight : ListBoxItem::kDefaultHeight;
     return std::max(1, static_cast<int>(height() / row));
 }
