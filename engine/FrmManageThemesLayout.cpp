@@ -243,6 +243,7 @@ void TFrmManageThemes::Impl::buildOnlinePage(kit::TabItem& page) {
     buildOnlineToolBar(bar);
     auto& downloads = placed<kit::ListBox>(page, "lboxDown", Align::Bottom, {0, kDownloadRowHeight + 4});
     lboxDown = &downloads;
+    downloads.setHorizontal(true);
     downloads.setItemWidth(kDownloadRowWidth);
     downloads.setItemHeight(kDownloadRowHeight);
     downloads.setItemStyle(ManagerStyles::kDownloadRowStyle);

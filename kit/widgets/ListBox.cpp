@@ -29,20 +29,23 @@ private:
     ListBox& m_list;
 };
 
-// The scroll position, drawn over the items at the right edge while they overflow.
+// The scroll position, drawn over the items at the right edge (the bottom edge when the list is
+// horizontal) while they overflow. The mark spans the list along its scroll way.
 class ListBox::ScrollMark final : public Control {
 public:
     explicit ScrollMark(const ListBox& list) : m_list(list) { setHitTestable(false); }
 
 protected:
     void paint(Canvas& canvas) override {
-        const float content = m_list.contentHeight();
-        if (content <= height() || content <= 0)
+        const bool across = m_list.isHorizontal();
+        const float view = across ? width() : height();
+        const float content = m_list.contentExtent();
+        if (content <= view || content <= 0)
             return;
-        const float top = height() * m_list.scrollOffset() / content;
-        const float length = height() * height() / content;
-        canvas.fillRect(RoundRect({0, top, width(), top + length}, 2, 2), solidBrush(palette::kScrollThumb),
-                        paintOpacity());
+        const float start = view * m_list.scrollOffset() / content;
+        const float end = start + view * view / content;
+        const RectF thumb = across ? RectF{start, 0, end, height()} : RectF{0, start, width(), end};
+        canvas.fillRect(RoundRect(thumb, 2, 2), solidBrush(palette::kScrollThumb), paintOpacity());
     }
 
 private:
@@ -59,6 +62,7 @@ const meta::ClassInfo& ListBox::staticClass() noexcept {
         prop<&ListBox::itemHeight, &ListBox::setItemHeight>("ItemHeight"),
         prop<&ListBox::itemWidth, &ListBox::setItemWidth>("ItemWidth"),
         prop<&ListBox::itemStyle, &ListBox::setItemStyle>("ItemStyle"),
+        prop<&ListBox::isHorizontal, &ListBox::setHorizontal>("Horizontal"),
         prop<&ListBox::scrollOffset, &ListBox::setScrollOffset>("ScrollOffset"),
     };
     static_assert(validTable(props));
@@ -135,6 +139,29 @@ void ListBox::layoutItems() {
     if (m_layingOut || !m_scrollMark || isUpdating())
         return;
     m_layingOut = true;
+    const float w = width();
+    const float h = height();
+    if (m_horizontal) {
+        m_contentExtent = placeInOneRow();
+        m_panel->setBounds({-m_scrollOffset, 0, m_contentExtent - m_scrollOffset, h});
+        m_scrollMark->setBounds({0, h - kScrollMarkWidth - 1, w, h - 1});
+    } else {
+        m_contentExtent = placeInRows();
+        m_panel->setBounds({0, -m_scrollOffset, w, m_contentExtent - m_scrollOffset});
+        m_scrollMark->setBounds({w - kScrollMarkWidth - 1, 0, w - 1, h});
+    }
+    m_scrollMark->bringToFront();
+    m_layingOut = false;
+    clampScroll();
+    if (m_revealPending) {
+        m_revealPending = false;
+        if (ListBoxItem* current = selected())
+            scrollToItem(*current);
+    }
+}
+
+// Places the visible items top down (in rows when they have a width); returns their height.
+float ListBox::placeInRows() {
     const float listWidth = width();
     const bool flowing = m_itemWidth > 0;
     float x = 0;
@@ -158,17 +185,22 @@ void ListBox::layoutItems() {
             y += h;
         }
     }
-    m_contentHeight = y + rowHeight;
-    m_panel->setBounds({0, -m_scrollOffset, listWidth, m_contentHeight - m_scrollOffset});
-    m_scrollMark->setBounds({listWidth - kScrollMarkWidth - 1, 0, listWidth - 1, height()});
-    m_scrollMark->bringToFront();
-    m_layingOut = false;
-    clampScroll();
-    if (m_revealPending) {
-        m_revealPending = false;
-        if (ListBoxItem* current = selected())
-            scrollToItem(*current);
+    return y + rowHeight;
+}
+
+// Places the visible items left to right in one row; returns its width.
+float ListBox::placeInOneRow() {
+    const float listHeight = height();
+    float x = 0;
+    for (ListBoxItem* it : m_items) {
+        if (!it->isVisible())
+            continue;
+        const float w = m_itemWidth > 0 ? m_itemWidth : it->width();
+        const float h = m_itemHeight > 0 ? m_itemHeight : listHeight;
+        it->setBounds({x, 0, x + w, h});
+        x += w;
     }
+    return x;
 }
 
 void ListBox::clampScroll() {
@@ -176,11 +208,15 @@ void ListBox::clampScroll() {
 }
 
 void ListBox::setScrollOffset(float offset) {
-    offset = std::clamp(offset, 0.0f, std::max(0.0f, m_contentHeight - height()));
-    if (offset == m_scrollOffset && m_panel->y() == -offset)
+    offset = std::clamp(offset, 0.0f, std::max(0.0f, m_contentExtent - viewExtent()));
+    const float panelStart = m_horizontal ? m_panel->x() : m_panel->y();
+    if (offset == m_scrollOffset && panelStart == -offset)
         return;
     m_scrollOffset = offset;
-    m_panel->setY(-offset);
+    if (m_horizontal)
+        m_panel->setX(-offset);
+    else
+        m_panel->setY(-offset);
     m_scrollMark->repaint();
 }
 
@@ -190,10 +226,12 @@ void ListBox::scrollToItem(const ListBoxItem& target) {
         return;
     }
     const RectF r = target.boundsRect();
-    if (r.top < m_scrollOffset)
-        setScrollOffset(r.top);
-    else if (r.bottom > m_scrollOffset + height())
-        setScrollOffset(r.bottom - height());
+    const float start = m_horizontal ? r.left : r.top;
+    const float end = m_horizontal ? r.right : r.bottom;
+    if (start < m_scrollOffset)
+        setScrollOffset(start);
+    else if (end > m_scrollOffset + viewExtent())
+        setScrollOffset(end - viewExtent());
 }
 
 void ListBox::setItemHeight(float height) {
@@ -207,6 +245,13 @@ void ListBox::setItemWidth(float width) {
     if (width == m_itemWidth)
         return;
     m_itemWidth = width;
+    layoutItems();
+}
+
+void ListBox::setHorizontal(bool horizontal) {
+    if (horizontal == m_horizontal)
+        return;
+    m_horizontal = horizontal;
     layoutItems();
 }
 
@@ -313,7 +358,11 @@ void ListBox::itemCheckChanged(ListBoxItem& target) {
 
 // ---- keys and wheel
 
-int ListBox::rowsPerPage() const {
+// How far Page Up and Page Down move: the whole items a view holds, counted with the fixed item
+// size (sideways without one, a single item; downwards, rows of the default height).
+int ListBox::itemsPerPage() const {
+    if (m_horizontal)
+        return m_itemWidth > 0 ? std::max(1, static_cast<int>(width() / m_itemWidth)) : 1;
     const float row = m_itemHeight > 0 ? m_itemHeight : ListBoxItem::kDefaultHeight;
     return std::max(1, static_cast<int>(height() / row));
 }
@@ -346,13 +395,20 @@ void ListBox::moveBy(int delta, ShiftState shift) {
 }
 
 void ListBox::keyDown(KeyEvent& e) {
-    const int page = rowsPerPage();
+    // The arrows along the list's way step; the other two are left to the control's users.
+    const int back = m_horizontal ? keys::kLeft : keys::kUp;
+    const int forth = m_horizontal ? keys::kRight : keys::kDown;
+    const int page = itemsPerPage();
     switch (e.key) {
     case keys::kUp:
-        moveBy(-1, e.shift);
-        break;
+    case keys::kLeft:
     case keys::kDown:
-        moveBy(1, e.shift);
+    case keys::kRight:
+        if (e.key != back && e.key != forth) {
+            Control::keyDown(e);
+            return;
+        }
+        moveBy(e.key == back ? -1 : 1, e.shift);
         break;
     case keys::kPageUp:
         moveBy(-page, e.shift);
@@ -383,7 +439,7 @@ void ListBox::keyDown(KeyEvent& e) {
 void ListBox::mouseWheel(MouseWheelEvent& e) {
     const AliveToken alive = token();
     Control::mouseWheel(e);
-    if (!alive.isAlive() || e.handled || m_contentHeight <= height())
+    if (!alive.isAlive() || e.handled || m_contentExtent <= viewExtent())
         return;
     e.handled = true;
     setScrollOffset(m_scrollOffset - static_cast<float>(e.delta) / 120 * kWheelStep);

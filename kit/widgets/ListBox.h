@@ -1,5 +1,5 @@
-// A list box: items (styled controls) stacked in a column, or in rows of cards of a fixed
-// width, scrolled vertically, with single or multiple selection, check boxes and keys.
+// A list box: items (styled controls) stacked in a column, in rows of cards of a fixed width, or
+// in one row scrolled sideways, with single or multiple selection, check boxes and keys.
 #pragma once
 
 #include "kit/ui/Control.h"
@@ -25,8 +25,11 @@ namespace kit {
 //
 // Items are laid out by the list: ItemHeight > 0 sizes every item, else each keeps its own
 // height; ItemWidth > 0 gives each that width and fills rows left to right (grids, strips), else
-// one item per row across the list. Wrap bulk filling in beginUpdate()/endUpdate(): the layout
-// then runs once.
+// one item per row across the list. A horizontal list puts every item in one row left to right,
+// scrolled sideways: ItemWidth > 0 sizes every item, else each keeps its own width; ItemHeight > 0
+// gives each that height, else the list's. There Left and Right move ItemIndex in place of Up and
+// Down, the wheel scrolls sideways and the scroll mark runs along the bottom. Wrap bulk filling in
+// beginUpdate()/endUpdate(): the layout then runs once.
 class ListBox : public Control {
 public:
     static constexpr float kWheelStep = 48; // dips per wheel notch
@@ -67,11 +70,14 @@ public:
     void setItemWidth(float width);
     const std::string& itemStyle() const { return m_itemStyle; }
     void setItemStyle(std::string_view name) { m_itemStyle = name; }
+    bool isHorizontal() const { return m_horizontal; }
+    void setHorizontal(bool horizontal);
 
-    // Scrolling: how far the items are scrolled up (dips), kept within the items' extent.
+    // Scrolling: how far the items are scrolled up, or left when horizontal (dips), kept within
+    // the items' extent along that way.
     float scrollOffset() const { return m_scrollOffset; }
     void setScrollOffset(float offset);
-    float contentHeight() const { return m_contentHeight; }
+    float contentExtent() const { return m_contentExtent; }
     void scrollToItem(const ListBoxItem& item);
 
     std::function<void(ListBox&)> onChange;
@@ -91,6 +97,9 @@ private:
     class ScrollMark;
 
     void layoutItems();
+    float placeInRows();
+    float placeInOneRow();
+    float viewExtent() const { return m_horizontal ? width() : height(); }
     void clampScroll();
     void itemPressed(ListBoxItem& item, const MouseEvent& e);
     void itemClicked(ListBoxItem& item, bool dbl);
@@ -99,7 +108,7 @@ private:
     // Makes exactly the items for which wanted(i) holds selected, with index as ItemIndex.
     template <class Wanted> void select(Wanted&& wanted, int index, Notify notify);
     void moveBy(int delta, ShiftState shift);
-    int rowsPerPage() const;
+    int itemsPerPage() const;
     int visibleNeighbour(int from, int step) const;
     void setItemIndexNotifying(int index) { setItemIndex(index); }
 
@@ -115,8 +124,9 @@ private:
     float m_itemHeight = 0;
     float m_itemWidth = 0;
     std::string m_itemStyle;
+    bool m_horizontal = false;
     float m_scrollOffset = 0;
-    float m_contentHeight = 0;
+    float m_contentExtent = 0;
     bool m_layingOut = false;
     bool m_revealPending = false; // ItemIndex changed while layout was held
 };

@@ -355,6 +355,10 @@ HWND WebBrowserView::browserWindow() const {
     return window;
 }
 
+IDispatch* WebBrowserView::browserEvents() const {
+    return m_browser ? static_cast<IDispatch*>(m_site) : nullptr;
+}
+
 void WebBrowserView::fitBrowser() {
     IOleInPlaceObject* inPlace = nullptr;
     if (!m_object ||

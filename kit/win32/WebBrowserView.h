@@ -34,6 +34,11 @@ public:
     // The browser's own window inside the container; null without a browser (or before it made one).
     HWND browserWindow() const;
     bool hasBrowser() const { return m_browser != nullptr; }
+    // The browser, which is also the page's top frame; null without one. Borrowed.
+    IWebBrowser2* browser() const { return m_browser; }
+    // The browser's event interface (DWebBrowserEvents2) through which it reports to this view;
+    // null without a browser. Borrowed.
+    IDispatch* browserEvents() const;
 
     // NativeView.
     void place(const NativePlacement& placement) override;

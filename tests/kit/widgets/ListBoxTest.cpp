@@ -3,8 +3,12 @@
 #include "../meta/FakeTextRules.h"
 #include "../ui/FormFixture.h"
 #include "../ui/TextControl.h"
+#include "kit/gfx/FakeTextMetrics.h"
+#include "kit/gfx/RecordingCanvas.h"
+#include "kit/meta/Reflection.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/widgets/Keys.h"
+#include "kit/widgets/Palette.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -190,7 +194,7 @@ TEST_F(ListBoxTest, BulkFillingLaysOutOnceAtTheEndOfTheUpdate) {
     list.endUpdate();
 
     EXPECT_EQ(list.item(999)->y(), 999 * 20);
-    EXPECT_EQ(list.contentHeight(), 1000 * 20);
+    EXPECT_EQ(list.contentExtent(), 1000 * 20);
     EXPECT_EQ(list.scrollOffset(), 999 * 20 - 100); // the selection came into view at the end
     EXPECT_EQ(list.itemByPoint({50, 95}), list.item(998));
 
@@ -209,11 +213,93 @@ TEST_F(ListBoxTest, ItemsOfAFixedWidthFillRowsAndTheWheelScrolls) {
     fill(7);
     EXPECT_EQ(list.item(1)->boundsRect(), (kit::RectF{90, 0, 180, 40}));
     EXPECT_EQ(list.item(2)->boundsRect(), (kit::RectF{0, 40, 90, 80}));
-    EXPECT_EQ(list.contentHeight(), 160);
+    EXPECT_EQ(list.contentExtent(), 160);
 
     EXPECT_TRUE(window.wheel({50, 50}, -120));
     EXPECT_EQ(list.scrollOffset(), 48);
     window.wheel({50, 50}, -360); // held at the end
+    EXPECT_EQ(list.scrollOffset(), 60);
+}
+
+// Where the scroll mark's thumb lies, in the list's coordinates; empty when none is drawn.
+kit::RectF scrollThumb(ListBox& list) {
+    kit::FakeTextMetrics metrics;
+    kit::RecordingCanvas canvas(metrics);
+    list.paintTree(canvas);
+    for (const kit::DrawCall& call : canvas.calls())
+        if (call.op == kit::DrawOp::FillRect && call.brush.color == kit::palette::kScrollThumb) {
+            const kit::RectF r = call.matrix.mapBounds(call.rect);
+            return {r.left - list.x(), r.top - list.y(), r.right - list.x(), r.bottom - list.y()};
+        }
+    return {};
+}
+
+// Items 60 wide (the fourth hidden) in one row across the 200 x 100 list: seven shown, 420 long.
+class HorizontalListBoxTest : public ListBoxTest {
+public:
+    HorizontalListBoxTest() {
+        EXPECT_TRUE(kit::meta::setProp(list, "Horizontal", Value{true}, rules)); // as a scene sets it
+        list.setItemWidth(60);
+        list.setItemHeight(0);
+        fill(8);
+        list.item(3)->setVisible(false);
+    }
+
+    fake::TextRules rules;
+};
+
+TEST_F(HorizontalListBoxTest, ShownItemsLieInOneRowAndTheWheelScrollsThemSideways) {
+    EXPECT_TRUE(list.isHorizontal());
+    EXPECT_EQ(list.item(2)->boundsRect(), (kit::RectF{120, 0, 180, 100})); // as high as the list
+    EXPECT_EQ(list.item(4)->boundsRect(), (kit::RectF{180, 0, 240, 100})); // the hidden one skipped
+    EXPECT_EQ(list.item(7)->boundsRect(), (kit::RectF{360, 0, 420, 100}));
+    EXPECT_EQ(list.contentExtent(), 420);
+    list.setItemHeight(40);
+    EXPECT_EQ(list.item(7)->boundsRect(), (kit::RectF{360, 0, 420, 40}));
+
+    EXPECT_TRUE(window.wheel({50, 50}, -120));
+    EXPECT_EQ(list.scrollOffset(), 48);
+    EXPECT_EQ(list.itemByPoint({20, 20}), list.item(1)); // 68 along the row
+    window.wheel({50, 50}, -1200); // held at the end
+    EXPECT_EQ(list.scrollOffset(), 220);
+    EXPECT_EQ(list.itemByPoint({190, 20}), list.item(7));
+    EXPECT_EQ(list.itemByPoint({190, 60}), nullptr); // below the items
+
+    // The mark runs along the bottom edge: the view is 200 of 420, scrolled to the end.
+    const kit::RectF thumb = scrollThumb(list);
+    EXPECT_NEAR(thumb.left, 200.0f * 220 / 420, 0.01);
+    EXPECT_NEAR(thumb.right, 200, 0.01);
+    EXPECT_EQ(thumb.bottom, 99);
+
+    list.item(3)->setVisible(true); // shown again: back in its place
+    EXPECT_EQ(list.item(4)->x(), 240);
+    EXPECT_EQ(list.contentExtent(), 480);
+}
+
+TEST_F(HorizontalListBoxTest, LeftAndRightStepOverHiddenItemsAndKeepTheSelectionInView) {
+    list.setFocus();
+    list.setItemIndex(0);
+    for (int key : {kit::keys::kRight, kit::keys::kRight, kit::keys::kRight})
+        window.keyDown(key);
+    EXPECT_EQ(list.itemIndex(), 4);
+    EXPECT_EQ(list.scrollOffset(), 40); // its right edge at the list's
+    window.keyDown(kit::keys::kDown); // across the row: no step
+    window.keyDown(kit::keys::kUp);
+    EXPECT_EQ(list.itemIndex(), 4);
+    window.keyDown(kit::keys::kEnd);
+    EXPECT_EQ(list.scrollOffset(), 220);
+    window.keyDown(kit::keys::kLeft); // 6 is in view already
+    EXPECT_EQ(list.scrollOffset(), 220);
+    window.keyDown(kit::keys::kPageUp); // three whole items a page: 5, 4, 2
+    EXPECT_EQ(list.itemIndex(), 2);
+    EXPECT_EQ(list.scrollOffset(), 120);
+    window.keyDown(kit::keys::kHome);
+    EXPECT_EQ(list.scrollOffset(), 0);
+    EXPECT_EQ(changes, (std::vector<int>{0, 1, 2, 4, 7, 6, 2, 0}));
+
+    list.scrollToItem(*list.item(6)); // from the left: its right edge comes to the list's
+    EXPECT_EQ(list.scrollOffset(), 160);
+    list.scrollToItem(*list.item(1));
     EXPECT_EQ(list.scrollOffset(), 60);
 }
 

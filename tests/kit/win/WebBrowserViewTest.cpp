@@ -2,7 +2,8 @@
 // disables mshtml) the control is made and navigates, the request reaches the server and the page
 // starts, but no document is ever made: the navigation ends in an error event, which finishes the
 // page all the same, no download is ever offered, and zoom fails. The tests hold what both systems
-// do and only record the rest.
+// do and only record the rest; the events the browser would send are also sent to the view directly,
+// as the browser sends them.
 #include "kit/win32/WebBrowserView.h"
 
 #include "NativeForm.h"
@@ -10,9 +11,13 @@
 #include "kit/win32/DropTarget.h"
 #include "win/LoopbackHttpServer.h"
 
+#include <exdisp.h>
+#include <exdispid.h>
 #include <gtest/gtest.h>
+#include <deque>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,9 +120,9 @@ TEST_F(WebBrowserViewTest, ANavigationReachesTheServerAndStartsThePage) {
         EXPECT_EQ(url, address) << "finished is for the page asked for";
 }
 
-// Windows offers the download, and the program's cancel keeps the browser from asking the user;
-// Wine here never offers one. Neither hangs or shows anything.
-TEST_F(WebBrowserViewTest, ADownloadTheProgramTakesOverIsOfferedWithItsAddress) {
+// Windows offers the download (the decoding of the offer is checked below), and the program's
+// cancel keeps the browser from asking the user; Wine here never offers one. Neither hangs.
+TEST_F(WebBrowserViewTest, NavigatingToADownloadNeitherHangsNorAsksTheUser) {
     WebBrowserView::attach(form.form, *web);
     const std::string address = server.url("/theme.zip");
     web->navigate(address);
@@ -125,6 +130,181 @@ TEST_F(WebBrowserViewTest, ADownloadTheProgramTakesOverIsOfferedWithItsAddress) 
     nativetest::eventually([&] { return !offered.empty(); }, 500);
     for (const std::string& url : offered)
         EXPECT_EQ(url, address);
+}
+
+// One event's arguments as the browser passes them: added first to last and handed over last to
+// first, the ones the browser passes by reference (VARIANT*, VARIANT_BOOL*) by reference.
+class BrowserEvent {
+public:
+    BrowserEvent() = default;
+    BrowserEvent(const BrowserEvent&) = delete;
+    BrowserEvent& operator=(const BrowserEvent&) = delete;
+    ~BrowserEvent() {
+        for (VARIANT& v : m_held)
+            VariantClear(&v);
+    }
+
+    BrowserEvent& object(IDispatch* object) { // borrowed for the call
+        VARIANT v = make(VT_DISPATCH);
+        V_DISPATCH(&v) = object;
+        return add(v);
+    }
+    BrowserEvent& number(long n) {
+        VARIANT v = make(VT_I4);
+        V_I4(&v) = n;
+        return add(v);
+    }
+    BrowserEvent& flag(bool on) {
+        VARIANT v = make(VT_BOOL);
+        V_BOOL(&v) = on ? VARIANT_TRUE : VARIANT_FALSE;
+        return add(v);
+    }
+    BrowserEvent& textRef(const wchar_t* text) {
+        VARIANT& held = m_held.emplace_back(make(VT_BSTR));
+        V_BSTR(&held) = SysAllocString(text);
+        return addRef(held);
+    }
+    BrowserEvent& numberRef(long n) {
+        VARIANT& held = m_held.emplace_back(make(VT_I4));
+        V_I4(&held) = n;
+        return addRef(held);
+    }
+    BrowserEvent& emptyRef() { return addRef(m_held.emplace_back(make(VT_EMPTY))); }
+    BrowserEvent& cancel() {
+        VARIANT v = make(VT_BYREF | VT_BOOL);
+        V_BOOLREF(&v) = &m_cancel;
+        return add(v);
+    }
+
+    bool isCancelled() const { return m_cancel != VARIANT_FALSE; }
+    HRESULT sendTo(IDispatch* events, DISPID id) {
+        std::vector<VARIANT> lastFirst(m_args.rbegin(), m_args.rend());
+        DISPPARAMS params{lastFirst.data(), nullptr, static_cast<UINT>(lastFirst.size()), 0};
+        return events->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
+                              nullptr);
+    }
+
+private:
+    static VARIANT make(VARTYPE type) {
+        VARIANT v;
+        VariantInit(&v);
+        V_VT(&v) = type;
+        return v;
+    }
+    BrowserEvent& add(const VARIANT& v) {
+        m_args.push_back(v);
+        return *this;
+    }
+    BrowserEvent& addRef(VARIANT& held) {
+        VARIANT v = make(VT_BYREF | VT_VARIANT);
+        V_VARIANTREF(&v) = &held;
+        return add(v);
+    }
+
+    std::deque<VARIANT> m_held; // what the by-reference arguments point at
+    std::vector<VARIANT> m_args;
+    VARIANT_BOOL m_cancel = VARIANT_FALSE;
+};
+
+// The view's event decoding, fed as the browser feeds it. A frame inside the page is any object
+// other than the browser (the view's own event sink serves).
+class WebBrowserViewEventsTest : public WebBrowserViewTest {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(view.hasBrowser());
+        events = view.browserEvents();
+        ASSERT_NE(events, nullptr);
+        top = view.browser();
+    }
+
+    bool beforeNavigate(IDispatch* frame, const wchar_t* url) {
+        BrowserEvent e;
+        e.object(frame).textRef(url).numberRef(0).textRef(L"").emptyRef().textRef(L"").cancel();
+        EXPECT_EQ(e.sendTo(events, DISPID_BEFORENAVIGATE2), S_OK);
+        return e.isCancelled();
+    }
+    void documentComplete(IDispatch* frame, const wchar_t* url) {
+        BrowserEvent e;
+        e.object(frame).textRef(url);
+        EXPECT_EQ(e.sendTo(events, DISPID_DOCUMENTCOMPLETE), S_OK);
+    }
+    bool navigateError(IDispatch* frame, const wchar_t* url) {
+        BrowserEvent e;
+        e.object(frame).textRef(url).textRef(L"").numberRef(404).cancel();
+        EXPECT_EQ(e.sendTo(events, DISPID_NAVIGATEERROR), S_OK);
+        return e.isCancelled();
+    }
+    void commandStateChange(long command, bool enabled) {
+        BrowserEvent e;
+        e.number(command).flag(enabled);
+        EXPECT_EQ(e.sendTo(events, DISPID_COMMANDSTATECHANGE), S_OK);
+    }
+
+    WebBrowserView& view = WebBrowserView::attach(form.form, *web);
+    IDispatch* events = nullptr;
+    IDispatch* top = nullptr;
+    IDispatch* const inner = view.browserEvents();
+};
+
+TEST_F(WebBrowserViewEventsTest, OnlyTheTopFramesNavigationStartsAndFinishesThePage) {
+    EXPECT_FALSE(beforeNavigate(inner, L"http://gallery.test/ad.html"));
+    EXPECT_FALSE(beforeNavigate(top, L"http://gallery.test/themes"));
+    EXPECT_EQ(started, std::vector<std::string>{"http://gallery.test/themes"});
+
+    documentComplete(inner, L"http://gallery.test/ad.html");
+    navigateError(inner, L"http://gallery.test/ad.html");
+    EXPECT_TRUE(finished.empty());
+    documentComplete(top, L"http://gallery.test/themes");
+    EXPECT_FALSE(navigateError(top, L"http://gallery.test/missing")); // the browser's own page stays
+    EXPECT_EQ(finished, (std::vector<std::string>{"http://gallery.test/themes", "http://gallery.test/missing"}));
+}
+
+// The browser offers the address last navigated to, in any frame. Cancel comes back set exactly
+// when the program takes the download over; a document the browser shows itself is no download.
+TEST_F(WebBrowserViewEventsTest, AnOfferedDownloadCarriesItsAddressAndIsCancelledWhenTheProgramTakesIt) {
+    struct Case {
+        bool activeDocument;
+        bool programTakes;
+        bool offered;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {false, true, true, true},
+        {false, false, true, false},
+        {true, true, false, false},
+    };
+    beforeNavigate(top, L"http://gallery.test/themes");
+    beforeNavigate(inner, L"http://gallery.test/get.php?id=7");
+    for (const Case& c : cases) {
+        offered.clear();
+        web->onBeforeFileDownload = [&](kit::WebView&, const std::string& url, bool& cancel) {
+            offered.push_back(url);
+            cancel = c.programTakes;
+        };
+        BrowserEvent e;
+        e.flag(c.activeDocument).cancel();
+        EXPECT_EQ(e.sendTo(events, DISPID_FILEDOWNLOAD), S_OK);
+        EXPECT_EQ(offered, c.offered ? std::vector<std::string>{"http://gallery.test/get.php?id=7"}
+                                     : std::vector<std::string>{})
+            << "active document " << c.activeDocument << ", taken " << c.programTakes;
+        EXPECT_EQ(e.isCancelled(), c.cancelled)
+            << "active document " << c.activeDocument << ", taken " << c.programTakes;
+    }
+}
+
+TEST_F(WebBrowserViewEventsTest, HistoryCommandStatesReachTheControl) {
+    int reports = 0;
+    web->onCommandStateChange = [&reports](kit::WebView&) { ++reports; };
+    commandStateChange(CSC_NAVIGATEBACK, true);
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+    commandStateChange(CSC_NAVIGATEFORWARD, true);
+    EXPECT_TRUE(web->canGoForward());
+    commandStateChange(CSC_UPDATECOMMANDS, false); // not about history
+    commandStateChange(CSC_NAVIGATEBACK, false);
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(web->canGoForward());
+    EXPECT_EQ(reports, 3);
 }
 
 // A handler that closes what shows the page frees the browser inside the browser's own event.
