@@ -301,6 +301,7 @@ void TFrmManageThemes::Impl::buildDrawer() {
     combLayout->onChange = [this](kit::Control&) { layoutChanged(); };
     auto& monitors = placed<kit::ListBox>(panel, "lboxMonitors", Align::Client, {0, 0});
     lboxMonitors = &monitors;
+    monitors.setHorizontal(true);
     monitors.setItemWidth(kMonitorCardWidth);
     monitors.setItemHeight(kMonitorCardHeight);
     monitors.setItemStyle(ManagerStyles::kMonitorCardStyle);
