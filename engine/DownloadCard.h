@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FrmManageThemes.h"
+#include "ProgressItem.h"
 #include "kit/time/Timer.h"
-#include "kit/widgets/ListBoxItem.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,14 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
-class ProgressBar;
-class Text;
-} // namespace kit
-
 namespace Lumivo {
 
-class DownloadCard final : public kit::ListBoxItem {
+class DownloadCard final : public ProgressItem {
 public:
     static constexpr kit::AlphaColor kStateColor = 0xFFC0C0C0;
     static constexpr kit::AlphaColor kErrorColor = 0xFFFF5050;
@@ -31,10 +26,6 @@ public:
     void setProgress(std::int64_t read, std::int64_t length);
     void setState(std::string_view text, kit::AlphaColor color = kStateColor);
     void setCloseShown(bool shown);
-
-    int percent() const { return m_percent; }
-    const std::string& stateText() const { return m_stateText; }
-    kit::AlphaColor stateColor() const { return m_stateColor; }
     bool isCloseShown() const { return m_closeShown; }
 
     // The close button was clicked.
@@ -48,18 +39,11 @@ public:
 
 protected:
     void styleApplied() override;
+    void pushState() override;
 
 private:
-    void pushState();
-
-    int m_percent = 0;
-    std::string m_stateText;
-    kit::AlphaColor m_stateColor = kStateColor;
     bool m_closeShown = true;
-    // Parts of the style, owned through the tree; null until it is built.
-    kit::ProgressBar* m_bar = nullptr;
-    kit::Text* m_detail = nullptr;
-    kit::Control* m_close = nullptr;
+    kit::Control* m_close = nullptr; // a part of the style; null until it is built
 };
 
 } // namespace Lumivo

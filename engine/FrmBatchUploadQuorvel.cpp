@@ -44,18 +44,11 @@ template <class T> T& placed(kit::Control& parent, std::string_view name, Align 
 
 // ---- rows
 
-UploadRow::UploadRow(std::string title, std::string folder) : kit::ListBoxItem(ManagerStyles::Registry()) {
-    setStyleLookup(ManagerStyles::kUploadCardStyle);
+UploadRow::UploadRow(std::string title, std::string folder)
+    : ProgressItem(ManagerStyles::kUploadCardStyle, TFrmBatchUploadQuorvel::kGrey) {
     setText(title);
     setTagString(folder);
     setChecked(true);
-}
-
-void UploadRow::setState(int percent, std::string_view text, kit::AlphaColor color) {
-    m_percent = percent;
-    m_stateText = text;
-    m_stateColor = color;
-    pushState();
 }
 
 void UploadRow::setBusy(bool busy) {
@@ -64,15 +57,12 @@ void UploadRow::setBusy(bool busy) {
 }
 
 void UploadRow::styleApplied() {
-    kit::ListBoxItem::styleApplied();
     m_img = dynamic_cast<uKdSimpleImage::TKdSimpleImage*>(findStyleResource(ManagerStyles::kImg));
-    m_bar = dynamic_cast<kit::ProgressBar*>(findStyleResource(ManagerStyles::kPercent));
-    m_detail = dynamic_cast<kit::Text*>(findStyleResource(ManagerStyles::kDetail));
     m_busyMark = findStyleResource(ManagerStyles::kBusy);
     m_frame = findStyleResource(ManagerStyles::kFrame);
     if (m_img)
         m_img->setSrc(tagString() + "preview_thumb.jpg");
-    pushState();
+    ProgressItem::styleApplied();
 }
 
 void UploadRow::showFrame() {
@@ -81,12 +71,7 @@ void UploadRow::showFrame() {
 }
 
 void UploadRow::pushState() {
-    if (m_bar)
-        m_bar->setValue(static_cast<float>(m_percent));
-    if (m_detail) {
-        m_detail->setText(m_stateText);
-        m_detail->setColor(m_stateColor);
-    }
+    ProgressItem::pushState();
     if (m_busyMark)
         m_busyMark->setVisible(m_busy);
     showFrame();

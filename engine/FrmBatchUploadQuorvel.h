@@ -7,17 +7,12 @@
 
 #include "kit/base/Liveness.h"
 #include "kit/ui/Form.h"
-#include "kit/widgets/ListBoxItem.h"
+#include "ProgressItem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kit {
-class ProgressBar;
-class Text;
-} // namespace kit
 
 namespace uKdSimpleImage {
 class TKdSimpleImage;
@@ -54,31 +49,22 @@ GalleryReply ParseGalleryReply(std::string_view reply);
 std::string GalleryUploader(std::string_view author, std::string_view title);
 
 // A row of the list: a folder to upload, with its progress and state text shown on the card.
-class UploadRow final : public kit::ListBoxItem {
+class UploadRow final : public ProgressItem {
 public:
     UploadRow(std::string title, std::string folder);
-    void setState(int percent, std::string_view text, kit::AlphaColor color);
     void setBusy(bool busy);
-    int percent() const { return m_percent; }
-    const std::string& stateText() const { return m_stateText; }
-    kit::AlphaColor stateColor() const { return m_stateColor; }
     bool isBusy() const { return m_busy; }
     // The selection frame follows the selection.
     void showFrame();
 
 protected:
     void styleApplied() override;
+    void pushState() override;
 
 private:
-    void pushState();
-    int m_percent = 0;
-    std::string m_stateText;
-    kit::AlphaColor m_stateColor = 0;
     bool m_busy = false;
     // Parts of the style: not owned, found again whenever it is built.
     uKdSimpleImage::TKdSimpleImage* m_img = nullptr;
-    kit::ProgressBar* m_bar = nullptr;
-    kit::Text* m_detail = nullptr;
     kit::Control* m_busyMark = nullptr;
     kit::Control* m_frame = nullptr;
 };

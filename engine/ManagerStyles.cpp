@@ -116,6 +116,20 @@ uKdSimpleImage::TKdSimpleImage& picturePart(kit::Control& parent) {
     return img;
 }
 
+// A card: the padded root and its dark back holding the picture.
+std::unique_ptr<kit::Control> cardRoot() {
+    auto root = std::make_unique<kit::Layout>();
+    root->setName("background");
+    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
+    return root;
+}
+
+kit::Rectangle& pictureBack(kit::Control& root) {
+    auto& back = plainRect(root, "cardBg", Align::Client, kCardBack);
+    picturePart(back);
+    return back;
+}
+
 // Small buttons in a row along the card's top; the Workshop list shows them.
 void workshopButtons(kit::Control& card) {
     auto& row = part<kit::Layout>(card, "buttonRow", Align::Top);
@@ -131,11 +145,8 @@ void workshopButtons(kit::Control& card) {
 }
 
 std::unique_ptr<kit::Control> themeCard() {
-    auto root = std::make_unique<kit::Layout>();
-    root->setName("background");
-    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
-    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
-    picturePart(back);
+    auto root = cardRoot();
+    auto& back = pictureBack(*root);
     auto& noPreview = textPart(back, kNoPreview, Align::Contents, 13, kHintText, kit::TextAlign::Center);
     noPreview.setText("PREVIEW");
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
@@ -176,11 +187,8 @@ void infoPart(kit::Control& back) {
 }
 
 std::unique_ptr<kit::Control> workshopCard() {
-    auto root = std::make_unique<kit::Layout>();
-    root->setName("background");
-    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
-    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
-    picturePart(back);
+    auto root = cardRoot();
+    auto& back = pictureBack(*root);
     textPart(back, kNoPreview, Align::Contents, 13, kHintText, kit::TextAlign::Center);
     infoPart(back);
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
@@ -205,11 +213,8 @@ std::unique_ptr<kit::Control> workshopCard() {
 }
 
 std::unique_ptr<kit::Control> monitorCard() {
-    auto root = std::make_unique<kit::Layout>();
-    root->setName("background");
-    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
-    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
-    picturePart(back);
+    auto root = cardRoot();
+    auto& back = pictureBack(*root);
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 0, 4, 0});
@@ -233,11 +238,8 @@ std::unique_ptr<kit::Control> monitorCard() {
 }
 
 std::unique_ptr<kit::Control> uploadCard() {
-    auto root = std::make_unique<kit::Layout>();
-    root->setName("background");
-    root->padding().setInsets({kCardPadding, kCardPadding, kCardPadding, kCardPadding});
-    auto& back = plainRect(*root, "cardBg", Align::Client, kCardBack);
-    picturePart(back);
+    auto root = cardRoot();
+    auto& back = pictureBack(*root);
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
     strip.setHeight(kStripHeight * 2);
     strip.padding().setInsets({8, 2, 8, 2});

@@ -138,6 +138,16 @@ Control* Control::findChild(std::string_view name) const {
     return nullptr;
 }
 
+Control* Control::findDescendant(std::string_view name) const {
+    for (Control* child : m_children) {
+        if (meta::iequals(child->m_name, name))
+            return child;
+        if (Control* found = child->findDescendant(name))
+            return found;
+    }
+    return nullptr;
+}
+
 bool Control::isAncestorOf(const Control& other) const {
     for (const Control* c = other.m_parent; c; c = c->m_parent)
         if (c == this)

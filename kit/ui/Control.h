@@ -89,6 +89,8 @@ public:
     std::unique_ptr<Control> remove(Control& child);
     // A direct child by name, ASCII case-insensitively; nullptr when there is none.
     Control* findChild(std::string_view name) const;
+    // The first control of that name below this one, depth first; nullptr when there is none.
+    Control* findDescendant(std::string_view name) const;
     bool isAncestorOf(const Control& other) const;
     Control& root();
     int index() const; // in the parent's children, -1 without a parent

@@ -2,6 +2,7 @@
 
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
+#include "kit/win32/WindowProcedure.h"
 #include "win/WideText.h"
 
 namespace kit::win32 {
@@ -31,7 +32,7 @@ HostWindowView::HostWindowView(Form& form) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     static const bool registered = [instance] {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = &HostWindowView::windowProc;
+        wc.lpfnWndProc = &objectWindowProc<HostWindowView>;
         wc.hInstance = instance;
         wc.lpszClassName = kContainerClass;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -131,22 +132,6 @@ LRESULT HostWindowView::handleMessage(HWND container, UINT message, WPARAM wPara
         break;
     }
     return DefWindowProcW(container, message, wParam, lParam);
-}
-
-LRESULT CALLBACK HostWindowView::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<HostWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->handleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        KDebug::klog("HostWindowView: a message handler threw");
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
 }
 
 } // namespace kit::win32

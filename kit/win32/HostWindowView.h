@@ -45,7 +45,8 @@ private:
     void giveBack();
     void fitHosted();
     LRESULT handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    template <class Owner>
+    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
     Win::UniqueWindow m_container; // released unowned once its parent destroyed it
     HWND m_hosted = nullptr;       // not owned

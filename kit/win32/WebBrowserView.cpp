@@ -2,6 +2,7 @@
 
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
+#include "kit/win32/WindowProcedure.h"
 #include "win/WideText.h"
 
 #include <exdisp.h>
@@ -254,7 +255,7 @@ WebBrowserView::WebBrowserView(Form& form, WebView& view) : m_control(view) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     static const bool registered = [instance] {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = &WebBrowserView::windowProc;
+        wc.lpfnWndProc = &objectWindowProc<WebBrowserView>;
         wc.hInstance = instance;
         wc.lpszClassName = kContainerClass;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -478,23 +479,6 @@ LRESULT WebBrowserView::handleMessage(HWND container, UINT message, WPARAM wPara
         break;
     }
     return DefWindowProcW(container, message, wParam, lParam);
-}
-
-LRESULT CALLBACK WebBrowserView::windowProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<WebBrowserView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->handleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        KDebug::klog("WebBrowserView: a message handler threw");
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
 }
 
 } // namespace kit::win32

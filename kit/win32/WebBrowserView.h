@@ -63,7 +63,8 @@ private:
     void commandStateChange(long command, bool enabled);
     bool fileDownload();
     LRESULT handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    template <class Owner>
+    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
     WebView& m_control;                // not owned; owns this view
     Win::UniqueWindow m_container;     // released unowned once its parent destroyed it

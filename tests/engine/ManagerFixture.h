@@ -257,7 +257,7 @@ protected:
     kit::Form& Form() { return manager->form(); }
     kit::HeadlessWindow& Window() { return kit::HeadlessWindow::of(Form()); }
     template <class T = kit::Control> T& Find(std::string_view name) {
-        kit::Control* found = FindIn(Form().root(), name);
+        kit::Control* found = Form().root().findDescendant(name);
         EXPECT_TRUE(found) << name;
         return dynamic_cast<T&>(*found);
     }
@@ -301,17 +301,6 @@ protected:
     RecordingHost host;
     kit::FakeDialogs dialogs;
     std::unique_ptr<Lumivo::TFrmManageThemes> manager;
-
-private:
-    static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-        for (kit::Control* child : parent.children()) {
-            if (child->name() == name)
-                return child;
-            if (kit::Control* found = FindIn(*child, name))
-                return found;
-        }
-        return nullptr;
-    }
 };
 
 } // namespace managertest

@@ -36,7 +36,7 @@ protected:
 
     // The control of that name in the manager's window.
     static kit::Control* Find(Lumivo::ManagerWindow& manager, std::string_view name) {
-        return FindIn(manager.manager().form().root(), name);
+        return manager.manager().form().root().findDescendant(name);
     }
 
     // From the screen, not the back buffer: the edits and the browser are windows of their own over it.
@@ -67,15 +67,4 @@ protected:
     // a test never reaches the real site. Uploads work below root.
     Lumivo::GalleryUploadWindow upload{services, FakeServices::SiteOrClosed("service"), root.path() + "\\"};
     Win::StoppedDownloads stoppedDownloads;
-
-private:
-    static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-        for (kit::Control* child : parent.children()) {
-            if (child->name() == name)
-                return child;
-            if (kit::Control* found = FindIn(*child, name))
-                return found;
-        }
-        return nullptr;
-    }
 };

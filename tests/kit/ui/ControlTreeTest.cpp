@@ -44,6 +44,17 @@ TEST_F(ControlTreeTest, FindChildIgnoresCaseAndLooksOneLevelOnly) {
     EXPECT_EQ(root.findChild("Label"), nullptr);
 }
 
+TEST_F(ControlTreeTest, FindDescendantSearchesDepthFirst) {
+    Control& a = addNamed(root, "a");
+    Control& inner = addNamed(a, "Inner");
+    Control& deep = addNamed(inner, "target");
+    addNamed(root, "target"); // a later sibling of the first branch
+    EXPECT_EQ(root.findDescendant("TARGET"), &deep);
+    EXPECT_EQ(root.findDescendant("inner"), &inner);
+    EXPECT_EQ(a.findDescendant("a"), nullptr); // itself is not below itself
+    EXPECT_EQ(root.findDescendant("none"), nullptr);
+}
+
 TEST_F(ControlTreeTest, ZOrder) {
     for (const char* n : {"a", "b", "c"})
         addNamed(root, n);
