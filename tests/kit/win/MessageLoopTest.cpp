@@ -160,9 +160,12 @@ TEST_F(MessageLoopTest, ATimerStoppedInsideItsTickTicksNoMore) {
 }
 
 TEST_F(MessageLoopTest, TheMainLoopRunsTasksAndIdleAndEndsWithTheCodeOfAQuitGivenInANestedWait) {
-    int idles = 0;
+    std::atomic<int> idles{0};
     bool nestedWaitEnded = false;
+    // Posted once the loop has idled: a task posted before the loop starts leaves it no idle time.
     std::thread worker([&] {
+        while (idles == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dispatcher->post([&] {
             kit::win32::quitMainLoop(3);
             // The quit must outlive the nested pump that meets it, and the pump its bound.
@@ -175,7 +178,6 @@ TEST_F(MessageLoopTest, TheMainLoopRunsTasksAndIdleAndEndsWithTheCodeOfAQuitGive
     worker.join();
     EXPECT_EQ(code, 3);
     EXPECT_TRUE(nestedWaitEnded);
-    EXPECT_GE(idles, 1);
     EXPECT_LT(GetTickCount64() - start, 2000u);
 }
 
