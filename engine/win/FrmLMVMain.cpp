@@ -1,5 +1,6 @@
 #include "FrmLMVMain.h"
 
+#include "CheckUpdateWindow.h"
 #include "FileIO.h"
 #include "GalleryUploadWindow.h"
 #include "KDebug.h"
@@ -95,6 +96,7 @@ void TfrmLMVMain::setUpTimers() {
         tmLoadingShown.stop();
         isTaskbarOnThemeLoading = false;
     };
+    setUpUpdateCheck();
 }
 
 TfrmLMVMain::~TfrmLMVMain() {
@@ -213,6 +215,7 @@ void TfrmLMVMain::start() {
     startWatcher();
     Win::KSystem::ExcludeWindowFromTaskList(m_window);
     tmMem.start();
+    tmu.start();
     if (uCfg::isFirstRun) {
         uCfg::isFirstRun = false;
         KSettingIni::setsetting("Root", "isFirstRun", false, true, false);

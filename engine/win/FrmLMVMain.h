@@ -28,6 +28,7 @@
 
 namespace Lumivo {
 
+class CheckUpdateWindow;
 class GalleryUploadWindow;
 class ManagerWindow;
 class TMouseEventThread;
@@ -119,6 +120,12 @@ private:
     bool isCloseing = false;
     bool isReloading = false;
     bool isTaskbarOnThemeLoading = false;
+
+    // The update check (FrmLMVMainUpdate.cpp): tmu runs it silently once, soon after the start;
+    // its window is made when a check needs it.
+    void setUpUpdateCheck();
+    kit::Timer tmu{m_kit.timers};
+    std::unique_ptr<CheckUpdateWindow> m_checkUpdate;
 };
 
 } // namespace Lumivo

@@ -1,8 +1,35 @@
 // The engine's update check.
 #include "FrmLMVMain.h"
 
+#include "CheckUpdateWindow.h"
+#include "KLang.h"
+#include "ServiceHosts.h"
+
 namespace Lumivo {
 
-void TfrmLMVMain::checkUpdate(bool) {}
+namespace {
+
+constexpr UINT kSilentCheckDelayMs = 100;
+
+} // namespace
+
+void TfrmLMVMain::setUpUpdateCheck() {
+    tmu.setInterval(kSilentCheckDelayMs);
+    tmu.onTimer = [this] {
+        tmu.stop();
+        checkUpdate(true);
+    };
+}
+
+void TfrmLMVMain::checkUpdate(bool silent) {
+    if (isCloseing)
+        return;
+    if (!m_checkUpdate) {
+        const ServiceHosts::Sites& sites = ServiceHosts::Current();
+        m_checkUpdate = std::make_unique<CheckUpdateWindow>(m_kit, m_window,
+                                                            KLang::isChineseLang() ? sites.updateCn : sites.updateIntl);
+    }
+    m_checkUpdate->check(silent);
+}
 
 } // namespace Lumivo

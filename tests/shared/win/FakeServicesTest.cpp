@@ -185,9 +185,9 @@ TEST_F(FakeServicesTest, UploadsAreRecordedPartByPart) {
 TEST_F(FakeServicesTest, UpdateTextChecksItsTimeStamp) {
     const int port = FakeServices::Port("update_intl");
     const auto offer = FakeServices::Get("update_intl", "/update/lmv_update.txt?t=20240301120000123");
-    EXPECT_EQ(offer.body, "HTTP://127.0.0.1:" + std::to_string(port) + "/DL/Setup_2.1.0.exe=2.1.0");
+    EXPECT_EQ(offer.body, "HTTP://127.0.0.1:" + std::to_string(port) + "/DL/Setup_2.0.0.exe=2.0.0");
     EXPECT_EQ(FakeServices::Get("update_cn", "/update/lmv_update_log.txt?t=20240301120000123").body,
-              "Version 2.1.0\r\n- Fixes");
+              "Version 2.0.0\r\n- Fixes");
     for (const char* stamp : {"2024030112000012", "202403011200001234", "2024030112000012x", ""}) {
         const auto refused = FakeServices::Get("update_cn", std::string("/update/lmv_update.txt?t=") + stamp);
         EXPECT_EQ(refused.status, 400) << stamp;

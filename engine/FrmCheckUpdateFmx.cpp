@@ -1,0 +1,258 @@
+#include "FrmCheckUpdateFmx.h"
+
+#include "KDebug.h"
+#include "KLang.h"
+#include "kStrings.h"
+#include "kit/anim/AnimationDriver.h"
+#include "kit/time/Dispatcher.h"
+#include "kit/widgets/BusyIndicator.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/Layout.h"
+#include "kit/widgets/Memo.h"
+#include "kit/widgets/TabControl.h"
+#include "kit/widgets/Text.h"
+
+#include <map>
+#include <utility>
+
+namespace Lumivo {
+
+namespace {
+
+using kit::Align;
+
+constexpr int kFormWidth = 480;
+constexpr int kFormHeight = 320;
+constexpr float kBarHeight = 44;
+constexpr kit::SizeF kButtonSize = {120, 30};
+constexpr float kBusySize = 48;
+
+struct Replies {
+    std::optional<std::string> reply; // absent: no answer
+    std::string log;
+};
+
+// The worker's part of a check: the version file, then the change log when there is a reply.
+Replies FetchReplies(CheckUpdateHost& host, const std::string& site) {
+    Replies replies;
+    replies.reply = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kVersionFile, host.LocalNow()));
+    if (replies.reply && kStrings::Trim(*replies.reply).empty())
+        replies.reply.reset();
+    if (replies.reply)
+        replies.log = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kLogFile, host.LocalNow()))
+                          .value_or("");
+    return replies;
+}
+
+} // namespace
+
+struct TFrmCheckUpdateFmx::Impl {
+    Impl(TFrmCheckUpdateFmx& self, kit::Form& form, kit::TimerService& timers, CheckUpdateHost& host,
+         std::string site)
+        : self(self), form(form), animations(timers, form.services().clock), host(host), site(std::move(site)) {}
+
+    template <class T, class... Args>
+    T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
+        auto& c = parent.add(std::make_unique<T>(std::forward<Args>(args)...));
+        c.setName(name);
+        c.setSize(size);
+        c.setAlign(align);
+        c.margins().setInsets({8, 8, 8, 8});
+        named[std::string(name)] = &c;
+        return c;
+    }
+    kit::Button& button(kit::Control& parent, std::string_view name, Align align, std::function<void()> click) {
+        auto& b = placed<kit::Button>(parent, name, align, kButtonSize);
+        b.onClick = [click = std::move(click)](kit::Control&) { click(); };
+        return b;
+    }
+
+    void buildControls();
+    void buildCheckingPage();
+    void buildLogPage();
+    void buildNoNewVersionPage();
+    void startCheck();
+    void decide(const std::optional<std::string>& reply, const std::string& log);
+    void showNoNewVersion(const std::string& text);
+    // Opens a page with the shell and closes: the buttons of the log and no-new-version pages.
+    void openAndClose(const std::function<void()>& open);
+
+    TFrmCheckUpdateFmx& self;
+    kit::Form& form;
+    kit::AnimationDriver animations;
+    CheckUpdateHost& host;
+    std::string site;
+    bool checking = false;
+    std::map<std::string, kit::Control*, std::less<>> named; // not owned: the form's controls
+    kit::TabControl* tc = nullptr;
+    kit::TabItem* tbiChecking = nullptr;
+    kit::TabItem* tbiLog = nullptr;
+    kit::TabItem* tbiNoNewVer = nullptr;
+    kit::Text* lbChecking = nullptr;
+    kit::Label* lbWhatsNew = nullptr;
+    kit::Memo* mmLog = nullptr;
+    kit::Button* btViewHome = nullptr;
+    kit::Button* btUpdateNow = nullptr;
+    kit::Text* lbNoNewVer = nullptr;
+    kit::Button* btViewWebsite = nullptr;
+    kit::Button* btClose = nullptr;
+};
+
+void TFrmCheckUpdateFmx::Impl::buildControls() {
+    form.setBounds({0, 0, kFormWidth, kFormHeight});
+    form.setFill(kit::MakeColor(240, 240, 240));
+    tc = &placed<kit::TabControl>(form.root(), "tc", Align::Client, {0, 0});
+    tc->margins().setInsets({0, 0, 0, 0});
+    tc->setTabPosition(kit::TabPosition::None);
+    buildCheckingPage();
+    buildLogPage();
+    buildNoNewVersionPage();
+    tc->setActiveTab(*tbiChecking);
+}
+
+void TFrmCheckUpdateFmx::Impl::buildCheckingPage() {
+    tbiChecking = &tc->addTab("tbiChecking");
+    auto& middle = placed<kit::Layout>(*tbiChecking, "lyChecking", Align::Center, {kFormWidth - 40, 110});
+    placed<kit::BusyIndicator>(middle, "aniChecking", Align::Top, {0, kBusySize}, animations);
+    lbChecking = &placed<kit::Text>(middle, "lbChecking", Align::Client, {0, 0});
+}
+
+void TFrmCheckUpdateFmx::Impl::buildLogPage() {
+    tbiLog = &tc->addTab("tbiLog");
+    lbWhatsNew = &placed<kit::Label>(*tbiLog, "lbWhatsNew", Align::Top, {0, 24});
+    auto& bar = placed<kit::Layout>(*tbiLog, "lyLogButtons", Align::Bottom, {0, kBarHeight});
+    bar.margins().setInsets({0, 0, 0, 0});
+    btViewHome = &button(bar, "btViewHome", Align::Left, [this] { openAndClose([this] { host.OpenHomePage(); }); });
+    btUpdateNow = &button(bar, "btUpdateNow", Align::Right,
+                          [this] { openAndClose([this] { host.OpenURL(self.updateURL); }); });
+    mmLog = &placed<kit::Memo>(*tbiLog, "mmLog", Align::Client, {0, 0});
+    mmLog->setReadOnly(true);
+    mmLog->setWordWrap(true);
+}
+
+void TFrmCheckUpdateFmx::Impl::buildNoNewVersionPage() {
+    tbiNoNewVer = &tc->addTab("tbiNoNewVer");
+    auto& bar = placed<kit::Layout>(*tbiNoNewVer, "lyNoNewVerButtons", Align::Bottom, {0, kBarHeight});
+    bar.margins().setInsets({0, 0, 0, 0});
+    btViewWebsite =
+        &button(bar, "btViewWebsite", Align::Left, [this] { openAndClose([this] { host.OpenHomePage(); }); });
+    btClose = &button(bar, "btClose", Align::Right, [this] { form.close(); });
+    lbNoNewVer = &placed<kit::Text>(*tbiNoNewVer, "lbNoNewVer", Align::Client, {0, 0});
+    lbNoNewVer->setWordWrap(true);
+}
+
+void TFrmCheckUpdateFmx::Impl::openAndClose(const std::function<void()>& open) {
+    open();
+    form.close();
+}
+
+void TFrmCheckUpdateFmx::Impl::startCheck() {
+    checking = true;
+    tc->setActiveTab(*tbiChecking);
+    // The worker touches none of the form: the host and the dispatcher outlive it, and the reply
+    // comes back only while the window is there.
+    host.RunInBackground([&host = host, &dispatcher = form.services().dispatcher, site = site,
+                          alive = self.m_alive.token(), &self = self] {
+        Replies replies = FetchReplies(host, site);
+        dispatcher.post(alive, [&self, replies = std::move(replies)] {
+            self.CheckUpdateFinished(replies.reply, replies.log);
+        });
+    });
+}
+
+void TFrmCheckUpdateFmx::Impl::decide(const std::optional<std::string>& reply, const std::string& log) {
+    using KLang::lang;
+    const UpdateCheck::Decision decision = UpdateCheck::Decide(reply.value_or(""), host.RunningVersion(), site);
+    switch (decision.outcome) {
+    case UpdateCheck::Outcome::NewVersion:
+        lbWhatsNew->setText(lang("What's New"));
+        mmLog->setText(log);
+        self.updateURL = decision.downloadPage;
+        btUpdateNow->setText(lang("Update Now!"));
+        tc->setActiveTab(*tbiLog);
+        self.Show();
+        return;
+    case UpdateCheck::Outcome::NoNewVersion:
+        showNoNewVersion(lang("Already the Latest Version"));
+        return;
+    case UpdateCheck::Outcome::Failed:
+        showNoNewVersion(lang("Check Update Failed, Please View the WebSite for More Information"));
+        return;
+    }
+}
+
+void TFrmCheckUpdateFmx::Impl::showNoNewVersion(const std::string& text) {
+    lbNoNewVer->setText(text);
+    tc->setActiveTab(*tbiNoNewVer);
+    if (self.isSilence)
+        form.close();
+}
+
+TFrmCheckUpdateFmx::TFrmCheckUpdateFmx(kit::FormServices& services, kit::TimerService& timers,
+                                       CheckUpdateHost& host, std::string site)
+    : m_form(std::make_unique<kit::Form>(services, kit::formWindowClass("TFrmCheckUpdateFmx"))),
+      m_impl(std::make_unique<Impl>(*this, *m_form, timers, host, std::move(site))) {
+    m_impl->buildControls();
+    RefreshLang();
+    m_form->onCloseQuery = [this](kit::Form& form, kit::CloseQueryEvent&) {
+        form.services().dispatcher.post(m_alive.token(), [this] {
+            if (onClosed)
+                onClosed();
+        });
+    };
+}
+
+TFrmCheckUpdateFmx::~TFrmCheckUpdateFmx() {
+    m_alive.end();
+    m_form.reset(); // the busy indicator before the animation driver it turns on
+}
+
+void TFrmCheckUpdateFmx::CheckUpdate(bool silent) {
+    isSilence = silent;
+    if (!m_impl->checking)
+        m_impl->startCheck();
+}
+
+void TFrmCheckUpdateFmx::CheckUpdateFinished(const std::optional<std::string>& reply, const std::string& log) {
+    m_impl->checking = false;
+    try {
+        m_impl->decide(reply, log);
+    } catch (...) {
+        KDebug::klog("update check failed");
+    }
+}
+
+void TFrmCheckUpdateFmx::RefreshLang() {
+    using KLang::lang;
+    Impl& d = *m_impl;
+    m_form->setCaption(lang("Check Update"));
+    d.lbChecking->setText(lang("Checking Update") + "...");
+    d.lbWhatsNew->setText(lang("What's New"));
+    d.btViewHome->setText(lang("View WebSite"));
+    d.btViewWebsite->setText(lang("View WebSite"));
+    d.btUpdateNow->setText(lang("Update Now!"));
+    d.btClose->setText(lang("Close"));
+}
+
+void TFrmCheckUpdateFmx::Show() {
+    m_form->show();
+    m_impl->host.WindowShown();
+}
+
+bool TFrmCheckUpdateFmx::isChecking() const {
+    return m_impl->checking;
+}
+
+TFrmCheckUpdateFmx::Page TFrmCheckUpdateFmx::page() const {
+    const kit::TabItem* active = m_impl->tc->activeTab();
+    if (active == m_impl->tbiLog)
+        return Page::Log;
+    return active == m_impl->tbiNoNewVer ? Page::NoNewVersion : Page::Checking;
+}
+
+kit::Control& TFrmCheckUpdateFmx::control(std::string_view name) const {
+    return *m_impl->named.at(std::string(name));
+}
+
+} // namespace Lumivo

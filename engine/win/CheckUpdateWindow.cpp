@@ -1,0 +1,48 @@
+#include "CheckUpdateWindow.h"
+
+#include "FrmLMVMain.h"
+
+#include "kit/time/Dispatcher.h"
+#include "kit/win32/FormWindow.h"
+#include "kit/win32/NativeViews.h"
+
+#include <utility>
+
+namespace Lumivo {
+
+CheckUpdateWindow::CheckUpdateWindow(const KitServices& kit, HWND engineWindow, std::string site)
+    : m_forms(kit.forms), m_timers(kit.timers), m_site(std::move(site)), m_host(engineWindow) {}
+
+CheckUpdateWindow::~CheckUpdateWindow() {
+    m_alive.end();
+    m_window.reset();
+}
+
+void CheckUpdateWindow::check(bool silent) {
+    if (!m_window)
+        make();
+    m_window->CheckUpdate(silent);
+    if (!silent) {
+        kit::win32::FormWindow::of(m_window->form()).restore();
+        m_window->Show();
+    }
+}
+
+void CheckUpdateWindow::make() {
+    m_window = std::make_unique<TFrmCheckUpdateFmx>(m_forms, m_timers, m_host, m_site);
+    auto& native = kit::win32::FormWindow::of(m_window->form());
+    kit::win32::attachNativeViews(m_window->form()); // the change log's memo
+    native.centreOnScreen();
+    m_host.setWindow(native.hwnd());
+    // Freed once closed, so the next check makes it afresh; a check in between keeps it.
+    m_window->onClosed = [this] {
+        m_forms.dispatcher.post(m_alive.token(), [this] {
+            if (m_window && !m_window->form().isVisible()) {
+                m_host.setWindow(nullptr);
+                m_window.reset();
+            }
+        });
+    };
+}
+
+} // namespace Lumivo

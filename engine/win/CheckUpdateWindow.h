@@ -1,0 +1,44 @@
+// The update check window as the engine keeps it: made when a check needs it, freed once closed,
+// and shown by the tray's "Check Update" at once, by a silent check only for a new version.
+#pragma once
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "CheckUpdateHostWin.h"
+#include "FrmCheckUpdateFmx.h"
+#include "kit/base/Liveness.h"
+
+#include <memory>
+#include <string>
+
+namespace Lumivo {
+
+struct KitServices;
+
+class CheckUpdateWindow {
+public:
+    // Main thread; the services outlive this object. site: the regional update site.
+    CheckUpdateWindow(const KitServices& kit, HWND engineWindow, std::string site);
+    // The window first, then the host, which waits for a request in flight.
+    ~CheckUpdateWindow();
+    CheckUpdateWindow(const CheckUpdateWindow&) = delete;
+    CheckUpdateWindow& operator=(const CheckUpdateWindow&) = delete;
+
+    // Starts a check unless one runs, with the window made when there is none; not silent, the
+    // window shows at once.
+    void check(bool silent);
+    // The window while it exists.
+    TFrmCheckUpdateFmx* window() const { return m_window.get(); }
+
+private:
+    void make();
+
+    kit::FormServices& m_forms; // not owned
+    kit::TimerService& m_timers; // not owned
+    std::string m_site;
+    CheckUpdateHostWin m_host; // outlives the window, so that its worker ends last
+    std::unique_ptr<TFrmCheckUpdateFmx> m_window;
+    kit::Liveness m_alive; // the posted freeing of a closed window does nothing once this is gone
+};
+
+} // namespace Lumivo

@@ -1,0 +1,204 @@
+// The engine's update check against the loopback update server: the silent check soon after the
+// start shows its window only for a newer version, whose "Update Now!" opens the offered address
+// through the shell; no offer, an error status, a dropped connection or an empty reply show
+// nothing, and the tray's "Check Update" then starts a new check.
+#include "../../desktop/DeskShellFixture.h"
+#include "../../shared/win/FakeServices.h"
+#include "EngineFixture.h"
+#include "ManagerInput.h"
+#include "TrayMenu.h"
+#include "win/WideText.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace EngineFixture;
+
+constexpr wchar_t kUpdateClass[] = L"FMTFrmCheckUpdateFmx";
+constexpr char kVersionFile[] = "/update/lmv_update.txt";
+constexpr char kLogFile[] = "/update/lmv_update_log.txt";
+// "Update Now!" on the change log's page, in dips from the client area's bottom right.
+constexpr POINT kUpdateNowFromBottomRight = {68, 21};
+
+// The process's update window, visible or not as asked; null when none came in time.
+HWND WaitUpdateWindow(DWORD pid, bool visible, int timeoutMs = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        for (HWND w = FindWindowW(kUpdateClass, nullptr); w; w = FindWindowExW(nullptr, w, kUpdateClass, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && (IsWindowVisible(w) != FALSE) == visible)
+                return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+std::string Caption(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return Win::fromWide(text);
+}
+
+void ClickUpdateNow(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const UINT dpi = GetDpiForWindow(window);
+    const auto dips = [dpi](LONG pixels) { return static_cast<int>(pixels * 96 / (dpi ? dpi : 96)); };
+    Click(window, ClientPoint(window, dips(client.right) - kUpdateNowFromBottomRight.x,
+                              dips(client.bottom) - kUpdateNowFromBottomRight.y));
+}
+
+// The update server's requests so far, oldest first.
+std::vector<Json> UpdateRequests() {
+    std::vector<Json> requests;
+    for (Json& request : FakeServices::Log())
+        if (request.value("path", "").starts_with("/update/"))
+            requests.push_back(std::move(request));
+    return requests;
+}
+
+std::vector<Json> WaitUpdateRequests(std::size_t count, int timeoutMs = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<Json> requests = UpdateRequests();
+    while (requests.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        requests = UpdateRequests();
+    }
+    return requests;
+}
+
+// While it lives, the machine's shell opens http addresses with a recorder copy, which logs the
+// address it was started with; the prefix's own command comes back at the end.
+class UrlRecorder {
+public:
+    UrlRecorder() {
+        const std::string exe = m_folder.place("UrlRecorder.exe", Json{{"exitAfterMs", 2000}});
+        m_saved = Command();
+        SetCommand(L"\"" + Win::toWide(exe) + L"\" \"%1\"");
+    }
+    ~UrlRecorder() {
+        if (m_saved)
+            SetCommand(*m_saved);
+    }
+    UrlRecorder(const UrlRecorder&) = delete;
+    UrlRecorder& operator=(const UrlRecorder&) = delete;
+
+    // The address of the first opening; empty when none came in time.
+    std::string waitOpened() const {
+        const auto start = m_folder.waitFor(RecorderFixture::Event("start"), kWaitMs);
+        if (!start || !(*start)["argv_ms"].is_array() || (*start)["argv_ms"].size() < 2)
+            return {};
+        return (*start)["argv_ms"][1].get<std::string>();
+    }
+
+private:
+    // Per-user classes do not reach the shell's lookup under Wine: the machine's do.
+    static constexpr wchar_t kKey[] = L"Software\\Classes\\http\\shell\\open\\command";
+
+    static std::optional<std::wstring> Command() {
+        wchar_t value[1024] = {};
+        DWORD size = sizeof value;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, kKey, nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return std::wstring(value);
+    }
+    static void SetCommand(const std::wstring& command) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, nullptr, REG_SZ, command.c_str(),
+                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+
+    RecorderFixture::RecorderFolder m_folder;
+    std::optional<std::wstring> m_saved;
+};
+
+class UpdateCheckEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FakeServices::Reset()) << "the test program runs without the web services stand-in";
+        shell = DeskShellFixture::start({"--layout=classic", "--worker-z=front"});
+        ASSERT_TRUE(shell);
+        install.writeSettings("[Root]\r\nisFirstRun=0\r\n");
+    }
+    void TearDown() override {
+        engine.reset();
+        EndStrays();
+    }
+
+    void start() { engine = std::make_unique<EngineProcess>(install); }
+
+    std::unique_ptr<DeskShellFixture> shell;
+    EngineInstall install;
+    std::unique_ptr<EngineProcess> engine;
+};
+
+TEST_F(UpdateCheckEngineTest, ANewerVersionIsAnnouncedAfterTheStartAndUpdateNowOpensItsAddress) {
+    const std::string port = std::to_string(FakeServices::Port("update_intl"));
+    ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile,
+                                      {{{"body", "HTTP://127.0.0.1:" + port + "/DL/Setup_2.1.0.EXE=2.1.0\r\n"}}}));
+    const UrlRecorder urls;
+    start();
+    const HWND window = WaitUpdateWindow(engine->pid(), true);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Caption(window), "Check Update");
+
+    const std::vector<Json> requests = UpdateRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["path"], kVersionFile);
+    EXPECT_EQ(requests[1]["path"], kLogFile);
+    for (const Json& request : requests) {
+        EXPECT_EQ(request["site"], "update_intl");
+        EXPECT_TRUE(std::regex_match(request.value("query_raw", ""), std::regex("t=\\d{17}"))) << request;
+        EXPECT_EQ(request["problems"], Json::array());
+    }
+
+    std::this_thread::sleep_for(300ms); // the page laid out and painted
+    ClickUpdateNow(window);
+    EXPECT_EQ(urls.waitOpened(), "http://127.0.0.1:" + port + "/dl/setup_2.1.0.exe");
+    EXPECT_TRUE(WaitUpdateWindow(engine->pid(), false, 0) == nullptr || !IsWindowVisible(window));
+}
+
+TEST_F(UpdateCheckEngineTest, NoOfferOrNoAnswerShowsNothingAndTheTrayThenChecksAgain) {
+    const struct {
+        const char* name;
+        std::optional<Json> reply; // none: the server's own offer, the running version
+        std::size_t requests;      // of a silent check
+    } cases[] = {
+        {"same version", std::nullopt, 2},
+        {"status 500", Json{{"status", 500}, {"body", "http://x/a=9.0.0"}}, 1},
+        {"dropped", Json{{"drop", true}}, 1},
+        {"empty", Json{{"empty", true}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FakeServices::Reset());
+        if (c.reply) {
+            ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile, {*c.reply}, true));
+        }
+        start();
+        ASSERT_TRUE(engine->waitMainWindow());
+        EXPECT_EQ(WaitUpdateRequests(c.requests).size(), c.requests);
+        std::this_thread::sleep_for(500ms); // the reply decided on
+        EXPECT_EQ(WaitUpdateWindow(engine->pid(), true, 0), nullptr);
+        EXPECT_EQ(UpdateRequests().size(), c.requests);
+
+        // A check that got no answer is over: the tray's item starts another one.
+        engine->menu(Lumivo::miCheckUpdate);
+        EXPECT_TRUE(WaitUpdateWindow(engine->pid(), true));
+        EXPECT_EQ(WaitUpdateRequests(2 * c.requests).size(), 2 * c.requests);
+        EXPECT_TRUE(engine->exitByMenu());
+        engine.reset();
+    }
+}
+
+} // namespace
