@@ -30,6 +30,9 @@ namespace Lumivo {
 
 class GalleryUploadWindow;
 class ManagerWindow;
+class PreferencesHostWin;
+class TFrmAboutFmx;
+class TFrmPreferences;
 class TMouseEventThread;
 
 inline constexpr wchar_t kMainWindowClass[] = L"TfrmLMVMain";
@@ -119,6 +122,17 @@ private:
     bool isCloseing = false;
     bool isReloading = false;
     bool isTaskbarOnThemeLoading = false;
+
+    // The preferences and about windows (FrmLMVMainPreferences.cpp): each exists while it is
+    // open, freed once closed.
+    PreferencesHostWin& formsHost();
+    void refreshPreferencesLang();
+    void closePreferencesWindows();
+    void applyTaskbarStyle(int style);
+    void setPauseWhenFullscreen(bool on);
+    std::unique_ptr<PreferencesHostWin> m_formsHost;
+    std::unique_ptr<TFrmPreferences> FrmPreferences; // after the host it uses
+    std::unique_ptr<TFrmAboutFmx> FrmAboutFmx;
 };
 
 } // namespace Lumivo
