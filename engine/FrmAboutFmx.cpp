@@ -24,7 +24,7 @@ constexpr float kNameHeight = 80;
 constexpr float kLineHeight = 26;
 constexpr float kNameFontSize = 50;
 // Who put the engine's texts into Simplified Chinese.
-constexpr std::string_view kChineseTranslator = "Lin Qiao";
+constexpr std::string_view kChineseTranslator = "Lin Qiao (Simplified Chinese)";
 
 template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, float height) {
     auto& c = parent.add(std::make_unique<T>());
@@ -107,8 +107,7 @@ void TFrmAboutFmx::RefreshLang() {
     m_form->setCaption(KLang::lang("About"));
     d.lbName->setText(KLang::lang("Lumivo"));
     const std::vector<std::string> credits = {KLang::lang("CREDITS"), KLang::lang("Translator") + " :",
-                                              "    " + std::string(kChineseTranslator) + " (" +
-                                                  "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87" + ")"};
+                                              "    " + std::string(kChineseTranslator)};
     d.mm->setTextLines(credits, kit::Notify::No);
 }
 
