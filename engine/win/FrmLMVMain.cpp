@@ -2,6 +2,8 @@
 
 #include "CheckUpdateWindow.h"
 #include "FileIO.h"
+#include "FrmAboutFmx.h"
+#include "FrmPreferences.h"
 #include "GalleryUploadWindow.h"
 #include "KDebug.h"
 #include "KLang.h"
@@ -11,6 +13,7 @@
 #include "KVersion.h"
 #include "ManagerWindow.h"
 #include "MouseEventThread.h"
+#include "PreferencesHostWin.h"
 #include "RendererArgs.h"
 #include "ServiceHosts.h"
 #include "ThemeText.h"
@@ -189,6 +192,7 @@ void TfrmLMVMain::refreshLang() {
     TranslateTrayMenu(pm.menu());
     if (m_manager)
         m_manager->manager().RefreshLang();
+    refreshPreferencesLang();
 }
 
 void TfrmLMVMain::HandleCMDLineOnCreate(const std::vector<std::string>& arguments) {
@@ -453,6 +457,7 @@ void TfrmLMVMain::exitApp() {
     met.reset();
     if (m_manager)
         m_manager->hide();
+    closePreferencesWindows();
     m_player->EndAll();
     if (isReloading) {
         Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);

@@ -31,6 +31,9 @@ namespace Lumivo {
 class CheckUpdateWindow;
 class GalleryUploadWindow;
 class ManagerWindow;
+class PreferencesHostWin;
+class TFrmAboutFmx;
+class TFrmPreferences;
 class TMouseEventThread;
 
 inline constexpr wchar_t kMainWindowClass[] = L"TfrmLMVMain";
@@ -126,6 +129,17 @@ private:
     void setUpUpdateCheck();
     kit::Timer tmu{m_kit.timers};
     std::unique_ptr<CheckUpdateWindow> m_checkUpdate;
+
+    // The preferences and about windows (FrmLMVMainPreferences.cpp): each exists while it is
+    // open, freed once closed.
+    PreferencesHostWin& formsHost();
+    void refreshPreferencesLang();
+    void closePreferencesWindows();
+    void applyTaskbarStyle(int style);
+    void setPauseWhenFullscreen(bool on);
+    std::unique_ptr<PreferencesHostWin> m_formsHost;
+    std::unique_ptr<TFrmPreferences> FrmPreferences; // after the host it uses
+    std::unique_ptr<TFrmAboutFmx> FrmAboutFmx;
 };
 
 } // namespace Lumivo

@@ -1,0 +1,83 @@
+// The preferences and about windows made on the real Windows backend, as the engine makes them:
+// their pictures stay in test-output/preferences.png and test-output/about.png for people to
+// look at.
+#include "ManagerWindowFixture.h"
+#include "FileIO.h"
+#include "FrmAboutFmx.h"
+#include "FrmPreferences.h"
+#include "KLang.h"
+#include "PreferencesHostWin.h"
+#include "uCfg.h"
+#include "uKdSimpleImage.h"
+
+#include "kit/win32/NativeViews.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace Lumivo;
+
+// A round logo: a blue disc with a light ring, on a clear background, as a PNG.
+void WriteLogo(const kit::win32::GdiplusCodec& codec, const std::string& file) {
+    constexpr int kSize = 96;
+    kit::Bitmap logo(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double r = std::hypot(x - kSize / 2.0 + 0.5, y - kSize / 2.0 + 0.5);
+            if (r < 44)
+                logo.setStraightPixel(x, y, r > 36 ? kit::MakeColor(120, 200, 255)
+                                                   : kit::MakeColor(20, static_cast<std::uint8_t>(80 + r * 2), 180));
+        }
+    const kit::EncodedImage png = codec.encode(logo, kit::ImageFormat::Png, 100);
+    ASSERT_TRUE(png.bytes) << png.error;
+    FileIO::WriteBytesAtomic(file, std::string(png.bytes->begin(), png.bytes->end()));
+}
+
+class PreferencesPicture : public ManagerWindowTest {
+protected:
+    void SetUp() override { uKdSimpleImage::SetProgramImageCodec(&codec); }
+    void TearDown() override { uKdSimpleImage::SetProgramImageCodec(nullptr); }
+
+    // From the screen: the memo is a window of its own over the form.
+    bool SaveForm(kit::Form& form, const char* file) {
+        auto& window = kit::win32::FormWindow::of(form);
+        window.centreOnScreen();
+        form.show();
+        dispatcher->waitPumping(500);
+        window.paintNow();
+        const kit::Rect client = form.clientRect();
+        Win::DibSurface shot(client.width(), client.height());
+        if (!shot.captureScreen(client.left, client.top))
+            return false;
+        std::filesystem::create_directories("test-output");
+        return shot.savePng(std::string("test-output/") + file);
+    }
+
+    PreferencesHostWin host{{[](int) {}, [](bool) {}, [] {}}};
+};
+
+TEST_F(PreferencesPicture, ThePreferencesWindowWithTwoLanguages) {
+    const std::string savedLangPath = KLang::LangPath;
+    const std::string savedLangName = KLang::LangName;
+    KLang::LangPath = root.path() + "\\";
+    FileIO::WriteBytesAtomic(KLang::LangPath + "en.txt", "[Lang]\r\nLangName=English\r\n");
+    FileIO::WriteBytesAtomic(KLang::LangPath + "de.txt", "[Lang]\r\nLangName=Deutsch\r\n");
+    KLang::LangName = "en";
+    TFrmPreferences prefs(services, host);
+    EXPECT_TRUE(SaveForm(prefs.form(), "preferences.png"));
+    KLang::LangPath = savedLangPath;
+    KLang::LangName = savedLangName;
+}
+
+TEST_F(PreferencesPicture, TheAboutWindowWithItsLogo) {
+    const std::string savedImages = uCfg::ResImagePath;
+    uCfg::ResImagePath = root.path() + "\\";
+    WriteLogo(codec, uCfg::ResImagePath + "logo.png");
+    TFrmAboutFmx about(services, host);
+    kit::win32::attachNativeViews(about.form());
+    EXPECT_TRUE(SaveForm(about.form(), "about.png"));
+    uCfg::ResImagePath = savedImages;
+}
+
+} // namespace
