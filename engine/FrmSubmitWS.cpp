@@ -25,6 +25,7 @@ using kit::Align;
 constexpr int kFormWidth = 640;
 constexpr int kFormHeight = 420;
 constexpr float kPreviewWidth = 300;
+constexpr float kPreviewHeight = 162; // 16:9 at the column's width inside its margins
 constexpr float kLabelHeight = 24;
 constexpr float kBarHeight = 44;
 constexpr kit::SizeF kButtonSize{100, 30};
@@ -96,8 +97,10 @@ void TFrmSubmitWS::Impl::buildControls() {
     form.setCancelControl(btCancel);
 
     auto& preview = placed<kit::Layout>(form.root(), "layPreview", Align::Right, {kPreviewWidth, 0});
+    preview.margins().setInsets({0, 0, 0, 0});
     lbPreview2 = &placed<kit::Label>(preview, "lbPreview2", Align::Top, {0, kLabelHeight});
-    imgPreview2 = &placed<uKdSimpleImage::TKdSimpleImage>(preview, "imgPreview2", Align::Client, {0, 0});
+    imgPreview2 =
+        &placed<uKdSimpleImage::TKdSimpleImage>(preview, "imgPreview2", Align::Top, {0, kPreviewHeight});
     imgPreview2->setWrapMode(uKdSimpleImage::TkdImageWrapMode::Fit);
 
     lbinfo = &placed<kit::Label>(form.root(), "lbinfo", Align::Top, {0, kLabelHeight});

@@ -2,6 +2,7 @@
 // manager's window and freed once it closes.
 #include "ManagerHostWin.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/NativeViews.h"
 #include "win/KSystem.h"
 
 #include <algorithm>
@@ -20,12 +21,17 @@ void ManagerHostWin::SubmitToWorkshop(const std::string& folder) {
             std::erase_if(m_submitWindows, [gone](const auto& window) { return window.get() == gone; });
         });
     };
+    kit::win32::attachNativeViews(submit.form()); // the memo
     auto& native = kit::win32::FormWindow::of(submit.form());
     RECT manager{};
     if (m_window && GetWindowRect(m_window, &manager))
         native.centreOn({manager.left, manager.top, manager.right, manager.bottom});
     submit.Show();
     Win::KSystem::ForceForegroundWindow(native.hwnd());
+}
+
+void ManagerHostWin::freeSubmitWindows() {
+    m_submitWindows.clear();
 }
 
 } // namespace Lumivo

@@ -56,6 +56,8 @@ public:
     // Runs the background work still queued and takes no more; the manager's form must still be
     // there while it finishes.
     void endBackgroundWork();
+    // Frees the submission windows still open, before the manager's window that owns theirs goes.
+    void freeSubmitWindows(); // ManagerHostSubmit.cpp
 
     void SetTheme(const std::string& folder, int monitor) override;
     void CloseThemeByMonIndex(int monitor, std::function<void()> closed) override;

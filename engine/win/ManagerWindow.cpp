@@ -34,6 +34,7 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
 ManagerWindow::~ManagerWindow() {
     // A scan still running finishes while the manager it reports to is there.
     m_host->endBackgroundWork();
+    m_host->freeSubmitWindows();
 }
 
 void ManagerWindow::open(ManagerTab tab) {

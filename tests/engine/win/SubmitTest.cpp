@@ -1,6 +1,7 @@
 // The Workshop submission in the whole program: F8 on a theme of the manager's list while Steam
 // runs opens the submission window over the manager, and its Submit starts the submit helper
-// stand-in on the window with a description file the helper reads; Cancel frees the window.
+// stand-in on the window with a description file the helper reads; Cancel frees the window, and
+// so does closing the manager.
 #include "../../desktop/DeskShellFixture.h"
 #include "EngineFixture.h"
 #include "FileIO.h"
@@ -121,6 +122,7 @@ TEST_F(SubmitTest, F8OpensTheWindowOverTheManagerAndSubmitStartsTheHelperWithThe
     const HWND submit = submitCard(manager, 0, L"Submit to WorkShop - Sea");
     ASSERT_TRUE(submit) << "no submission window for Sea";
     EXPECT_EQ(GetWindow(submit, GW_OWNER), manager);
+    std::this_thread::sleep_for(300ms); // the memo's own window paints after the form
     KeepPicture(submit, "submit-window.png");
 
     PressKey(submit, VK_F8);
@@ -149,6 +151,15 @@ TEST_F(SubmitTest, F8OpensTheWindowOverTheManagerAndSubmitStartsTheHelperWithThe
     PressKey(submit, VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(submit); })) << "Cancel did not free the window";
     EXPECT_TRUE(IsWindowVisible(manager));
+
+    // The manager owns its submission windows: closing it takes an open one along.
+    const HWND again = submitCard(manager, 0, L"Submit to WorkShop - Sea");
+    ASSERT_TRUE(again);
+    PostMessageW(manager, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again) && !IsWindow(manager); }));
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(engine->waitMainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer))
+        << "the engine stopped answering";
 }
 
 } // namespace
