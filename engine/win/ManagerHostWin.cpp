@@ -15,9 +15,9 @@
 
 namespace Lumivo {
 
-ManagerHostWin::ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher)
-    : m_engine(std::move(engine)), m_dispatcher(dispatcher), m_thumbnails(dispatcher, ""),
-      m_worker(std::make_unique<Win::SerialWorker>()) {}
+ManagerHostWin::ManagerHostWin(Engine engine, kit::FormServices& forms, kit::Dialogs& dialogs)
+    : m_engine(std::move(engine)), m_dispatcher(forms.dispatcher), m_thumbnails(forms.dispatcher, ""),
+      m_worker(std::make_unique<Win::SerialWorker>()), m_forms(forms), m_dialogs(dialogs) {}
 
 ManagerHostWin::~ManagerHostWin() {
     endBackgroundWork();

@@ -1,21 +1,26 @@
 // The theme manager's host on Windows: what the manager asks of the engine (themes played through
 // its ThemePlayer, in order with the engine's other commands), of the shell, of the system and of
 // the Steam client (KSteam; ManagerHostSteam.cpp) and of the web gallery (ManagerHostGallery.cpp,
-// ManagerHostUpload.cpp). The Workshop submission window is not there yet.
+// ManagerHostUpload.cpp), and the Workshop submission windows it opens (ManagerHostSubmit.cpp).
 #pragma once
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "FrmManageThemes.h"
+#include "FrmSubmitWS.h"
+#include "SubmitHostWin.h"
 #include "ThemePlayer.h"
 #include "ThumbnailLoader.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Dispatcher.h"
+#include "kit/ui/Dialogs.h"
+#include "kit/ui/Form.h"
 #include "win/DownFile.h"
 #include "win/SerialWorker.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Lumivo {
 
@@ -37,8 +42,9 @@ public:
         Win::StoppedDownloads& stoppedDownloads;  // cancelled gallery downloads, kept until they end
     };
 
-    // Main thread, with GDI+ started for the host's life. The dispatcher (not owned) outlives the host.
-    ManagerHostWin(Engine engine, kit::Dispatcher& dispatcher);
+    // Main thread, with GDI+ started for the host's life. The kit's services and dialogs (not
+    // owned) outlive the host.
+    ManagerHostWin(Engine engine, kit::FormServices& forms, kit::Dialogs& dialogs);
     ~ManagerHostWin() override;
     ManagerHostWin(const ManagerHostWin&) = delete;
     ManagerHostWin& operator=(const ManagerHostWin&) = delete;
@@ -50,6 +56,8 @@ public:
     // Runs the background work still queued and takes no more; the manager's form must still be
     // there while it finishes.
     void endBackgroundWork();
+    // Frees the submission windows still open, before the manager's window that owns theirs goes.
+    void freeSubmitWindows(); // ManagerHostSubmit.cpp
 
     void SetTheme(const std::string& folder, int monitor) override;
     void CloseThemeByMonIndex(int monitor, std::function<void()> closed) override;
@@ -86,7 +94,8 @@ public:
     std::string WorkshopCacheFolder(WorkshopAppId id) const override;
     void RestartWorkshopHelper() override;
 
-    // The Workshop submission window is not there yet.
+    // A submission window of its own for the folder, owned by the manager's window and kept until
+    // it closes or the host goes.
     void SubmitToWorkshop(const std::string& folder) override; // ManagerHostSubmit.cpp
     // The batch upload window comes with the web gallery.
     void UploadToGallery(const std::vector<GalleryUploadSource>& themes) override;
@@ -106,6 +115,11 @@ private:
     ThumbnailLoader m_thumbnails;
     // The scans and the recycling, in the order asked: a scan after a removal does not see it.
     std::unique_ptr<Win::SerialWorker> m_worker;
+    // ---- the Workshop submission windows (ManagerHostSubmit.cpp)
+    kit::FormServices& m_forms; // not owned
+    kit::Dialogs& m_dialogs;    // not owned
+    SubmitHostWin m_submitHost;
+    std::vector<std::unique_ptr<TFrmSubmitWS>> m_submitWindows; // open, or closed and soon freed
     // Steam's events, query answers and downloads reach the manager only while the host is there.
     kit::Liveness m_life;
 };

@@ -13,7 +13,7 @@
 namespace Lumivo {
 
 ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engine)
-    : m_host(std::make_unique<ManagerHostWin>(std::move(engine), kit.forms.dispatcher)),
+    : m_host(std::make_unique<ManagerHostWin>(std::move(engine), kit.forms, kit.dialogs)),
       m_manager(std::make_unique<TFrmManageThemes>(kit.forms, kit.timers, *m_host, kit.dialogs)) {
     auto& window = kit::win32::FormWindow::of(m_manager->form());
     m_host->setWindow(window.hwnd());
@@ -34,6 +34,7 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
 ManagerWindow::~ManagerWindow() {
     // A scan still running finishes while the manager it reports to is there.
     m_host->endBackgroundWork();
+    m_host->freeSubmitWindows();
 }
 
 void ManagerWindow::open(ManagerTab tab) {

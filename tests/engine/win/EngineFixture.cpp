@@ -96,6 +96,7 @@ EngineInstall::EngineInstall() {
     Copy(Built(L"fixtures\\quellon\\Quellon.exe"), app + "Quellon\\Quellon.exe");
     Copy(Built(L"fixtures\\fendrix\\Fendrix.exe"), app + "Res\\Lib\\Fendrix.exe");
     Copy(Built(L"fixtures\\tollmark\\Tollmark.exe"), app + "Res\\Tools\\Steam\\Tollmark.exe");
+    Copy(Built(L"fixtures\\halvick\\Halvick.exe"), app + "Res\\Tools\\Steam\\Halvick.exe");
     FileIO::CreateDirectoryTree(app + "Lang");
     FileIO::CreateDirectoryTree(themesPath());
     WriteServiceHosts(app);
@@ -221,7 +222,8 @@ EngineProcess::~EngineProcess() {
 
 void EndStrays() {
     for (const char* image :
-         {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe", "Tollmark.exe"})
+         {"Lumivo.exe", "Quellon.exe", "Varnet.exe", "Fendrix.exe", "Tessary.exe", "Tollmark.exe",
+          "Halvick.exe"})
         Win::KSystem::KillAppByExeName(image, true);
 }
 

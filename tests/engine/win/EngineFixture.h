@@ -30,7 +30,7 @@ inline constexpr int kWaitMs = 15000;
 
 class EngineInstall {
 public:
-    // Stages the programs (the workshop helper among them), AppData\Themes\ and a theme
+    // Stages the programs (the workshop and submit helpers among them), AppData\Themes\ and a theme
     // "Default"; settings.ini gets AutoRun=0 so that no test writes the machine's autorun value,
     // and services.ini points the web services at the loopback stand-in (FakeServices.h).
     EngineInstall();

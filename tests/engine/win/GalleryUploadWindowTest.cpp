@@ -35,7 +35,7 @@ protected:
         return folder;
     }
 
-    Lumivo::ManagerHostWin host{engine(), *dispatcher};
+    Lumivo::ManagerHostWin host{engine(), services, dialogs};
 };
 
 TEST_F(GalleryUploadWindowTest, EveryRequestShowsTheOneWindowRefilledUnlessARunIsInProgress) {

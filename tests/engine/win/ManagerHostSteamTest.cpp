@@ -7,6 +7,7 @@
 #include "ManagerHostWin.h"
 #include "ThemePlayer.h"
 #include "kit/time/ManualClock.h"
+#include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "uCfg.h"
@@ -42,7 +43,7 @@ protected:
     std::unique_ptr<ManagerHostWin> startHost() {
         auto host = std::make_unique<ManagerHostWin>(
             ManagerHostWin::Engine{m_player, [](std::function<void()> command) { command(); }, {}, {}, m_upload, m_stoppedDownloads},
-            m_dispatcher);
+            m_services, m_dialogs);
         bool inited = false;
         host->InitSteam({[&inited] { inited = true; }, [this] { ++subscribed; }, [this] { ++unsubscribed; },
                          [this] { ++installed; }});
@@ -55,6 +56,7 @@ protected:
     kit::ManualClock m_clock{0};
     kit::HeadlessWindowFactory m_windows;
     kit::FormServices m_services{m_windows, m_clock, m_dispatcher, {}};
+    kit::FakeDialogs m_dialogs;
     Lumivo::GalleryUploadWindow m_upload{m_services, "", ""};
     Win::StoppedDownloads m_stoppedDownloads;
     int subscribed = 0;
@@ -132,7 +134,7 @@ TEST_F(ManagerHostSteam, TheCacheFoldersTakeTheAppIdFileOrTheWrappersId) {
     const std::string savedAppId = uCfg::G_SteamAppID;
     uCfg::G_SteamAppID = "77\r\n";
     writeWorld(WorldOfTwo());
-    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_services, m_dialogs);
     EXPECT_EQ(idle.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper), "")
         << "before Steam reported its id";
 
@@ -162,7 +164,7 @@ TEST_F(ManagerHostSteam, TheInstalledListTakesWorkshopPicturesFromTheWrappersCac
         return result.value_or(kit::Bitmap());
     };
 
-    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_dispatcher);
+    ManagerHostWin idle({m_player, {}, {}, {}, m_upload, m_stoppedDownloads}, m_services, m_dialogs);
     auto host = startHost();
     const std::string cache = host->WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
     kit::Bitmap preview(640, 360);
