@@ -6,21 +6,20 @@
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 
-#include <utility>
-
 namespace Lumivo {
 
-CheckUpdateWindow::CheckUpdateWindow(const KitServices& kit, HWND engineWindow, std::string site)
-    : m_forms(kit.forms), m_timers(kit.timers), m_site(std::move(site)), m_host(engineWindow) {}
+CheckUpdateWindow::CheckUpdateWindow(const KitServices& kit, HWND engineWindow)
+    : m_forms(kit.forms), m_timers(kit.timers), m_host(engineWindow) {}
 
 CheckUpdateWindow::~CheckUpdateWindow() {
     m_alive.end();
     m_window.reset();
 }
 
-void CheckUpdateWindow::check(bool silent) {
+// The site is taken when the window is made: a language chosen since picks the other region.
+void CheckUpdateWindow::check(bool silent, const std::string& site) {
     if (!m_window)
-        make();
+        make(site);
     m_window->CheckUpdate(silent);
     if (!silent) {
         kit::win32::FormWindow::of(m_window->form()).restore();
@@ -28,8 +27,8 @@ void CheckUpdateWindow::check(bool silent) {
     }
 }
 
-void CheckUpdateWindow::make() {
-    m_window = std::make_unique<TFrmCheckUpdateFmx>(m_forms, m_timers, m_host, m_site);
+void CheckUpdateWindow::make(const std::string& site) {
+    m_window = std::make_unique<TFrmCheckUpdateFmx>(m_forms, m_timers, m_host, site);
     auto& native = kit::win32::FormWindow::of(m_window->form());
     kit::win32::attachNativeViews(m_window->form()); // the change log's memo
     native.centreOnScreen();

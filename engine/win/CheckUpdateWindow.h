@@ -17,25 +17,24 @@ struct KitServices;
 
 class CheckUpdateWindow {
 public:
-    // Main thread; the services outlive this object. site: the regional update site.
-    CheckUpdateWindow(const KitServices& kit, HWND engineWindow, std::string site);
+    // Main thread; the services outlive this object.
+    CheckUpdateWindow(const KitServices& kit, HWND engineWindow);
     // The window first, then the host, which waits for a request in flight.
     ~CheckUpdateWindow();
     CheckUpdateWindow(const CheckUpdateWindow&) = delete;
     CheckUpdateWindow& operator=(const CheckUpdateWindow&) = delete;
 
-    // Starts a check unless one runs, with the window made when there is none; not silent, the
-    // window shows at once.
-    void check(bool silent);
+    // Starts a check of the regional update site unless one runs, with the window made when there
+    // is none; not silent, the window shows at once.
+    void check(bool silent, const std::string& site);
     // The window while it exists.
     TFrmCheckUpdateFmx* window() const { return m_window.get(); }
 
 private:
-    void make();
+    void make(const std::string& site);
 
     kit::FormServices& m_forms; // not owned
     kit::TimerService& m_timers; // not owned
-    std::string m_site;
     CheckUpdateHostWin m_host; // outlives the window, so that its worker ends last
     std::unique_ptr<TFrmCheckUpdateFmx> m_window;
     kit::Liveness m_alive; // the posted freeing of a closed window does nothing once this is gone

@@ -24,12 +24,10 @@ void TfrmLMVMain::setUpUpdateCheck() {
 void TfrmLMVMain::checkUpdate(bool silent) {
     if (isCloseing)
         return;
-    if (!m_checkUpdate) {
-        const ServiceHosts::Sites& sites = ServiceHosts::Current();
-        m_checkUpdate = std::make_unique<CheckUpdateWindow>(m_kit, m_window,
-                                                            KLang::isChineseLang() ? sites.updateCn : sites.updateIntl);
-    }
-    m_checkUpdate->check(silent);
+    if (!m_checkUpdate)
+        m_checkUpdate = std::make_unique<CheckUpdateWindow>(m_kit, m_window);
+    const ServiceHosts::Sites& sites = ServiceHosts::Current();
+    m_checkUpdate->check(silent, KLang::isChineseLang() ? sites.updateCn : sites.updateIntl);
 }
 
 } // namespace Lumivo

@@ -53,17 +53,15 @@ void PreferencesHostWin::SetAutoRun(bool enable) {
 }
 
 // Hiding and showing the task bar drops the look a style laid over it. Both change its auto-hide
-// state as a side effect, so the state is read first and put back after; on this thread, since
-// the task bar's calls process this thread's messages.
+// state as a side effect, so the state is read first and put back after; on the main thread.
+// Nothing here pumps messages: it runs inside "Apply", whose window a pumped close would free.
 void PreferencesHostWin::ResetTaskbarLook() {
     APPBARDATA data = TaskbarData();
     if (!data.hWnd)
         return;
     const UINT state = static_cast<UINT>(SHAppBarMessage(ABM_GETSTATE, &data));
     MorvaneUnt::SetTaskBarVisible(false);
-    KUtils::hotsleep(0);
     MorvaneUnt::SetTaskBarVisible(true);
-    KUtils::hotsleep(0);
     data.lParam = static_cast<LPARAM>(state);
     SHAppBarMessage(ABM_SETSTATE, &data);
 }

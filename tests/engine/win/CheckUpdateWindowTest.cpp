@@ -52,7 +52,8 @@ protected:
     kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
     kit::win32::SystemDialogs dialogs;
     Lumivo::KitServices kit{services, *timers, dialogs};
-    Lumivo::CheckUpdateWindow updates{kit, nullptr, FakeServices::SiteOrClosed("update_intl")};
+    Lumivo::CheckUpdateWindow updates{kit, nullptr};
+    const std::string site = FakeServices::SiteOrClosed("update_intl");
 };
 
 TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesTheWindow) {
@@ -62,12 +63,12 @@ TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesT
         SCOPED_TRACE(reply.dump());
         ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile, {reply}, true));
 
-        updates.check(true);
+        updates.check(true, site);
         ASSERT_TRUE(WaitChecked());
         dispatcher->waitPumping(100); // the closed window freed
         EXPECT_EQ(updates.window(), nullptr);
 
-        updates.check(false);
+        updates.check(false, site);
         ASSERT_TRUE(updates.window());
         EXPECT_TRUE(updates.window()->form().isVisible());
         ASSERT_TRUE(WaitChecked());
@@ -82,7 +83,7 @@ TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesT
 
 TEST_F(CheckUpdateWindowTest, TheServersOwnOfferIsNoNewVersionForThisProgram) {
     // This test program has no version resource: it reads as 1.0.0.0, never updated.
-    updates.check(false);
+    updates.check(false, site);
     ASSERT_TRUE(WaitChecked());
     EXPECT_EQ(updates.window()->page(), Page::NoNewVersion);
     EXPECT_EQ(NoNewVersionText(), "Already the Latest Version");

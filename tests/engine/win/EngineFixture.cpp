@@ -303,14 +303,18 @@ std::vector<DWORD> ProcessesNamed(std::wstring_view imageName) {
     return ids;
 }
 
-bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs) {
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!ProcessesNamed(imageName).empty()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs) {
+    return WaitUntil([imageName] { return ProcessesNamed(imageName).empty(); }, timeoutMs);
 }
 
 Match SteamCall(std::string_view function) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,8 @@ void EndStrays();
 
 // The ids of running processes with this image name (any case).
 std::vector<DWORD> ProcessesNamed(std::wstring_view imageName);
+// Asks done every 50 ms until it holds; false when it did not within the time.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
 // Waits until none runs; true when none is left.
 bool WaitUntilNoneRuns(std::wstring_view imageName, int timeoutMs = kWaitMs);
 

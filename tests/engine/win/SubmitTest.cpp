@@ -22,16 +22,6 @@ using namespace EngineFixture;
 
 constexpr wchar_t kSubmitClass[] = L"FMTFrmSubmitWS";
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 // The process's visible window of that caption and the submission window's class.
 HWND FindSubmitWindow(DWORD pid, const std::wstring& caption) {
     for (HWND w = FindWindowW(kSubmitClass, caption.c_str()); w;

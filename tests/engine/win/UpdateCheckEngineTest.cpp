@@ -165,7 +165,7 @@ TEST_F(UpdateCheckEngineTest, ANewerVersionIsAnnouncedAfterTheStartAndUpdateNowO
     std::this_thread::sleep_for(300ms); // the page laid out and painted
     ClickUpdateNow(window);
     EXPECT_EQ(urls.waitOpened(), "http://127.0.0.1:" + port + "/dl/setup_2.1.0.exe");
-    EXPECT_TRUE(WaitUpdateWindow(engine->pid(), false, 0) == nullptr || !IsWindowVisible(window));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "Update Now! left the window open";
 }
 
 TEST_F(UpdateCheckEngineTest, NoOfferOrNoAnswerShowsNothingAndTheTrayThenChecksAgain) {
@@ -199,6 +199,17 @@ TEST_F(UpdateCheckEngineTest, NoOfferOrNoAnswerShowsNothingAndTheTrayThenChecksA
         EXPECT_TRUE(engine->exitByMenu());
         engine.reset();
     }
+}
+
+// The regional site follows the user's language: Simplified Chinese asks the Chinese one.
+TEST_F(UpdateCheckEngineTest, ASimplifiedChineseUserIsCheckedAgainstTheChineseSite) {
+    install.writeSettings("[Root]\r\nisFirstRun=0\r\nLangName=zh_cn\r\n");
+    start();
+    ASSERT_TRUE(engine->waitMainWindow());
+    const std::vector<Json> requests = WaitUpdateRequests(2);
+    ASSERT_EQ(requests.size(), 2u);
+    for (const Json& request : requests)
+        EXPECT_EQ(request["site"], "update_cn");
 }
 
 } // namespace

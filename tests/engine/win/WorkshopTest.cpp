@@ -29,16 +29,6 @@ constexpr int kDeletePlace = 3;
 // A WorkShop card's pop-up menu, for an item not subscribed: "Subscribe", "Comment", "Refresh".
 constexpr int kWorkshopRefreshPlace = 3;
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 // The manager's search edits are its only platform windows, made in the order of their pages: the
 // Installed page's, then the WorkShop page's. The one of the page shown is visible.
 bool WorkShopPageShown(HWND manager) {
