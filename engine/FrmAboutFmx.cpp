@@ -1,4 +1,5 @@
 #include "FrmAboutFmx.h"
+#include "FormParts.h"
 
 #include "FileIO.h"
 #include "KLang.h"
@@ -27,12 +28,7 @@ constexpr float kNameFontSize = 50;
 constexpr std::string_view kChineseTranslator = "Lin Qiao (Simplified Chinese)";
 
 template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, float height) {
-    auto& c = parent.add(std::make_unique<T>());
-    c.setName(name);
-    c.setSize({0, height});
-    c.setAlign(align);
-    c.margins().setInsets({16, 4, 16, 4});
-    return c;
+    return PlacedControl<T>(parent, name, align, {0, height}, {16, 4, 16, 4});
 }
 
 kit::Label& centredLabel(kit::Control& parent, std::string_view name, float height, float fontSize) {

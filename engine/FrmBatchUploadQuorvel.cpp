@@ -1,6 +1,7 @@
 // The batch upload window's controls, its list and the run's start, cancel and end; the worker's
 // steps are in BatchUploadWorker.cpp.
 #include "FrmBatchUploadQuorvel.h"
+#include "FormParts.h"
 #include "BatchUploadWorker.h"
 #include "ManagerStyles.h"
 #include "FileIO.h"
@@ -32,12 +33,7 @@ constexpr int kKeyA = 'A';
 constexpr int kKeyX = 'X';
 
 template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    auto& c = parent.add(std::make_unique<T>());
-    c.setName(name);
-    c.setSize(size);
-    c.setAlign(align);
-    c.margins().setInsets({4, 6, 4, 6});
-    return c;
+    return PlacedControl<T>(parent, name, align, size, {4, 6, 4, 6});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FrmCheckUpdateFmx.h"
+#include "FormParts.h"
 
 #include "KDebug.h"
 #include "KLang.h"
@@ -54,11 +55,7 @@ struct TFrmCheckUpdateFmx::Impl {
 
     template <class T, class... Args>
     T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
-        auto& c = parent.add(std::make_unique<T>(std::forward<Args>(args)...));
-        c.setName(name);
-        c.setSize(size);
-        c.setAlign(align);
-        c.margins().setInsets({8, 8, 8, 8});
+        auto& c = PlacedControl<T>(parent, name, align, size, {8, 8, 8, 8}, std::forward<Args>(args)...);
         named[std::string(name)] = &c;
         return c;
     }

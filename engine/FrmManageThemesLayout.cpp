@@ -2,6 +2,7 @@
 // pages' tool bars and lists, the page bar, the pop-up menus, and the texts they show in the
 // user's language.
 #include "FrmManageThemesImpl.h"
+#include "FormParts.h"
 #include "KLang.h"
 #include "ManagerStyles.h"
 #include "kit/widgets/BusyIndicator.h"
@@ -42,12 +43,7 @@ constexpr float kDownloadRowHeight = 48;
 
 template <class T, class... Args>
 T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
-    auto& c = parent.add(std::make_unique<T>(std::forward<Args>(args)...));
-    c.setName(name);
-    c.setSize(size);
-    c.setAlign(align);
-    c.margins().setInsets({4, 5, 4, 5});
-    return c;
+    return PlacedControl<T>(parent, name, align, size, {4, 5, 4, 5}, std::forward<Args>(args)...);
 }
 
 kit::SpeedButton& button(kit::Control& parent, std::string_view name, Align align, std::string_view text,

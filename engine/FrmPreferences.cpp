@@ -1,4 +1,5 @@
 #include "FrmPreferences.h"
+#include "FormParts.h"
 
 #include "KLang.h"
 #include "TextCase.h"
@@ -35,11 +36,7 @@ constexpr int kAlwaysWritten = 1234568;
 constexpr std::string_view kTaskbarStyles = "Disable,Translucent,Aero Blur";
 
 template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    auto& c = parent.add(std::make_unique<T>());
-    c.setName(name);
-    c.setSize(size);
-    c.setAlign(align);
-    return c;
+    return PlacedControl<T>(parent, name, align, size, {});
 }
 
 // The lines of a translated list of choices.

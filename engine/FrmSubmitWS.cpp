@@ -1,6 +1,7 @@
 // The Workshop submission window's controls, its filling from theme.json, the submit description
 // and the start of the submit helper.
 #include "FrmSubmitWS.h"
+#include "FormParts.h"
 
 #include "FileIO.h"
 #include "KDebug.h"
@@ -37,12 +38,7 @@ constexpr char kDefaultWidth[] = "1920";
 constexpr char kDefaultHeight[] = "1080";
 
 template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    auto& c = parent.add(std::make_unique<T>());
-    c.setName(name);
-    c.setSize(size);
-    c.setAlign(align);
-    c.margins().setInsets({6, 4, 6, 4});
-    return c;
+    return PlacedControl<T>(parent, name, align, size, {6, 4, 6, 4});
 }
 
 std::string WithoutTrailingDelimiter(std::string path) {

@@ -3,6 +3,8 @@
 #include "../../shared/win/FakeServices.h"
 #include "FileIO.h"
 #include "FrmLMVMain.h"
+#include "win/DibSurface.h"
+#include "win/GdiplusSession.h"
 #include "win/KSystem.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
@@ -301,6 +303,19 @@ std::vector<DWORD> ProcessesNamed(std::wstring_view imageName) {
         if (lstrcmpiW(entry.szExeFile, std::wstring(imageName).c_str()) == 0)
             ids.push_back(entry.th32ProcessID);
     return ids;
+}
+
+void KeepPicture(HWND window, const std::string& file) {
+    const Win::GdiplusSession gdiplus;
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    Win::DibSurface shot(client.right, client.bottom);
+    if (!shot.captureScreen(origin.x, origin.y))
+        return;
+    std::filesystem::create_directories("test-output");
+    shot.savePng("test-output/" + file);
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {

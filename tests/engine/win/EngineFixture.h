@@ -118,6 +118,9 @@ void EndStrays();
 
 // The ids of running processes with this image name (any case).
 std::vector<DWORD> ProcessesNamed(std::wstring_view imageName);
+// The client area's picture (from the screen), kept in test-output for people to look at.
+void KeepPicture(HWND window, const std::string& file);
+
 // Asks done every 50 ms until it holds; false when it did not within the time.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
 // Waits until none runs; true when none is left.

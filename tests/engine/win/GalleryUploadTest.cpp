@@ -105,23 +105,13 @@ void ClickStartUpload(HWND upload) {
     Click(upload, ClientPoint(upload, widthDips - kStartButtonFromRight.x, kStartButtonFromRight.y));
 }
 
-// The gallery's upload requests from number `since` of the log on.
-std::vector<Json> Uploads(int since = 0) {
-    std::vector<Json> uploads;
-    for (Json& request : FakeServices::Log(since))
-        if (request.value("path", "").starts_with(kUploadPaths))
-            uploads.push_back(std::move(request));
-    return uploads;
+// The gallery's upload requests.
+std::vector<Json> Uploads() {
+    return FakeServices::Requests(kUploadPaths);
 }
 
-std::vector<Json> WaitUploads(std::size_t count, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<Json> uploads = Uploads();
-    while (uploads.size() < count && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        uploads = Uploads();
-    }
-    return uploads;
+std::vector<Json> WaitUploads(std::size_t count) {
+    return FakeServices::WaitRequests(kUploadPaths, count, kWaitMs);
 }
 
 // "name=value" of a field, "name:file(size)" of a file part, in the request's order.

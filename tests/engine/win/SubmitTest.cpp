@@ -44,18 +44,6 @@ void WritePreview(const std::string& file) {
     picture.savePng(file);
 }
 
-void KeepPicture(HWND window, const std::string& file) {
-    const Win::GdiplusSession gdiplus;
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    Win::DibSurface shot(client.right, client.bottom);
-    if (!shot.captureScreen(origin.x, origin.y))
-        return;
-    std::filesystem::create_directories("test-output");
-    shot.savePng("test-output/" + file);
-}
 
 Match HelperEvent(std::string_view ev) {
     return [ev = std::string(ev)](const Json& e) {

@@ -61,21 +61,11 @@ void ClickUpdateNow(HWND window) {
 
 // The update server's requests so far, oldest first.
 std::vector<Json> UpdateRequests() {
-    std::vector<Json> requests;
-    for (Json& request : FakeServices::Log())
-        if (request.value("path", "").starts_with("/update/"))
-            requests.push_back(std::move(request));
-    return requests;
+    return FakeServices::Requests("/update/");
 }
 
-std::vector<Json> WaitUpdateRequests(std::size_t count, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<Json> requests = UpdateRequests();
-    while (requests.size() < count && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        requests = UpdateRequests();
-    }
-    return requests;
+std::vector<Json> WaitUpdateRequests(std::size_t count) {
+    return FakeServices::WaitRequests("/update/", count, kWaitMs);
 }
 
 // While it lives, the machine's shell opens http addresses with a recorder copy, which logs the

@@ -8,11 +8,8 @@
 #include "FileIO.h"
 #include "FrmLMVMain.h"
 #include "ManagerInput.h"
-#include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -100,19 +97,6 @@ std::string ConfirmQuestion(DWORD pid) {
     return Win::fromWide(text);
 }
 
-// The client area's picture, kept in test-output for people to look at.
-void KeepPicture(HWND window, const std::string& file) {
-    const Win::GdiplusSession gdiplus;
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    Win::DibSurface shot(client.right, client.bottom);
-    if (!shot.captureScreen(origin.x, origin.y))
-        return;
-    std::filesystem::create_directories("test-output");
-    shot.savePng("test-output/" + file);
-}
 
 class WorkshopTest : public ::testing::Test {
 protected:

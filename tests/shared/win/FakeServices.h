@@ -151,6 +151,26 @@ inline std::vector<Json> Log(int since = 0) {
     return records.is_array() ? records.get<std::vector<Json>>() : std::vector<Json>();
 }
 
+// The recorded requests whose path starts with pathPrefix, in order.
+inline std::vector<Json> Requests(std::string_view pathPrefix) {
+    std::vector<Json> requests;
+    for (Json& request : Log())
+        if (request.value("path", "").starts_with(pathPrefix))
+            requests.push_back(std::move(request));
+    return requests;
+}
+
+// Waits until at least count such requests are recorded, or the time is up; those recorded.
+inline std::vector<Json> WaitRequests(std::string_view pathPrefix, std::size_t count, int timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    std::vector<Json> requests = Requests(pathPrefix);
+    while (requests.size() < count && GetTickCount64() < deadline) {
+        Sleep(50);
+        requests = Requests(pathPrefix);
+    }
+    return requests;
+}
+
 // Forgets every rule and record, so that a test starts from the routes' own replies.
 inline bool Reset() {
     return Send(Port("admin"), "POST", "/_fixture/reset").status == 200;
