@@ -1,6 +1,6 @@
 // Driving the engine's theme manager from outside, as a user would: its window found by class,
 // clicks and keys posted at places computed from its layout (dips from its client area's top
-// left), the pop-up menus it opens, and what the renderer stand-in was told to load.
+// left), choices from the pop-up menus it opens, and what the renderer stand-in was told to load.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -85,9 +86,20 @@ inline void RightClick(HWND window, LPARAM at) {
     PostMessageW(window, WM_RBUTTONUP, 0, at);
 }
 
-// The shown pop-up menu of the process.
-inline HWND WaitMenuWindow(DWORD pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+// Waits until `done` holds; false when it did not in time.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The shown pop-up menu of the process; null when none came in time.
+inline HWND WaitMenuWindow(DWORD pid, int timeoutMs = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
             DWORD owner = 0;
@@ -100,19 +112,43 @@ inline HWND WaitMenuWindow(DWORD pid) {
     return nullptr;
 }
 
-// Chooses the item at `position` (1 for the first, separators not counted) of the shown menu.
-inline void ChooseMenuItem(HWND menu, int position) {
-    // A loaded machine can show the menu's window before its tracking loop takes keys.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (int i = 0; i < position; ++i)
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+// Picks the item at `position` (1 for the first, separators not counted) of the shown menu by keys
+// and waits for the menu to close; false when the menu was gone before the keys reached it. Home
+// first: the item under the pointer may be highlighted already. The keys go at once, as the menu's
+// loop takes those queued before it starts: every moment the menu stays open is one in which
+// another program's input can end it.
+inline bool PickMenuItem(HWND menu, int position) {
+    bool posted = PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0) != FALSE;
+    for (int i = 1; i < position; ++i)
+        posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0) != FALSE;
+    posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0) != FALSE;
+    WaitUntil([menu] { return !IsWindow(menu); });
+    return posted;
+}
+
+// Opens a pop-up menu of the process with `open` and picks the item at `position` until `chosen`
+// holds. Other programs on the display (tests run side by side) click, type and take the focus,
+// and each of those ends a shown menu as a user's would, dropping the keys it had not taken yet;
+// the menu does not say which item ended it, so the item's own effect tells: `chosen` should hold
+// soon after the choice (a process ended or started, a window shown).
+inline bool ChooseFromPopup(DWORD pid, const std::function<void()>& open, int position,
+                            const std::function<bool()>& chosen) {
+    constexpr int kAttempts = 3;
+    constexpr int kEffectMs = 5000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        open();
+        const HWND menu = WaitMenuWindow(pid);
+        if (menu && PickMenuItem(menu, position) && WaitUntil(chosen, kEffectMs))
+            return true;
+    }
+    return chosen();
 }
 
 // Makes the theme's date (its theme.json's time) older, so the list's date order is known.
 inline void Age(const std::string& folder, int hours) {
     const Win::UniqueFile file(CreateFileW(Win::toWide(folder + "theme.json").c_str(), FILE_WRITE_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                           nullptr));
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};

@@ -140,11 +140,12 @@ TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
     ASSERT_TRUE(manager);
     ASSERT_TRUE(applyCard(manager, 0, folder)) << "the list never showed Default";
 
-    RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kEditPlace);
-
+    ASSERT_TRUE(ChooseFromPopup(
+        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kEditPlace,
+        [&] {
+            return !RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1, 0).empty();
+        }))
+        << "the designer was not started";
     const auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["argv_quoted"], Json({install.appPath() + "Tessary.exe", "edittheme:" + folder}));

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -28,16 +27,6 @@ constexpr POINT kNextFromBottomCentre = {75, -25};
 constexpr int kDeletePlace = 3;
 // A WorkShop card's pop-up menu, for an item not subscribed: "Subscribe", "Comment", "Refresh".
 constexpr int kWorkshopRefreshPlace = 3;
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 // The manager's search edits are its only platform windows, made in the order of their pages: the
 // Installed page's, then the WorkShop page's. The one of the page shown is visible.
@@ -80,18 +69,21 @@ std::vector<std::uint64_t> Ids(int first, int count) {
     return ids;
 }
 
+// The question box the engine shows, or null.
+HWND QuestionBox(DWORD pid) {
+    for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w))
+            return w;
+    }
+    return nullptr;
+}
+
 // Presses OK on the question the engine shows; its text, empty when none came.
 std::string ConfirmQuestion(DWORD pid) {
     HWND box = nullptr;
-    WaitUntil([&] {
-        for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w))
-                box = w;
-        }
-        return box != nullptr;
-    });
+    WaitUntil([&] { return (box = QuestionBox(pid)) != nullptr; });
     if (!box)
         return {};
     wchar_t text[256] = {};
@@ -209,18 +201,18 @@ TEST_F(WorkshopTest, TheFirstPageOf120ShowsAndNextShowsTheSecondWithTheThirdFetc
 
     // "Refresh" starts the helper afresh on the manager's window and asks for the page again.
     const DWORD firstHelper = install.waitForHelper(RecorderFixture::Event("start")).at(0).value("pid", 0u);
-    RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kWorkshopRefreshPlace);
+    const auto firstHelperEnded = [&] {
+        const auto running = ProcessesNamed(L"Tollmark.exe");
+        return std::find(running.begin(), running.end(), firstHelper) == running.end();
+    };
+    ASSERT_TRUE(ChooseFromPopup(
+        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kWorkshopRefreshPlace,
+        firstHelperEnded))
+        << "Refresh did not end the first helper";
     const auto starts = install.waitForHelper(RecorderFixture::Event("start"), 2);
     ASSERT_EQ(starts.size(), 2u) << "the helper was not started again";
     EXPECT_EQ(starts[1]["target"]["hwnd"], Number(manager));
     EXPECT_EQ(starts[1]["si"]["wShowWindow"], SW_HIDE);
-    EXPECT_TRUE(WaitUntil([&] {
-        const auto running = ProcessesNamed(L"Tollmark.exe");
-        return std::find(running.begin(), running.end(), firstHelper) == running.end();
-    })) << "the first helper still runs";
     EXPECT_EQ(queriedPages(5).at(4), 2);
 }
 
@@ -258,10 +250,10 @@ TEST_F(WorkshopTest, ASubscriptionIsListedWhileItInstallsThenPlaysAndDeletingItU
         1u);
     ASSERT_TRUE(applyCard(manager, 0, installed)) << "the installed item did not play from " << installed;
 
-    RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kDeletePlace);
+    ASSERT_TRUE(ChooseFromPopup(
+        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kDeletePlace,
+        [&] { return QuestionBox(engine->pid()) != nullptr; }))
+        << "Delete asked nothing";
     EXPECT_EQ(ConfirmQuestion(engine->pid()), "UnSubscribe \"" + EngineInstall::workshopTitle(1) + "\"?");
     const auto unsubscribe = install.waitForSteam(SteamCall("SteamUGC_UnsubscribeItem"));
     ASSERT_EQ(unsubscribe.size(), 1u);
