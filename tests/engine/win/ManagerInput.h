@@ -1,6 +1,6 @@
 // Driving the engine's theme manager from outside, as a user would: its window found by class,
 // clicks and keys posted at places computed from its layout (dips from its client area's top
-// left), choices from the pop-up menus it opens, and what the renderer stand-in was told to load.
+// left), the pop-up menus it opens, and what the renderer stand-in was told to load.
 #pragma once
 
 #include <windows.h>
@@ -98,8 +98,8 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs
 }
 
 // The shown pop-up menu of the process; null when none came in time.
-inline HWND WaitMenuWindow(DWORD pid, int timeoutMs = kWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+inline HWND WaitMenuWindow(DWORD pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     do {
         for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
             DWORD owner = 0;
@@ -112,36 +112,22 @@ inline HWND WaitMenuWindow(DWORD pid, int timeoutMs = kWaitMs) {
     return nullptr;
 }
 
-// Picks the item at `position` (1 for the first, separators not counted) of the shown menu by keys
-// and waits for the menu to close; false when the menu was gone before the keys reached it. Home
-// first: the item under the pointer may be highlighted already. The keys go at once, as the menu's
-// loop takes those queued before it starts: every moment the menu stays open is one in which
-// another program's input can end it.
+// Picks the item at `position` (1 for the first, separators not counted) of the shown menu by keys;
+// false when the menu did not close on them. Home first: the item under the pointer may be
+// highlighted already. The keys go at once: the menu's loop takes those queued before it starts.
 inline bool PickMenuItem(HWND menu, int position) {
     bool posted = PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0) != FALSE;
     for (int i = 1; i < position; ++i)
         posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0) != FALSE;
     posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0) != FALSE;
-    WaitUntil([menu] { return !IsWindow(menu); });
-    return posted;
+    return posted && WaitUntil([menu] { return !IsWindow(menu); });
 }
 
-// Opens a pop-up menu of the process with `open` and picks the item at `position` until `chosen`
-// holds. Other programs on the display (tests run side by side) click, type and take the focus,
-// and each of those ends a shown menu as a user's would, dropping the keys it had not taken yet;
-// the menu does not say which item ended it, so the item's own effect tells: `chosen` should hold
-// soon after the choice (a process ended or started, a window shown).
-inline bool ChooseFromPopup(DWORD pid, const std::function<void()>& open, int position,
-                            const std::function<bool()>& chosen) {
-    constexpr int kAttempts = 3;
-    constexpr int kEffectMs = 5000;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        open();
-        const HWND menu = WaitMenuWindow(pid);
-        if (menu && PickMenuItem(menu, position) && WaitUntil(chosen, kEffectMs))
-            return true;
-    }
-    return chosen();
+// Chooses the item at `position` of the process's pop-up menu once it is shown; false when none
+// opened or it did not take the keys.
+inline bool ChooseMenuItem(DWORD pid, int position) {
+    const HWND menu = WaitMenuWindow(pid);
+    return menu && PickMenuItem(menu, position);
 }
 
 // Makes the theme's date (its theme.json's time) older, so the list's date order is known.

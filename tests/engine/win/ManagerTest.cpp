@@ -140,12 +140,9 @@ TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
     ASSERT_TRUE(manager);
     ASSERT_TRUE(applyCard(manager, 0, folder)) << "the list never showed Default";
 
-    ASSERT_TRUE(ChooseFromPopup(
-        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kEditPlace,
-        [&] {
-            return !RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1, 0).empty();
-        }))
-        << "the designer was not started";
+    RightClick(manager, CardPoint(manager, 0));
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kEditPlace)) << "the pop-up menu did not take the choice";
+
     const auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["argv_quoted"], Json({install.appPath() + "Tessary.exe", "edittheme:" + folder}));

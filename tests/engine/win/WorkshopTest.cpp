@@ -69,21 +69,18 @@ std::vector<std::uint64_t> Ids(int first, int count) {
     return ids;
 }
 
-// The question box the engine shows, or null.
-HWND QuestionBox(DWORD pid) {
-    for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == pid && IsWindowVisible(w))
-            return w;
-    }
-    return nullptr;
-}
-
 // Presses OK on the question the engine shows; its text, empty when none came.
 std::string ConfirmQuestion(DWORD pid) {
     HWND box = nullptr;
-    WaitUntil([&] { return (box = QuestionBox(pid)) != nullptr; });
+    WaitUntil([&] {
+        for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                box = w;
+        }
+        return box != nullptr;
+    });
     if (!box)
         return {};
     wchar_t text[256] = {};
@@ -201,18 +198,16 @@ TEST_F(WorkshopTest, TheFirstPageOf120ShowsAndNextShowsTheSecondWithTheThirdFetc
 
     // "Refresh" starts the helper afresh on the manager's window and asks for the page again.
     const DWORD firstHelper = install.waitForHelper(RecorderFixture::Event("start")).at(0).value("pid", 0u);
-    const auto firstHelperEnded = [&] {
-        const auto running = ProcessesNamed(L"Tollmark.exe");
-        return std::find(running.begin(), running.end(), firstHelper) == running.end();
-    };
-    ASSERT_TRUE(ChooseFromPopup(
-        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kWorkshopRefreshPlace,
-        firstHelperEnded))
-        << "Refresh did not end the first helper";
+    RightClick(manager, CardPoint(manager, 0));
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kWorkshopRefreshPlace)) << "the pop-up menu did not take the choice";
     const auto starts = install.waitForHelper(RecorderFixture::Event("start"), 2);
     ASSERT_EQ(starts.size(), 2u) << "the helper was not started again";
     EXPECT_EQ(starts[1]["target"]["hwnd"], Number(manager));
     EXPECT_EQ(starts[1]["si"]["wShowWindow"], SW_HIDE);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto running = ProcessesNamed(L"Tollmark.exe");
+        return std::find(running.begin(), running.end(), firstHelper) == running.end();
+    })) << "the first helper still runs";
     EXPECT_EQ(queriedPages(5).at(4), 2);
 }
 
@@ -250,10 +245,8 @@ TEST_F(WorkshopTest, ASubscriptionIsListedWhileItInstallsThenPlaysAndDeletingItU
         1u);
     ASSERT_TRUE(applyCard(manager, 0, installed)) << "the installed item did not play from " << installed;
 
-    ASSERT_TRUE(ChooseFromPopup(
-        engine->pid(), [&] { RightClick(manager, CardPoint(manager, 0)); }, kDeletePlace,
-        [&] { return QuestionBox(engine->pid()) != nullptr; }))
-        << "Delete asked nothing";
+    RightClick(manager, CardPoint(manager, 0));
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kDeletePlace)) << "the pop-up menu did not take the choice";
     EXPECT_EQ(ConfirmQuestion(engine->pid()), "UnSubscribe \"" + EngineInstall::workshopTitle(1) + "\"?");
     const auto unsubscribe = install.waitForSteam(SteamCall("SteamUGC_UnsubscribeItem"));
     ASSERT_EQ(unsubscribe.size(), 1u);
