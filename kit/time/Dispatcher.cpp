@@ -55,10 +55,19 @@ bool Dispatcher::send(Task task) {
 }
 
 std::size_t Dispatcher::processPending() {
+    return runQueued(PlatformEvents::Run);
+}
+
+std::size_t Dispatcher::runPending() {
+    return runQueued(PlatformEvents::Leave);
+}
+
+std::size_t Dispatcher::runQueued(PlatformEvents events) {
     if (m_pumpDepth >= kMaxPumpDepth)
         return 0;
     ++m_pumpDepth;
-    pumpPlatform();
+    if (events == PlatformEvents::Run)
+        pumpPlatform();
     std::size_t budget = 0;
     {
         const std::lock_guard lock(m_mutex);

@@ -56,10 +56,16 @@ protected:
     // Main thread: sleep until a task is posted, a platform event arrives or maxMs pass.
     virtual void waitForWork(std::int64_t maxMs) = 0;
 
+    // Main thread: runs the tasks queued when it was called and leaves the platform's events
+    // alone. For a wake-up handled inside a loop that is not ours (a menu's, a message box's): the
+    // events queued behind it are that loop's to take, and a pump here would hand them elsewhere.
+    std::size_t runPending();
     bool hasPending() const;
     const Clock& clock() const { return m_clock; }
 
 private:
+    enum class PlatformEvents { Run, Leave };
+    std::size_t runQueued(PlatformEvents events);
     void pumpFor(std::int64_t ms, const std::function<bool()>& done);
 
     const Clock& m_clock;

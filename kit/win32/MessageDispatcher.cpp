@@ -38,7 +38,7 @@ bool MessageDispatcher::handleMessage(UINT message) {
     if (message != kWakeMessage)
         return false;
     m_wakePosted.exchange(false);
-    processPending();
+    runPending();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "../../shared/win/FakeServices.h"
 #include "FileIO.h"
 #include "FrmLMVMain.h"
+#include "ManagerInput.h"
 #include "win/DibSurface.h"
 #include "win/GdiplusSession.h"
 #include "win/KSystem.h"
@@ -253,37 +254,10 @@ void EngineProcess::menu(UINT command) const {
     SendMessageTimeoutW(waitMainWindow(), WM_COMMAND, command, 0, SMTO_NORMAL, kWaitMs, nullptr);
 }
 
-namespace {
-
-// The shown pop-up menu window of the process, waiting for it to open.
-HWND WaitMenuWindow(DWORD processId) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    do {
-        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == processId && IsWindowVisible(w))
-                return w;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-} // namespace
-
 bool EngineProcess::chooseFromTrayMenu(int position) const {
     PostMessageW(waitMainWindow(), Lumivo::kTrayMessage, Lumivo::kTrayIconId, WM_RBUTTONUP);
     const HWND menu = WaitMenuWindow(pid());
-    if (!menu)
-        return false;
-    for (int i = 0; i < position; ++i)
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    // Closed before the next opening.
-    for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
-        std::this_thread::sleep_for(20ms);
-    return true;
+    return menu && PickMenuItem(menu, position);
 }
 
 bool EngineProcess::exitByMenu(int timeoutMs) const {

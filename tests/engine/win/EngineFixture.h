@@ -106,7 +106,8 @@ public:
     // A tray menu item, as a click on it, taken in order with the commands sent before and after.
     void menu(UINT command) const;
     // Opens the tray icon's menu as a right click does and chooses its item at `position` (1 for
-    // the first shown item, separators not counted) with the keyboard; false when no menu opened.
+    // the first shown item, separators not counted) with the keyboard; false when no menu opened or
+    // it did not take the keys.
     bool chooseFromTrayMenu(int position) const;
     // Exit through the tray menu; true when the process ended in time.
     bool exitByMenu(int timeoutMs = kWaitMs) const;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -85,7 +86,7 @@ inline void RightClick(HWND window, LPARAM at) {
     PostMessageW(window, WM_RBUTTONUP, 0, at);
 }
 
-// The shown pop-up menu of the process.
+// The shown pop-up menu of the process; null when none came in time.
 inline HWND WaitMenuWindow(DWORD pid) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     do {
@@ -100,19 +101,29 @@ inline HWND WaitMenuWindow(DWORD pid) {
     return nullptr;
 }
 
-// Chooses the item at `position` (1 for the first, separators not counted) of the shown menu.
-inline void ChooseMenuItem(HWND menu, int position) {
-    // A loaded machine can show the menu's window before its tracking loop takes keys.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (int i = 0; i < position; ++i)
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+// Picks the item at `position` (1 for the first, separators not counted) of the shown menu by keys;
+// false when the menu did not close on them. Home first: the item under the pointer may be
+// highlighted already. The keys go at once: the menu's loop takes those queued before it starts.
+inline bool PickMenuItem(HWND menu, int position) {
+    bool posted = PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0) != FALSE;
+    for (int i = 1; i < position; ++i)
+        posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0) != FALSE;
+    posted = posted && PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0) != FALSE;
+    return posted && WaitUntil([menu] { return !IsWindow(menu); });
+}
+
+// Chooses the item at `position` of the process's pop-up menu once it is shown; false when none
+// opened or it did not take the keys.
+inline bool ChooseMenuItem(DWORD pid, int position) {
+    const HWND menu = WaitMenuWindow(pid);
+    return menu && PickMenuItem(menu, position);
 }
 
 // Makes the theme's date (its theme.json's time) older, so the list's date order is known.
 inline void Age(const std::string& folder, int hours) {
     const Win::UniqueFile file(CreateFileW(Win::toWide(folder + "theme.json").c_str(), FILE_WRITE_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                           nullptr));
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};

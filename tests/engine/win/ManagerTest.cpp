@@ -141,9 +141,7 @@ TEST_F(ManagerTest, EditStartsTheDesignerOnTheItemsFolderQuoted) {
     ASSERT_TRUE(applyCard(manager, 0, folder)) << "the list never showed Default";
 
     RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kEditPlace);
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kEditPlace)) << "the pop-up menu did not take the choice";
 
     const auto starts = RecorderFixture::WaitForEvents({logs}, RecorderFixture::Event("start"), 1);
     ASSERT_EQ(starts.size(), 1u);

@@ -184,9 +184,7 @@ TEST_F(WorkshopTest, TheFirstPageOf120ShowsAndNextShowsTheSecondWithTheThirdFetc
     // "Refresh" starts the helper afresh on the manager's window and asks for the page again.
     const DWORD firstHelper = install.waitForHelper(RecorderFixture::Event("start")).at(0).value("pid", 0u);
     RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kWorkshopRefreshPlace);
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kWorkshopRefreshPlace)) << "the pop-up menu did not take the choice";
     const auto starts = install.waitForHelper(RecorderFixture::Event("start"), 2);
     ASSERT_EQ(starts.size(), 2u) << "the helper was not started again";
     EXPECT_EQ(starts[1]["target"]["hwnd"], Number(manager));
@@ -233,9 +231,7 @@ TEST_F(WorkshopTest, ASubscriptionIsListedWhileItInstallsThenPlaysAndDeletingItU
     ASSERT_TRUE(applyCard(manager, 0, installed)) << "the installed item did not play from " << installed;
 
     RightClick(manager, CardPoint(manager, 0));
-    const HWND menu = WaitMenuWindow(engine->pid());
-    ASSERT_TRUE(menu) << "no pop-up menu opened";
-    ChooseMenuItem(menu, kDeletePlace);
+    ASSERT_TRUE(ChooseMenuItem(engine->pid(), kDeletePlace)) << "the pop-up menu did not take the choice";
     EXPECT_EQ(ConfirmQuestion(engine->pid()), "UnSubscribe \"" + EngineInstall::workshopTitle(1) + "\"?");
     const auto unsubscribe = install.waitForSteam(SteamCall("SteamUGC_UnsubscribeItem"));
     ASSERT_EQ(unsubscribe.size(), 1u);

@@ -8,6 +8,7 @@
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"
 #include "kit/win32/SystemTimerService.h"
+#include "win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,38 @@ TEST_F(MessageLoopTest, TheMainLoopRunsTasksAndIdleAndEndsWithTheCodeOfAQuitGive
     EXPECT_EQ(code, 3);
     EXPECT_TRUE(nestedWaitEnded);
     EXPECT_LT(GetTickCount64() - start, 2000u);
+}
+
+TEST_F(MessageLoopTest, ATaskRunFromAMenusLoopLeavesTheMenuTheKeysQueuedAfterIt) {
+    // A worker's result arriving while the user has a menu open: the menu's loop dispatches the
+    // wake-up, and the keys typed after it are the menu's, not the window's beneath.
+    RoutingWindow owner;
+    ASSERT_TRUE(owner.get());
+    const Win::UniqueMenu menu(CreatePopupMenu());
+    AppendMenuW(menu.get(), MF_STRING, 1, L"first");
+    AppendMenuW(menu.get(), MF_STRING, 2, L"second");
+    std::vector<WPARAM> keysToTheWindow;
+    owner.route = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_KEYDOWN)
+            keysToTheWindow.push_back(wParam);
+        return false;
+    };
+    bool ran = false;
+    std::thread([&] { dispatcher->post([&] { ran = true; }); }).join();
+    for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        PostMessageW(owner.get(), WM_KEYDOWN, key, 0);
+    // A menu that lost its keys would stay open: end it so the test ends.
+    SetTimer(owner.get(), 1, 3000, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        EndMenu();
+    });
+
+    const auto chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD, 100, 100, 0, owner.get(), nullptr);
+    KillTimer(owner.get(), 1);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_TRUE(keysToTheWindow.empty());
 }
 
 TEST(PerformanceClock, GoesForwardWithTheSystemsTickCount) {
