@@ -2,20 +2,9 @@
 // engine keeps it, asking the loopback update server over WinHTTP: a failed request (an error
 // status, a dropped connection, an empty reply) ends the check with its message instead of
 // leaving the busy page, a silent check frees its window, and the next check starts afresh.
-#include <windows.h>
-// Everything below needs the declarations of windows.h.
+#include "ManagerWindowFixture.h"
 #include "CheckUpdateWindow.h"
-#include "FrmLMVMain.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
 #include "kit/widgets/Text.h"
-#include "win/GdiplusSession.h"
-
-#include "../../shared/win/FakeServices.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,7 +17,8 @@ using Page = TFrmCheckUpdateFmx::Page;
 constexpr char kVersionFile[] = "/update/lmv_update.txt";
 constexpr char kFailed[] = "Check Update Failed, Please View the WebSite for More Information";
 
-class CheckUpdateWindowTest : public ::testing::Test {
+// The engine's kit services of the in-process manager tests, with the update window beside them.
+class CheckUpdateWindowTest : public ManagerWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FakeServices::Reset()) << "the test program runs without the web services stand-in";
@@ -43,15 +33,6 @@ protected:
         return dynamic_cast<kit::Text&>(updates.window()->control("lbNoNewVer")).text();
     }
 
-    const Win::GdiplusSession gdiplus;
-    const kit::win32::PerformanceClock clock;
-    const std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
-    const std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
-    const kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows{text, &text};
-    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
-    kit::win32::SystemDialogs dialogs;
-    Lumivo::KitServices kit{services, *timers, dialogs};
     Lumivo::CheckUpdateWindow updates{kit, nullptr};
     const std::string site = FakeServices::SiteOrClosed("update_intl");
 };
