@@ -38,28 +38,48 @@ endfunction()
 # One test program = one CTest entry; the XML report feeds the case count of tools/test.
 # SERVICES: the program runs inside the loopback web services stand-in, which starts before it,
 # hands it its ports file (FAKE_SERVICES_PORTS) and ends with it, also when it fails or is killed.
+# lumivo_test(<program> [SERVICES] SOURCES ... LIBS ... [PARTS <entry>=<filter>...])
+# One CTest entry runs the program; with PARTS, each part is an entry of its own that runs the
+# tests its GoogleTest filter selects, and the program's entry runs the rest, so that a large
+# program runs side by side with itself and a new test lands somewhere without being listed.
 function(lumivo_test name)
-  cmake_parse_arguments(ARG "SERVICES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVICES" "" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   lumivo_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   if(WIN32)
     target_link_libraries(${name} PRIVATE lumivo_manifest)
   endif()
-  set(command ${name})
-  if(ARG_SERVICES)
+  set(rest "")
+  foreach(part IN LISTS ARG_PARTS)
+    string(REPLACE "=" ";" part "${part}")
+    list(GET part 0 entry)
+    list(GET part 1 filter)
+    lumivo_test_entry(${name} ${entry} "${filter}" ${ARG_SERVICES})
+    string(APPEND rest ":${filter}")
+  endforeach()
+  if(rest)
+    string(SUBSTRING "${rest}" 1 -1 rest)
+    lumivo_test_entry(${name} ${name} "-${rest}" ${ARG_SERVICES})
+  else()
+    lumivo_test_entry(${name} ${name} "*" ${ARG_SERVICES})
+  endif()
+endfunction()
+
+function(lumivo_test_entry program entry filter)
+  set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
+  if(ARGN STREQUAL "TRUE")
     set(command ${PROJECT_SOURCE_DIR}/fixtures/services/fake_services.py
-        --ports-file test-services/${name}.ports.json --log test-services/${name}.jsonl --
-        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+        --ports-file test-services/${entry}.ports.json --log test-services/${entry}.jsonl -- ${command})
   endif()
   # Relative report path: the same text serves the native run and the Windows program under Wine.
-  add_test(NAME ${name} COMMAND ${command} --gtest_output=xml:test-reports/${name}.xml
+  add_test(NAME ${entry} COMMAND ${command} --gtest_filter=${filter} --gtest_output=xml:test-reports/${entry}.xml
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 300)
   if(WIN32)
-    # Under Wine every test program shares one desktop: windows, focus and processes of one
-    # program must not meet those of another.
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    # Under Wine each entry runs in a lane of its own (tools/wine-run): its windows, focus and
+    # processes never meet those of an entry running beside it.
+    set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT LUMIVO_WINE_LANE=${entry})
   endif()
 endfunction()
 
