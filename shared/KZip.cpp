@@ -117,6 +117,7 @@ std::optional<PackedBlock> PackBlock(const PackItem& item, const Block& block, C
     if (!compressed)
         return std::nullopt;
     packed.stored = std::move(*compressed);
+    packed.stored.shrink_to_fit(); // it waits its turn with the others: only its own size
     return packed;
 }
 
