@@ -47,12 +47,12 @@ bool IsLargeFile(const std::string& path, std::size_t chunks) {
 TEST(ZipMemory, DeepNamesCostNoMoreThanTheirLength) {
     std::vector<std::string> tooLong(8);
     for (std::size_t i = 0; i < tooLong.size(); ++i)
-        tooLong[i] = DeepName("", 32000, "f" + std::to_string(i));
+        tooLong[i] = DeepName("", 32000, std::to_string(i));
     const std::string refused = RawArchive(tooLong);
     // Just within what Windows holds, and no folder shared between the names.
     std::vector<std::string> deep(8);
     for (std::size_t i = 0; i < deep.size(); ++i)
-        deep[i] = DeepName("t" + std::to_string(i) + "/", 16000, "f");
+        deep[i] = DeepName(std::to_string(i) + "/", 16000, "f");
     const std::string accepted = RawArchive(deep);
 
     AllocationCounter::Reset();
@@ -66,11 +66,14 @@ TEST(ZipMemory, DeepNamesCostNoMoreThanTheirLength) {
     EXPECT_EQ(reader->folders().size(), 8u * 16001);
     EXPECT_EQ(reader->folderName(reader->folders().back()), deep.back().substr(0, deep.back().size() - 2));
 
-    // Few systems create paths this long; whatever unpacking comes to, it lists no parents either.
+    // Unpacking used to list every parent of every name before it looked at the target: now a
+    // file in the way is found at once.
     TempFolder root;
+    WriteTree(root / "dest", {{"0", "in the way"}});
     AllocationCounter::Reset();
-    ExtractAll(*reader, root / "dest", kAmpleSpace);
+    EXPECT_FALSE(ExtractAll(*reader, root / "dest", kAmpleSpace));
     EXPECT_LT(AllocationCounter::PeakSinceReset(), 64 * accepted.size());
+    EXPECT_EQ(ReadTree(root.path()), (Tree{{"dest/", ""}, {"dest/0", "in the way"}}));
 }
 
 // Packing used to hold every file whole (and its compressed copy twice), unpacking the whole
