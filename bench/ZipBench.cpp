@@ -4,16 +4,16 @@
 #include "KZip.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,10 +27,11 @@ constexpr std::size_t kLargeSize = std::size_t{40} << 20;
 // Text of words drawn at random: compresses about as well as theme scripts and descriptions do,
 // at deflate's ordinary pace (neither a repeated pattern nor noise).
 std::string WordText(std::size_t size, std::uint32_t seed) {
-    static const char* const kWords[] = {"theme", "frame", "layer", "image", "clock", "width", "height", "alpha",
-                                         "color", "scene", "weather", "audio", "spectrum", "text", "font",
-                                         "shadow", "offset", "rotate", "scale", "visible", "0", "1", "255", "{",
-                                         "}", "\"name\":", "\"value\":", "\n"};
+    static const char* const kWords[] = {"theme",    "frame",     "layer",      "image",  "clock",   "width",
+                                         "height",   "alpha",     "color",      "scene",  "weather", "audio",
+                                         "spectrum", "text",      "font",       "shadow", "offset",  "rotate",
+                                         "scale",    "visible",   "0",          "1",      "255",     "{",
+                                         "}",        "\"name\":", "\"value\":", "\n"};
     std::mt19937 random(seed);
     std::string text;
     text.reserve(size + 16);
@@ -72,7 +73,8 @@ Run InChild(const std::function<bool()>& action) {
     int status = 0;
     rusage usage{};
     Run run;
-    run.ok = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok =
+        pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -91,8 +93,8 @@ bool Exec(const std::vector<std::string>& argv, const fs::path& folder) {
 }
 
 void Print(const char* what, const Run& run) {
-    std::printf("  %-26s %7.3f s (cpu %7.3f s)  peak %7.1f MiB%s\n", what, run.seconds, run.cpuSeconds, run.peakMiB,
-                run.ok ? "" : "  FAILED");
+    std::printf("  %-26s %7.3f s (cpu %7.3f s)  peak %7.1f MiB%s\n", what, run.seconds, run.cpuSeconds,
+                run.peakMiB, run.ok ? "" : "  FAILED");
 }
 
 } // namespace
@@ -114,8 +116,8 @@ int main() {
     const Run pack1 = ourPack(1, "ours1.zip");
     const Run pack8 = ourPack(8, "ours8.zip");
     const Run unpack = InChild([&] {
-        return !KZip::UnPackPackage((root / "ours").string(), (root / "ours8.zip").string(), "", "", false, nullptr,
-                                    fs::space(root).available)
+        return !KZip::UnPackPackage((root / "ours").string(), (root / "ours8.zip").string(), "", "", false,
+                                    nullptr, fs::space(root).available)
                     .failed;
     });
     const Run zip = InChild([&] { return Exec({"zip", "-q", "-r", "../tool.zip", "."}, theme); });

@@ -1,9 +1,8 @@
-#include <windows.h>
-
 #include "FileReader.h"
 #include "win/WideText.h"
 
 #include <algorithm>
+#include <windows.h>
 
 namespace {
 

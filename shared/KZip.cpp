@@ -102,7 +102,8 @@ std::vector<Block> Blocks(const std::vector<PackItem>& items) {
 std::optional<PackedBlock> PackBlock(const PackItem& item, const Block& block, Compression compression) {
     const FileReader file(item.path);
     const bool deflate = compression == Compression::Deflate;
-    const std::uint64_t dictionary = deflate ? std::min<std::uint64_t>(block.offset, ZipArchive::kDictionarySize) : 0;
+    const std::uint64_t dictionary =
+        deflate ? std::min<std::uint64_t>(block.offset, ZipArchive::kDictionarySize) : 0;
     std::string bytes(static_cast<std::size_t>(dictionary + block.length), '\0');
     if (!file.isOpen() || !file.readAt(block.offset - dictionary, bytes.data(), bytes.size()))
         return std::nullopt;
@@ -169,7 +170,8 @@ private:
         } else {
             m_crc = ZipArchive::CombineCrc(m_crc, packed.crc, packed.size);
         }
-        return m_writer.appendData(packed.stored) && (!block.last || m_writer.endEntry(m_crc, block.offset + packed.size));
+        return m_writer.appendData(packed.stored) &&
+               (!block.last || m_writer.endEntry(m_crc, block.offset + packed.size));
     }
 
     bool writeOut() {
@@ -202,7 +204,9 @@ bool WritePackage(std::string_view zipFile, const std::vector<PackItem>& items, 
     BlockSink sink(writer, out, items, compression);
     const std::vector<Block> blocks = Blocks(items);
     const auto pack = [&](std::size_t i) { return PackBlock(items[blocks[i].item], blocks[i], compression); };
-    const auto add = [&](std::size_t i, std::optional<PackedBlock> packed) { return sink.add(blocks[i], std::move(packed)); };
+    const auto add = [&](std::size_t i, std::optional<PackedBlock> packed) {
+        return sink.add(blocks[i], std::move(packed));
+    };
     bool written = ParallelWork::RunInOrder(blocks.size(), settings.workers, pack, add);
     if (written) {
         const std::optional<std::string> rest = writer.finish();

@@ -393,9 +393,10 @@ std::optional<std::string> DeflateBlock(std::string_view data, std::string_view 
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
     dictionary = dictionary.substr(dictionary.size() - std::min(dictionary.size(), kDictionarySize));
-    int status = dictionary.empty() ? Z_OK
-                                    : deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
-                                                           static_cast<uInt>(dictionary.size()));
+    int status = dictionary.empty()
+                     ? Z_OK
+                     : deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                            static_cast<uInt>(dictionary.size()));
     int level = Z_DEFAULT_COMPRESSION;
     for (std::size_t done = 0; status == Z_OK; done += kPiece) {
         const std::string_view piece = data.substr(std::min(done, data.size()), kPiece);
@@ -457,7 +458,8 @@ bool Writer::addFolder(std::string_view name) {
     std::string key;
     if (!takeName(folder, key))
         return false;
-    const Record record{std::move(folder), kFlagUtf8, Method::Stored, 0, 0, 0, static_cast<std::uint32_t>(end())};
+    const Record record{
+        std::move(folder), kFlagUtf8, Method::Stored, 0, 0, 0, static_cast<std::uint32_t>(end())};
     putLocalHeader(record);
     m_records.push_back(record);
     m_keys.insert(std::move(key));
@@ -466,10 +468,15 @@ bool Writer::addFolder(std::string_view name) {
 
 bool Writer::beginEntry(std::string_view name, Method method) {
     std::string key;
-    if (m_open || name.ends_with('/') || end() + kLocalHeaderSize + name.size() > kMax32 || !takeName(name, key))
+    if (name.ends_with('/') || end() + kLocalHeaderSize + name.size() > kMax32 || !takeName(name, key))
         return false;
     // The local header leaves CRC and sizes zero; the descriptor after the data gives them.
-    m_open = Record{std::string(name), kFlagUtf8 | kFlagDataDescriptor, method, 0, 0, 0,
+    m_open = Record{std::string(name),
+                    kFlagUtf8 | kFlagDataDescriptor,
+                    method,
+                    0,
+                    0,
+                    0,
                     static_cast<std::uint32_t>(end())};
     putLocalHeader(*m_open);
     m_keys.insert(std::move(key));
@@ -489,8 +496,7 @@ bool Writer::endEntry(std::uint32_t crc, std::uint64_t size) {
     Record record = std::move(*m_open);
     m_open.reset();
     const std::uint64_t compressedSize = end() - (record.offset + kLocalHeaderSize + record.name.size());
-    if (size > kMax32 || (record.method == Method::Stored && compressedSize != size) ||
-        end() + 16 > kMax32)
+    if (size > kMax32 || (record.method == Method::Stored && compressedSize != size) || end() + 16 > kMax32)
         return false;
     record.crc = crc;
     record.compressedSize = static_cast<std::uint32_t>(compressedSize);
@@ -503,12 +509,13 @@ bool Writer::endEntry(std::uint32_t crc, std::uint64_t size) {
     return true;
 }
 
-// Checks a new entry's name: safe, valid UTF-8, short enough for its 16-bit field, not taken, and
-// room left for another entry. key is what marks it taken once the entry is added.
+// Checks a new entry's name: no entry still open, the name safe, valid UTF-8, short enough for its
+// 16-bit field and not taken, and room left for another entry. key is what marks it taken once the
+// entry is added.
 bool Writer::takeName(std::string_view name, std::string& key) {
     key = NameKey(name);
-    return IsSafeEntryName(name) && TextCodec::IsValidUtf8(name) && name.size() <= 0xFFFF &&
-           !m_keys.contains(key) && m_records.size() + (m_open ? 1 : 0) < kMaxEntries;
+    return !m_open && IsSafeEntryName(name) && TextCodec::IsValidUtf8(name) && name.size() <= 0xFFFF &&
+           !m_keys.contains(key) && m_records.size() < kMaxEntries;
 }
 
 void Writer::putLocalHeader(const Record& record) {
@@ -617,7 +624,8 @@ std::optional<EndRecord> FindEndRecord(const Source& source) {
     if (source.size() < kEndRecordSize)
         return std::nullopt;
     // The record and the longest comment it can have.
-    const std::uint64_t tailStart = source.size() - std::min<std::uint64_t>(source.size(), kEndRecordSize + 0xFFFF);
+    const std::uint64_t tailStart =
+        source.size() - std::min<std::uint64_t>(source.size(), kEndRecordSize + 0xFFFF);
     std::string tail(static_cast<std::size_t>(source.size() - tailStart), '\0');
     if (!source.readAt(tailStart, tail.data(), tail.size()))
         return std::nullopt;
@@ -730,7 +738,8 @@ bool MapNames(const std::vector<Entry>& entries, std::vector<Folder>& folders) {
     std::vector<Naming> naming{kUnnamed}; // by node of anyCase, the root first
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const std::string_view name = std::string_view(e.name).substr(0, e.name.size() - (e.isFolder ? 1 : 0));
+        const std::string_view name =
+            std::string_view(e.name).substr(0, e.name.size() - (e.isFolder ? 1 : 0));
         std::uint32_t node = ZipNameTree::kRoot;
         std::uint32_t folder = ZipNameTree::kRoot;
         bool added = false;
@@ -744,7 +753,8 @@ bool MapNames(const std::vector<Entry>& entries, std::vector<Folder>& folders) {
             if (!last || e.isFolder) {
                 const auto [spelled, isNew] = asSpelled.child(folder, segment);
                 if (isNew)
-                    folders.push_back({i, static_cast<std::uint32_t>(stop), folder == ZipNameTree::kRoot ? Folder::kTop : folder - 1});
+                    folders.push_back({i, static_cast<std::uint32_t>(stop),
+                                       folder == ZipNameTree::kRoot ? Folder::kTop : folder - 1});
                 folder = spelled;
             }
             if (last)

@@ -137,8 +137,8 @@ struct Entry {
 // entry's name, so the folders of deep names take no more room than the names.
 struct Folder {
     static constexpr std::uint32_t kTop = 0xFFFFFFFF;
-    std::uint32_t entry = 0;  // the first entry in or of the folder
-    std::uint32_t length = 0; // of the folder's name within that entry's name
+    std::uint32_t entry = 0;     // the first entry in or of the folder
+    std::uint32_t length = 0;    // of the folder's name within that entry's name
     std::uint32_t parent = kTop; // index in Reader::folders()
 };
 
@@ -164,8 +164,8 @@ public:
     static std::optional<Reader> Open(std::shared_ptr<const Source> source, const Limits& limits = {});
 
     const std::vector<Entry>& entries() const { return m_entries; }
-    // Every folder the entries need, once each (names alike but for case count as one only where
-    // spelled alike), parents before their children.
+    // Every folder the entries need, once for each spelling (on a file system that tells case
+    // apart, "A" and "a" are two folders), parents before their children.
     const std::vector<Folder>& folders() const { return m_folders; }
     std::string_view folderName(const Folder& folder) const {
         return std::string_view(m_entries[folder.entry].name).substr(0, folder.length);

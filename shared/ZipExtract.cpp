@@ -97,9 +97,8 @@ bool PlacesAreFree(const Reader& reader, std::string_view dest) {
         present[i] = FileIO::DirectoryExists(path);
     }
     const std::vector<const Entry*> files = FileEntries(reader);
-    return std::none_of(files.begin(), files.end(), [&](const Entry* e) {
-               return FileIO::DirectoryExists(EntryPath(dest, e->name));
-           });
+    return std::none_of(files.begin(), files.end(),
+                        [&](const Entry* e) { return FileIO::DirectoryExists(EntryPath(dest, e->name)); });
 }
 
 bool MoveIntoPlace(const Reader& reader, std::string_view scratch, std::string_view dest) {

@@ -3,7 +3,9 @@
 namespace {
 
 char Folded(char c, ZipNameTree::Case matching) {
-    return matching == ZipNameTree::Case::IgnoreAscii && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return matching == ZipNameTree::Case::IgnoreAscii && c >= 'A' && c <= 'Z'
+               ? static_cast<char>(c - 'A' + 'a')
+               : c;
 }
 
 } // namespace

@@ -245,7 +245,8 @@ TEST(KZip, LargeFilesPackedInBlocksReadBackWhole) {
         }
         EXPECT_EQ(packages.front(), packages.back());
         if (compression == Compression::Deflate) {
-            EXPECT_LT(packages.front().size(), large.size() / 2) << "the text between the noise is compressed";
+            EXPECT_LT(packages.front().size(), large.size() / 2)
+                << "the text between the noise is compressed";
         }
     }
 }

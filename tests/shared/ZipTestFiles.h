@@ -172,7 +172,8 @@ inline std::string RawArchive(const std::vector<std::string>& names) {
     const auto directoryOffset = static_cast<std::uint32_t>(zip.size());
     zip += directory;
     put32(zip, 0x06054b50);
-    for (std::uint32_t v : {0u, 0u, static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(names.size())})
+    for (std::uint32_t v :
+         {0u, 0u, static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(names.size())})
         put16(zip, v);
     put32(zip, static_cast<std::uint32_t>(directory.size()));
     put32(zip, directoryOffset);
