@@ -1,6 +1,6 @@
 // The zip reader: any bytes open to checked entries or are refused, without a throw; every
-// entry that reads gives exactly its size; and what was read, written again by our writer,
-// opens and reads as the same entries.
+// folder it lists comes after its parent; every entry that reads gives exactly its size; and what was read,
+// written again by our writer, opens and reads as the same entries.
 #include "Fuzz.h"
 #include "ZipArchive.h"
 
@@ -47,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto reader = Reader::Open(bytes, kLimits);
         if (!reader)
             return;
+        const std::vector<Folder>& folders = reader->folders();
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            const std::string_view name = reader->folderName(folders[i]);
+            const bool below =
+                folders[i].parent == Folder::kTop
+                    ? name.find('/') == std::string_view::npos
+                    : folders[i].parent < i &&
+                          name.starts_with(std::string(reader->folderName(folders[folders[i].parent])) + "/");
+            Fuzz::Check(below, "a folder follows its parent", name);
+        }
         std::vector<ReadEntry> entries;
         for (const Entry& entry : reader->entries()) {
             Fuzz::Check(IsSafeEntryName(entry.name), "an entry's name is safe", entry.name);

@@ -2,6 +2,7 @@
 // Paths are the platform's path texts (Windows paths under Windows).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ struct DirEntry {
     bool isDirectory = false;
     bool isHidden = false;
     bool isLink = false; // a symbolic link or junction: walking into it may leave the tree or loop
+    std::uint64_t size = 0; // of a file, in bytes
 };
 // The entries directly in the folder whose names match the wildcard pattern ("*", "*.txt"),
 // "." and ".." left out; empty when it cannot be listed.

@@ -118,6 +118,8 @@ std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pa
         entry.isDirectory = it->is_directory(typeError);
         entry.isHidden = entry.name.front() == '.';
         entry.isLink = it->is_symlink(typeError);
+        if (!entry.isDirectory && it->is_regular_file(typeError))
+            entry.size = it->file_size(typeError);
         entries.push_back(std::move(entry));
     }
     return entries;

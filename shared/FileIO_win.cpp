@@ -146,7 +146,8 @@ std::vector<DirEntry> ListDirectory(std::string_view folder, std::string_view pa
             continue;
         entries.push_back({Win::fromWide(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                            (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0,
-                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+                           (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
     } while (FindNextFileW(find.get(), &data));
     return entries;
 }

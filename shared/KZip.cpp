@@ -1,6 +1,7 @@
 #include "KZip.h"
 
 #include "FileIO.h"
+#include "FileReader.h"
 #include "FileWriter.h"
 #include "KFiles.h"
 #include "ParallelWork.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Every file below folder, depth first in listing order. Linked folders are not entered: they
 // may point outside the theme or back into it.
-void CollectFiles(std::string_view folder, std::vector<std::string>& files) {
+void CollectFiles(std::string_view folder, std::vector<std::pair<std::string, std::uint64_t>>& files) {
     for (const FileIO::DirEntry& entry : FileIO::ListDirectory(folder)) {
         std::string path = FileIO::WithTrailingDelimiter(folder) + entry.name;
         if (entry.isDirectory && entry.isLink)
@@ -25,7 +26,7 @@ void CollectFiles(std::string_view folder, std::vector<std::string>& files) {
         if (entry.isDirectory)
             CollectFiles(path, files);
         else
-            files.push_back(std::move(path));
+            files.emplace_back(std::move(path), entry.size);
     }
 }
 
@@ -57,27 +58,68 @@ std::string_view LastSegment(std::string_view entryName) {
 // Entries go to the package file in pieces of about this size: few writes, little memory.
 constexpr std::size_t kWriteSize = std::size_t{1} << 20;
 
+// Files are read and compressed in blocks of this size, each on any worker, with the content just
+// before it as dictionary: a large file keeps every core busy and only the blocks in flight are
+// held in memory. Fixed, so the package does not depend on the number of workers.
+constexpr std::uint64_t kBlockSize = std::uint64_t{1} << 20;
+
 struct PackItem {
     std::string path;
     std::string name; // entry name
+    std::uint64_t size = 0; // as listed
 };
 
-// A file's content and its compressed form (nothing when the writer could not prepare it).
-struct LoadedFile {
-    std::string content;
-    std::optional<ZipArchive::PreparedFile> prepared;
+struct Block {
+    std::size_t item = 0;
+    std::uint64_t offset = 0;
+    std::uint32_t length = 0;
+    bool last = false; // of its file
 };
 
-// Reads and compresses one file on a worker; nothing when the file cannot be read.
-std::optional<LoadedFile> LoadFile(const std::string& path, Compression compression) {
-    std::optional<std::string> content = FileIO::ReadBytes(path);
-    if (!content)
+// A block ready for the package: its bytes as the archive holds them, and the CRC and size of the
+// content; nothing when the file could not be read.
+struct PackedBlock {
+    std::string stored;
+    std::uint32_t crc = 0;
+    std::uint32_t size = 0;
+};
+
+// Every file as blocks, in list order; an empty file is one empty block.
+std::vector<Block> Blocks(const std::vector<PackItem>& items) {
+    std::vector<Block> blocks;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::uint64_t offset = 0;
+        do {
+            const auto length = static_cast<std::uint32_t>(std::min(kBlockSize, items[i].size - offset));
+            blocks.push_back({i, offset, length, offset + length == items[i].size});
+            offset += length;
+        } while (offset < items[i].size);
+    }
+    return blocks;
+}
+
+// Reads and compresses one block on a worker, reading the dictionary that precedes it as well.
+std::optional<PackedBlock> PackBlock(const PackItem& item, const Block& block, Compression compression) {
+    const FileReader file(item.path);
+    const bool deflate = compression == Compression::Deflate;
+    const std::uint64_t dictionary =
+        deflate ? std::min<std::uint64_t>(block.offset, ZipArchive::kDictionarySize) : 0;
+    std::string bytes(static_cast<std::size_t>(dictionary + block.length), '\0');
+    if (!file.isOpen() || !file.readAt(block.offset - dictionary, bytes.data(), bytes.size()))
         return std::nullopt;
-    LoadedFile file{std::move(*content), std::nullopt};
-    file.prepared = ZipArchive::Prepare(file.content, compression);
-    if (compression == Compression::Deflate)
-        file.content.clear(); // only Stored entries need it after compressing; frees memory early
-    return file;
+    const std::string_view content = std::string_view(bytes).substr(static_cast<std::size_t>(dictionary));
+    PackedBlock packed{{}, ZipArchive::Crc(content), block.length};
+    if (!deflate) {
+        packed.stored = std::move(bytes);
+        return packed;
+    }
+    std::optional<std::string> compressed =
+        ZipArchive::DeflateBlock(content, std::string_view(bytes).substr(0, dictionary), block.last);
+    if (!compressed)
+        return std::nullopt;
+    packed.stored = std::move(*compressed);
+    packed.stored.shrink_to_fit(); // it waits its turn with the others: only its own size
+    return packed;
 }
 
 // Collects the files of list with their entry names, in list order.
@@ -85,27 +127,69 @@ std::vector<PackItem> PackItems(const std::vector<std::string>& list, std::strin
     const std::string base = FileIO::WithTrailingDelimiter(baseFolder);
     std::vector<PackItem> items;
     for (const std::string& item : list) {
-        std::vector<std::string> files;
+        std::vector<std::pair<std::string, std::uint64_t>> files;
         if (FileIO::DirectoryExists(item))
             CollectFiles(item, files);
         else if (FileIO::FileExists(item))
-            files.push_back(item);
-        for (std::string& file : files) {
+            files.emplace_back(item, FileReader(item).size());
+        for (auto& [file, size] : files) {
             if (std::optional<std::string> name = EntryName(file, base))
-                items.push_back({std::move(file), std::move(*name)});
+                items.push_back({std::move(file), std::move(*name), size});
         }
     }
     return items;
 }
 
-bool WriteOut(ZipArchive::Writer& writer, FileWriter& out) {
-    if (!out.write(writer.unwrittenBytes()))
-        return false;
-    writer.markWritten();
-    return true;
-}
+// Puts the blocks into the package in order. A file whose first block cannot be read is left out;
+// one that fails later, or that the writer refuses, fails the package.
+class BlockSink {
+public:
+    BlockSink(ZipArchive::Writer& writer, FileWriter& out, const std::vector<PackItem>& items,
+              Compression compression)
+        : m_writer(writer), m_out(out), m_items(items), m_compression(compression) {}
 
-// Writes the package to a temporary file entry by entry, then puts it in place, so the archive
+    bool add(const Block& block, std::optional<PackedBlock> packed) {
+        if (block.offset == 0)
+            m_skipping = !packed;
+        if (m_skipping)
+            return true;
+        if (!packed || !addBlock(block, *packed))
+            return false;
+        return m_writer.unwrittenBytes().size() < kWriteSize || writeOut();
+    }
+
+private:
+    bool addBlock(const Block& block, const PackedBlock& packed) {
+        const std::string& name = m_items[block.item].name;
+        if (block.offset == 0 && block.last)
+            return m_writer.addEntry(name, {m_compression, packed.stored, packed.crc, packed.size});
+        if (block.offset == 0) {
+            m_crc = packed.crc;
+            if (!m_writer.beginEntry(name, m_compression))
+                return false;
+        } else {
+            m_crc = ZipArchive::CombineCrc(m_crc, packed.crc, packed.size);
+        }
+        return m_writer.appendData(packed.stored) &&
+               (!block.last || m_writer.endEntry(m_crc, block.offset + packed.size));
+    }
+
+    bool writeOut() {
+        if (!m_out.write(m_writer.unwrittenBytes()))
+            return false;
+        m_writer.markWritten();
+        return true;
+    }
+
+    ZipArchive::Writer& m_writer;
+    FileWriter& m_out;
+    const std::vector<PackItem>& m_items;
+    Compression m_compression;
+    bool m_skipping = false; // the current file could not be read
+    std::uint32_t m_crc = 0; // of the current file so far
+};
+
+// Writes the package to a temporary file block by block, then puts it in place, so the archive
 // is never held whole and a failed package replaces nothing.
 bool WritePackage(std::string_view zipFile, const std::vector<PackItem>& items, Compression compression,
                   const PackSettings& settings) {
@@ -117,16 +201,13 @@ bool WritePackage(std::string_view zipFile, const std::vector<PackItem>& items, 
     if (!out.isOpen())
         return false;
     ZipArchive::Writer writer(settings.stamp);
-    const auto load = [&](std::size_t i) { return LoadFile(items[i].path, compression); };
-    const auto add = [&](std::size_t i, std::optional<LoadedFile> file) {
-        // A file that cannot be read is left out; one the writer refuses fails the package.
-        if (!file)
-            return true;
-        if (!file->prepared || !writer.addPrepared(items[i].name, *file->prepared, file->content))
-            return false;
-        return writer.unwrittenBytes().size() < kWriteSize || WriteOut(writer, out);
+    BlockSink sink(writer, out, items, compression);
+    const std::vector<Block> blocks = Blocks(items);
+    const auto pack = [&](std::size_t i) { return PackBlock(items[blocks[i].item], blocks[i], compression); };
+    const auto add = [&](std::size_t i, std::optional<PackedBlock> packed) {
+        return sink.add(blocks[i], std::move(packed));
     };
-    bool written = ParallelWork::RunInOrder(items.size(), settings.workers, load, add);
+    bool written = ParallelWork::RunInOrder(blocks.size(), settings.workers, pack, add);
     if (written) {
         const std::optional<std::string> rest = writer.finish();
         written = rest && out.write(*rest);
@@ -190,9 +271,7 @@ UnPackOutcome UnPackPackage(std::string_view destFolder, std::string_view zipFil
                             std::string_view confirmText, bool confirmOverwrite, const OverwriteQuestion& ask,
                             std::uint64_t freeSpace) {
     const UnPackOutcome broken{std::string(kUnPackFalse), true};
-    std::optional<std::string> bytes = FileIO::ReadBytes(zipFile);
-    const std::optional<ZipArchive::Reader> reader =
-        bytes ? ZipArchive::Reader::Open(std::move(*bytes)) : std::nullopt;
+    const std::optional<ZipArchive::Reader> reader = ZipArchive::Reader::OpenFile(zipFile);
     if (!reader)
         return broken;
     UnPackOutcome outcome;

@@ -13,8 +13,9 @@ namespace KZip {
 
 using Compression = ZipArchive::Method;
 
-// How packing runs: the threads that read and compress entries (their results are written in
-// list order, so the package does not depend on them) and the time stamp of every entry.
+// How packing runs: the threads that read and compress the files, in blocks of a fixed size (the
+// blocks are written in list order, so the package does not depend on the threads), and the time
+// stamp of every entry.
 struct PackSettings {
     unsigned workers = 1;
     ZipArchive::DosTime stamp;

@@ -58,24 +58,28 @@ bool RunInOrder(std::size_t count, unsigned workers, Produce produce, Consume co
         return true;
     }
     const std::size_t window = std::size_t{2} * workers;
-    std::vector<std::optional<Result>> results(count);
+    std::vector<std::optional<Result>> slots(window); // result i waits in slot i % window
     std::mutex mutex;
-    std::condition_variable changed;
+    // Each side waits on its own condition, and each hand-over wakes one thread: the consumer when
+    // the result it waits for arrives, one worker when a slot frees.
+    std::condition_variable resultReady;
+    std::condition_variable slotFree;
     std::size_t next = 0;     // the next piece a worker takes
-    std::size_t consumed = 0; // pieces handed to consume
+    std::size_t consumed = 0; // pieces taken by the consumer
     bool stop = false;
     const auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
+            slotFree.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
             if (stop || next >= count)
                 return;
             const std::size_t i = next++;
             lock.unlock();
             Result result = produce(i);
             lock.lock();
-            results[i].emplace(std::move(result));
-            changed.notify_all();
+            slots[i % window].emplace(std::move(result));
+            if (i == consumed)
+                resultReady.notify_one();
         }
     };
     std::vector<std::thread> threads;
@@ -84,16 +88,19 @@ bool RunInOrder(std::size_t count, unsigned workers, Produce produce, Consume co
     bool ok = true;
     for (std::size_t i = 0; i < count && ok; ++i) {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return results[i].has_value(); });
-        Result result = std::move(*results[i]);
-        results[i].reset();
-        lock.unlock();
-        ok = consume(i, std::move(result));
-        lock.lock();
+        resultReady.wait(lock, [&] { return slots[i % window].has_value(); });
+        Result result = std::move(*slots[i % window]);
+        slots[i % window].reset();
         consumed = i + 1;
-        stop = !ok;
-        changed.notify_all();
+        lock.unlock();
+        slotFree.notify_one();
+        ok = consume(i, std::move(result));
     }
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    slotFree.notify_all();
     for (std::thread& t : threads)
         t.join();
     return ok;

@@ -1,14 +1,16 @@
 #include "ZipArchive.h"
 
-#include "FileIO.h"
+#include "FileReader.h"
 #include "RelativePath.h"
 #include "TextCase.h"
 #include "TextCodec.h"
+#include "ZipNameTree.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <zlib.h>
 
 namespace ZipArchive {
@@ -18,6 +20,7 @@ namespace {
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kEndRecordSize = 22;
@@ -86,21 +89,6 @@ private:
 
 // --- zlib
 
-// The CRC of data following on from the CRC of what came before it (0 for nothing).
-std::uint32_t CrcOn(std::uint32_t before, std::string_view data) {
-    uLong crc = before;
-    for (std::size_t done = 0; done < data.size();) {
-        const uInt part = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + done), part);
-        done += part;
-    }
-    return static_cast<std::uint32_t>(crc);
-}
-
-std::uint32_t Crc(std::string_view data) {
-    return CrcOn(0, data);
-}
-
 // Whether a piece of content looks already compressed (pictures, video, sound): its bytes spread
 // so evenly over all values that Deflate could save well under one percent, at a hundred times
 // the cost of storing it. Judged by the content alone, so the same content packs the same way.
@@ -152,63 +140,74 @@ int ChangeLevel(z_stream& z, std::string& out, int level) {
     return status;
 }
 
-// Deflate piece by piece, each piece at the default level or, when it looks already compressed,
-// in stored blocks: still one Deflate stream, and most theme content is such media.
-std::optional<std::string> Deflate(std::string_view data) {
-    constexpr std::size_t kPiece = std::size_t{1} << 16;
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    int level = Z_DEFAULT_COMPRESSION;
-    int status = Z_OK;
-    for (std::size_t done = 0; status == Z_OK; done += kPiece) {
-        const std::string_view piece = data.substr(std::min(done, data.size()), kPiece);
-        const int wanted = LooksIncompressible(piece) ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
-        if (wanted != level)
-            status = ChangeLevel(z, out, level = wanted);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-        z.avail_in = static_cast<uInt>(piece.size());
-        const bool last = done + kPiece >= data.size();
-        if (status == Z_OK)
-            status = DeflateAll(z, out, last ? Z_FINISH : Z_NO_FLUSH);
-        if (last)
-            break;
-    }
-    out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
-    deflateEnd(&z);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
-    return out;
-}
+// Compressed data is read and inflated in pieces of at most this size.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 18;
 
-// Hands exactly `size` bytes inflated from exactly all of `compressed` to sink, piece by piece.
-// The buffer is sized by what the entry declares (up to a cap) plus one spare byte, which shows a
-// stream that runs on past its size; the stream is stopped right there.
-bool InflateInto(std::string_view compressed, std::uint32_t size, const Reader::Sink& sink) {
-    constexpr std::size_t kMaxPiece = std::size_t{1} << 18;
+// The stored bytes of an entry, a piece at a time, read from the archive as they are needed.
+class StoredReader {
+public:
+    StoredReader(const Source& source, const Entry& e)
+        : m_source(source), m_offset(e.dataOffset), m_left(e.compressedSize),
+          m_buffer(std::min<std::size_t>(kMaxPiece, e.compressedSize), '\0') {}
+
+    // The next piece (empty at the end); nothing when it cannot be read.
+    std::optional<std::string_view> next() {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, m_buffer.size()));
+        if (!m_source.readAt(m_offset, m_buffer.data(), n))
+            return std::nullopt;
+        m_offset += n;
+        m_left -= n;
+        return std::string_view(m_buffer.data(), n);
+    }
+    bool atEnd() const { return m_left == 0; }
+
+private:
+    const Source& m_source;
+    std::uint64_t m_offset;
+    std::uint64_t m_left;
+    std::string m_buffer;
+};
+
+// Hands exactly e.size bytes inflated from exactly all of the entry's stored bytes to sink,
+// piece by piece. The buffer is sized by what the entry declares (up to a cap) plus one spare
+// byte, which shows a stream that runs on past its size; the stream is stopped right there.
+bool InflateInto(const Source& source, const Entry& e, const Reader::Sink& sink) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = static_cast<uInt>(compressed.size());
-    std::string buffer(std::min<std::size_t>(kMaxPiece, std::size_t{size} + 1), '\0');
+    StoredReader input(source, e);
+    std::string buffer(std::min<std::size_t>(kMaxPiece, std::size_t{e.size} + 1), '\0');
     std::uint64_t produced = 0;
-    bool sunk = true;
+    bool fine = true;
     int status = Z_OK;
-    while (status == Z_OK && sunk && produced <= size) {
+    while (status == Z_OK && fine && produced <= e.size) {
+        if (z.avail_in == 0 && !input.atEnd()) {
+            const std::optional<std::string_view> piece = input.next();
+            if (!(fine = piece.has_value()))
+                break;
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece->data()));
+            z.avail_in = static_cast<uInt>(piece->size());
+        }
         z.next_out = reinterpret_cast<Bytef*>(buffer.data());
         z.avail_out = static_cast<uInt>(buffer.size());
         status = inflate(&z, Z_NO_FLUSH);
         const std::size_t piece = buffer.size() - z.avail_out;
         produced += piece;
-        if (piece > 0 && produced <= size)
-            sunk = sink(std::string_view(buffer.data(), piece));
+        if (piece > 0 && produced <= e.size)
+            fine = sink(std::string_view(buffer.data(), piece));
     }
     inflateEnd(&z);
-    return sunk && status == Z_STREAM_END && z.avail_in == 0 && produced == size;
+    return fine && status == Z_STREAM_END && z.avail_in == 0 && input.atEnd() && produced == e.size;
+}
+
+bool CopyInto(const Source& source, const Entry& e, const Reader::Sink& sink) {
+    StoredReader input(source, e);
+    while (!input.atEnd()) {
+        const std::optional<std::string_view> piece = input.next();
+        if (!piece || !sink(*piece))
+            return false;
+    }
+    return true;
 }
 
 // --- Names
@@ -222,9 +221,20 @@ bool IsReservedDeviceName(std::string_view segment) {
            base[3] <= '9';
 }
 
+// Windows counts name lengths in UTF-16 units: one for each character but those beyond U+FFFF,
+// which take two (4-byte UTF-8 sequences).
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        units += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 bool IsSafeSegment(std::string_view segment) {
     if (segment.empty() || segment == "." || segment == ".." || segment.back() == '.' ||
-        segment.back() == ' ')
+        segment.back() == ' ' || Utf16Length(segment) > kMaxSegmentUtf16)
         return false;
     for (char c : segment) {
         if (static_cast<unsigned char>(c) < 0x20 ||
@@ -325,8 +335,11 @@ std::optional<std::string> NormalEntryName(std::string_view name) {
     std::string normal;
     for (std::string_view segment : *kept)
         normal.append(segment).append("/");
-    if (!folder)
-        normal.pop_back();
+    normal.pop_back();
+    if (Utf16Length(normal) > kMaxNameUtf16)
+        return std::nullopt;
+    if (folder)
+        normal += '/';
     return normal;
 }
 
@@ -334,15 +347,8 @@ bool IsSafeEntryName(std::string_view name) {
     if (name.ends_with('/'))
         name.remove_suffix(1);
     const std::vector<std::string_view> segments = Segments(name);
-    return !name.empty() && std::all_of(segments.begin(), segments.end(), IsSafeSegment);
-}
-
-std::vector<std::string> ParentNames(std::string_view name) {
-    std::vector<std::string> parents;
-    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash + 1 < name.size();
-         slash = name.find('/', slash + 1))
-        parents.emplace_back(name.substr(0, slash));
-    return parents;
+    return !name.empty() && Utf16Length(name) <= kMaxNameUtf16 &&
+           std::all_of(segments.begin(), segments.end(), IsSafeSegment);
 }
 
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second) {
@@ -353,73 +359,178 @@ DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int seco
     return stamp;
 }
 
-// --- Writer
+// --- Checksums and compression
 
-std::optional<PreparedFile> Prepare(std::string_view data, Method method) {
+std::uint32_t CrcOn(std::uint32_t before, std::string_view data) {
+    uLong crc = before;
+    for (std::size_t done = 0; done < data.size();) {
+        const uInt part = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + done), part);
+        done += part;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::uint32_t Crc(std::string_view data) {
+    return CrcOn(0, data);
+}
+
+std::uint32_t CombineCrc(std::uint32_t first, std::uint32_t second, std::uint32_t secondSize) {
+    return static_cast<std::uint32_t>(crc32_combine(first, second, static_cast<z_off_t>(secondSize)));
+}
+
+// Deflate piece by piece, each piece at the default level or, when it looks already compressed,
+// in stored blocks: still one Deflate stream, and most theme content is such media.
+std::optional<std::string> DeflateBlock(std::string_view data, std::string_view dictionary, bool last) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     if (data.size() > kMax32)
         return std::nullopt;
-    PreparedFile file{method, {}, Crc(data), static_cast<std::uint32_t>(data.size())};
-    if (method == Method::Deflate) {
-        std::optional<std::string> deflated = Deflate(data);
-        if (!deflated)
-            return std::nullopt;
-        file.compressed = std::move(*deflated);
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    // The bound covers a finished stream; the few bytes of a sync flush's empty block come on top.
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 16, '\0');
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    dictionary = dictionary.substr(dictionary.size() - std::min(dictionary.size(), kDictionarySize));
+    int status = dictionary.empty()
+                     ? Z_OK
+                     : deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                            static_cast<uInt>(dictionary.size()));
+    int level = Z_DEFAULT_COMPRESSION;
+    for (std::size_t done = 0; status == Z_OK; done += kPiece) {
+        const std::string_view piece = data.substr(std::min(done, data.size()), kPiece);
+        const int wanted = LooksIncompressible(piece) ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
+        if (wanted != level)
+            status = ChangeLevel(z, out, level = wanted);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = static_cast<uInt>(piece.size());
+        const bool end = done + kPiece >= data.size();
+        // A sync flush ends the block on a byte boundary without marking the stream final.
+        if (status == Z_OK)
+            status = DeflateAll(z, out, !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (end)
+            break;
     }
-    return file;
+    out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
+    deflateEnd(&z);
+    if (status != (last ? Z_STREAM_END : Z_OK))
+        return std::nullopt;
+    return out;
 }
+
+// --- Writer
 
 bool Writer::addFile(std::string_view name, std::string_view data, Method method) {
-    const std::optional<PreparedFile> file = Prepare(data, method);
-    return file && addPrepared(name, *file, data);
+    if (data.size() > kMax32)
+        return false;
+    const std::uint32_t crc = Crc(data);
+    if (method == Method::Stored)
+        return addEntry(name, {method, data, crc, data.size()});
+    const std::optional<std::string> deflated = DeflateBlock(data, {}, true);
+    return deflated && addEntry(name, {method, *deflated, crc, data.size()});
 }
 
-bool Writer::addPrepared(std::string_view name, const PreparedFile& file, std::string_view data) {
-    const bool deflated = file.method == Method::Deflate;
-    if (name.ends_with('/') || (!deflated && data.size() != file.size))
+bool Writer::addEntry(std::string_view name, const EntryData& data) {
+    std::string key;
+    if (name.ends_with('/') || (data.method == Method::Stored && data.stored.size() != data.size) ||
+        data.size > kMax32 || end() + kLocalHeaderSize + name.size() + data.stored.size() > kMax32 ||
+        !takeName(name, key))
         return false;
-    return addRecord(std::string(name), deflated ? std::string_view(file.compressed) : data, file.crc, file.size,
-                     file.method);
+    const Record record{std::string(name),
+                        kFlagUtf8,
+                        data.method,
+                        data.crc,
+                        static_cast<std::uint32_t>(data.stored.size()),
+                        static_cast<std::uint32_t>(data.size),
+                        static_cast<std::uint32_t>(end())};
+    putLocalHeader(record);
+    m_bytes += data.stored;
+    m_records.push_back(record);
+    m_keys.insert(std::move(key));
+    return true;
 }
 
 bool Writer::addFolder(std::string_view name) {
     std::string folder(name);
     if (!folder.ends_with('/'))
         folder += '/';
-    return addRecord(std::move(folder), {}, 0, 0, Method::Stored);
+    std::string key;
+    if (!takeName(folder, key))
+        return false;
+    const Record record{
+        std::move(folder), kFlagUtf8, Method::Stored, 0, 0, 0, static_cast<std::uint32_t>(end())};
+    putLocalHeader(record);
+    m_records.push_back(record);
+    m_keys.insert(std::move(key));
+    return true;
 }
 
-bool Writer::addRecord(std::string name, std::string_view stored, std::uint32_t crc, std::uint32_t size,
-                       Method method) {
-    const std::string key = NameKey(name);
-    const bool taken = m_keys.contains(key);
-    const std::uint64_t offset = m_written + m_bytes.size();
-    const std::uint64_t end = offset + kLocalHeaderSize + name.size() + stored.size();
-    // A name longer than its 16-bit length field would corrupt the archive.
-    if (!IsSafeEntryName(name) || !TextCodec::IsValidUtf8(name) || name.size() > 0xFFFF || taken ||
-        end > kMax32 || m_records.size() >= kMaxEntries)
+bool Writer::beginEntry(std::string_view name, Method method) {
+    std::string key;
+    if (name.ends_with('/') || end() + kLocalHeaderSize + name.size() > kMax32 || !takeName(name, key))
         return false;
-    Record record{std::move(name),
-                  method,
-                  crc,
-                  static_cast<std::uint32_t>(stored.size()),
-                  size,
-                  static_cast<std::uint32_t>(offset)};
+    // The local header leaves CRC and sizes zero; the descriptor after the data gives them.
+    m_open = Record{std::string(name),
+                    kFlagUtf8 | kFlagDataDescriptor,
+                    method,
+                    0,
+                    0,
+                    0,
+                    static_cast<std::uint32_t>(end())};
+    putLocalHeader(*m_open);
+    m_keys.insert(std::move(key));
+    return true;
+}
+
+bool Writer::appendData(std::string_view stored) {
+    if (!m_open || end() + stored.size() > kMax32)
+        return false;
+    m_bytes += stored;
+    return true;
+}
+
+bool Writer::endEntry(std::uint32_t crc, std::uint64_t size) {
+    if (!m_open)
+        return false;
+    Record record = std::move(*m_open);
+    m_open.reset();
+    const std::uint64_t compressedSize = end() - (record.offset + kLocalHeaderSize + record.name.size());
+    if (size > kMax32 || (record.method == Method::Stored && compressedSize != size) || end() + 16 > kMax32)
+        return false;
+    record.crc = crc;
+    record.compressedSize = static_cast<std::uint32_t>(compressedSize);
+    record.size = static_cast<std::uint32_t>(size);
+    put32(m_bytes, kDescriptorSignature);
+    put32(m_bytes, record.crc);
+    put32(m_bytes, record.compressedSize);
+    put32(m_bytes, record.size);
+    m_records.push_back(std::move(record));
+    return true;
+}
+
+// Checks a new entry's name: no entry still open, the name safe, valid UTF-8, short enough for its
+// 16-bit field and not taken, and room left for another entry. key is what marks it taken once the
+// entry is added.
+bool Writer::takeName(std::string_view name, std::string& key) {
+    key = NameKey(name);
+    return !m_open && IsSafeEntryName(name) && TextCodec::IsValidUtf8(name) && name.size() <= 0xFFFF &&
+           !m_keys.contains(key) && m_records.size() < kMaxEntries;
+}
+
+void Writer::putLocalHeader(const Record& record) {
     put32(m_bytes, kLocalSignature);
     put16(m_bytes, kVersion);
-    put16(m_bytes, kFlagUtf8);
-    put16(m_bytes, static_cast<std::uint16_t>(method));
+    put16(m_bytes, record.flags);
+    put16(m_bytes, static_cast<std::uint16_t>(record.method));
     put16(m_bytes, m_stamp.time);
     put16(m_bytes, m_stamp.date);
-    put32(m_bytes, crc);
+    put32(m_bytes, record.crc);
     put32(m_bytes, record.compressedSize);
-    put32(m_bytes, size);
+    put32(m_bytes, record.size);
     put16(m_bytes, static_cast<std::uint16_t>(record.name.size()));
     put16(m_bytes, 0);
     m_bytes += record.name;
-    m_bytes += stored;
-    m_records.push_back(std::move(record));
-    m_keys.insert(key);
-    return true;
 }
 
 void Writer::markWritten() {
@@ -428,6 +539,8 @@ void Writer::markWritten() {
 }
 
 std::optional<std::string> Writer::finish() {
+    if (m_open)
+        return std::nullopt;
     std::string out = std::move(m_bytes);
     m_bytes.clear();
     const std::uint64_t directoryOffset = m_written + out.size();
@@ -437,7 +550,7 @@ std::optional<std::string> Writer::finish() {
         // when the UTF-8 flag says otherwise.
         put16(out, kMadeOnNtfs | kVersion);
         put16(out, kVersion);
-        put16(out, kFlagUtf8);
+        put16(out, r.flags);
         put16(out, static_cast<std::uint16_t>(r.method));
         put16(out, m_stamp.time);
         put16(out, m_stamp.date);
@@ -477,15 +590,47 @@ struct EndRecord {
     std::uint64_t directoryOffset;
 };
 
+class MemorySource final : public Source {
+public:
+    explicit MemorySource(std::string bytes) : m_bytes(std::move(bytes)) {}
+    std::uint64_t size() const override { return m_bytes.size(); }
+    bool readAt(std::uint64_t offset, char* out, std::size_t n) const override {
+        if (offset > m_bytes.size() || n > m_bytes.size() - offset)
+            return false;
+        std::copy_n(m_bytes.data() + offset, n, out);
+        return true;
+    }
+
+private:
+    std::string m_bytes;
+};
+
+class FileSource final : public Source {
+public:
+    explicit FileSource(std::string_view path) : m_file(path) {}
+    bool isOpen() const { return m_file.isOpen(); }
+    std::uint64_t size() const override { return m_file.size(); }
+    bool readAt(std::uint64_t offset, char* out, std::size_t n) const override {
+        return m_file.readAt(offset, out, n);
+    }
+
+private:
+    FileReader m_file;
+};
+
 // The end record is the last one whose comment reaches exactly to the end of the archive; the
 // central directory must end right where it starts (no ZIP64, no data in between).
-std::optional<EndRecord> FindEndRecord(std::string_view archive) {
-    if (archive.size() < kEndRecordSize)
+std::optional<EndRecord> FindEndRecord(const Source& source) {
+    if (source.size() < kEndRecordSize)
         return std::nullopt;
-    const std::size_t last = archive.size() - kEndRecordSize;
-    const std::size_t first = last > 0xFFFF ? last - 0xFFFF : 0;
-    for (std::size_t pos = last + 1; pos-- > first;) {
-        FieldReader f(archive, pos);
+    // The record and the longest comment it can have.
+    const std::uint64_t tailStart =
+        source.size() - std::min<std::uint64_t>(source.size(), kEndRecordSize + 0xFFFF);
+    std::string tail(static_cast<std::size_t>(source.size() - tailStart), '\0');
+    if (!source.readAt(tailStart, tail.data(), tail.size()))
+        return std::nullopt;
+    for (std::size_t pos = tail.size() - kEndRecordSize + 1; pos-- > 0;) {
+        FieldReader f(tail, pos);
         if (f.u32() != kEndSignature)
             continue;
         const std::uint16_t disk = f.u16();
@@ -494,11 +639,12 @@ std::optional<EndRecord> FindEndRecord(std::string_view archive) {
         const std::uint16_t total = f.u16();
         const std::uint32_t size = f.u32();
         const std::uint32_t offset = f.u32();
-        if (pos + kEndRecordSize + f.u16() != archive.size())
+        if (pos + kEndRecordSize + f.u16() != tail.size())
             continue;
-        if (disk != 0 || directoryDisk != 0 || onThisDisk != total || std::uint64_t{offset} + size != pos)
+        if (disk != 0 || directoryDisk != 0 || onThisDisk != total ||
+            std::uint64_t{offset} + size != tailStart + pos)
             return std::nullopt;
-        return EndRecord{pos, total, offset};
+        return EndRecord{tailStart + pos, total, offset};
     }
     return std::nullopt;
 }
@@ -550,8 +696,11 @@ std::optional<CentralRecord> ReadCentralRecord(FieldReader& f) {
 }
 
 // Checks the local header against the central record and notes where the entry's data starts.
-bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
-    FieldReader f(archive, r.localOffset);
+bool CheckLocalHeader(const Source& source, CentralRecord& r) {
+    std::string header(kLocalHeaderSize + r.rawName.size(), '\0');
+    if (!source.readAt(r.localOffset, header.data(), header.size()))
+        return false;
+    FieldReader f(header, 0);
     if (f.u32() != kLocalSignature)
         return false;
     f.u16(); // version
@@ -564,13 +713,12 @@ bool CheckLocalHeader(std::string_view archive, CentralRecord& r) {
     const std::uint16_t nameLength = f.u16();
     const std::uint16_t extraLength = f.u16();
     const std::string_view name = f.text(nameLength);
-    f.text(extraLength);
     if (!f.ok() || method != static_cast<std::uint16_t>(r.entry.method) || name != r.rawName)
         return false;
     // Streamed entries may leave these zero and put them in a descriptor after the data.
     const bool deferred = (flags & kFlagDataDescriptor) && crc == 0 && compressedSize == 0 && size == 0;
     const bool same = crc == r.entry.crc && compressedSize == r.entry.compressedSize && size == r.entry.size;
-    r.entry.dataOffset = f.pos();
+    r.entry.dataOffset = r.localOffset + kLocalHeaderSize + nameLength + extraLength;
     return same || deferred;
 }
 
@@ -579,21 +727,48 @@ bool WithinLimits(const Entry& e, const Limits& limits, std::uint64_t& total) {
     return total <= limits.maxTotalSize;
 }
 
-// No two names alike without regard to ASCII case, and no file where another entry needs a folder.
-bool NamesAreDistinct(const std::vector<Entry>& entries) {
-    std::set<std::string> names;
-    std::set<std::string> folders;
-    for (const Entry& e : entries) {
-        const std::string key = NameKey(e.name);
-        if (!names.insert(key).second)
+// No two names alike without regard to ASCII case, and no file where another entry needs a
+// folder; and the folders the names need, as they are spelled, into folders. Names are followed
+// segment by segment through trees of the folders seen, never by spelling out each parent path,
+// so deep names cost no more than long ones.
+bool MapNames(const std::vector<Entry>& entries, std::vector<Folder>& folders) {
+    enum Naming : std::uint8_t { kUnnamed, kFolderEntry, kFileEntry }; // of a node of the case-blind tree
+    ZipNameTree anyCase(ZipNameTree::Case::IgnoreAscii);
+    ZipNameTree asSpelled(ZipNameTree::Case::Exact);
+    std::vector<Naming> naming{kUnnamed}; // by node of anyCase, the root first
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const std::string_view name =
+            std::string_view(e.name).substr(0, e.name.size() - (e.isFolder ? 1 : 0));
+        std::uint32_t node = ZipNameTree::kRoot;
+        std::uint32_t folder = ZipNameTree::kRoot;
+        bool added = false;
+        for (std::size_t start = 0;;) {
+            const std::size_t stop = std::min(name.find('/', start), name.size());
+            const std::string_view segment = name.substr(start, stop - start);
+            std::tie(node, added) = anyCase.child(node, segment);
+            if (added)
+                naming.push_back(kUnnamed);
+            const bool last = stop == name.size();
+            if (!last || e.isFolder) {
+                const auto [spelled, isNew] = asSpelled.child(folder, segment);
+                if (isNew)
+                    folders.push_back({i, static_cast<std::uint32_t>(stop),
+                                       folder == ZipNameTree::kRoot ? Folder::kTop : folder - 1});
+                folder = spelled;
+            }
+            if (last)
+                break;
+            if (naming[node] == kFileEntry)
+                return false;
+            start = stop + 1;
+        }
+        // A node that exists unnamed is a folder some earlier name lies in.
+        if (naming[node] != kUnnamed || (!e.isFolder && !added))
             return false;
-        if (e.isFolder)
-            folders.insert(key);
-        for (std::string& parent : ParentNames(key))
-            folders.insert(std::move(parent));
+        naming[node] = e.isFolder ? kFolderEntry : kFileEntry;
     }
-    return std::none_of(entries.begin(), entries.end(),
-                        [&](const Entry& e) { return !e.isFolder && folders.contains(NameKey(e.name)); });
+    return true;
 }
 
 // Each entry's header and data lie before the central directory and apart from all others, so no
@@ -613,39 +788,49 @@ bool SpansAreApart(std::vector<std::pair<std::uint64_t, std::uint64_t>> spans,
 } // namespace
 
 std::optional<Reader> Reader::Open(std::string archive, const Limits& limits) {
-    const std::optional<EndRecord> end = FindEndRecord(archive);
+    return Open(std::make_shared<MemorySource>(std::move(archive)), limits);
+}
+
+std::optional<Reader> Reader::OpenFile(std::string_view path, const Limits& limits) {
+    auto file = std::make_shared<FileSource>(path);
+    return file->isOpen() ? Open(std::move(file), limits) : std::nullopt;
+}
+
+std::optional<Reader> Reader::Open(std::shared_ptr<const Source> source, const Limits& limits) {
+    const std::optional<EndRecord> end = FindEndRecord(*source);
     if (!end)
+        return std::nullopt;
+    std::string directoryBytes(static_cast<std::size_t>(end->offset - end->directoryOffset), '\0');
+    if (!source->readAt(end->directoryOffset, directoryBytes.data(), directoryBytes.size()))
         return std::nullopt;
     Reader reader;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
     std::uint64_t total = 0;
-    FieldReader directory(std::string_view(archive).substr(0, end->offset), end->directoryOffset);
+    FieldReader directory(directoryBytes, 0);
     for (std::uint32_t i = 0; i < end->entries; ++i) {
         std::optional<CentralRecord> record = ReadCentralRecord(directory);
-        if (!record || !CheckLocalHeader(archive, *record) || !WithinLimits(record->entry, limits, total))
+        if (!record || !CheckLocalHeader(*source, *record) || !WithinLimits(record->entry, limits, total))
             return std::nullopt;
         spans.emplace_back(record->localOffset, record->entry.dataOffset + record->entry.compressedSize);
         reader.m_entries.push_back(std::move(record->entry));
     }
-    if (directory.pos() != end->offset || !SpansAreApart(std::move(spans), end->directoryOffset) ||
-        !NamesAreDistinct(reader.m_entries))
+    if (directory.pos() != directoryBytes.size() || !SpansAreApart(std::move(spans), end->directoryOffset) ||
+        !MapNames(reader.m_entries, reader.m_folders))
         return std::nullopt;
-    reader.m_archive = std::move(archive);
+    reader.m_source = std::move(source);
     reader.m_totalSize = total;
     return reader;
 }
 
 bool Reader::readInto(const Entry& e, const Sink& sink) const {
-    if (e.dataOffset > m_archive.size() || e.compressedSize > m_archive.size() - e.dataOffset)
-        return false;
-    const std::string_view data = std::string_view(m_archive).substr(e.dataOffset, e.compressedSize);
     std::uint32_t crc = 0;
     const Sink checked = [&](std::string_view piece) {
         crc = CrcOn(crc, piece);
         return sink(piece);
     };
     // Stored entries have their size checked against their data by Open.
-    const bool whole = e.method == Method::Deflate ? InflateInto(data, e.size, checked) : checked(data);
+    const bool whole =
+        e.method == Method::Deflate ? InflateInto(*m_source, e, checked) : CopyInto(*m_source, e, checked);
     return whole && crc == e.crc;
 }
 

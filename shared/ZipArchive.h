@@ -1,10 +1,12 @@
-// Zip archives held in memory: a writer (Stored or Deflate, UTF-8 names) and a reader that checks
-// every entry before anything is trusted, plus unpacking into a folder that never writes outside it.
-// Plain zip only (no ZIP64, no encryption): an archive, an entry and every offset stay below 4 GiB.
+// Zip archives: a writer (Stored or Deflate, UTF-8 names) that hands its bytes out as it goes, and
+// a reader, over memory or a file read piece by piece, that checks every entry before anything is
+// trusted, plus unpacking into a folder that never writes outside it. Plain zip only (no ZIP64, no
+// encryption): an archive, an entry and every offset stay below 4 GiB.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,8 +29,12 @@ struct Limits {
 
 // Whether the entry name is a safe relative path in its plain form: "/"-separated segments, none
 // empty, "." or "..", no "\", ":", control or other characters Windows refuses in names, no
-// reserved device name, no segment ending in "." or " " (Windows would silently strip it). Folder
-// names keep their trailing "/". The writer takes only such names.
+// reserved device name, no segment ending in "." or " " (Windows would silently strip it), and no
+// longer than a Windows file system holds (kMaxNameUtf16 in all, kMaxSegmentUtf16 a segment,
+// counted in UTF-16 units as Windows counts). Folder names keep their trailing "/". The writer
+// takes only such names.
+inline constexpr std::size_t kMaxNameUtf16 = 32767;
+inline constexpr std::size_t kMaxSegmentUtf16 = 255;
 bool IsSafeEntryName(std::string_view name);
 
 // The plain form of a name as archives carry it: "\" (which Windows tools write) is a separator
@@ -38,9 +44,6 @@ bool IsSafeEntryName(std::string_view name);
 // unsafe (a drive "C:", a device name, a character Windows refuses).
 std::optional<std::string> NormalEntryName(std::string_view name);
 
-// The folders an entry name lies in ("a/b/c" -> "a", "a/b").
-std::vector<std::string> ParentNames(std::string_view name);
-
 // The MS-DOS time stamp stored with each entry.
 struct DosTime {
     std::uint16_t time = 0;
@@ -48,15 +51,27 @@ struct DosTime {
 };
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second);
 
-// A file's content made ready for an archive: compressed, with its CRC and size. Prepare runs on
-// any thread, so the entries of a package can be compressed on several cores.
-struct PreparedFile {
+// The CRC-32 of data, of data following on from content whose CRC is before, and of two pieces
+// joined, from their CRCs (for content checked in blocks on several threads).
+std::uint32_t Crc(std::string_view data);
+std::uint32_t CrcOn(std::uint32_t before, std::string_view data);
+std::uint32_t CombineCrc(std::uint32_t first, std::uint32_t second, std::uint32_t secondSize);
+
+// Deflate streams whose blocks are compressed apart, each on any thread: one block continues from
+// dictionary (the up to 32 KiB of content just before it) and ends on a byte boundary, marked
+// final only when last, so the blocks of an entry joined in order are one Deflate stream.
+// Content that looks already compressed goes into stored blocks. Nothing when zlib fails.
+inline constexpr std::size_t kDictionarySize = std::size_t{1} << 15;
+std::optional<std::string> DeflateBlock(std::string_view data, std::string_view dictionary, bool last);
+
+// An entry's content as the archive holds it: compressed (or, for Stored, as it is), with the CRC
+// and size of the original.
+struct EntryData {
     Method method = Method::Stored;
-    std::string compressed; // empty for Stored: the data is taken as it is
+    std::string_view stored;
     std::uint32_t crc = 0;
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
 };
-std::optional<PreparedFile> Prepare(std::string_view data, Method method);
 
 class Writer {
 public:
@@ -65,10 +80,17 @@ public:
     // False (and nothing added) for an unsafe or repeated name, or when the archive would
     // outgrow the plain zip format.
     bool addFile(std::string_view name, std::string_view data, Method method);
-    // The same with the content prepared beforehand; data is the original content, used only for
-    // Stored entries.
-    bool addPrepared(std::string_view name, const PreparedFile& file, std::string_view data);
+    // The same with the content compressed beforehand.
+    bool addEntry(std::string_view name, const EntryData& data);
     bool addFolder(std::string_view name); // "name/" without content
+
+    // An entry whose content comes in pieces after its header, for content too large to hold
+    // whole: its CRC and sizes follow the data in a descriptor. Between beginEntry and endEntry
+    // only appendData may be called; the first of them answering false leaves the archive
+    // unusable (its caller drops it).
+    bool beginEntry(std::string_view name, Method method);
+    bool appendData(std::string_view stored);
+    bool endEntry(std::uint32_t crc, std::uint64_t size);
 
     // The archive's bytes made since the last markWritten, for callers that write the archive
     // out while it grows instead of holding it whole.
@@ -82,16 +104,19 @@ public:
 private:
     struct Record {
         std::string name;
+        std::uint16_t flags;
         Method method;
         std::uint32_t crc;
         std::uint32_t compressedSize;
         std::uint32_t size;
         std::uint32_t offset;
     };
-    bool addRecord(std::string name, std::string_view stored, std::uint32_t crc, std::uint32_t size,
-                   Method method);
+    bool takeName(std::string_view name, std::string& key);
+    void putLocalHeader(const Record& record);
+    std::uint64_t end() const { return m_written + m_bytes.size(); }
 
     DosTime m_stamp;
+    std::optional<Record> m_open; // the entry between beginEntry and endEntry
     std::string m_bytes;         // not yet marked written
     std::uint64_t m_written = 0; // bytes before m_bytes
     std::vector<Record> m_records;
@@ -108,15 +133,43 @@ struct Entry {
     std::uint64_t dataOffset = 0; // of the compressed bytes in the archive
 };
 
+// A folder the entries lie in or name. Its name (without a trailing "/") is the start of its first
+// entry's name, so the folders of deep names take no more room than the names.
+struct Folder {
+    static constexpr std::uint32_t kTop = 0xFFFFFFFF;
+    std::uint32_t entry = 0;     // the first entry in or of the folder
+    std::uint32_t length = 0;    // of the folder's name within that entry's name
+    std::uint32_t parent = kTop; // index in Reader::folders()
+};
+
+// Where a reader's archive bytes come from; reads may come from several threads at once.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual std::uint64_t size() const = 0;
+    // Exactly n bytes from offset into out; false when they cannot all be read.
+    virtual bool readAt(std::uint64_t offset, char* out, std::size_t n) const = 0;
+};
+
 class Reader {
 public:
     // Reads the central directory and checks it whole: every name safe and unique (also
     // without regard to ASCII case, and no file where another entry needs a folder), every
     // local header agreeing with it, every entry's data inside the archive and apart from the
-    // others, sizes within limits. Nothing when any check fails.
+    // others, sizes within limits. Nothing when any check fails. The work and memory it takes
+    // grow with the central directory's size alone, however deep the names.
     static std::optional<Reader> Open(std::string archive, const Limits& limits = {});
+    // The same for an archive file, read piece by piece: only the central directory is held.
+    static std::optional<Reader> OpenFile(std::string_view path, const Limits& limits = {});
+    static std::optional<Reader> Open(std::shared_ptr<const Source> source, const Limits& limits = {});
 
     const std::vector<Entry>& entries() const { return m_entries; }
+    // Every folder the entries need, once for each spelling (on a file system that tells case
+    // apart, "A" and "a" are two folders), parents before their children.
+    const std::vector<Folder>& folders() const { return m_folders; }
+    std::string_view folderName(const Folder& folder) const {
+        return std::string_view(m_entries[folder.entry].name).substr(0, folder.length);
+    }
     // What all entries expand to, as their headers declare.
     std::uint64_t totalSize() const { return m_totalSize; }
 
@@ -130,8 +183,9 @@ public:
     bool readInto(const Entry& entry, const Sink& sink) const;
 
 private:
-    std::string m_archive;
+    std::shared_ptr<const Source> m_source;
     std::vector<Entry> m_entries;
+    std::vector<Folder> m_folders;
     std::uint64_t m_totalSize = 0;
 };
 

@@ -43,21 +43,12 @@ std::optional<std::string> MakeScratchFolder(std::string_view dest) {
     return std::nullopt;
 }
 
-// Every folder the entries need ("a/b/c.txt" -> "a", "a/b"), parents before their children.
-std::set<std::string> FolderNames(const Reader& reader) {
-    std::set<std::string> folders;
-    for (const Entry& e : reader.entries()) {
-        if (e.isFolder)
-            folders.insert(e.name.substr(0, e.name.size() - 1));
-        for (std::string& parent : ParentNames(e.name))
-            folders.insert(std::move(parent));
-    }
-    return folders;
-}
-
-bool CreateFolders(const std::set<std::string>& folders, std::string_view root) {
-    return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-        return FileIO::CreateDirectoryTree(EntryPath(root, folder));
+// The archive's folders below root, parents first, so each is made one level below a folder that
+// exists; the first that fails ends it.
+bool CreateFolders(const Reader& reader, std::string_view root) {
+    const std::vector<Folder>& folders = reader.folders();
+    return std::all_of(folders.begin(), folders.end(), [&](const Folder& folder) {
+        return FileIO::CreateDirectoryTree(EntryPath(root, reader.folderName(folder)));
     });
 }
 
@@ -78,8 +69,8 @@ bool WriteEntry(const Reader& reader, const Entry& e, const std::string& path) {
 }
 
 // The files are independent of each other: several workers inflate them at once.
-bool WriteEntries(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch) {
-    if (!CreateFolders(folders, scratch))
+bool WriteEntries(const Reader& reader, std::string_view scratch) {
+    if (!CreateFolders(reader, scratch))
         return false;
     const std::vector<const Entry*> files = FileEntries(reader);
     return ParallelWork::RunAll(files.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
@@ -87,24 +78,31 @@ bool WriteEntries(const Reader& reader, const std::set<std::string>& folders, st
     });
 }
 
-// Nothing in dest stands where the archive needs a folder or a file of the other kind.
-bool PlacesAreFree(const Reader& reader, const std::set<std::string>& folders, std::string_view dest) {
+// Nothing in dest stands where the archive needs a folder or a file of the other kind. Only the
+// folders whose parent exists in dest are looked at: below a missing one nothing can be in the way.
+bool PlacesAreFree(const Reader& reader, std::string_view dest) {
     if (FileIO::FileExists(dest))
         return false;
     if (!FileIO::DirectoryExists(dest))
         return true;
-    const bool foldersFree = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-        return FileIO::FileExists(EntryPath(dest, folder));
-    });
+    const std::vector<Folder>& folders = reader.folders();
+    std::vector<bool> present(folders.size(), false);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const Folder& folder = folders[i];
+        if (folder.parent != Folder::kTop && !present[folder.parent])
+            continue;
+        const std::string path = EntryPath(dest, reader.folderName(folder));
+        if (FileIO::FileExists(path))
+            return false;
+        present[i] = FileIO::DirectoryExists(path);
+    }
     const std::vector<const Entry*> files = FileEntries(reader);
-    return foldersFree && std::none_of(files.begin(), files.end(), [&](const Entry* e) {
-               return FileIO::DirectoryExists(EntryPath(dest, e->name));
-           });
+    return std::none_of(files.begin(), files.end(),
+                        [&](const Entry* e) { return FileIO::DirectoryExists(EntryPath(dest, e->name)); });
 }
 
-bool MoveIntoPlace(const Reader& reader, const std::set<std::string>& folders, std::string_view scratch,
-                   std::string_view dest) {
-    if (!FileIO::CreateDirectoryTree(dest) || !CreateFolders(folders, dest))
+bool MoveIntoPlace(const Reader& reader, std::string_view scratch, std::string_view dest) {
+    if (!FileIO::CreateDirectoryTree(dest) || !CreateFolders(reader, dest))
         return false;
     const std::vector<const Entry*> files = FileEntries(reader);
     return std::all_of(files.begin(), files.end(), [&](const Entry* e) {
@@ -123,13 +121,12 @@ std::string EntryPath(std::string_view folder, std::string_view entryName) {
 
 bool ExtractAll(const Reader& reader, std::string_view destFolder, std::uint64_t freeSpace) {
     const std::string dest = WithoutTrailingDelimiters(destFolder);
-    const std::set<std::string> folders = FolderNames(reader);
-    if (dest.empty() || reader.totalSize() > freeSpace || !PlacesAreFree(reader, folders, dest))
+    if (dest.empty() || reader.totalSize() > freeSpace || !PlacesAreFree(reader, dest))
         return false;
     const std::optional<std::string> scratch = MakeScratchFolder(dest);
     if (!scratch)
         return false;
-    const bool done = WriteEntries(reader, folders, *scratch) && MoveIntoPlace(reader, folders, *scratch, dest);
+    const bool done = WriteEntries(reader, *scratch) && MoveIntoPlace(reader, *scratch, dest);
     FileIO::RemoveTree(*scratch);
     return done;
 }

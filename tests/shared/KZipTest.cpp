@@ -215,3 +215,38 @@ TEST(KZip, PackingOnSeveralWorkersGivesTheSameValidPackage) {
         EXPECT_EQ(RunShell("unzip -tq '" + (root / "p3.zip") + "' >/dev/null"), 0);
     }
 }
+
+// A large file is compressed in blocks on several workers, each continuing from the content before
+// it; joined they are one Deflate stream that other zip programs and our reader accept, and the
+// package is the same whatever the number of workers.
+TEST(KZip, LargeFilesPackedInBlocksReadBackWhole) {
+    TempFolder root;
+    std::string large;
+    for (std::uint32_t i = 0; large.size() < (7u << 19); ++i)
+        large += i % 3 == 0 ? MixedBytes(300000, i) : std::string(200000 + i, "xyz "[i % 4]);
+    const Tree theme{{"video.bin", large}, {"theme.json", "{}"}, {"empty.bin", ""}};
+    WriteTree(root / "theme", theme);
+    const std::vector<std::string> list{root / "theme"};
+    for (Compression compression : {Compression::Deflate, Compression::Stored}) {
+        std::vector<std::string> packages;
+        for (unsigned workers : {1u, 4u}) {
+            const std::string zip = root / ("p" + std::to_string(workers) + ".zip");
+            ASSERT_TRUE(ZipFiles(zip, &list, root / "theme", compression, {workers, {}})) << workers;
+            packages.push_back(ReadFile(Native(zip)));
+            const std::optional<ZipArchive::Reader> reader = ZipArchive::Reader::Open(packages.back());
+            ASSERT_TRUE(reader);
+            Tree read;
+            for (const ZipArchive::Entry& e : reader->entries())
+                read[e.name] = reader->read(e).value_or("<damaged>");
+            EXPECT_EQ(Differences(read, theme), std::vector<std::string>{}) << workers;
+            if (RunShell("command -v unzip >/dev/null 2>&1") == 0) {
+                EXPECT_EQ(RunShell("unzip -tq '" + zip + "' >/dev/null"), 0) << workers;
+            }
+        }
+        EXPECT_EQ(packages.front(), packages.back());
+        if (compression == Compression::Deflate) {
+            EXPECT_LT(packages.front().size(), large.size() / 2)
+                << "the text between the noise is compressed";
+        }
+    }
+}

@@ -42,10 +42,26 @@ bool HasTool(std::string_view name) {
 } // namespace
 
 TEST(ZipArchive, EntryNamesMustStayInsideTheTarget) {
+    // Windows holds 255 UTF-16 units in a segment and 32,767 in a path; a character beyond
+    // U+FFFF takes two.
+    const std::string smile = "\xF0\x9F\x98\x80";
+    std::string smiles127;
+    for (int i = 0; i < 127; ++i)
+        smiles127 += smile;
+    const std::string smiles128 = smiles127 + smile;
+    const std::string longest = DeepName("", 16383, "f"); // 32,767 characters
     const struct {
-        std::string_view name;
+        std::string name;
         bool safe;
     } cases[] = {
+        {std::string(255, 'n'), true},
+        {std::string(256, 'n'), false},
+        {"a/" + std::string(256, 'n') + "/b", false},
+        {smiles127 + "x", true},
+        {smiles128, false},
+        {longest, true},
+        {longest + "/", true},
+        {longest + "g", false},
         {"theme.json", true},
         {"img/a.png", true},
         {"img/", true},
@@ -206,6 +222,7 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole) {
         {"duplicate", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "a.txt"); })},
         {"duplicate by case", patched([](std::string& z) { ReplaceBytes(z, "b.txt", "A.TXT"); })},
         {"file where a folder is needed", renamed({{"q7", "1"}, {"XX/x", "2"}}, "q7", "XX")},
+        {"file after a folder it would be", renamed({{"XX/x", "2"}, {"q7", "1"}}, "q7", "xx")},
         {"deflate runs past its size", deflatedClaiming(5)},
         {"deflate ends short of its size", deflatedClaiming(18)},
         {"truncated data", good.substr(0, 40)},

@@ -135,6 +135,61 @@ inline void ReplaceBytes(std::string& bytes, std::string_view from, std::string_
         bytes.replace(at, from.size(), to);
 }
 
+// An archive of empty stored entries with exactly these names, written field by field, for names
+// the writer refuses to make.
+inline std::string RawArchive(const std::vector<std::string>& names) {
+    const auto put16 = [](std::string& out, std::uint32_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto put32 = [&](std::string& out, std::uint32_t v) {
+        put16(out, v & 0xFFFF);
+        put16(out, v >> 16);
+    };
+    std::string zip;
+    std::string directory;
+    for (const std::string& name : names) {
+        const auto offset = static_cast<std::uint32_t>(zip.size());
+        put32(zip, 0x04034b50);
+        for (std::uint32_t v : {20u, 0x0800u, 0u, 0u, 0u})
+            put16(zip, v); // version, UTF-8 flag, stored, time, date
+        for (int i = 0; i < 3; ++i)
+            put32(zip, 0); // CRC and sizes of no content
+        put16(zip, static_cast<std::uint32_t>(name.size()));
+        put16(zip, 0);
+        zip += name;
+        put32(directory, 0x02014b50);
+        for (std::uint32_t v : {20u, 20u, 0x0800u, 0u, 0u, 0u})
+            put16(directory, v);
+        for (int i = 0; i < 3; ++i)
+            put32(directory, 0);
+        for (std::uint32_t v : {static_cast<std::uint32_t>(name.size()), 0u, 0u, 0u, 0u})
+            put16(directory, v);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += name;
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(zip.size());
+    zip += directory;
+    put32(zip, 0x06054b50);
+    for (std::uint32_t v :
+         {0u, 0u, static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(names.size())})
+        put16(zip, v);
+    put32(zip, static_cast<std::uint32_t>(directory.size()));
+    put32(zip, directoryOffset);
+    put16(zip, 0);
+    return zip;
+}
+
+// A name of `depth` folders "a/" below top, ending in file.
+inline std::string DeepName(std::string_view top, std::size_t depth, std::string_view file) {
+    std::string name(top);
+    name.reserve(top.size() + 2 * depth + file.size());
+    for (std::size_t i = 0; i < depth; ++i)
+        name += "a/";
+    return name += file;
+}
+
 // Offset of the n-th central directory header.
 inline std::size_t CentralHeader(std::string_view bytes, int n = 0) {
     std::size_t at = bytes.find("PK\x01\x02");
