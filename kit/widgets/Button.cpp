@@ -1,6 +1,7 @@
 #include "kit/widgets/Button.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/ui/Pictures.h"
 #include "kit/widgets/Palette.h"
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/WidgetPaint.h"
@@ -47,6 +48,12 @@ void Button::setTextSettings(const TextSettings& settings) {
 void Button::setImage(SharedBitmap image) {
     m_image = std::move(image);
     repaint();
+}
+
+void Button::setPictureOrText(std::string_view pictureName, std::string_view text) {
+    SharedBitmap picture = Pictures::shared().find(pictureName);
+    setText(picture ? std::string_view() : text);
+    setImage(std::move(picture));
 }
 
 void Button::setDefault(bool isDefault) {

@@ -32,6 +32,9 @@ public:
     // Drawn left of the caption (centred alone without one), at its own size in dips.
     const SharedBitmap& image() const { return m_image; }
     void setImage(SharedBitmap image);
+    // A picture button: the program's picture of that name (Pictures::shared()) alone, centred; the
+    // text instead while the program has no such picture (a test that loaded none).
+    void setPictureOrText(std::string_view pictureName, std::string_view text);
 
     // The dialog roles: Enter on the form clicks the default button, Escape the cancel button.
     bool isDefault() const { return m_default; }
