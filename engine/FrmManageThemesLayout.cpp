@@ -107,6 +107,7 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
     bar.margins().setInsets({0, 0, 0, 0});
     buildToolBar(bar);
     auto& area = placed<kit::Layout>(page, "listArea", Align::Client, {0, 0});
+    area.margins().setInsets({0, 0, 0, 0}); // the list's own margins put it in line with the tool bar
     auto& list = placed<kit::ListBox>(area, "lbox", Align::Contents, {0, 0});
     lbox = &list;
     list.setItemWidth(kCardWidth);
@@ -180,6 +181,7 @@ void TFrmManageThemes::Impl::buildWorkShopPage(kit::TabItem& page) {
     buildWorkShopToolBar(bar);
     buildPageBar(page);
     auto& area = placed<kit::Layout>(page, "listAreaWS", Align::Client, {0, 0});
+    area.margins().setInsets({0, 0, 0, 0});
     auto& list = placed<kit::ListBox>(area, "lboxWS", Align::Contents, {0, 0});
     lboxWS = &list;
     list.setItemWidth(kCardWidth);
