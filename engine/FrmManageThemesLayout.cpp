@@ -25,6 +25,7 @@ namespace Lumivo {
 namespace {
 
 using kit::Align;
+namespace Glyph = ManagerStyles::Glyph;
 
 // The window's client area in dips: four columns of cards and the tool bar above them.
 constexpr int kFormWidth = 1080;
@@ -51,6 +52,14 @@ kit::SpeedButton& button(kit::Control& parent, std::string_view name, Align alig
     auto& b = placed<kit::SpeedButton>(parent, name, align, {width, kButtonSize});
     b.setText(text);
     b.setShowHint(true);
+    return b;
+}
+
+// The glyph of that name, or the letter while the program has no pictures (tests without them).
+kit::SpeedButton& pictureButton(kit::Control& parent, std::string_view name, Align align,
+                                std::string_view glyph, std::string_view letter) {
+    auto& b = button(parent, name, align, {});
+    b.setPictureOrText(glyph, letter);
     return b;
 }
 
@@ -98,6 +107,7 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
     bar.margins().setInsets({0, 0, 0, 0});
     buildToolBar(bar);
     auto& area = placed<kit::Layout>(page, "listArea", Align::Client, {0, 0});
+    area.margins().setInsets({0, 0, 0, 0}); // the list's own margins put it in line with the tool bar
     auto& list = placed<kit::ListBox>(area, "lbox", Align::Contents, {0, 0});
     lbox = &list;
     list.setItemWidth(kCardWidth);
@@ -146,18 +156,18 @@ void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
     search.onFocusLost = [this](kit::Control&) { searchFocusChanged(false); };
     btSearch = &button(bar, "btSearch", Align::Left, "Go");
     btSearch->onClick = [this](kit::Control&) { runSearch(); };
-    btClear = &button(bar, "btClear", Align::Left, "x");
+    btClear = &pictureButton(bar, "btClear", Align::Left, Glyph::kClose, "x");
     btClear->onClick = [this](kit::Control&) { clearSearch(); };
     btClear->setVisible(false);
     combSort = &placed<kit::ComboBox>(bar, "combSort", Align::Left, {140, kButtonSize});
     combSort->onChange = [this](kit::Control&) { sortChanged(); };
     lbFilter = &placed<kit::Label>(bar, "lbFilter", Align::Left, {120, kButtonSize});
     lbFilter->setColor(kit::MakeColor(70, 76, 86));
-    btNew = &button(bar, "btNew", Align::Right, "+");
+    btNew = &pictureButton(bar, "btNew", Align::Right, Glyph::kAdd, "+");
     btNew->onClick = [this](kit::Control&) { host.CreateWallpaper(); };
-    btSelMonitor = &button(bar, "btSelMonitor", Align::Right, "[ ]");
+    btSelMonitor = &pictureButton(bar, "btSelMonitor", Align::Right, Glyph::kMonitor, "[ ]");
     btSelMonitor->onClick = [this](kit::Control&) { mvMonitors->show(); };
-    btDown = &button(bar, "btDown", Align::Right, "v");
+    btDown = &pictureButton(bar, "btDown", Align::Right, Glyph::kDownload, "v");
     btDown->onClick = [this](kit::Control&) { host.DownloadMoreThemes(); };
     btDown->setVisible(false);
     // The tag filter: nothing fills its tag list, so it stays hidden and every entry passes.
@@ -171,6 +181,7 @@ void TFrmManageThemes::Impl::buildWorkShopPage(kit::TabItem& page) {
     buildWorkShopToolBar(bar);
     buildPageBar(page);
     auto& area = placed<kit::Layout>(page, "listAreaWS", Align::Client, {0, 0});
+    area.margins().setInsets({0, 0, 0, 0});
     auto& list = placed<kit::ListBox>(area, "lboxWS", Align::Contents, {0, 0});
     lboxWS = &list;
     list.setItemWidth(kCardWidth);
@@ -254,11 +265,11 @@ void TFrmManageThemes::Impl::buildOnlinePage(kit::TabItem& page) {
 }
 
 void TFrmManageThemes::Impl::buildOnlineToolBar(kit::Control& bar) {
-    btBack = &button(bar, "btBack", Align::Left, "<");
+    btBack = &pictureButton(bar, "btBack", Align::Left, Glyph::kBack, "<");
     btBack->onClick = [this](kit::Control&) { wb->goBack(); };
-    btForward = &button(bar, "btForward", Align::Left, ">");
+    btForward = &pictureButton(bar, "btForward", Align::Left, Glyph::kForward, ">");
     btForward->onClick = [this](kit::Control&) { wb->goForward(); };
-    btHome = &button(bar, "btHome", Align::Left, "H");
+    btHome = &pictureButton(bar, "btHome", Align::Left, Glyph::kHome, "H");
     btHome->onClick = [this](kit::Control&) { GoByTID(curTID); };
     auto& search = placed<kit::Edit>(bar, "edtSearchOnline", Align::Left, {200, kButtonSize});
     edtSearchOnline = &search;
@@ -277,7 +288,7 @@ void TFrmManageThemes::Impl::buildOnlineToolBar(kit::Control& bar) {
     };
     btSearchOnline = &button(bar, "btSearchOnline", Align::Left, "Go");
     btSearchOnline->onClick = [this](kit::Control&) { runSearchOnline(); };
-    btClearOnline = &button(bar, "btClearOnline", Align::Left, "x");
+    btClearOnline = &pictureButton(bar, "btClearOnline", Align::Left, Glyph::kClose, "x");
     btClearOnline->onClick = [this](kit::Control&) { clearSearchOnline(); };
     updateSearchButtonsOnline();
     aniOnline = &placed<kit::BusyIndicator>(bar, "aniOnline", Align::Left, {kButtonSize, kButtonSize}, animations);
@@ -289,7 +300,7 @@ void TFrmManageThemes::Impl::buildDrawer() {
     kit::Control& panel = mvMonitors->panel();
     auto& top = placed<kit::Layout>(panel, "drawerTop", Align::Top, {0, kRowHeight + 6});
     lbSelMonitor = &placed<kit::Label>(top, "lbSelMonitor", Align::Client, {0, kRowHeight});
-    btHideMvMonitor = &button(top, "btHideMvMonitor", Align::Right, "x");
+    btHideMvMonitor = &pictureButton(top, "btHideMvMonitor", Align::Right, Glyph::kClose, "x");
     btHideMvMonitor->onClick = [this](kit::Control&) { mvMonitors->hide(); };
     auto& bottom = placed<kit::Layout>(panel, "drawerBottom", Align::Bottom, {0, kRowHeight + 10});
     lbLayout = &placed<kit::Label>(bottom, "lbLayout", Align::Left, {80, kRowHeight});

@@ -26,6 +26,10 @@ constexpr float kPageButtonWidth = 30;
 constexpr float kPageButtonGap = 3;
 constexpr float kCurrentPageFontSize = 14;
 const kit::AlphaColor kOtherPageColour = kit::MakeColor(0xC0, 0xC0, 0xC0);
+// The page buttons' face: dark, so that the silver of the other pages reads (about 6:1), and the
+// current page in white.
+const kit::AlphaColor kPageFace = kit::MakeColor(60, 64, 72);
+const kit::AlphaColor kCurrentPageColour = kit::MakeColor(255, 255, 255);
 
 void showLoading(kit::BusyIndicator& indicator, bool shown) {
     indicator.setVisible(shown);
@@ -239,10 +243,12 @@ void TFrmManageThemes::Impl::UpdateWorkshopPageButtons(const WorkshopPages::Pagi
         b.setAlign(kit::Align::Left);
         b.setSize({kPageButtonWidth, layPageButtons->height()});
         b.margins().setInsets({0, 0, kPageButtonGap, 0});
+        b.setFaceColor(kPageFace);
         kit::TextSettings s = b.textSettings();
         if (page == currentPageIndex) {
             s.font.size = kCurrentPageFontSize;
             s.font.style.insert(kit::FontStyle::Bold);
+            s.fontColor = kCurrentPageColour;
         } else {
             s.fontColor = kOtherPageColour;
         }

@@ -101,7 +101,8 @@ void TFrmPreferences::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
     auto& bar = placed<kit::Layout>(form.root(), "barButtons", Align::Bottom, {0, kBarHeight});
-    bar.padding().setInsets({8, 8, 8, 8});
+    // On the right, the edge of the controls above: the tabs' margin and their own.
+    bar.padding().setInsets({8, 8, 16, 8});
     const auto button = [&bar](std::string_view name) -> kit::Button& {
         auto& b = placed<kit::Button>(bar, name, Align::Right, {kButtonWidth, 0});
         b.margins().setInsets({8, 0, 0, 0});

@@ -86,6 +86,8 @@ void TFrmSubmitWS::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
     auto& bar = placed<kit::Layout>(form.root(), "barButtons", Align::Bottom, {0, kBarHeight});
+    // The buttons' own margins alone keep them in line with the columns above, as the preview's do.
+    bar.margins().setInsets({0, 4, 0, 4});
     btCancel = &placed<kit::Button>(bar, "btCancel", Align::Right, kButtonSize);
     btCancel->onClick = [this](kit::Control&) { form.close(); };
     btOK = &placed<kit::Button>(bar, "btOK", Align::Right, kButtonSize);

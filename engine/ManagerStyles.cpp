@@ -163,10 +163,11 @@ std::unique_ptr<kit::Control> themeCard() {
     return root;
 }
 
-kit::SpeedButton& cardButton(kit::Control& row, std::string_view name, std::string_view glyph) {
+kit::SpeedButton& cardButton(kit::Control& row, std::string_view name, std::string_view glyph,
+                             std::string_view letter) {
     auto& button = row.add(std::make_unique<kit::SpeedButton>());
     button.setName(name);
-    button.setText(glyph);
+    button.setPictureOrText(glyph, letter);
     button.setAlign(Align::Right);
     button.setWidth(kButtonSize);
     button.setShowHint(true);
@@ -194,17 +195,17 @@ std::unique_ptr<kit::Control> workshopCard() {
     auto& strip = plainRect(back, kRectBg, Align::Bottom, kStrip);
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 2, 2, 2});
-    cardButton(strip, kDownload, "v");
+    cardButton(strip, kDownload, Glyph::kDownload, "v");
     auto& check = part<CheckMark>(strip, kSubscribed, Align::Right);
     check.setWidth(kButtonSize);
     check.setVisible(false);
     textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
     auto& row = part<kit::Layout>(back, "buttonRow", Align::Top);
     row.setHeight(kButtonSize);
-    cardButton(row, kComment, "C");
-    cardButton(row, kPreview, "P");
-    cardButton(row, kLink, "L");
-    cardButton(row, kLike, "+");
+    cardButton(row, kComment, Glyph::kComment, "C");
+    cardButton(row, kPreview, Glyph::kPreview, "P");
+    cardButton(row, kLink, Glyph::kLink, "L");
+    cardButton(row, kLike, Glyph::kLike, "+");
     auto& play = part<PlayMark>(back, kPlay, Align::Center);
     play.setSize({kPlaySize, kPlaySize});
     play.setVisible(false); // Workshop items are not played from here
@@ -221,7 +222,7 @@ std::unique_ptr<kit::Control> monitorCard() {
     strip.setVisible(false); // shown under a wallpaper's title
     auto& clear = strip.add(std::make_unique<kit::SpeedButton>());
     clear.setName(kClear);
-    clear.setText("x");
+    clear.setPictureOrText(Glyph::kClose, "x");
     clear.setHint("Remove Wallpaper");
     clear.setShowHint(true);
     clear.setAlign(Align::Right);
@@ -269,7 +270,7 @@ std::unique_ptr<kit::Control> downloadRow() {
     mark.stroke().setKind(static_cast<int>(kit::BrushKind::None));
     auto& close = back.add(std::make_unique<kit::SpeedButton>());
     close.setName(kClose);
-    close.setText("x");
+    close.setPictureOrText(Glyph::kClose, "x");
     close.setAlign(Align::Right);
     close.setWidth(kButtonSize);
     close.setCursor(kit::Cursor::HandPoint);

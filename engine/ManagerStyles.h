@@ -50,6 +50,22 @@ inline constexpr std::string_view kBusy = "ani";         // shown while the row 
 // Download row parts (beside text, percent and txtDetail).
 inline constexpr std::string_view kClose = "btClose"; // cancels or dismisses
 
+// The program's pictures the manager's buttons show (kit::Pictures), made from the icon theme at
+// build time under these names.
+namespace Glyph {
+inline constexpr std::string_view kAdd = "add";
+inline constexpr std::string_view kBack = "back";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kComment = "comment";
+inline constexpr std::string_view kDownload = "download";
+inline constexpr std::string_view kForward = "forward";
+inline constexpr std::string_view kHome = "home";
+inline constexpr std::string_view kLike = "like";
+inline constexpr std::string_view kLink = "link";
+inline constexpr std::string_view kMonitor = "monitor";
+inline constexpr std::string_view kPreview = "preview";
+} // namespace Glyph
+
 // The styles, registered once; the registry lives as long as the program.
 const kit::StyleRegistry& Registry();
 

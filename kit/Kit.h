@@ -58,6 +58,13 @@
 // parts behind its own children. Parts are found with findStyleResource(name) and set by path
 // with setStyleData("part.property", value); setStyleEvent routes a part's clicks to a handler.
 //
+// PICTURES. The program's own pictures (its buttons' glyphs) sit in kit::Pictures::shared() by
+// name; on Windows main() fills it from the program's resources of type PICTURE
+// (kit::win32::addResourcePictures). A picture button takes one with
+// button.setPictureOrText("close", "x"): the picture alone, centred, or the text where the program
+// has none (a test that loaded no resources). Button::setImage and SpeedButton's image list take
+// any other bitmap.
+//
 // TIME. Timers, the dispatcher and the animation driver take a Clock and a TimerService; tests
 // pass the manual ones and move time with advance(ms).
 //
@@ -99,6 +106,7 @@
 #include "kit/ui/InputRouter.h"
 #include "kit/ui/Menu.h"
 #include "kit/ui/NativeHost.h"
+#include "kit/ui/Pictures.h"
 #include "kit/ui/StyleRegistry.h"
 #include "kit/ui/StyledControl.h"
 #include "kit/ui/TextEntry.h"

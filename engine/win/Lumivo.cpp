@@ -13,6 +13,7 @@
 #include "kit/win32/MainLoop.h"
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"
+#include "kit/win32/ResourcePictures.h"
 #include "kit/win32/SystemDialogs.h"
 #include "kit/win32/SystemTimerService.h"
 #include "win/GdiplusSession.h"
@@ -49,6 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     kit::win32::SystemDialogs dialogs;
     const kit::win32::GdiplusCodec codec;
     uKdSimpleImage::SetProgramImageCodec(&codec);
+    kit::win32::addResourcePictures(kit::Pictures::shared(), codec); // the buttons' glyphs
 
     const auto form = Lumivo::TfrmLMVMain::create(instance, arguments, {services, *timers, dialogs});
     if (!form)

@@ -1,6 +1,7 @@
 #include "kit/widgets/Button.h"
 
 #include "kit/gfx/Canvas.h"
+#include "kit/ui/Pictures.h"
 #include "kit/widgets/Palette.h"
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/WidgetPaint.h"
@@ -10,6 +11,15 @@ namespace kit {
 namespace {
 
 constexpr float kImageGap = 4;
+
+// The colour a fraction of the way to another, alpha kept.
+AlphaColor towards(AlphaColor from, AlphaColor to, float fraction) {
+    const auto mix = [fraction](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - a) * fraction + 0.5f);
+    };
+    return MakeColor(mix(RedOf(from), RedOf(to)), mix(GreenOf(from), GreenOf(to)), mix(BlueOf(from), BlueOf(to)),
+                     AlphaOf(from));
+}
 
 } // namespace
 
@@ -46,6 +56,17 @@ void Button::setTextSettings(const TextSettings& settings) {
 
 void Button::setImage(SharedBitmap image) {
     m_image = std::move(image);
+    repaint();
+}
+
+void Button::setPictureOrText(std::string_view pictureName, std::string_view text) {
+    SharedBitmap picture = Pictures::shared().find(pictureName);
+    setText(picture ? std::string_view() : text);
+    setImage(std::move(picture));
+}
+
+void Button::setFaceColor(std::optional<AlphaColor> face) {
+    m_face = face;
     repaint();
 }
 
@@ -104,9 +125,13 @@ void Button::keyDown(KeyEvent& e) {
 void Button::paint(Canvas& canvas) {
     const float opacity = paintOpacity();
     const RoundRect face(localRect(), 2, 2);
-    const AlphaColor fill = looksPressed()  ? palette::kButtonPressed
-                            : isMouseOver() ? palette::kButtonHover
-                                            : palette::kButtonFace;
+    AlphaColor fill = looksPressed()  ? palette::kButtonPressed
+                      : isMouseOver() ? palette::kButtonHover
+                                      : palette::kButtonFace;
+    if (m_face)
+        fill = looksPressed()  ? towards(*m_face, MakeColor(0, 0, 0), 0.2f)
+               : isMouseOver() ? towards(*m_face, MakeColor(255, 255, 255), 0.15f)
+                               : *m_face;
     canvas.fillRect(face, solidBrush(fill), opacity);
     const bool accented = m_default || isFocused();
     canvas.drawRect(face, solidStroke(accented ? palette::kDefaultFrame : palette::kButtonFrame), opacity);

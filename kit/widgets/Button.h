@@ -7,6 +7,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/Form.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ public:
     // Drawn left of the caption (centred alone without one), at its own size in dips.
     const SharedBitmap& image() const { return m_image; }
     void setImage(SharedBitmap image);
+    // A picture button: the program's picture of that name (Pictures::shared()) alone, centred; the
+    // text instead while the program has no such picture (a test that loaded none).
+    void setPictureOrText(std::string_view pictureName, std::string_view text);
+    // A face of the button's own in place of the palette's, for a text colour that does not read
+    // on the light face; hovered and pressed, it is drawn lighter and darker.
+    void setFaceColor(std::optional<AlphaColor> face);
 
     // The dialog roles: Enter on the form clicks the default button, Escape the cancel button.
     bool isDefault() const { return m_default; }
@@ -62,6 +69,7 @@ private:
     std::string m_text;
     TextSettings m_textSettings;
     SharedBitmap m_image;
+    std::optional<AlphaColor> m_face;
     bool m_default = false;
     bool m_cancel = false;
     ModalResult m_modalResult = ModalResult::None;

@@ -160,9 +160,15 @@ void ListBox::layoutItems() {
     }
 }
 
-// Places the visible items top down (in rows when they have a width); returns their height.
+// Places the visible items top down (in rows when they have a width); returns their height. Once
+// they overflow, the rows keep clear of the scroll mark, which would otherwise cover their right-hand
+// parts.
 float ListBox::placeInRows() {
-    const float listWidth = width();
+    const float extent = placeInRowsWithin(width());
+    return extent > height() ? placeInRowsWithin(width() - kScrollMarkWidth - 1) : extent;
+}
+
+float ListBox::placeInRowsWithin(float listWidth) {
     const bool flowing = m_itemWidth > 0;
     float x = 0;
     float y = 0;

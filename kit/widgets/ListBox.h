@@ -98,6 +98,7 @@ private:
 
     void layoutItems();
     float placeInRows();
+    float placeInRowsWithin(float listWidth);
     float placeInOneRow();
     float viewExtent() const { return m_horizontal ? width() : height(); }
     void clampScroll();

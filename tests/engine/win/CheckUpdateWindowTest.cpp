@@ -63,7 +63,7 @@ TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesT
 }
 
 TEST_F(CheckUpdateWindowTest, TheServersOwnOfferIsNoNewVersionForThisProgram) {
-    // This test program has no version resource: it reads as 1.0.0.0, never updated.
+    // This test program carries the engine's version resource: the version the server offers.
     updates.check(false, site);
     ASSERT_TRUE(WaitChecked());
     EXPECT_EQ(updates.window()->page(), Page::NoNewVersion);

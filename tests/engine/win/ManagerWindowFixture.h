@@ -16,6 +16,7 @@
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"
+#include "kit/win32/ResourcePictures.h"
 #include "kit/win32/SystemDialogs.h"
 #include "kit/win32/SystemTimerService.h"
 
@@ -30,6 +31,9 @@
 
 class ManagerWindowTest : public ::testing::Test {
 protected:
+    // The buttons' glyphs, linked into the test program as into the engine.
+    ManagerWindowTest() { kit::win32::addResourcePictures(kit::Pictures::shared(), codec); }
+
     Lumivo::ManagerHostWin::Engine engine() {
         return {player, [](std::function<void()> command) { command(); }, [] {}, [] {}, upload, stoppedDownloads};
     }

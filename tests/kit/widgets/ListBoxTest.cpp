@@ -114,6 +114,14 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectOneItemAndKeepItInView) {
     EXPECT_EQ(changes.size(), 5u);
 }
 
+TEST_F(ListBoxTest, RowsKeepClearOfTheScrollMarkOnceTheyOverflow) {
+    fill(5); // just the view
+    EXPECT_EQ(list.item(0)->width(), 200);
+    list.addItem("item5");
+    for (int i : {0, 5})
+        EXPECT_EQ(list.item(i)->width(), 195) << "clear of the mark at the right edge, 4 wide and 1 in";
+}
+
 TEST_F(ListBoxTest, ControlAndShiftPressesBuildAMultipleSelection) {
     list.setHeight(200); // all eight in view
     fill(8);
