@@ -40,12 +40,13 @@ std::string TagText(std::string_view tag) {
 }
 
 // A theme folder (with its trailing delimiter) read from its theme.json; nothing when the folder
-// or the file is missing. A file that does not load gives the defaults.
+// or the file is missing. A file that does not load, or is larger than a descriptor can be,
+// gives the defaults.
 std::optional<TItemInfo> ReadThemeFolder(const std::string& folder) {
     const std::string themeFile = folder + std::string(ThemeProject::kThemeFile);
     if (!FileIO::FileExists(themeFile))
         return std::nullopt;
-    const KJson::Document document = KJson::Document::load(themeFile);
+    const KJson::Document document = KJson::Document::load(themeFile, ThemeProject::kMaxDescriptorBytes);
     const KJson::Json none;
     const KJson::Json* found = KJson::FindMember(document.tree(), ThemeProject::kInformation);
     const KJson::Json& info = found ? *found : none;

@@ -4,6 +4,7 @@
 // Everything below needs the declarations of windows.h.
 #include "FrmVarnet.h"
 #include "HostArgs.h"
+#include "ProgramClasses.h"
 #include "win/GdiplusSession.h"
 #include "win/Program.h"
 
@@ -14,6 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const auto args = Varnet::ParseHostArgs(Win::Program::Arguments());
     if (!args)
         return 0;
+    ProgramClasses::RegisterSharedControls();
     const Win::GdiplusSession gdiplus;
     const auto form = Varnet::TFrmVarnet::create(instance, *args);
     if (!form)

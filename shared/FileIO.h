@@ -17,6 +17,10 @@ bool PathExists(std::string_view path);       // either
 // The whole file; nothing when it is missing or cannot be read.
 std::optional<std::string> ReadBytes(std::string_view path);
 
+// The file's size in bytes, read from the file system without opening it; nothing for a missing
+// file or a folder.
+std::optional<std::uint64_t> FileSize(std::string_view path);
+
 // Replaces the file's content through a temporary file renamed over it, so a failed
 // write never leaves a half-written file. Creates the folder tree first.
 bool WriteBytesAtomic(std::string_view path, std::string_view bytes);

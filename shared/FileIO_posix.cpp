@@ -30,6 +30,16 @@ bool PathExists(std::string_view path) {
     return !path.empty() && fs::exists(Native(path), ec);
 }
 
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+    if (!FileExists(path))
+        return std::nullopt;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(Native(path), ec);
+    if (ec)
+        return std::nullopt;
+    return size;
+}
+
 std::optional<std::string> ReadBytes(std::string_view path) {
     if (!FileExists(path))
         return std::nullopt;

@@ -32,6 +32,14 @@ bool DirectoryExists(std::string_view path) {
 
 bool PathExists(std::string_view path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Win::toWide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+}
+
 std::optional<std::string> ReadBytes(std::string_view path) {
     if (!FileExists(path))
         return std::nullopt;

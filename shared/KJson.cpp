@@ -276,11 +276,17 @@ ParseResult Parse(std::string_view text) {
     return {Json::parse(first, last, nullptr, false), {}};
 }
 
-Document Document::load(std::string_view path) {
+Document Document::load(std::string_view path, std::uint64_t maxBytes) {
     Document document;
     document.m_path = path;
     if (!FileIO::PathExists(path))
         return document;
+    if (const auto size = FileIO::FileSize(path); size && *size > maxBytes) {
+        document.m_status = LoadStatus::Unreadable;
+        document.m_error = document.m_path + " has " + std::to_string(*size) + " bytes, more than the " +
+                           std::to_string(maxBytes) + " read";
+        return document;
+    }
     const auto bytes = FileIO::ReadBytes(path);
     if (!bytes) {
         document.m_status = LoadStatus::Unreadable;

@@ -19,6 +19,8 @@
 
 #include "KDic.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -96,8 +98,10 @@ enum class LoadStatus { Loaded, Missing, Unreadable, Invalid };
 class Document {
 public:
     // Decodes by the byte-order mark (UTF-8 with or without it, UTF-16 LE/BE). A missing
-    // file gives an empty object that may be saved.
-    static Document load(std::string_view path);
+    // file gives an empty object that may be saved; a file larger than maxBytes is not read and
+    // counts as unreadable.
+    static Document load(std::string_view path,
+                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
     LoadStatus status() const { return m_status; }
     bool loaded() const { return m_status == LoadStatus::Loaded; }

@@ -9,6 +9,7 @@
 #include "KJson.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline constexpr std::string_view kPreviewThumbFile = "preview_thumb.jpg";
 inline constexpr std::string_view kResFolder = "Res";
 inline constexpr std::string_view kItemFile = "item.json"; // an asset folder's description
 inline constexpr int kPreviewThumbWidth = 300;
+// The most of a descriptor (theme.json, or a foreign one it is made from) the theme list reads:
+// its texts and settings take kilobytes, so a larger file counts as broken and is not read.
+inline constexpr std::uint64_t kMaxDescriptorBytes = 1 << 20;
 
 inline constexpr std::string_view kInformation = "information";
 inline constexpr std::string_view kBackground = "background";

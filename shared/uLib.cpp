@@ -4,6 +4,7 @@
 #include "KJson.h"
 #include "KPath.h"
 #include "TextCase.h"
+#include "ThemeProject.h"
 #include "kStrings.h"
 
 #include <filesystem>
@@ -50,7 +51,7 @@ std::string WriteThemeJson(std::string_view descriptor, KJson::Json info) {
 }
 
 std::optional<KJson::Json> LoadDescriptor(std::string_view file) {
-    KJson::Document document = KJson::Document::load(file);
+    KJson::Document document = KJson::Document::load(file, ThemeProject::kMaxDescriptorBytes);
     if (!document.loaded() || !document.tree().is_object())
         return std::nullopt;
     return std::move(document.tree());
@@ -84,7 +85,7 @@ void TransThemeJsonFile(std::string_view themeFolder) {
         // folders have no descriptor: they are not read here, as the theme manager's scan of
         // every theme folder would read each theme.json twice.
         const bool hasDescriptor = FileIO::FileExists(projectJson) || FileIO::FileExists(themeUpup);
-        if (hasDescriptor && KJson::Document::load(themeJson).loaded()) {
+        if (hasDescriptor && KJson::Document::load(themeJson, ThemeProject::kMaxDescriptorBytes).loaded()) {
             DeleteFileQuietly(projectJson);
             DeleteFileQuietly(themeUpup);
         }

@@ -31,11 +31,13 @@ WindowId BgCoreHandle(const uCfg::TMonitorThemeData& record);
 bool eq(std::string_view a, std::string_view b);
 
 // Turns a foreign descriptor of the theme folder into theme.json, or drops the descriptors a
-// folder with a valid theme.json no longer needs.
+// folder with a valid theme.json no longer needs. No descriptor larger than
+// ThemeProject::kMaxDescriptorBytes is read.
 void TransThemeJsonFile(std::string_view themeFolder);
 // Both write theme.json beside the descriptor, then delete the descriptor; they return the
-// theme's name, empty when the descriptor did not load or theme.json could not be written (the
-// descriptor is kept then).
+// theme's name, empty when the descriptor did not load (or is larger than
+// ThemeProject::kMaxDescriptorBytes) or theme.json could not be written (the descriptor is kept
+// then).
 std::string TransProjectJson(std::string_view file);
 std::string TransUPOJson(std::string_view file);
 

@@ -4,6 +4,7 @@
 // Everything below needs the declarations of windows.h.
 #include "FrmLMVMain.h"
 #include "KPath.h"
+#include "ProgramClasses.h"
 #include "uCfg.h"
 #include "uKdSimpleImage.h"
 #include "kit/win32/DropTarget.h"
@@ -34,6 +35,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     KPath::InitSysPath();
     uCfg::InitAppVar(uCfg::Program::Engine);
+    ProgramClasses::RegisterSharedControls();
     Win::KMonitor::SetCurMonitor(0);
 
     // The kit made real, each object outliving what uses it (kit/Kit.h).

@@ -24,7 +24,8 @@ kit::Bitmap ThumbnailOf(const std::vector<ThemeItems::ThumbnailFiles>& candidate
             KGraphic::SaveScaleInPicByWidth(files.picture, files.thumbnail, ThemeProject::kPreviewThumbWidth);
         if (!FileIO::FileExists(files.thumbnail))
             continue;
-        kit::DecodedImage decoded = codec.decodeFile(files.thumbnail);
+        kit::DecodedImage decoded =
+            codec.decodeFileToWidth(files.thumbnail, ThemeProject::kPreviewThumbWidth);
         if (decoded.bitmap)
             return std::move(*decoded.bitmap);
     }

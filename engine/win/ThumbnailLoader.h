@@ -1,6 +1,6 @@
 // The theme manager's thumbnails: made once from an item's picture and stored beside it, then
-// decoded, on a few worker threads of their own; each result is handed to the main thread, in the
-// order the requests came.
+// decoded at the thumbnail's width, on a few worker threads of their own; each result is handed
+// to the main thread, in the order the requests came. A picture too big to decode gives none.
 #pragma once
 
 #include "ThemeItems.h"

@@ -13,6 +13,15 @@ namespace kit {
 
 enum class ImageFormat { Png, Jpeg };
 
+// The most pixels any decode takes on: an 8K screen's frame (7680 x 4320), the largest a
+// wallpaper is shown at, some 130 MB decoded. A picture whose header declares more is refused
+// before a pixel is decoded, as a broken one is; a file of a few kilobytes can declare gigabytes.
+inline constexpr std::int64_t kMaxDecodePixels = 7680LL * 4320;
+
+// Why these bytes must not be decoded (no size readable from the header, or more pixels than
+// kMaxDecodePixels); nothing when they may be. Every decode path asks this first.
+std::optional<std::string> RefusedPicture(std::span<const std::uint8_t> bytes);
+
 struct DecodedImage {
     std::optional<Bitmap> bitmap; // nothing when the bytes are no readable picture
     std::string error;            // why, for the log
@@ -26,8 +35,9 @@ struct EncodedImage {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    // Any format the platform reads (PNG, JPEG, BMP, the first frame of a GIF); straight alpha in
-    // files becomes premultiplied in the bitmap.
+    // Any format the platform reads whose size the header tells (PNG, JPEG, BMP, TIFF, the first
+    // frame of a GIF) within kMaxDecodePixels; straight alpha in files becomes premultiplied in
+    // the bitmap.
     virtual DecodedImage decode(std::span<const std::uint8_t> bytes) const = 0;
     // quality 0..100 applies to JPEG only; PNG keeps the alpha channel.
     virtual EncodedImage encode(const Bitmap& bitmap, ImageFormat format, int quality) const = 0;

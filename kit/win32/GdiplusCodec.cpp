@@ -36,6 +36,8 @@ std::optional<std::string> encodeJpeg(Gdiplus::Bitmap& picture, int quality) {
 DecodedImage GdiplusCodec::decode(std::span<const std::uint8_t> bytes) const {
     if (bytes.empty())
         return {std::nullopt, "no bytes to decode"};
+    if (std::optional<std::string> refused = RefusedPicture(bytes))
+        return {std::nullopt, std::move(*refused)};
     const KGraphic::BitmapPtr picture =
         KGraphic::BitmapFromBytes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!picture)
@@ -53,6 +55,16 @@ DecodedImage GdiplusCodec::decodeFile(const std::string& path) const {
     DecodedImage image = decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
     if (!image.bitmap)
         image.error = path + ": " + image.error;
+    return image;
+}
+
+DecodedImage GdiplusCodec::decodeFileToWidth(const std::string& path, int width) const {
+    DecodedImage image = decodeFile(path);
+    if (image.bitmap && image.bitmap->width() > width && width > 0) {
+        const auto height = static_cast<int>(
+            std::max<std::int64_t>(1, std::int64_t{image.bitmap->height()} * width / image.bitmap->width()));
+        image.bitmap = ScaledHighQuality(*image.bitmap, width, height);
+    }
     return image;
 }
 

@@ -22,6 +22,9 @@ public:
     DecodedImage decode(std::span<const std::uint8_t> bytes) const override;
     // The file is read whole first, so it stays free to be replaced while the picture is shown.
     DecodedImage decodeFile(const std::string& path) const;
+    // The same, shrunk to width pixels wide with its aspect kept when it is wider, for pictures
+    // kept at a small size (thumbnails): the full size lives only while it is shrunk.
+    DecodedImage decodeFileToWidth(const std::string& path, int width) const;
     // PNG keeps the alpha channel, straight as the format stores it; JPEG drops it.
     EncodedImage encode(const Bitmap& bitmap, ImageFormat format, int quality) const override;
 

@@ -2,6 +2,7 @@
 
 #include "FileIO.h"
 #include "TextCase.h"
+#include "kit/gfx/ImageCodec.h"
 #include "win/DibSurface.h"
 #include "win/WideText.h"
 
@@ -176,6 +177,9 @@ Gdiplus::DashStyle DashOf(kit::StrokeDash dash) {
 } // namespace
 
 BitmapPtr BitmapFromBytes(std::string_view bytes) {
+    // GDI+ under Wine decodes every pixel as it opens the stream, so the size is checked first.
+    if (kit::RefusedPicture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+        return nullptr;
     ComPtr<IStream> stream(
         SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
     if (!stream)

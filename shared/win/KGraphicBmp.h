@@ -22,7 +22,8 @@ namespace KGraphic {
 
 using BitmapPtr = std::unique_ptr<Gdiplus::Bitmap>;
 
-// A picture decoded from bytes in memory (any format GDI+ reads); null when it is none.
+// A picture decoded from bytes in memory (a format GDI+ reads, within kit::kMaxDecodePixels); null
+// when it is none or too big.
 BitmapPtr BitmapFromBytes(std::string_view bytes);
 // A transparent 32-bit bitmap; null for an empty size.
 BitmapPtr NewBitmap(PixelSize size);

@@ -2,8 +2,10 @@
 
 #include "../shared/TempFolder.h"
 #include "FileIO.h"
+#include "ThemeProject.h"
 #include "uCfg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -116,6 +118,36 @@ TEST_F(ThemeItemsScanTest, ThemeFoldersReadWithTheirDefaults) {
     EXPECT_TRUE(FileIO::FileExists(temp / "Themes/Project/theme.json"));
     EXPECT_FALSE(FileIO::FileExists(temp / "Themes/Project/project.json"));
     EXPECT_TRUE(FileIO::FileExists(temp / "Themes/BadProject/project.json"));
+}
+
+// A descriptor of exactly size bytes: blanks pad it after its opening brace.
+std::string PaddedDescriptor(const std::string& members, std::uint64_t size) {
+    std::string text = std::string("{") + members + "}";
+    text.insert(1, std::string(static_cast<std::size_t>(size) - text.size(), ' '));
+    return text;
+}
+
+// A file larger than a descriptor can be is not read, however valid: its folder lists as a broken
+// one does, and the foreign descriptors beside it are kept.
+TEST_F(ThemeItemsScanTest, ADescriptorLargerThanOneCanBeCountsAsBroken) {
+    const std::uint64_t limit = ThemeProject::kMaxDescriptorBytes;
+    const std::string atLimit = Folder("Themes/AtLimit", {});
+    const std::string beyond = Folder("Themes/Beyond", {{"project.json", R"({"title": "From Project"})"}});
+    const std::string bigProject = Folder("Themes/BigProject", {});
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(atLimit + "theme.json",
+                                         PaddedDescriptor(R"("information": {"name": "Read"})", limit)));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        beyond + "theme.json", PaddedDescriptor(R"("information": {"name": "Not Read"})", limit + 1)));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(bigProject + "project.json",
+                                         PaddedDescriptor(R"("title": "Not Read Either")", limit + 1)));
+
+    const auto items = ThemeItems::ScanThemes(Inputs());
+    std::vector<std::string> names = Names(items);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Beyond", "Read"}));
+    EXPECT_TRUE(FileIO::FileExists(beyond + "project.json"));
+    EXPECT_TRUE(FileIO::FileExists(bigProject + "project.json"));
+    EXPECT_FALSE(FileIO::FileExists(bigProject + "theme.json"));
 }
 
 TEST_F(ThemeItemsScanTest, DatesComeFromThemeJsonAndOrderTheResult) {

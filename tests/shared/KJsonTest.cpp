@@ -288,6 +288,17 @@ TEST(KJson, ABrokenFileIsReportedAndNeverSavedOver) {
     EXPECT_EQ(unreadable.status(), KJson::LoadStatus::Unreadable);
     EXPECT_FALSE(unreadable.save());
     EXPECT_TRUE(FileIO::DirectoryExists(folder));
+
+    // Nor is a valid file larger than the caller reads.
+    const std::string large = temp / "large.json";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(large, R"({"name": "Sea"})"));
+    EXPECT_TRUE(KJson::Document::load(large, 15).loaded());
+    KJson::Document tooLarge = KJson::Document::load(large, 14);
+    EXPECT_EQ(tooLarge.status(), KJson::LoadStatus::Unreadable);
+    EXPECT_NE(tooLarge.error().find("15 bytes"), std::string::npos) << tooLarge.error();
+    EXPECT_EQ(tooLarge.tree(), Json::object());
+    EXPECT_FALSE(tooLarge.save());
+    EXPECT_EQ(FileIO::ReadBytes(large), R"({"name": "Sea"})");
 }
 
 TEST(KJson, NoOverlapJsonNameTakesTheFirstFreeNumber) {

@@ -1,5 +1,6 @@
 #include "ThumbnailLoader.h"
 
+#include "../../shared/FlatPng.h"
 #include "../../shared/TempFolder.h"
 #include "FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
@@ -130,6 +131,32 @@ TEST_F(ThumbnailLoaderTest, WithoutPicturesTheAnswerIsAnEmptyBitmapInTurn) {
     EXPECT_TRUE(m_dispatcher->yieldUntil([&] { return answers.size() == 3; }, 10000));
     EXPECT_EQ(answers, (std::vector<std::pair<std::string, int>>{{"Bare", 0}, {"Sea", 300}, {"Bare", 0}}));
     EXPECT_FALSE(FileIO::FileExists(bare.folderPath + "preview_thumb.jpg"));
+}
+
+// A picture too big to decode shows as a broken one: no thumbnail, and none is stored.
+TEST_F(ThumbnailLoaderTest, ThumbnailsComeAtTheirWidthAndPicturesBeyondTheBudgetGiveNone) {
+    ThumbnailLoader loader(*m_dispatcher, m_cache);
+    const std::string huge = FlatPng::White(20000, 20000);
+    const TItemInfo hugeThumb = Theme("HugeThumb");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(hugeThumb.folderPath + "preview_thumb.jpg", huge));
+    const TItemInfo hugePicture = Theme("HugePicture");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(hugePicture.folderPath + "preview.jpg", huge));
+    const TItemInfo wideThumb = Theme("WideThumb");
+    WritePicture(wideThumb.folderPath + "preview_thumb.jpg", 1800, 1200);
+
+    const struct {
+        const TItemInfo& item;
+        int width;
+        int height;
+    } cases[] = {{hugeThumb, 0, 0}, {hugePicture, 0, 0}, {wideThumb, 300, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.name);
+        const Result result = LoadAndWait(loader, c.item);
+        ASSERT_TRUE(result.bitmap);
+        EXPECT_EQ(result.bitmap->width(), c.width);
+        EXPECT_EQ(result.bitmap->height(), c.height);
+    }
+    EXPECT_FALSE(FileIO::FileExists(hugePicture.folderPath + "preview_thumb.jpg"));
 }
 
 // A list rebuilt while its first thumbnails are made asks for them again.

@@ -6,6 +6,8 @@
 // clang-format on
 #include "kit/win32/GdiplusCodec.h"
 
+#include "FileIO.h"
+#include "FlatPng.h"
 #include "TempFolder.h"
 #include "kit/win32/GdiplusBitmaps.h"
 #include "win/GdiplusSession.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <psapi.h>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,19 @@ std::string TwoFrameGif() {
         0x2C, 0,    0,   0,   0,   1,    0, 1, 0, 0, 2,    2, 0x4C, 0x01, 0, // index 1
         0x3B};
     return {reinterpret_cast<const char*>(bytes), sizeof bytes};
+}
+
+// The most memory the process has held so far: its peak working set or peak commit, whichever
+// is larger.
+std::uint64_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return std::max<std::uint64_t>(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(path, bytes));
 }
 
 } // namespace
@@ -224,4 +240,58 @@ TEST_F(GdiplusCodecTest, HighQualityScalingKeepsEdgesAndAveragesDetail) {
                                    }()),
               1);
     EXPECT_TRUE(kit::win32::ScaledHighQuality(checker, 0, 5).isEmpty());
+}
+
+// Decoded, 20000 x 20000 pixels would take 1.6 GB; its file takes a few kilobytes.
+TEST_F(GdiplusCodecTest, APictureBeyondTheBudgetIsRefusedBeforeItsPixelsAreDecoded) {
+    const TempFolder folder;
+    const std::string huge = FlatPng::White(20000, 20000);
+    ASSERT_LT(huge.size(), 1u << 20);
+    const std::string path = folder / "preview_thumb.jpg";
+    WriteFile(path, huge);
+
+    const std::uint64_t before = PeakMemory();
+    const kit::DecodedImage results[] = {decode(huge), m_codec.decodeFile(path),
+                                         m_codec.decodeFileToWidth(path, 300)};
+    const KGraphic::BitmapPtr direct = KGraphic::BitmapFromBytes(huge);
+    KGraphic::BitmapPtr scaled;
+    KGraphic::LoadScaleInPicByWidth(scaled, path, 300);
+    const std::uint64_t grown = PeakMemory() - before;
+
+    for (const kit::DecodedImage& r : results) {
+        EXPECT_FALSE(r.bitmap);
+        EXPECT_NE(r.error.find("20000 x 20000"), std::string::npos) << r.error;
+    }
+    EXPECT_NE(results[1].error.find("preview_thumb.jpg"), std::string::npos) << results[1].error;
+    EXPECT_FALSE(direct);
+    EXPECT_FALSE(scaled);
+    EXPECT_LT(grown, 32u << 20) << "the peak grew by " << (grown >> 20) << " MB";
+
+    // The same picture at a size within the budget decodes whole.
+    const kit::DecodedImage normal = decode(FlatPng::White(1920, 1080));
+    ASSERT_TRUE(normal.bitmap) << normal.error;
+    EXPECT_EQ(normal.bitmap->width(), 1920);
+    EXPECT_EQ(normal.bitmap->height(), 1080);
+    EXPECT_EQ(normal.bitmap->premulPixel(1919, 1079), 0xFFFFFFFFu);
+}
+
+TEST_F(GdiplusCodecTest, APictureKeptSmallIsShrunkToItsWidth) {
+    const TempFolder folder;
+    const std::string path = folder / "preview_thumb.png";
+    const kit::EncodedImage png = m_codec.encode(Quarters(1200, 600), ImageFormat::Png, 0);
+    ASSERT_TRUE(png.bytes);
+    WriteFile(path, {reinterpret_cast<const char*>(png.bytes->data()), png.bytes->size()});
+
+    const kit::DecodedImage thumb = m_codec.decodeFileToWidth(path, 300);
+    ASSERT_TRUE(thumb.bitmap) << thumb.error;
+    EXPECT_EQ(thumb.bitmap->width(), 300);
+    EXPECT_EQ(thumb.bitmap->height(), 150);
+    EXPECT_EQ(thumb.bitmap->premulPixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(thumb.bitmap->premulPixel(290, 140), 0xFF0000FFu);
+
+    // A narrower picture keeps its size: it is never grown.
+    const kit::DecodedImage whole = m_codec.decodeFileToWidth(path, 2000);
+    ASSERT_TRUE(whole.bitmap);
+    EXPECT_EQ(whole.bitmap->width(), 1200);
+    EXPECT_EQ(whole.bitmap->height(), 600);
 }

@@ -1,0 +1,17 @@
+#include "ProgramClasses.h"
+
+#include "uKdSimpleImage.h"
+
+namespace ProgramClasses {
+
+kit::ControlClasses& Classes() {
+    static kit::ControlClasses classes;
+    return classes;
+}
+
+void RegisterSharedControls() {
+    if (!Classes().contains("TKdSimpleImage"))
+        uKdSimpleImage::RegisterClasses(Classes());
+}
+
+} // namespace ProgramClasses
