@@ -15,6 +15,7 @@
 #include "kit/win32/PerformanceClock.h"
 #include "kit/win32/SystemDialogs.h"
 #include "kit/win32/SystemTimerService.h"
+#include "win/ChildJob.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/Program.h"
@@ -31,6 +32,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (anotherInstance && (arguments.empty() || arguments.front() != "reload"))
         return 0;
 
+    // The host, the renderers and the helpers end with this process, however it ends.
+    Win::ChildJob::Create();
     KPath::InitSysPath();
     uCfg::InitAppVar(uCfg::Program::Engine);
     Win::KMonitor::SetCurMonitor(0);
