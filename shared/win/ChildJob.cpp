@@ -6,6 +6,7 @@
 #include "win/WideText.h"
 
 #include <string>
+#include <utility>
 
 namespace Win::ChildJob {
 
