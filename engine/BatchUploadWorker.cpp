@@ -161,7 +161,8 @@ std::string GalleryUploader(std::string_view author, std::string_view title) {
 void RunBatchUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUploadReports& reports) {
     const int count = static_cast<int>(job.rows.size());
     int counter = 0;
-    for (int i = 0; i < count && job.running; ++i) {
+    int i = 0;
+    for (; i < count && job.running; ++i) {
         if (i > 0)
             reports.busyOff(i - 1);
         const BatchUploadJob::Row& row = job.rows[static_cast<std::size_t>(i)];
@@ -178,8 +179,9 @@ void RunBatchUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUpl
             continue;
         RowUpload(job, host, reports, i).run(title, row.folder, descriptor);
     }
-    if (count > 0)
-        reports.busyOff(count - 1);
+    // The row the run stopped on: the last one, or the one it was cancelled on.
+    if (i > 0)
+        reports.busyOff(i - 1);
     reports.overall(100, counted(100, counter, job.total).append(" Finished"));
     job.running = false;
     reports.ended();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <set>
 #include <tuple>
 #include <zlib.h>
@@ -359,6 +360,24 @@ DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int seco
     return stamp;
 }
 
+std::optional<std::chrono::system_clock::time_point> LocalTimePoint(DosTime stamp) {
+    std::tm local{};
+    local.tm_year = (stamp.date >> 9) + 1980 - 1900;
+    local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+    local.tm_mday = stamp.date & 0x1F;
+    local.tm_hour = stamp.time >> 11;
+    local.tm_min = (stamp.time >> 5) & 0x3F;
+    local.tm_sec = (stamp.time & 0x1F) * 2;
+    local.tm_isdst = -1; // the zone's own rule for that day
+    if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday < 1 || local.tm_hour > 23 || local.tm_min > 59 ||
+        local.tm_sec > 59)
+        return std::nullopt;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(seconds);
+}
+
 // --- Checksums and compression
 
 std::uint32_t CrcOn(std::uint32_t before, std::string_view data) {
@@ -662,8 +681,9 @@ std::optional<CentralRecord> ReadCentralRecord(FieldReader& f) {
     f.u16(); // version needed
     const std::uint16_t flags = f.u16();
     const std::uint16_t method = f.u16();
-    f.u32(); // time and date
     CentralRecord r;
+    r.entry.modified.time = f.u16();
+    r.entry.modified.date = f.u16();
     r.entry.crc = f.u32();
     r.entry.compressedSize = f.u32();
     r.entry.size = f.u32();

@@ -4,6 +4,7 @@
 // encryption): an archive, an entry and every offset stay below 4 GiB.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ struct DosTime {
     std::uint16_t date = (1 << 5) | 1; // 1980-01-01
 };
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second);
+// The local time the stamp names, as a point in time; nothing for an impossible date or time.
+std::optional<std::chrono::system_clock::time_point> LocalTimePoint(DosTime stamp);
 
 // The CRC-32 of data, of data following on from content whose CRC is before, and of two pieces
 // joined, from their CRCs (for content checked in blocks on several threads).
@@ -131,6 +134,7 @@ struct Entry {
     std::uint32_t compressedSize = 0;
     std::uint32_t size = 0;
     std::uint64_t dataOffset = 0; // of the compressed bytes in the archive
+    DosTime modified;             // local time, as the central directory gives it
 };
 
 // A folder the entries lie in or name. Its name (without a trailing "/") is the start of its first
@@ -189,7 +193,8 @@ private:
     std::uint64_t m_totalSize = 0;
 };
 
-// Unpacks every entry into destFolder (created when missing; existing files are replaced).
+// Unpacks every entry into destFolder (created when missing; existing files are replaced); each
+// file keeps its entry's modification time, as other unpackers keep it.
 // Refused before anything is written when the entries would take more than freeSpace (bytes
 // free on destFolder's volume). Everything is first written into a scratch folder beside
 // destFolder, entries on several threads, and moved into place only when every entry read back

@@ -6,6 +6,9 @@
 #include "ParallelWork.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace ZipArchive {
 
@@ -61,11 +64,24 @@ std::vector<const Entry*> FileEntries(const Reader& reader) {
     return files;
 }
 
+// A file whose time cannot be set keeps the time of its writing: the content is what counts.
+void KeepEntryTime(const Entry& e, const std::string& path) {
+    const auto modified = LocalTimePoint(e.modified);
+    if (!modified)
+        return;
+    std::error_code ignored;
+    std::filesystem::last_write_time(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                     std::chrono::file_clock::from_sys(*modified), ignored);
+}
+
 // Streams the entry into its file, so no entry is ever held whole in memory.
 bool WriteEntry(const Reader& reader, const Entry& e, const std::string& path) {
     FileWriter out(path);
-    return out.isOpen() && reader.readInto(e, [&](std::string_view piece) { return out.write(piece); }) &&
-           out.close();
+    if (!out.isOpen() || !reader.readInto(e, [&](std::string_view piece) { return out.write(piece); }) ||
+        !out.close())
+        return false;
+    KeepEntryTime(e, path);
+    return true;
 }
 
 // The files are independent of each other: several workers inflate them at once.

@@ -20,6 +20,7 @@
 #include "kStrings.h"
 #include "uCfg.h"
 #include "uLib.h"
+#include "win/ChildJob.h"
 #include "win/CopyData.h"
 #include "win/KBass.h"
 #include "win/KMonitor.h"
@@ -235,8 +236,8 @@ void TfrmLMVMain::start() {
 void TfrmLMVMain::startWatcher() {
     Win::KSystem::KillAppByExeName("fendrix.exe", true);
     if (uCfg::isPauseWhenFullscreeApp)
-        Win::KSystem::RunExe(uCfg::ResPath + "Lib\\Fendrix.exe",
-                             std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
+        Win::ChildJob::RunExe(uCfg::ResPath + "Lib\\Fendrix.exe",
+                              std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
 }
 
 LRESULT TfrmLMVMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -389,6 +390,7 @@ void TfrmLMVMain::applyPause() {
     m_player->FreezeAllTheme(m_pause.frozen());
 }
 
+// Through the shell, outside the engine's job: the designer is the user's and outlives the engine.
 void TfrmLMVMain::openDesigner(std::string_view parameters) {
     Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", parameters, SW_SHOWNORMAL);
 }
@@ -460,6 +462,7 @@ void TfrmLMVMain::exitApp() {
     closePreferencesWindows();
     m_player->EndAll();
     if (isReloading) {
+        // Outside the engine's job, or the new instance would end with this one.
         Win::KSystem::RunExe(KPath::AppExeFilePath, "reload", SW_SHOWNORMAL);
         KUtils::hotsleep(0);
     }

@@ -17,6 +17,7 @@
 #include "kit/win32/ResourcePictures.h"
 #include "kit/win32/SystemDialogs.h"
 #include "kit/win32/SystemTimerService.h"
+#include "win/ChildJob.h"
 #include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/Program.h"
@@ -33,6 +34,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (anotherInstance && (arguments.empty() || arguments.front() != "reload"))
         return 0;
 
+    // The host, the renderers and the helpers end with this process, however it ends.
+    Win::ChildJob::Create();
     KPath::InitSysPath();
     uCfg::InitAppVar(uCfg::Program::Engine);
     ProgramClasses::RegisterSharedControls();

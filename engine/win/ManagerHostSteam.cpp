@@ -5,6 +5,7 @@
 #include "WorkshopPages.h"
 #include "kStrings.h"
 #include "uCfg.h"
+#include "win/ChildJob.h"
 #include "win/KSteam.h"
 #include "win/KSystem.h"
 
@@ -118,8 +119,8 @@ std::string ManagerHostWin::WorkshopCacheFolder(WorkshopAppId id) const {
 
 void ManagerHostWin::RestartWorkshopHelper() {
     Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
-    Win::KSystem::RunExe(uCfg::ResPath + "Tools\\Steam\\" + kWorkshopHelperExe,
-                         std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
+    Win::ChildJob::RunExe(uCfg::ResPath + "Tools\\Steam\\" + kWorkshopHelperExe,
+                          std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
 }
 
 } // namespace Lumivo

@@ -19,6 +19,7 @@ std::string SubmitHostWin::NewTempFileName() {
     return Win::fromWide(file);
 }
 
+// Outside the engine's job: a submission the user started goes on when the engine ends.
 void SubmitHostWin::StartProgram(const std::string& program, const std::string& parameters) {
     Win::KSystem::RunExe(program, parameters, SW_SHOWNORMAL);
 }

@@ -2,10 +2,12 @@
 
 #include "DesktopLayer.h"
 #include "KUtils.h"
+#include "win/ChildJob.h"
 #include "win/KForm.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
+#include <optional>
 #include <shellapi.h>
 #include <string>
 #include <versionhelpers.h>
@@ -225,24 +227,16 @@ HWND PinToWall(HWND window, bool /*flag*/) {
 }
 
 CoreProcess RunCore(std::string_view programPath, std::string_view parameters, std::string_view kind) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (DesktopLayer::StartsHidden(kind)) {
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
-    }
-    std::wstring commandLine = Win::toWide(DesktopLayer::CoreCommandLine(programPath, parameters));
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    const std::optional<int> show = DesktopLayer::StartsHidden(kind) ? std::optional<int>(SW_HIDE) : std::nullopt;
+    auto child = Win::ChildJob::Start(DesktopLayer::CoreCommandLine(programPath, parameters), {}, show);
+    if (!child)
         return {};
-    const Win::UniqueKernelHandle thread(info.hThread);
-    CoreProcess core{nullptr, info.dwProcessId, Win::UniqueKernelHandle(info.hProcess)};
+    CoreProcess core{nullptr, child->id, std::move(child->process)};
     // Bounded: a program that never becomes idle must not freeze the caller's windows.
     WaitForInputIdle(core.process.get(), kInputIdleTimeoutMs);
     for (unsigned attempt = 0; attempt < kCoreSearchTries && !core.window; ++attempt) {
         KUtils::hotsleep(kCoreSearchStepMs);
-        core.window = DoFindHandle(kind, info.dwProcessId);
+        core.window = DoFindHandle(kind, core.processId);
     }
     return core;
 }

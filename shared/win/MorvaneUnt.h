@@ -38,8 +38,8 @@ struct CoreProcess {
     DWORD processId = 0;
     Win::UniqueKernelHandle process;
 };
-// Starts the program with the parameters and looks for its main window by kind (see
-// DesktopLayer::CoreWindowRuleForKind). Processes pending messages while it waits.
+// Starts the program with the parameters, as a child that ends with this process (ChildJob), and
+// looks for its main window by kind (see DesktopLayer::CoreWindowRuleForKind). Processes pending messages while it waits.
 CoreProcess RunCore(std::string_view programPath, std::string_view parameters, std::string_view kind);
 
 // The main window of the process for the kind, still top-level or already a child (at any depth)

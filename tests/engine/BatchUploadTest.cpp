@@ -264,6 +264,28 @@ TEST_F(BatchUploadTest, ClosingHidesTheWindowWhileItsRunGoesOnAndCancelStopsBefo
     EXPECT_EQ(RowTexts(), (Lines{"[100%]Successful!", "[100%]Successful!"}));
 }
 
+// Cancelled on a row between others, the run leaves that row still, not only the last one.
+TEST_F(BatchUploadTest, CancellingOnAMiddleRowLeavesNoRowBusy) {
+    form->Fill({{"A", Folder("A")}, {"B", Folder("B")}, {"C", Folder("C")}});
+    std::vector<bool> busyWhileUploading;
+    host.duringUpload = [this, &busyWhileUploading] {
+        dispatcher.processPending();
+        if (host.calls.size() == 7) { // B's package
+            busyWhileUploading = {form->rows()[0]->isBusy(), form->rows()[1]->isBusy()};
+            form->btBeginUploadClick();
+        }
+    };
+    form->btBeginUploadClick();
+    host.RunBackground();
+    dispatcher.processPending();
+
+    EXPECT_EQ(busyWhileUploading, (std::vector<bool>{false, true}));
+    EXPECT_EQ(RowTexts(), (Lines{"[100%]Successful!", "[30%][0.0M]Uploading Zip File...", ""}));
+    EXPECT_EQ(form->percentText(), "[100%  2/3] Finished");
+    for (const Lumivo::UploadRow* row : form->rows())
+        EXPECT_FALSE(row->isBusy()) << row->text();
+}
+
 // The worker reports on rows by their place: a refill while it goes, cancelling included, would
 // put its texts on other folders.
 TEST_F(BatchUploadTest, TheRowsOfARunStayUntilItsWorkerEnds) {

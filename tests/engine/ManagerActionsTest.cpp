@@ -226,12 +226,10 @@ TEST_F(ManagerActionsTest, F8SubmitsUnderTheMenusRuleAndCtrlAltF9Uploads) {
 
     press("Kept", kF9, {kit::ShiftKey::Ctrl, kit::ShiftKey::Alt});
     press("Kept", kF9, {kit::ShiftKey::Ctrl, kit::ShiftKey::Alt, kit::ShiftKey::Shift});
-    // Every entry with a folder, as title and folder; the downloading Workshop entry has none.
-    std::string every = "UploadToGallery";
-    for (const kit::ListBoxItem* item : List().items())
-        if (!item->tagString().empty())
-            every += " " + item->text() + "=" + item->tagString();
-    EXPECT_EQ(TakeCalls(), (Lines{"UploadToGallery Kept=" + kept, every}));
+    // Every entry with a folder in the list's order (the Workshop item's descriptor is the newest),
+    // as title and folder; the downloading Workshop entry "Storm" has none.
+    EXPECT_EQ(TakeCalls(), (Lines{"UploadToGallery Kept=" + kept,
+                                  "UploadToGallery Lake=" + lakeFolder + " Sea=" + sea + " Kept=" + kept}));
 }
 
 TEST_F(ManagerActionsTest, TheToolBarsButtonsCallTheEngine) {

@@ -195,41 +195,35 @@ TEST_F(ManagerTest, SortingByNameAndBackByDate) {
 // Only cards on screen ask for their pictures, each once, so off-screen ones never hold up the
 // first screen; scrolling asks for the newly shown ones.
 TEST_F(ManagerTest, ThumbnailsAreAskedForTheCardsOnScreenOnlyAndEachOnce) {
+    std::vector<std::string> folders; // folders[i] is "t<i>"; the higher, the newer and the earlier listed
     for (int i = 0; i < 60; ++i)
-        AddTheme(Numbered("t", i), Numbered("Theme ", 100 + i), kOld + i);
-    Open();
-    const auto onScreen = [this] {
-        std::set<std::string> folders;
-        const float top = List().scrollOffset();
-        for (kit::ListBoxItem* item : List().items()) {
-            const kit::RectF r = item->boundsRect();
-            if (r.bottom > top && r.top < top + List().height())
-                folders.insert(item->tagString());
-        }
-        return folders;
+        folders.push_back(AddTheme(Numbered("t", i), Numbered("Theme ", 100 + i), kOld + i));
+    const auto themes = [&folders](int newest, int oldest) {
+        std::multiset<std::string> range;
+        for (int i = newest; i >= oldest; --i)
+            range.insert(folders[static_cast<std::size_t>(i)]);
+        return range;
     };
     const auto requested = [this] {
-        std::multiset<std::string> folders;
+        std::multiset<std::string> asked;
         for (const auto& request : host.thumbnails)
-            folders.insert(request.item.folderPath);
-        return folders;
+            asked.insert(request.item.folderPath);
+        return asked;
     };
-    const std::set<std::string> first = onScreen();
-    ASSERT_GT(first.size(), 4u);
-    ASSERT_LT(first.size(), 60u);
-    EXPECT_EQ(requested(), (std::multiset<std::string>(first.begin(), first.end())));
+    Open();
+    // Rows of four cards 146 pixels high in a list 632 high: rows 0 to 4 show (the fifth in part),
+    // the cards of t59 down to t40.
+    EXPECT_EQ(requested(), themes(59, 40));
 
+    // Six notches down move 288 pixels: rows 1 to 6 show, and rows 5 and 6 (t39 to t32) are new.
     Window().wheel(Centre(List()), -120 * 6);
     dispatcher.processPending();
-    std::set<std::string> seen = first;
-    const std::set<std::string> second = onScreen();
-    seen.insert(second.begin(), second.end());
-    EXPECT_GT(seen.size(), first.size());
-    EXPECT_EQ(requested(), (std::multiset<std::string>(seen.begin(), seen.end())));
+    ASSERT_EQ(List().scrollOffset(), 288);
+    EXPECT_EQ(requested(), themes(59, 32));
 
     Window().wheel(Centre(List()), 120 * 6);
     dispatcher.processPending();
-    EXPECT_EQ(requested().size(), seen.size());
+    EXPECT_EQ(requested(), themes(59, 32));
 }
 
 TEST_F(ManagerTest, APictureReplacesTheNoPreviewTextAndADownloadShowsItFaded) {

@@ -3,7 +3,10 @@
 #include "TempFolder.h"
 #include "ZipTestFiles.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace ZipArchive;
@@ -315,6 +318,27 @@ TEST(ZipArchive, ExtractingMergesIntoAnExistingFolder) {
                                            {"dest/keep.txt", "mine"},
                                            {"dest/sub/", ""},
                                            {"dest/sub/b.txt", "b"}}));
+}
+
+// Unpacked files are as old as the archive says, not as old as the unpacking.
+TEST(ZipArchive, UnpackedFilesKeepTheirEntrysTime) {
+    Writer writer(MakeDosTime(2021, 6, 15, 8, 30, 20));
+    ASSERT_TRUE(writer.addFile("theme.json", "{}", Method::Deflate));
+    ASSERT_TRUE(writer.addFile("img/a.png", "png", Method::Stored));
+    const std::optional<Reader> reader = Reader::Open(*writer.finish());
+    ASSERT_TRUE(reader);
+    TempFolder root;
+    ASSERT_TRUE(ExtractAll(*reader, root / "dest", kAmpleSpace));
+    for (const char* name : {"dest/theme.json", "dest/img/a.png"}) {
+        const std::string path = root / name;
+        const auto written = std::filesystem::last_write_time(std::filesystem::path(std::u8string(path.begin(), path.end())));
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+        const std::tm local = *std::localtime(&seconds);
+        EXPECT_EQ((std::vector<int>{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                    local.tm_sec}),
+                  (std::vector<int>{2021, 6, 15, 8, 30, 20}))
+            << name;
+    }
 }
 
 TEST(ZipArchive, AFileInTheWayOfAFolderFailsBeforeWriting) {

@@ -327,6 +327,24 @@ TEST_F(EngineTest, ExitTellsTheRendererToSaveAndLeavesNoProcessBehind) {
         EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image);
 }
 
+// An engine that dies (a crash, a kill) takes the host, the renderer and the helpers it started
+// with it; the designer, which the user opened, stays.
+TEST_F(EngineTest, AKilledEngineTakesItsChildrenButNotTheDesigner) {
+    startPlaying("isPauseWhenFullscreeApp=1\r\n");
+    ASSERT_EQ(install.waitForWatcher(RecorderFixture::Event("start")).size(), 1u);
+    engine->menu(Lumivo::miChangeTheme);
+    ASSERT_EQ(install.waitForHelper(RecorderFixture::Event("start")).size(), 1u);
+    const std::string designerLogs = install.placeDesigner();
+    engine->menu(Lumivo::miCreateWallpaper);
+    ASSERT_EQ(RecorderFixture::WaitForEvents({designerLogs}, RecorderFixture::Event("start"), 1).size(), 1u);
+
+    ASSERT_TRUE(TerminateProcess(engine->handle(), 3));
+    ASSERT_TRUE(engine->waitExit());
+    for (const wchar_t* image : {L"Quellon.exe", L"Varnet.exe", L"Fendrix.exe", L"Tollmark.exe"})
+        EXPECT_TRUE(WaitUntilNoneRuns(image, 5000)) << Win::fromWide(image) << " outlived the engine";
+    EXPECT_EQ(ProcessesNamed(L"Tessary.exe").size(), 1u);
+}
+
 // A message Wine cannot pass is lost without ending the engine; and when something else ends its
 // message loop (a WM_QUIT from outside), the exit path still runs and leaves nothing behind.
 TEST_F(EngineTest, TheExitPathRunsHoweverTheMessageLoopEnds) {

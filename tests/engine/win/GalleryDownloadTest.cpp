@@ -99,8 +99,11 @@ TEST_F(GalleryDownloadTest, AnOfferedPackageArrivesWithProgressAndBecomesTheFirs
     EXPECT_NE(Row()->stateText().find("%]"), std::string::npos) << Row()->stateText();
 
     ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 2; }, 10000));
+    ASSERT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\preview.jpg"));
+    // The package's files are dated 2024, before "Older": only the install's stamp puts it first.
+    EXPECT_LT(fs::last_write_time(PathOf(uCfg::ThemesPath + "Sea_Theme\\preview.jpg")),
+              fs::last_write_time(PathOf(uCfg::ThemesPath + "Older\\theme.json")));
     EXPECT_EQ(Items().front().folderPath, uCfg::ThemesPath + "Sea_Theme\\");
-    EXPECT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\preview.jpg"));
     EXPECT_TRUE(DownloadedFiles("Sea_Theme").empty()) << "the package is removed once unpacked";
     ASSERT_TRUE(dispatcher->yieldUntil([this] { return Downloads().count() == 0; }, 4000));
     EXPECT_FALSE(Downloads().isVisible());

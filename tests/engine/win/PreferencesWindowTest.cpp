@@ -13,6 +13,7 @@
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -216,10 +217,17 @@ TEST_F(PreferencesWindowTest, TurningTheFullscreenOptionOffEndsTheWatcherAndKeep
     startPlaying("isPauseWhenFullscreeApp=1\r\n");
     const HWND prefs = openPreferences();
     ASSERT_TRUE(prefs);
-    const auto fullscreenComes = [this](std::size_t watchers) {
+    std::set<DWORD> ended; // the watchers before the newest
+    const auto fullscreenComes = [this, &ended](std::size_t watchers) {
         const auto started = install.waitForWatcher(RecorderFixture::Event("start"), watchers);
         ASSERT_EQ(started.size(), watchers);
-        ASSERT_TRUE(SendFixtureControl("Fendrix", started.back().value("pid", 0u), "fullscreen:1"));
+        // The logs come in the order of their names, which hold the process ids, not of the starts.
+        DWORD newest = 0;
+        for (const auto& start : started)
+            if (!ended.contains(start.value("pid", 0u)))
+                newest = start.value("pid", 0u);
+        ended.insert(newest);
+        ASSERT_TRUE(SendFixtureControl("Fendrix", newest, "fullscreen:1"));
         std::this_thread::sleep_for(300ms);
         ASSERT_FALSE(ticking());
     };

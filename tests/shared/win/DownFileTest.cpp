@@ -97,8 +97,10 @@ TEST_F(DownFileTest, APackageArrivesWithProgressAndBecomesANewThemeFolder) {
     const std::string theme = m_themes + "\\Sea_Theme\\";
     for (const char* name : {"theme.json", "preview.jpg", "preview_thumb.jpg"})
         EXPECT_TRUE(FileIO::FileExists(theme + name)) << name;
-    // The descriptor carries the install time, so the new theme sorts first by date.
+    // The descriptor carries the install time, so the new theme sorts first by date; the package's
+    // other files keep their date of 2024.
     EXPECT_GE(fs::last_write_time(PathOf(theme + "theme.json")), started - std::chrono::seconds(2));
+    EXPECT_LT(fs::last_write_time(PathOf(theme + "preview.jpg")), started - std::chrono::hours(24));
     EXPECT_TRUE(fs::is_empty(PathOf(m_downloads))) << "the package is removed once unpacked";
 
     const auto log = FakeServices::Log(1); // after the test's own request for the size
