@@ -6,6 +6,7 @@
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Brush.h"
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/raster/BitmapSampling.h"
 #include "kit/gfx/raster/Rasterizer.h"
 
 #include <array>
@@ -90,8 +91,6 @@ private:
     bool m_radial;
 };
 
-enum class BitmapWrap { Clamp, Repeat, Transparent };
-
 class BitmapPainter final : public ShaderPainter {
 public:
     // deviceToSource maps pixels to the bitmap's pixels; source is the part that may be read.
@@ -110,8 +109,5 @@ private:
 
 // A premultiplied colour at an opacity of 0..1.
 PremulColor Fade(PremulColor c, float opacity);
-
-// Source-over for a whole row of source pixels at one opacity (0..256), for the copy fast path.
-void BlendRow(PremulColor* dst, const PremulColor* src, int length, std::uint32_t opacity);
 
 } // namespace kit::raster
