@@ -74,6 +74,11 @@ ShaderPainter::ShaderPainter(Bitmap& target, const ClipMask* mask, float opacity
     : Painter(target, mask), m_opacity(opacityFactor(opacity)) {}
 
 void ShaderPainter::paint(PremulColor* dst, int x, int y, int length, std::uint8_t alpha, const std::uint8_t* coverage) {
+    if (!coverage)
+        if (const std::optional<PremulColor> color = rowColor(y)) {
+            FillRow(dst, length, scale(*color, (factor(alpha) * m_opacity) >> 8));
+            return;
+        }
     m_source.resize(static_cast<std::size_t>(length));
     shade(x, y, length, m_source.data());
     if (coverage)
@@ -107,16 +112,24 @@ GradientPainter::GradientPainter(Bitmap& target, const ClipMask* mask, float opa
     m_toUnit = deviceToLocal * localToUnit;
 }
 
+PremulColor GradientPainter::colorAt(float t) const {
+    return m_table[static_cast<std::size_t>(std::clamp(t * 255 + 0.5f, 0.0f, 255.0f))];
+}
+
+std::optional<PremulColor> GradientPainter::rowColor(int y) const {
+    if (m_radial || m_toUnit.m11 != 0) // not a gradient across the rows
+        return std::nullopt;
+    return colorAt(m_toUnit.map({0.5f, static_cast<float>(y) + 0.5f}).x);
+}
+
 void GradientPainter::shade(int x, int y, int length, PremulColor* out) {
-    PointF p = m_toUnit.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-    if (!m_radial && m_toUnit.m11 == 0) { // a gradient across the rows: one colour a row
-        std::fill_n(out, length, m_table[static_cast<std::size_t>(std::clamp(p.x * 255 + 0.5f, 0.0f, 255.0f))]);
+    if (const std::optional<PremulColor> color = rowColor(y)) {
+        std::fill_n(out, length, *color);
         return;
     }
-    for (int i = 0; i < length; ++i, p.x += m_toUnit.m11, p.y += m_toUnit.m12) {
-        const float t = m_radial ? std::sqrt(p.x * p.x + p.y * p.y) : p.x;
-        out[i] = m_table[static_cast<std::size_t>(std::clamp(t * 255 + 0.5f, 0.0f, 255.0f))];
-    }
+    PointF p = m_toUnit.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+    for (int i = 0; i < length; ++i, p.x += m_toUnit.m11, p.y += m_toUnit.m12)
+        out[i] = colorAt(m_radial ? std::sqrt(p.x * p.x + p.y * p.y) : p.x);
 }
 
 BitmapPainter::BitmapPainter(Bitmap& target, const ClipMask* mask, float opacity, const Bitmap& bitmap,

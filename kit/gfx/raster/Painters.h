@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kit::raster {
@@ -70,6 +71,8 @@ public:
 
 protected:
     virtual void shade(int x, int y, int length, PremulColor* out) = 0;
+    // The colour of all of row y, when the shader has one colour a row: such rows are filled.
+    virtual std::optional<PremulColor> rowColor(int) const { return std::nullopt; }
 
 private:
     void paint(PremulColor* dst, int x, int y, int length, std::uint8_t alpha, const std::uint8_t* coverage) final;
@@ -85,6 +88,8 @@ public:
 
 private:
     void shade(int x, int y, int length, PremulColor* out) override;
+    std::optional<PremulColor> rowColor(int y) const override;
+    PremulColor colorAt(float t) const;
 
     std::array<PremulColor, 256> m_table{};
     Matrix m_toUnit; // device pixel -> gradient space (t along x for linear, unit circle for radial)

@@ -13,8 +13,11 @@ constexpr int kOne = 1 << kShift;             // one pixel in fixed point
 constexpr int kFullCover = kOne * kOne;       // a fully covered pixel's running sum
 constexpr float kCoordLimit = 4'000'000.0f;   // pixels; far beyond any canvas, safe in 64-bit sums
 
+// Rounds half away from zero, as llround does but without the library call. A float times 256
+// plus a half is exact in a double, so no value rounds the other way.
 std::int64_t toFixed(float v) {
-    return std::llround(static_cast<double>(std::clamp(v, -kCoordLimit, kCoordLimit)) * kOne);
+    const double d = static_cast<double>(std::clamp(v, -kCoordLimit, kCoordLimit)) * kOne;
+    return d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d);
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -80,8 +83,9 @@ void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
         const std::int64_t ya = std::max(y0, rowTop), yb = std::min(y1, rowTop + kOne);
-        const std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
-        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
+        // Upright edges (most of them in boxes and cards) need no division.
+        const std::int64_t xa = dx == 0 ? x0 : x0 + floorDiv((ya - y0) * dx, dy);
+        const std::int64_t xb = dx == 0 ? x0 : x0 + floorDiv((yb - y0) * dx, dy);
         addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
     }
     m_firstRow = std::min(m_firstRow, firstRow);
