@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 
 namespace kit::raster {
 
@@ -31,10 +32,23 @@ template <BitmapWrap W> PremulColor fetch(const Bitmap& b, const Rect& r, std::i
 // position a hair short of a centre takes that pixel whole.
 std::int64_t centred256ths(std::int64_t p) { return (p - 0x8000 + 0x80) >> 8; }
 
-// The 16-bit lane weights of the upper and the lower row: 256 - fy for one, fy for the other.
-__m128i verticalWeights(std::uint32_t fy) {
-    return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fy)), _mm_set1_epi16(static_cast<short>(fy)));
+// Weights of a pixel pair in 16-bit lanes: 256 - f for the first pixel's four channels, f for
+// the second's.
+struct alignas(16) PairWeights {
+    std::uint16_t lanes[8];
+};
+
+constexpr std::array<PairWeights, 256> makePairWeights() {
+    std::array<PairWeights, 256> table{};
+    for (std::uint16_t f = 0; f < 256; ++f)
+        for (int lane = 0; lane < 8; ++lane)
+            table[f].lanes[lane] = lane < 4 ? static_cast<std::uint16_t>(256 - f) : f;
+    return table;
 }
+
+constexpr std::array<PairWeights, 256> kPairWeights = makePairWeights();
+
+__m128i pairWeights(std::uint32_t f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kPairWeights[f].lanes)); }
 
 __m128i pair(PremulColor left, PremulColor right) {
     return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)), _mm_cvtsi32_si128(static_cast<int>(right)));
@@ -42,19 +56,32 @@ __m128i pair(PremulColor left, PremulColor right) {
 
 __m128i loadPair(const PremulColor* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 
-// Bilinear blend of the pixel pairs (x, x + 1) of the upper and the lower row (low 64 bits
-// each): across by fx / 256 in both rows at once, then down. Each step rounds down as lerp()
-// does, so the result equals lerp(lerp(a, b, fx), lerp(c, d, fx), fy).
-PremulColor bilinear(__m128i upper, __m128i lower, std::uint32_t fx, __m128i vertical) {
+// Bilinear blending rounds down after each step as lerp() does, across first and then down, so
+// it equals lerp(lerp(a, b, fx), lerp(c, d, fx), fy).
+
+// The pixel pairs (x, x + 1) of the upper and the lower row (low 64 bits each) blended across
+// by the pair weights of fx: the upper and the lower result in 16-bit lanes.
+__m128i across(__m128i upper, __m128i lower, __m128i weights) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i columns = _mm_unpacklo_epi32(upper, lower); // (x, up) (x, low) (x+1, up) (x+1, low)
-    const __m128i left = _mm_unpacklo_epi8(columns, zero), right = _mm_unpackhi_epi8(columns, zero);
-    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fx))),
-                                                        _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(fx)))),
-                                          8);
-    const __m128i weighted = _mm_mullo_epi16(across, vertical);
-    const __m128i down = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-    return static_cast<PremulColor>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+    const __m128i u = _mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), weights);
+    const __m128i l = _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), weights);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(u, l), _mm_unpackhi_epi64(u, l)), 8);
+}
+
+// One result of across() blended down by the pair weights of fy.
+PremulColor down(__m128i upperLower, __m128i weights) {
+    const __m128i weighted = _mm_mullo_epi16(upperLower, weights);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    return static_cast<PremulColor>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+
+// Two results of across() blended down at once, with 256 - fy and fy in every lane of the
+// upper and the lower weights; stored as two pixels.
+void down2(__m128i first, __m128i second, __m128i upperWeights, __m128i lowerWeights, PremulColor* out) {
+    const __m128i upper = _mm_mullo_epi16(_mm_unpacklo_epi64(first, second), upperWeights);
+    const __m128i lower = _mm_mullo_epi16(_mm_unpackhi_epi64(first, second), lowerWeights);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(upper, lower), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
 }
 
 template <BitmapWrap W>
@@ -75,11 +102,12 @@ void sampleSmooth(const Bitmap& b, const Rect& r, SourceWalk w, int length, Prem
         const auto fx = static_cast<std::uint32_t>(su & 0xFF), fy = static_cast<std::uint32_t>(sv & 0xFF);
         if (W == BitmapWrap::Clamp && x >= r.left && x + 1 < r.right && y >= r.top && y + 1 < r.bottom) {
             const PremulColor* upper = pixels + y * stride + x;
-            out[i] = bilinear(loadPair(upper), loadPair(upper + stride), fx, verticalWeights(fy));
+            out[i] = down(across(loadPair(upper), loadPair(upper + stride), pairWeights(fx)), pairWeights(fy));
             continue;
         }
-        out[i] = bilinear(pair(fetch<W>(b, r, x, y), fetch<W>(b, r, x + 1, y)),
-                          pair(fetch<W>(b, r, x, y + 1), fetch<W>(b, r, x + 1, y + 1)), fx, verticalWeights(fy));
+        out[i] = down(across(pair(fetch<W>(b, r, x, y), fetch<W>(b, r, x + 1, y)),
+                             pair(fetch<W>(b, r, x, y + 1), fetch<W>(b, r, x + 1, y + 1)), pairWeights(fx)),
+                      pairWeights(fy));
     }
 }
 
@@ -87,23 +115,28 @@ void sampleSmooth(const Bitmap& b, const Rect& r, SourceWalk w, int length, Prem
 // to the source and smoothed. Two source rows are read directly; clamping only near the edges.
 void sampleUpright(const Bitmap& b, const Rect& r, SourceWalk w, int length, PremulColor* out) {
     const std::int64_t sv = centred256ths(w.v);
-    const __m128i vertical = verticalWeights(static_cast<std::uint32_t>(sv & 0xFF));
+    const auto fy = static_cast<std::uint32_t>(sv & 0xFF);
     const auto y0 = static_cast<int>(std::clamp<std::int64_t>(sv >> 8, r.top, r.bottom - 1));
     const auto y1 = static_cast<int>(std::clamp<std::int64_t>((sv >> 8) + 1, r.top, r.bottom - 1));
     const PremulColor* upper = b.row(y0).data();
     const PremulColor* lower = b.row(y1).data();
-    for (int i = 0; i < length; ++i, w.u += w.du) {
-        const std::int64_t su = centred256ths(w.u);
+    const auto acrossAt = [&](std::int64_t u) {
+        const std::int64_t su = centred256ths(u);
         const std::int64_t x = su >> 8;
-        const auto fx = static_cast<std::uint32_t>(su & 0xFF);
-        if (x >= r.left && x + 1 < r.right) {
-            out[i] = bilinear(loadPair(upper + x), loadPair(lower + x), fx, vertical);
-            continue;
-        }
+        const __m128i weights = pairWeights(static_cast<std::uint32_t>(su & 0xFF));
+        if (x >= r.left && x + 1 < r.right)
+            return across(loadPair(upper + x), loadPair(lower + x), weights);
         const auto x0 = static_cast<int>(std::clamp<std::int64_t>(x, r.left, r.right - 1));
         const auto x1 = static_cast<int>(std::clamp<std::int64_t>(x + 1, r.left, r.right - 1));
-        out[i] = bilinear(pair(upper[x0], upper[x1]), pair(lower[x0], lower[x1]), fx, vertical);
-    }
+        return across(pair(upper[x0], upper[x1]), pair(lower[x0], lower[x1]), weights);
+    };
+    const __m128i upperWeights = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i lowerWeights = _mm_set1_epi16(static_cast<short>(fy));
+    int i = 0;
+    for (; i + 2 <= length; i += 2, w.u += 2 * w.du)
+        down2(acrossAt(w.u), acrossAt(w.u + w.du), upperWeights, lowerWeights, out + i);
+    if (i < length)
+        out[i] = down(acrossAt(w.u), pairWeights(fy));
 }
 
 template <BitmapWrap W>
