@@ -14,7 +14,8 @@ namespace {
 // Our premultiplied 0xAARRGGBB words are cairo's ARGB32 layout; rows have no padding.
 cairo_surface_t* WrapBitmap(const Bitmap& b) {
     auto* data = reinterpret_cast<unsigned char*>(const_cast<PremulColor*>(b.pixels().data()));
-    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, b.width(), b.height(), b.width() * 4);
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, b.width(), b.height(),
+                                               b.width() * 4);
 }
 
 void SetColor(cairo_t* cr, AlphaColor c) {
@@ -32,7 +33,8 @@ void RoundedRectangle(cairo_t* cr, double left, double top, double right, double
 
 } // namespace
 
-CairoListFrame::CairoListFrame(Bitmap& target, const std::vector<Bitmap>& pictures, const TextMetrics& metrics)
+CairoListFrame::CairoListFrame(Bitmap& target, const std::vector<Bitmap>& pictures,
+                               const TextMetrics& metrics)
     : m_target(WrapBitmap(target)), m_cr(cairo_create(m_target)), m_metrics(metrics) {
     for (const Bitmap& picture : pictures)
         m_pictures.push_back(WrapBitmap(picture));
@@ -48,8 +50,8 @@ CairoListFrame::~CairoListFrame() {
 void CairoListFrame::paint() {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, kFrameHeight);
     const auto stop = [&](double offset, AlphaColor c) {
-        cairo_pattern_add_color_stop_rgba(gradient, offset, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0,
-                                          AlphaOf(c) / 255.0);
+        cairo_pattern_add_color_stop_rgba(gradient, offset, RedOf(c) / 255.0, GreenOf(c) / 255.0,
+                                          BlueOf(c) / 255.0, AlphaOf(c) / 255.0);
     };
     stop(0, kGradientTop);
     stop(1, kGradientBottom);
@@ -85,7 +87,8 @@ void CairoListFrame::paintCard(int i) {
     cairo_set_source_surface(m_cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(m_cr, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+    cairo_rectangle(m_cr, 0, 0, cairo_image_surface_get_width(picture),
+                    cairo_image_surface_get_height(picture));
     cairo_fill(m_cr);
     cairo_restore(m_cr);
 
@@ -106,10 +109,11 @@ void CairoListFrame::paintLabel(int i) {
         m_maskRows.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(m_mask.height));
         for (int y = 0; y < m_mask.height; ++y)
             std::memcpy(m_maskRows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
-                        m_mask.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_mask.width),
+                        m_mask.coverage.data() +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(m_mask.width),
                         static_cast<std::size_t>(m_mask.width));
-        cairo_surface_t* mask = cairo_image_surface_create_for_data(m_maskRows.data(), CAIRO_FORMAT_A8, m_mask.width,
-                                                                    m_mask.height, stride);
+        cairo_surface_t* mask = cairo_image_surface_create_for_data(m_maskRows.data(), CAIRO_FORMAT_A8,
+                                                                    m_mask.width, m_mask.height, stride);
         const double x = std::lround(origin.x + line.origin.x) + m_mask.left;
         const double y = std::lround(origin.y + line.origin.y + layout.fontMetrics.ascent) + m_mask.top;
         cairo_mask_surface(m_cr, mask, x - origin.x, y - origin.y);

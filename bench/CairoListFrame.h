@@ -11,7 +11,8 @@ namespace bench {
 class CairoListFrame {
 public:
     // target, pictures and metrics are not owned and must outlive this.
-    CairoListFrame(kit::Bitmap& target, const std::vector<kit::Bitmap>& pictures, const kit::TextMetrics& metrics);
+    CairoListFrame(kit::Bitmap& target, const std::vector<kit::Bitmap>& pictures,
+                   const kit::TextMetrics& metrics);
     ~CairoListFrame();
     CairoListFrame(const CairoListFrame&) = delete;
     CairoListFrame& operator=(const CairoListFrame&) = delete;

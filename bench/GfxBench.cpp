@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -40,36 +41,39 @@ void PaintFrame(Canvas& canvas, const std::vector<Bitmap>& pictures) {
         canvas.fillRect(shape, card, 1);
         canvas.drawRect(shape, border, 1);
         const Bitmap& picture = pictures[static_cast<std::size_t>(i) % pictures.size()];
-        canvas.drawBitmap(picture, {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
+        canvas.drawBitmap(picture,
+                          {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
                           kPictureBox, 1);
         canvas.fillText(kLabelBox, CardLabel(i), label, 1);
     }
 }
 
-struct Timing {
-    double average = 0;
-    double best = 1e9;
-};
-
-// One warm-up frame, then the average and best of many.
-template <typename Paint> Timing TimeFrames(Paint&& paint) {
-    constexpr int kFrames = 200;
-    paint();
-    Timing t;
-    for (int i = 0; i < kFrames; ++i) {
+// The times of many frames of one canvas, in milliseconds.
+class FrameTimes {
+public:
+    template <typename Paint> void time(Paint&& paint) {
         const auto start = Clock::now();
         paint();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        t.best = std::min(t.best, ms);
-        t.average += ms / kFrames;
+        m_times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return t;
-}
+    double best() const { return *std::min_element(m_times.begin(), m_times.end()); }
+    double median() const {
+        std::vector<double> sorted = m_times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double average() const { return std::accumulate(m_times.begin(), m_times.end(), 0.0) / m_times.size(); }
+    void print(const char* who) const {
+        std::printf("%-6s list frame 1280x720 (25 cards, pictures, labels): %.2f ms average, %.2f ms median, "
+                    "%.2f ms best\n",
+                    who, average(), median(), best());
+    }
 
-void PrintTiming(const char* who, const Timing& t) {
-    std::printf("%-6s list frame 1280x720 (25 cards, pictures, labels): %.2f ms average, %.2f ms best\n", who,
-                t.average, t.best);
-}
+private:
+    std::vector<double> m_times;
+};
+
+constexpr int kFrames = 200;
 
 #ifdef LUMIVO_BENCH_CAIRO
 // Mean absolute difference over every channel of every pixel.
@@ -78,27 +82,42 @@ double MeanChannelDifference(const Bitmap& a, const Bitmap& b) {
     const auto pa = a.pixels(), pb = b.pixels();
     for (std::size_t i = 0; i < pa.size(); ++i)
         for (int shift = 0; shift < 32; shift += 8)
-            sum += std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) - static_cast<int>((pb[i] >> shift) & 0xFF));
+            sum += std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) -
+                            static_cast<int>((pb[i] >> shift) & 0xFF));
     return sum / (static_cast<double>(pa.size()) * 4);
 }
 #endif
 
 } // namespace
 
+// The two canvases paint in turn, so that both see the same load of a shared machine.
 int main() {
     const std::vector<Bitmap> pictures = MakePictures();
     const FakeTextMetrics metrics;
     const BoxGlyphs glyphs;
     Bitmap frame(kFrameWidth, kFrameHeight);
     RasterCanvas canvas(frame, metrics, &glyphs);
-    const Timing ours = TimeFrames([&] { PaintFrame(canvas, pictures); });
-    PrintTiming("kit", ours);
+    const auto paintOurs = [&] { PaintFrame(canvas, pictures); };
+    FrameTimes ours;
 #ifdef LUMIVO_BENCH_CAIRO
     Bitmap reference(kFrameWidth, kFrameHeight);
     CairoListFrame cairo(reference, pictures, metrics);
-    const Timing theirs = TimeFrames([&] { cairo.paint(); });
-    PrintTiming("cairo", theirs);
-    std::printf("kit / cairo: %.2f (best), %.2f (average); mean channel difference %.3f\n", ours.best / theirs.best,
-                ours.average / theirs.average, MeanChannelDifference(frame, reference));
+    const auto paintTheirs = [&] { cairo.paint(); };
+    FrameTimes theirs;
+    paintTheirs(); // warm the buffers
+#endif
+    paintOurs();
+    for (int i = 0; i < kFrames; ++i) {
+        ours.time(paintOurs);
+#ifdef LUMIVO_BENCH_CAIRO
+        theirs.time(paintTheirs);
+#endif
+    }
+    ours.print("kit");
+#ifdef LUMIVO_BENCH_CAIRO
+    theirs.print("cairo");
+    std::printf("kit / cairo: %.2f (best), %.2f (median), %.2f (average); mean channel difference %.3f\n",
+                ours.best() / theirs.best(), ours.median() / theirs.median(),
+                ours.average() / theirs.average(), MeanChannelDifference(frame, reference));
 #endif
 }

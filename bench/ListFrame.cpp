@@ -25,16 +25,21 @@ std::vector<Bitmap> MakePictures() {
         Bitmap b(256, 192);
         for (int y = 0; y < b.height(); ++y)
             for (int x = 0; x < b.width(); ++x)
-                b.setStraightPixel(x, y, MakeColor(static_cast<std::uint8_t>(x + seed * 40), static_cast<std::uint8_t>(y),
-                                                   static_cast<std::uint8_t>(x ^ y)));
+                b.setStraightPixel(x, y,
+                                   MakeColor(static_cast<std::uint8_t>(x + seed * 40),
+                                             static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x ^ y)));
         pictures.push_back(std::move(b));
     }
     return pictures;
 }
 
-PointF CardOrigin(int i) { return {16 + static_cast<float>(i % 5) * 252, 12 + static_cast<float>(i / 5) * 141}; }
+PointF CardOrigin(int i) {
+    return {16 + static_cast<float>(i % 5) * 252, 12 + static_cast<float>(i / 5) * 141};
+}
 
-std::string CardLabel(int i) { return "Item " + std::to_string(i) + " with a longer title"; }
+std::string CardLabel(int i) {
+    return "Item " + std::to_string(i) + " with a longer title";
+}
 
 TextSettings LabelSettings() {
     TextSettings label;

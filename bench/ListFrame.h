@@ -23,7 +23,8 @@ inline constexpr kit::RectF kLabelBox{144, 8, 232, 104};
 // Glyphs are boxes from a stand-in source: the platform's glyph rendering is timed apart.
 class BoxGlyphs final : public kit::GlyphSource {
 public:
-    bool renderRun(const kit::Font&, float pixelSize, std::string_view text, kit::GlyphMask& out) const override;
+    bool renderRun(const kit::Font&, float pixelSize, std::string_view text,
+                   kit::GlyphMask& out) const override;
 };
 
 std::vector<kit::Bitmap> MakePictures();

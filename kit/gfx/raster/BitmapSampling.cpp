@@ -1,9 +1,8 @@
 #include "kit/gfx/raster/BitmapSampling.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
+#include <emmintrin.h>
 
 namespace kit::raster {
 
@@ -30,7 +29,9 @@ template <BitmapWrap W> PremulColor fetch(const Bitmap& b, const Rect& r, std::i
 
 // A 16.16 position in 1/256 pixels from the pixel centre before it, rounded, so that a
 // position a hair short of a centre takes that pixel whole.
-std::int64_t centred256ths(std::int64_t p) { return (p - 0x8000 + 0x80) >> 8; }
+std::int64_t centred256ths(std::int64_t p) {
+    return (p - 0x8000 + 0x80) >> 8;
+}
 
 // Weights of a pixel pair in 16-bit lanes: 256 - f for the first pixel's four channels, f for
 // the second's.
@@ -48,13 +49,18 @@ constexpr std::array<PairWeights, 256> makePairWeights() {
 
 constexpr std::array<PairWeights, 256> kPairWeights = makePairWeights();
 
-__m128i pairWeights(std::uint32_t f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kPairWeights[f].lanes)); }
-
-__m128i pair(PremulColor left, PremulColor right) {
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)), _mm_cvtsi32_si128(static_cast<int>(right)));
+__m128i pairWeights(std::uint32_t f) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kPairWeights[f].lanes));
 }
 
-__m128i loadPair(const PremulColor* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+__m128i pair(PremulColor left, PremulColor right) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)),
+                              _mm_cvtsi32_si128(static_cast<int>(right)));
+}
+
+__m128i loadPair(const PremulColor* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
 
 // Bilinear blending rounds down after each step as lerp() does, across first and then down, so
 // it equals lerp(lerp(a, b, fx), lerp(c, d, fx), fy).
@@ -102,7 +108,8 @@ void sampleSmooth(const Bitmap& b, const Rect& r, SourceWalk w, int length, Prem
         const auto fx = static_cast<std::uint32_t>(su & 0xFF), fy = static_cast<std::uint32_t>(sv & 0xFF);
         if (W == BitmapWrap::Clamp && x >= r.left && x + 1 < r.right && y >= r.top && y + 1 < r.bottom) {
             const PremulColor* upper = pixels + y * stride + x;
-            out[i] = down(across(loadPair(upper), loadPair(upper + stride), pairWeights(fx)), pairWeights(fy));
+            out[i] =
+                down(across(loadPair(upper), loadPair(upper + stride), pairWeights(fx)), pairWeights(fy));
             continue;
         }
         out[i] = down(across(pair(fetch<W>(b, r, x, y), fetch<W>(b, r, x + 1, y)),
@@ -112,7 +119,9 @@ void sampleSmooth(const Bitmap& b, const Rect& r, SourceWalk w, int length, Prem
 }
 
 // The common case of pictures: upright (the source rows are the same along the run), clamped
-// to the source and smoothed. Two source rows are read directly; clamping only near the edges.
+// to the source and smoothed. Two source rows are read directly. Positions move one way along the
+// run, so the pixels whose column pairs lie inside the source form one stretch: it runs without
+// clamping, two pixels at a time, and only the pixels beside it clamp their columns.
 void sampleUpright(const Bitmap& b, const Rect& r, SourceWalk w, int length, PremulColor* out) {
     const std::int64_t sv = centred256ths(w.v);
     const auto fy = static_cast<std::uint32_t>(sv & 0xFF);
@@ -120,27 +129,46 @@ void sampleUpright(const Bitmap& b, const Rect& r, SourceWalk w, int length, Pre
     const auto y1 = static_cast<int>(std::clamp<std::int64_t>((sv >> 8) + 1, r.top, r.bottom - 1));
     const PremulColor* upper = b.row(y0).data();
     const PremulColor* lower = b.row(y1).data();
+    const std::int64_t left = r.left, right = r.right;
+    const auto columnAt = [&](int i) { return centred256ths(w.u + i * w.du) >> 8; };
+    const auto inside = [&](int i) {
+        const std::int64_t x = columnAt(i);
+        return x >= left && x + 1 < right;
+    };
+    const auto clampedAt = [&](int i) {
+        const std::int64_t su = centred256ths(w.u + i * w.du);
+        const auto x0 = static_cast<int>(std::clamp<std::int64_t>(su >> 8, left, right - 1));
+        const auto x1 = static_cast<int>(std::clamp<std::int64_t>((su >> 8) + 1, left, right - 1));
+        return down(across(pair(upper[x0], upper[x1]), pair(lower[x0], lower[x1]),
+                           pairWeights(static_cast<std::uint32_t>(su & 0xFF))),
+                    pairWeights(fy));
+    };
+    int begin = 0, end = length;
+    while (begin < end && !inside(begin))
+        ++begin;
+    while (end > begin && !inside(end - 1))
+        --end;
+    for (int i = 0; i < begin; ++i)
+        out[i] = clampedAt(i);
     const auto acrossAt = [&](std::int64_t u) {
         const std::int64_t su = centred256ths(u);
         const std::int64_t x = su >> 8;
-        const __m128i weights = pairWeights(static_cast<std::uint32_t>(su & 0xFF));
-        if (x >= r.left && x + 1 < r.right)
-            return across(loadPair(upper + x), loadPair(lower + x), weights);
-        const auto x0 = static_cast<int>(std::clamp<std::int64_t>(x, r.left, r.right - 1));
-        const auto x1 = static_cast<int>(std::clamp<std::int64_t>(x + 1, r.left, r.right - 1));
-        return across(pair(upper[x0], upper[x1]), pair(lower[x0], lower[x1]), weights);
+        return across(loadPair(upper + x), loadPair(lower + x),
+                      pairWeights(static_cast<std::uint32_t>(su & 0xFF)));
     };
     const __m128i upperWeights = _mm_set1_epi16(static_cast<short>(256 - fy));
     const __m128i lowerWeights = _mm_set1_epi16(static_cast<short>(fy));
-    int i = 0;
-    for (; i + 2 <= length; i += 2, w.u += 2 * w.du)
-        down2(acrossAt(w.u), acrossAt(w.u + w.du), upperWeights, lowerWeights, out + i);
-    if (i < length)
-        out[i] = down(acrossAt(w.u), pairWeights(fy));
+    std::int64_t u = w.u + begin * w.du;
+    int i = begin;
+    for (; i + 2 <= end; i += 2, u += 2 * w.du)
+        down2(acrossAt(u), acrossAt(u + w.du), upperWeights, lowerWeights, out + i);
+    for (; i < length; ++i)
+        out[i] = clampedAt(i);
 }
 
 template <BitmapWrap W>
-void sample(const Bitmap& b, const Rect& r, const SourceWalk& w, Sampling sampling, int length, PremulColor* out) {
+void sample(const Bitmap& b, const Rect& r, const SourceWalk& w, Sampling sampling, int length,
+            PremulColor* out) {
     if (sampling == Sampling::Nearest)
         sampleNearest<W>(b, r, w, length, out);
     else
@@ -149,8 +177,8 @@ void sample(const Bitmap& b, const Rect& r, const SourceWalk& w, Sampling sampli
 
 } // namespace
 
-void SampleRow(const Bitmap& bitmap, const Rect& source, const SourceWalk& walk, Sampling sampling, BitmapWrap wrap,
-               int length, PremulColor* out) {
+void SampleRow(const Bitmap& bitmap, const Rect& source, const SourceWalk& walk, Sampling sampling,
+               BitmapWrap wrap, int length, PremulColor* out) {
     if (walk.dv == 0 && sampling == Sampling::Smooth && wrap == BitmapWrap::Clamp)
         return sampleUpright(bitmap, source, walk, length, out);
     switch (wrap) {

@@ -21,7 +21,7 @@ struct SourceWalk {
 };
 
 // length source pixels along the walk into out; only pixels inside source are read.
-void SampleRow(const Bitmap& bitmap, const Rect& source, const SourceWalk& walk, Sampling sampling, BitmapWrap wrap,
-               int length, PremulColor* out);
+void SampleRow(const Bitmap& bitmap, const Rect& source, const SourceWalk& walk, Sampling sampling,
+               BitmapWrap wrap, int length, PremulColor* out);
 
 } // namespace kit::raster

@@ -2,10 +2,9 @@
 
 #include "kit/gfx/raster/PixelMath.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace kit::raster {
 
@@ -17,8 +16,12 @@ struct Factors {
     __m128i high; // pixels 2 and 3
 };
 
-__m128i load4(const PremulColor* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-void store4(PremulColor* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+__m128i load4(const PremulColor* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store4(PremulColor* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 std::uint32_t load4Coverage(const std::uint8_t* c) {
     std::uint32_t v;
@@ -43,7 +46,9 @@ Factors uniform(std::uint32_t f) {
 }
 
 // 0..255 in 32-bit lanes to 0..256 factors, as factor() does.
-__m128i factor4(__m128i a) { return _mm_add_epi32(a, _mm_srli_epi32(a, 7)); }
+__m128i factor4(__m128i a) {
+    return _mm_add_epi32(a, _mm_srli_epi32(a, 7));
+}
 
 // Every channel times its pixel's factor / 256, as scale() does.
 __m128i scale4(__m128i pixels, const Factors& f) {
@@ -63,7 +68,9 @@ bool allOpaque(__m128i pixels) {
     return (_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_set1_epi32(-1))) & 0x8888) == 0x8888;
 }
 
-bool allZero(__m128i pixels) { return _mm_movemask_epi8(_mm_cmpeq_epi32(pixels, _mm_setzero_si128())) == 0xFFFF; }
+bool allZero(__m128i pixels) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(pixels, _mm_setzero_si128())) == 0xFFFF;
+}
 
 } // namespace
 

@@ -9,7 +9,9 @@
 namespace kit::raster {
 
 // Alpha 0..255 to a 0..256 factor, so 255 is exact identity.
-inline std::uint32_t factor(std::uint32_t a) { return a + (a >> 7); }
+inline std::uint32_t factor(std::uint32_t a) {
+    return a + (a >> 7);
+}
 
 // All four channels times f / 256 (f 0..256).
 inline PremulColor scale(PremulColor c, std::uint32_t f) {
@@ -18,7 +20,9 @@ inline PremulColor scale(PremulColor c, std::uint32_t f) {
     return rb | ag;
 }
 
-inline PremulColor over(PremulColor src, PremulColor dst) { return src + scale(dst, 256 - factor(src >> 24)); }
+inline PremulColor over(PremulColor src, PremulColor dst) {
+    return src + scale(dst, 256 - factor(src >> 24));
+}
 
 // a towards b by f / 256.
 inline PremulColor lerp(PremulColor a, PremulColor b, std::uint32_t f) {
