@@ -79,17 +79,37 @@ void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     }
     const auto firstRow = static_cast<int>(std::max<std::int64_t>(y0 >> kShift, m_clip.top));
     const auto lastRow = static_cast<int>(std::min<std::int64_t>((y1 - 1) >> kShift, m_clip.bottom - 1));
+    m_firstRow = std::min(m_firstRow, firstRow);
+    m_lastRow = std::max(m_lastRow, lastRow);
+    if (x0 == x1)
+        return addUprightLine(x0, y0, y1, firstRow, lastRow, dir);
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
         const std::int64_t ya = std::max(y0, rowTop), yb = std::min(y1, rowTop + kOne);
-        // Upright edges (most of them in boxes and cards) need no division.
-        const std::int64_t xa = dx == 0 ? x0 : x0 + floorDiv((ya - y0) * dx, dy);
-        const std::int64_t xb = dx == 0 ? x0 : x0 + floorDiv((yb - y0) * dx, dy);
+        const std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
+        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
         addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
     }
-    m_firstRow = std::min(m_firstRow, firstRow);
-    m_lastRow = std::max(m_lastRow, lastRow);
+}
+
+// The sides of boxes and cards: every row gets the same pair of cells, as addRowSegment would
+// give them, without its clipping and column walk.
+void Rasterizer::addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1, int firstRow, int lastRow,
+                                int dir) {
+    if (x >= static_cast<std::int64_t>(m_clip.right) << kShift)
+        return;
+    const bool leftOfClip = x <= static_cast<std::int64_t>(m_clip.left) << kShift;
+    const auto column = static_cast<int>(x >> kShift);
+    const auto offset = static_cast<int>(x - (static_cast<std::int64_t>(column) << kShift));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
+        const auto dy = static_cast<int>(std::min(y1, rowTop + kOne) - std::max(y0, rowTop));
+        if (leftOfClip)
+            addCell(row, m_clip.left - 1, dir * dy * kOne);
+        else
+            addCellPair(row, column, offset, offset, dy, dir);
+    }
 }
 
 // One edge's part within a row: from xa to xb while it descends dy. Parts left of the clip add
