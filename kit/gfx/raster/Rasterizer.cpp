@@ -62,10 +62,15 @@ void Rasterizer::addPolygon(std::span<const PointF> points) {
     for (const PointF& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const PointF a = points[i], b = points[(i + 1) % points.size()];
-        addLine(toFixed(a.x), toFixed(a.y), toFixed(b.x), toFixed(b.y));
+    const std::int64_t firstX = toFixed(points[0].x), firstY = toFixed(points[0].y);
+    std::int64_t x = firstX, y = firstY;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::int64_t nextX = toFixed(points[i].x), nextY = toFixed(points[i].y);
+        addLine(x, y, nextX, nextY);
+        x = nextX;
+        y = nextY;
     }
+    addLine(x, y, firstX, firstY);
 }
 
 void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
@@ -84,12 +89,15 @@ void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     if (x0 == x1)
         return addUprightLine(x0, y0, y1, firstRow, lastRow, dir);
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    // Each row starts where the one above it ended.
+    std::int64_t ya = std::max(y0, static_cast<std::int64_t>(firstRow) << kShift);
+    std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
-        const std::int64_t ya = std::max(y0, rowTop), yb = std::min(y1, rowTop + kOne);
-        const std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
+        const std::int64_t yb = std::min(y1, (static_cast<std::int64_t>(row) << kShift) + kOne);
         const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
         addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
+        ya = yb;
+        xa = xb;
     }
 }
 
