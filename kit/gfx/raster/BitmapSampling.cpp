@@ -118,6 +118,51 @@ void sampleSmooth(const Bitmap& b, const Rect& r, SourceWalk w, int length, Prem
     }
 }
 
+// Tiles: the walk is kept inside one tile, so that wrapping a pixel is a comparison rather than
+// a division. Positions are measured from the tile's corner, whole tiles away from the walk's,
+// which leaves every pixel and weight as they were.
+template <Sampling S>
+void sampleTile(const Bitmap& b, const Rect& r, const SourceWalk& w, int length, PremulColor* out) {
+    const std::int64_t width = static_cast<std::int64_t>(r.width()) << 16;
+    const std::int64_t height = static_cast<std::int64_t>(r.height()) << 16;
+    const auto within = [](std::int64_t p, std::int64_t size) { return ((p % size) + size) % size; };
+    std::int64_t u = within(w.u - (static_cast<std::int64_t>(r.left) << 16), width);
+    std::int64_t v = within(w.v - (static_cast<std::int64_t>(r.top) << 16), height);
+    const std::int64_t columns = r.width(), rows = r.height(), stride = b.width();
+    const PremulColor* corner = b.pixels().data() + r.top * stride + r.left;
+    for (int i = 0; i < length; ++i) {
+        if constexpr (S == Sampling::Nearest) {
+            out[i] = corner[(v >> 16) * stride + (u >> 16)];
+        } else {
+            // The pixel before a position may be the last of the tile, and the one after it the first.
+            const std::int64_t su = centred256ths(u), sv = centred256ths(v);
+            const std::int64_t x0 = su < 0 ? columns - 1 : su >> 8, y0 = sv < 0 ? rows - 1 : sv >> 8;
+            const std::int64_t x1 = x0 + 1 == columns ? 0 : x0 + 1, y1 = y0 + 1 == rows ? 0 : y0 + 1;
+            const PremulColor* upper = corner + y0 * stride;
+            const PremulColor* lower = corner + y1 * stride;
+            out[i] = down(across(pair(upper[x0], upper[x1]), pair(lower[x0], lower[x1]),
+                                 pairWeights(static_cast<std::uint32_t>(su & 0xFF))),
+                          pairWeights(static_cast<std::uint32_t>(sv & 0xFF)));
+        }
+        u += w.du;
+        u += u >= width ? -width : u < 0 ? width : 0;
+        v += w.dv;
+        v += v >= height ? -height : v < 0 ? height : 0;
+    }
+}
+
+// Steps of a tile or more wrap each pixel by division.
+void sampleRepeat(const Bitmap& b, const Rect& r, const SourceWalk& w, Sampling sampling, int length,
+                  PremulColor* out) {
+    const bool smallSteps = std::abs(w.du) < static_cast<std::int64_t>(r.width()) << 16 &&
+                            std::abs(w.dv) < static_cast<std::int64_t>(r.height()) << 16;
+    if (sampling == Sampling::Nearest)
+        return smallSteps ? sampleTile<Sampling::Nearest>(b, r, w, length, out)
+                          : sampleNearest<BitmapWrap::Repeat>(b, r, w, length, out);
+    return smallSteps ? sampleTile<Sampling::Smooth>(b, r, w, length, out)
+                      : sampleSmooth<BitmapWrap::Repeat>(b, r, w, length, out);
+}
+
 // The common case of pictures: upright (the source rows are the same along the run), clamped
 // to the source and smoothed. Two source rows are read directly. Positions move one way along the
 // run, so the pixels whose column pairs lie inside the source form one stretch: it runs without
@@ -185,7 +230,7 @@ void SampleRow(const Bitmap& bitmap, const Rect& source, const SourceWalk& walk,
     case BitmapWrap::Clamp:
         return sample<BitmapWrap::Clamp>(bitmap, source, walk, sampling, length, out);
     case BitmapWrap::Repeat:
-        return sample<BitmapWrap::Repeat>(bitmap, source, walk, sampling, length, out);
+        return sampleRepeat(bitmap, source, walk, sampling, length, out);
     case BitmapWrap::Transparent:
         return sample<BitmapWrap::Transparent>(bitmap, source, walk, sampling, length, out);
     }

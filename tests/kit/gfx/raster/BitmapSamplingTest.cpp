@@ -75,6 +75,7 @@ TEST(BitmapSampling, RowsMatchTheSlowReadingUnderEveryWrap) {
         {"on pixel centres", {Fixed(0.5), Fixed(5.5), Fixed(1), 0}},
         {"mirrored", {Fixed(17.2), Fixed(8.9), -Fixed(0.7), 0}},
         {"turned", {Fixed(1.1), Fixed(-0.8), Fixed(0.7071), Fixed(0.4)}},
+        {"shrinking past a tile a step", {Fixed(3.3), Fixed(2.6), Fixed(13.4), Fixed(-11.2)}},
         {"turned upwards", {Fixed(15.3), Fixed(9.6), -Fixed(0.45), -Fixed(0.3)}},
     };
     for (const WalkCase& c : walks)
