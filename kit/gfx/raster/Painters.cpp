@@ -74,11 +74,11 @@ ShaderPainter::ShaderPainter(Bitmap& target, const ClipMask* mask, float opacity
     : Painter(target, mask), m_opacity(opacityFactor(opacity)) {}
 
 void ShaderPainter::paint(PremulColor* dst, int x, int y, int length, std::uint8_t alpha, const std::uint8_t* coverage) {
-    if (!coverage)
-        if (const std::optional<PremulColor> color = rowColor(y)) {
-            FillRow(dst, length, scale(*color, (factor(alpha) * m_opacity) >> 8));
-            return;
-        }
+    const std::optional<PremulColor> color = coverage ? std::nullopt : rowColor(y);
+    if (color) {
+        FillRow(dst, length, scale(*color, (factor(alpha) * m_opacity) >> 8));
+        return;
+    }
     m_source.resize(static_cast<std::size_t>(length));
     shade(x, y, length, m_source.data());
     if (coverage)

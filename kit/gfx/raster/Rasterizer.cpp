@@ -13,8 +13,8 @@ constexpr int kOne = 1 << kShift;             // one pixel in fixed point
 constexpr int kFullCover = kOne * kOne;       // a fully covered pixel's running sum
 constexpr float kCoordLimit = 4'000'000.0f;   // pixels; far beyond any canvas, safe in 64-bit sums
 
-// Rounds half away from zero, as llround does but without the library call. A float times 256
-// plus a half is exact in a double, so no value rounds the other way.
+// Rounds half away from zero, as llround does but without the library call: a float times 256
+// plus a half never rounds across a whole number in a double, so the results agree.
 std::int64_t toFixed(float v) {
     const double d = static_cast<double>(std::clamp(v, -kCoordLimit, kCoordLimit)) * kOne;
     return d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d);
