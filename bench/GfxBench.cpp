@@ -1,92 +1,123 @@
 // Paints one 1280x720 frame of a list (a gradient background, 25 rounded cards with a border, a
 // scaled picture and a trimmed label each) with the kit's software canvas, many times, and prints
-// the time a frame takes. Glyphs are boxes from a stand-in source: the platform's glyph rendering
-// is timed apart from the canvas.
+// the time a frame takes. Where cairo is at hand the same frame is painted with it too, and the
+// two times, their ratio and how far the two pictures differ are printed.
+#include "ListFrame.h"
+#ifdef LUMIVO_BENCH_CAIRO
+#include "CairoListFrame.h"
+#endif
+
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RasterCanvas.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 using namespace kit;
+using namespace bench;
 using Clock = std::chrono::steady_clock;
-
-class BoxGlyphs final : public GlyphSource {
-public:
-    bool renderRun(const Font&, float pixelSize, std::string_view text, GlyphMask& out) const override {
-        const int advance = static_cast<int>(pixelSize * FakeTextMetrics::kAdvance + 0.5f);
-        out.width = advance * static_cast<int>(text.size());
-        out.height = static_cast<int>(pixelSize + 0.5f);
-        out.left = 0;
-        out.top = -out.height;
-        out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x)
-                out.coverage[static_cast<std::size_t>(y * out.width + x)] = x % advance < advance - 2 ? 255 : 0;
-        return out.width > 0;
-    }
-};
-
-Bitmap MakePicture(int w, int h, int seed) {
-    Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.setStraightPixel(x, y, MakeColor(static_cast<std::uint8_t>(x + seed * 40), static_cast<std::uint8_t>(y),
-                                               static_cast<std::uint8_t>(x ^ y)));
-    return b;
-}
 
 void PaintFrame(Canvas& canvas, const std::vector<Bitmap>& pictures) {
     Brush background{BrushKind::Gradient, 0, {}, {}, BrushWrapMode::Tile};
-    background.gradient.points = {{0xFF203040, 0}, {0xFF102030, 1}};
-    canvas.fillRect(RectF{0, 0, 1280, 720}, background, 1);
+    background.gradient.points = {{kGradientTop, 0}, {kGradientBottom, 1}};
+    canvas.fillRect(RectF{0, 0, kFrameWidth, kFrameHeight}, background, 1);
 
-    const Brush card{BrushKind::Solid, 0xF0FFFFFF, {}, {}, BrushWrapMode::Tile};
+    const Brush card{BrushKind::Solid, kCardColor, {}, {}, BrushWrapMode::Tile};
     Stroke border;
-    border.brush.color = 0xFF8090A0;
-    TextSettings label;
-    label.font.size = 14;
-    label.trimming = TextTrimming::Character;
-    for (int i = 0; i < 25; ++i) {
-        const float x = 16 + static_cast<float>(i % 5) * 252, y = 12 + static_cast<float>(i / 5) * 141;
+    border.brush.color = kBorderColor;
+    const TextSettings label = LabelSettings();
+    const RoundRect shape({0.5f, 0.5f, kCardWidth - 0.5f, kCardHeight - 0.5f}, kCardRadius, kCardRadius);
+    for (int i = 0; i < kCards; ++i) {
+        const PointF origin = CardOrigin(i);
         CanvasStateSaver saver(canvas);
-        canvas.setMatrix(Matrix::translation(x, y));
-        canvas.intersectClipRect({0, 0, 240, 130});
-        canvas.fillRect(RoundRect({0.5f, 0.5f, 239.5f, 129.5f}, 8, 8), card, 1);
-        canvas.drawRect(RoundRect({0.5f, 0.5f, 239.5f, 129.5f}, 8, 8), border, 1);
+        canvas.setMatrix(Matrix::translation(origin.x, origin.y));
+        canvas.intersectClipRect({0, 0, kCardWidth, kCardHeight});
+        canvas.fillRect(shape, card, 1);
+        canvas.drawRect(shape, border, 1);
         const Bitmap& picture = pictures[static_cast<std::size_t>(i) % pictures.size()];
-        canvas.drawBitmap(picture, {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
-                          {8, 8, 136, 104}, 1);
-        canvas.fillText({144, 8, 232, 104}, "Item " + std::to_string(i) + " with a longer title", label, 1);
+        canvas.drawBitmap(picture,
+                          {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
+                          kPictureBox, 1);
+        canvas.fillText(kLabelBox, CardLabel(i), label, 1);
     }
 }
 
+// The times of many frames of one canvas, in milliseconds.
+class FrameTimes {
+public:
+    template <typename Paint> void time(Paint&& paint) {
+        const auto start = Clock::now();
+        paint();
+        m_times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    double best() const { return *std::min_element(m_times.begin(), m_times.end()); }
+    double median() const {
+        std::vector<double> sorted = m_times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double average() const { return std::accumulate(m_times.begin(), m_times.end(), 0.0) / m_times.size(); }
+    void print(const char* who) const {
+        std::printf("%-6s list frame 1280x720 (25 cards, pictures, labels): %.2f ms average, %.2f ms median, "
+                    "%.2f ms best\n",
+                    who, average(), median(), best());
+    }
+
+private:
+    std::vector<double> m_times;
+};
+
+constexpr int kFrames = 200;
+
+#ifdef LUMIVO_BENCH_CAIRO
+// Mean absolute difference over every channel of every pixel.
+double MeanChannelDifference(const Bitmap& a, const Bitmap& b) {
+    double sum = 0;
+    const auto pa = a.pixels(), pb = b.pixels();
+    for (std::size_t i = 0; i < pa.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            sum += std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) -
+                            static_cast<int>((pb[i] >> shift) & 0xFF));
+    return sum / (static_cast<double>(pa.size()) * 4);
+}
+#endif
+
 } // namespace
 
+// The two canvases paint in turn, so that both see the same load of a shared machine.
 int main() {
-    std::vector<Bitmap> pictures;
-    for (int i = 0; i < 5; ++i)
-        pictures.push_back(MakePicture(256, 192, i));
-    Bitmap frame(1280, 720);
+    const std::vector<Bitmap> pictures = MakePictures();
     const FakeTextMetrics metrics;
     const BoxGlyphs glyphs;
+    Bitmap frame(kFrameWidth, kFrameHeight);
     RasterCanvas canvas(frame, metrics, &glyphs);
-    PaintFrame(canvas, pictures); // warm the buffers
-
-    constexpr int kFrames = 200;
-    double best = 1e9, total = 0;
+    const auto paintOurs = [&] { PaintFrame(canvas, pictures); };
+    FrameTimes ours;
+#ifdef LUMIVO_BENCH_CAIRO
+    Bitmap reference(kFrameWidth, kFrameHeight);
+    CairoListFrame cairo(reference, pictures, metrics);
+    const auto paintTheirs = [&] { cairo.paint(); };
+    FrameTimes theirs;
+    paintTheirs(); // warm the buffers
+#endif
+    paintOurs();
     for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
-        PaintFrame(canvas, pictures);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        best = std::min(best, ms);
-        total += ms;
+        ours.time(paintOurs);
+#ifdef LUMIVO_BENCH_CAIRO
+        theirs.time(paintTheirs);
+#endif
     }
-    std::printf("list frame 1280x720 (25 cards, pictures, labels): %.2f ms average, %.2f ms best over %d frames\n",
-                total / kFrames, best, kFrames);
+    ours.print("kit");
+#ifdef LUMIVO_BENCH_CAIRO
+    theirs.print("cairo");
+    std::printf("kit / cairo: %.2f (best), %.2f (median), %.2f (average); mean channel difference %.3f\n",
+                ours.best() / theirs.best(), ours.median() / theirs.median(),
+                ours.average() / theirs.average(), MeanChannelDifference(frame, reference));
+#endif
 }

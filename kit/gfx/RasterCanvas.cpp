@@ -1,6 +1,7 @@
 #include "kit/gfx/RasterCanvas.h"
 
 #include "kit/gfx/TextLayout.h"
+#include "kit/gfx/raster/Composite.h"
 #include "kit/gfx/raster/Painters.h"
 #include "kit/gfx/raster/Polyline.h"
 #include "kit/gfx/raster/Rasterizer.h"

@@ -1,30 +1,14 @@
 #include "kit/gfx/raster/Painters.h"
 
+#include "kit/gfx/raster/Composite.h"
+#include "kit/gfx/raster/PixelMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace kit::raster {
 
 namespace {
-
-// Alpha 0..255 to a 0..256 factor, so 255 is exact identity.
-std::uint32_t factor(std::uint32_t a) { return a + (a >> 7); }
-
-// All four channels times f / 256.
-PremulColor scale(PremulColor c, std::uint32_t f) {
-    const std::uint32_t rb = (((c & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((c >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-PremulColor over(PremulColor src, PremulColor dst) { return src + scale(dst, 256 - factor(src >> 24)); }
-
-PremulColor lerp(PremulColor a, PremulColor b, std::uint32_t f) {
-    const std::uint32_t g = 256 - f;
-    const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
-}
 
 std::uint32_t opacityFactor(float opacity) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
@@ -43,72 +27,6 @@ PremulColor gradientAt(const std::vector<GradientPoint>& points, float t) {
         return lerp(Premultiply(a.color), Premultiply(b.color), static_cast<std::uint32_t>(std::lround(f * 256)));
     }
     return Premultiply(points.back().color);
-}
-
-int wrapRepeat(std::int64_t i, int lo, int size) {
-    const std::int64_t m = (i - lo) % size;
-    return lo + static_cast<int>(m < 0 ? m + size : m);
-}
-
-// The source pixel at (ix, iy) under the wrap; 0 outside for a transparent wrap.
-template <BitmapWrap W> PremulColor fetch(const Bitmap& b, const Rect& r, std::int64_t ix, std::int64_t iy) {
-    if constexpr (W == BitmapWrap::Clamp) {
-        return b.premulPixel(static_cast<int>(std::clamp<std::int64_t>(ix, r.left, r.right - 1)),
-                             static_cast<int>(std::clamp<std::int64_t>(iy, r.top, r.bottom - 1)));
-    } else if constexpr (W == BitmapWrap::Repeat) {
-        return b.premulPixel(wrapRepeat(ix, r.left, r.width()), wrapRepeat(iy, r.top, r.height()));
-    } else {
-        if (ix < r.left || ix >= r.right || iy < r.top || iy >= r.bottom)
-            return 0;
-        return b.premulPixel(static_cast<int>(ix), static_cast<int>(iy));
-    }
-}
-
-// u and v in 16.16 fixed point source pixels, stepping by du, dv per destination pixel.
-template <BitmapWrap W, Sampling S>
-void sampleRow(const Bitmap& b, const Rect& r, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-               int length, PremulColor* out) {
-    for (int i = 0; i < length; ++i, u += du, v += dv) {
-        if constexpr (S == Sampling::Nearest) {
-            out[i] = fetch<W>(b, r, u >> 16, v >> 16);
-        } else {
-            // Between the four nearest pixel centres, at the nearest 1/256 pixel so that a
-            // position a hair short of a centre takes that pixel whole.
-            const std::int64_t su = (u - 0x8000 + 0x80) >> 8, sv = (v - 0x8000 + 0x80) >> 8;
-            const std::int64_t x0 = su >> 8, y0 = sv >> 8;
-            const auto fx = static_cast<std::uint32_t>(su & 0xFF), fy = static_cast<std::uint32_t>(sv & 0xFF);
-            const PremulColor top = lerp(fetch<W>(b, r, x0, y0), fetch<W>(b, r, x0 + 1, y0), fx);
-            const PremulColor bottom = lerp(fetch<W>(b, r, x0, y0 + 1), fetch<W>(b, r, x0 + 1, y0 + 1), fx);
-            out[i] = lerp(top, bottom, fy);
-        }
-    }
-}
-
-// The common case of pictures: upright (the source row is the same along the run), clamped to
-// the source and smoothed. Two source rows are read directly; clamping only near the edges.
-void sampleUprightRow(const Bitmap& b, const Rect& r, std::int64_t u, std::int64_t v, std::int64_t du, int length,
-                      PremulColor* out) {
-    const std::int64_t sv = (v - 0x8000 + 0x80) >> 8;
-    const auto fy = static_cast<std::uint32_t>(sv & 0xFF);
-    const auto y0 = static_cast<int>(std::clamp<std::int64_t>(sv >> 8, r.top, r.bottom - 1));
-    const auto y1 = static_cast<int>(std::clamp<std::int64_t>((sv >> 8) + 1, r.top, r.bottom - 1));
-    const PremulColor* row0 = b.row(y0).data();
-    const PremulColor* row1 = b.row(y1).data();
-    for (int i = 0; i < length; ++i, u += du) {
-        const std::int64_t su = (u - 0x8000 + 0x80) >> 8;
-        const std::int64_t x = su >> 8;
-        const auto fx = static_cast<std::uint32_t>(su & 0xFF);
-        int x0, x1;
-        if (x >= r.left && x + 1 < r.right) {
-            x0 = static_cast<int>(x);
-            x1 = x0 + 1;
-        } else {
-            x0 = static_cast<int>(std::clamp<std::int64_t>(x, r.left, r.right - 1));
-            x1 = static_cast<int>(std::clamp<std::int64_t>(x + 1, r.left, r.right - 1));
-        }
-        const PremulColor top = lerp(row0[x0], row0[x1], fx);
-        out[i] = fy == 0 ? top : lerp(top, lerp(row1[x0], row1[x1], fx), fy);
-    }
 }
 
 } // namespace
@@ -146,51 +64,27 @@ void Painter::coverageSpan(int y, int x, int length, const std::uint8_t* coverag
 }
 
 void SolidPainter::paint(PremulColor* dst, int, int, int length, std::uint8_t alpha, const std::uint8_t* coverage) {
-    if (coverage) {
-        for (int i = 0; i < length; ++i)
-            if (coverage[i])
-                dst[i] = over(scale(m_color, factor(coverage[i])), dst[i]);
-        return;
-    }
-    const PremulColor c = scale(m_color, factor(alpha));
-    if (c >> 24 == 255) {
-        std::fill_n(dst, length, c);
-        return;
-    }
-    const std::uint32_t keep = 256 - factor(c >> 24);
-    for (int i = 0; i < length; ++i)
-        dst[i] = c + scale(dst[i], keep);
+    if (coverage)
+        FillRowWithCoverage(dst, length, m_color, coverage);
+    else
+        FillRow(dst, length, scale(m_color, factor(alpha)));
 }
 
 ShaderPainter::ShaderPainter(Bitmap& target, const ClipMask* mask, float opacity)
     : Painter(target, mask), m_opacity(opacityFactor(opacity)) {}
 
 void ShaderPainter::paint(PremulColor* dst, int x, int y, int length, std::uint8_t alpha, const std::uint8_t* coverage) {
+    const std::optional<PremulColor> color = coverage ? std::nullopt : rowColor(y);
+    if (color) {
+        FillRow(dst, length, scale(*color, (factor(alpha) * m_opacity) >> 8));
+        return;
+    }
     m_source.resize(static_cast<std::size_t>(length));
     shade(x, y, length, m_source.data());
-    if (coverage) {
-        for (int i = 0; i < length; ++i)
-            dst[i] = over(scale(m_source[static_cast<std::size_t>(i)], (factor(coverage[i]) * m_opacity) >> 8), dst[i]);
-        return;
-    }
-    BlendRow(dst, m_source.data(), length, (factor(alpha) * m_opacity) >> 8);
-}
-
-void BlendRow(PremulColor* dst, const PremulColor* src, int length, std::uint32_t opacity) {
-    if (opacity == 256) {
-        for (int i = 0; i < length; ++i) {
-            const PremulColor s = src[i];
-            const std::uint32_t a = s >> 24;
-            if (a == 255)
-                dst[i] = s;
-            else if (s != 0)
-                dst[i] = over(s, dst[i]);
-        }
-        return;
-    }
-    for (int i = 0; i < length; ++i)
-        if (src[i])
-            dst[i] = over(scale(src[i], opacity), dst[i]);
+    if (coverage)
+        BlendRowWithCoverage(dst, m_source.data(), length, coverage, m_opacity);
+    else
+        BlendRow(dst, m_source.data(), length, (factor(alpha) * m_opacity) >> 8);
 }
 
 GradientPainter::GradientPainter(Bitmap& target, const ClipMask* mask, float opacity, const Gradient& gradient,
@@ -218,16 +112,24 @@ GradientPainter::GradientPainter(Bitmap& target, const ClipMask* mask, float opa
     m_toUnit = deviceToLocal * localToUnit;
 }
 
+PremulColor GradientPainter::colorAt(float t) const {
+    return m_table[static_cast<std::size_t>(std::clamp(t * 255 + 0.5f, 0.0f, 255.0f))];
+}
+
+std::optional<PremulColor> GradientPainter::rowColor(int y) const {
+    if (m_radial || m_toUnit.m11 != 0) // not a gradient across the rows
+        return std::nullopt;
+    return colorAt(m_toUnit.map({0.5f, static_cast<float>(y) + 0.5f}).x);
+}
+
 void GradientPainter::shade(int x, int y, int length, PremulColor* out) {
-    PointF p = m_toUnit.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-    if (!m_radial && m_toUnit.m11 == 0) { // a gradient across the rows: one colour a row
-        std::fill_n(out, length, m_table[static_cast<std::size_t>(std::clamp(p.x * 255 + 0.5f, 0.0f, 255.0f))]);
+    if (const std::optional<PremulColor> color = rowColor(y)) {
+        std::fill_n(out, length, *color);
         return;
     }
-    for (int i = 0; i < length; ++i, p.x += m_toUnit.m11, p.y += m_toUnit.m12) {
-        const float t = m_radial ? std::sqrt(p.x * p.x + p.y * p.y) : p.x;
-        out[i] = m_table[static_cast<std::size_t>(std::clamp(t * 255 + 0.5f, 0.0f, 255.0f))];
-    }
+    PointF p = m_toUnit.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+    for (int i = 0; i < length; ++i, p.x += m_toUnit.m11, p.y += m_toUnit.m12)
+        out[i] = colorAt(m_radial ? std::sqrt(p.x * p.x + p.y * p.y) : p.x);
 }
 
 BitmapPainter::BitmapPainter(Bitmap& target, const ClipMask* mask, float opacity, const Bitmap& bitmap,
@@ -238,22 +140,8 @@ BitmapPainter::BitmapPainter(Bitmap& target, const ClipMask* mask, float opacity
 void BitmapPainter::shade(int x, int y, int length, PremulColor* out) {
     const PointF p = m_toSource.map({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
     const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(std::clamp(v, -1e12, 1e12) * 65536)); };
-    const std::int64_t u = fixed(p.x), v = fixed(p.y), du = fixed(m_toSource.m11), dv = fixed(m_toSource.m12);
-    const bool nearest = m_sampling == Sampling::Nearest;
-    if (dv == 0 && !nearest && m_wrap == BitmapWrap::Clamp)
-        return sampleUprightRow(m_bitmap, m_source, u, v, du, length, out);
-    switch (m_wrap) {
-    case BitmapWrap::Clamp:
-        return nearest ? sampleRow<BitmapWrap::Clamp, Sampling::Nearest>(m_bitmap, m_source, u, v, du, dv, length, out)
-                       : sampleRow<BitmapWrap::Clamp, Sampling::Smooth>(m_bitmap, m_source, u, v, du, dv, length, out);
-    case BitmapWrap::Repeat:
-        return nearest ? sampleRow<BitmapWrap::Repeat, Sampling::Nearest>(m_bitmap, m_source, u, v, du, dv, length, out)
-                       : sampleRow<BitmapWrap::Repeat, Sampling::Smooth>(m_bitmap, m_source, u, v, du, dv, length, out);
-    case BitmapWrap::Transparent:
-        return nearest
-                   ? sampleRow<BitmapWrap::Transparent, Sampling::Nearest>(m_bitmap, m_source, u, v, du, dv, length, out)
-                   : sampleRow<BitmapWrap::Transparent, Sampling::Smooth>(m_bitmap, m_source, u, v, du, dv, length, out);
-    }
+    const SourceWalk walk{fixed(p.x), fixed(p.y), fixed(m_toSource.m11), fixed(m_toSource.m12)};
+    SampleRow(m_bitmap, m_source, walk, m_sampling, m_wrap, length, out);
 }
 
 } // namespace kit::raster

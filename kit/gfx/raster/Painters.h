@@ -6,10 +6,12 @@
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Brush.h"
 #include "kit/gfx/Canvas.h"
+#include "kit/gfx/raster/BitmapSampling.h"
 #include "kit/gfx/raster/Rasterizer.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kit::raster {
@@ -69,6 +71,8 @@ public:
 
 protected:
     virtual void shade(int x, int y, int length, PremulColor* out) = 0;
+    // The colour of all of row y, when the shader has one colour a row: such rows are filled.
+    virtual std::optional<PremulColor> rowColor(int) const { return std::nullopt; }
 
 private:
     void paint(PremulColor* dst, int x, int y, int length, std::uint8_t alpha, const std::uint8_t* coverage) final;
@@ -84,13 +88,13 @@ public:
 
 private:
     void shade(int x, int y, int length, PremulColor* out) override;
+    std::optional<PremulColor> rowColor(int y) const override;
+    PremulColor colorAt(float t) const;
 
     std::array<PremulColor, 256> m_table{};
     Matrix m_toUnit; // device pixel -> gradient space (t along x for linear, unit circle for radial)
     bool m_radial;
 };
-
-enum class BitmapWrap { Clamp, Repeat, Transparent };
 
 class BitmapPainter final : public ShaderPainter {
 public:
@@ -110,8 +114,5 @@ private:
 
 // A premultiplied colour at an opacity of 0..1.
 PremulColor Fade(PremulColor c, float opacity);
-
-// Source-over for a whole row of source pixels at one opacity (0..256), for the copy fast path.
-void BlendRow(PremulColor* dst, const PremulColor* src, int length, std::uint32_t opacity);
 
 } // namespace kit::raster

@@ -13,8 +13,11 @@ constexpr int kOne = 1 << kShift;             // one pixel in fixed point
 constexpr int kFullCover = kOne * kOne;       // a fully covered pixel's running sum
 constexpr float kCoordLimit = 4'000'000.0f;   // pixels; far beyond any canvas, safe in 64-bit sums
 
+// Rounds half away from zero, as llround does but without the library call: a float times 256
+// plus a half never rounds across a whole number in a double, so the results agree.
 std::int64_t toFixed(float v) {
-    return std::llround(static_cast<double>(std::clamp(v, -kCoordLimit, kCoordLimit)) * kOne);
+    const double d = static_cast<double>(std::clamp(v, -kCoordLimit, kCoordLimit)) * kOne;
+    return d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d);
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -59,10 +62,15 @@ void Rasterizer::addPolygon(std::span<const PointF> points) {
     for (const PointF& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const PointF a = points[i], b = points[(i + 1) % points.size()];
-        addLine(toFixed(a.x), toFixed(a.y), toFixed(b.x), toFixed(b.y));
+    const std::int64_t firstX = toFixed(points[0].x), firstY = toFixed(points[0].y);
+    std::int64_t x = firstX, y = firstY;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::int64_t nextX = toFixed(points[i].x), nextY = toFixed(points[i].y);
+        addLine(x, y, nextX, nextY);
+        x = nextX;
+        y = nextY;
     }
+    addLine(x, y, firstX, firstY);
 }
 
 void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
@@ -76,16 +84,40 @@ void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     }
     const auto firstRow = static_cast<int>(std::max<std::int64_t>(y0 >> kShift, m_clip.top));
     const auto lastRow = static_cast<int>(std::min<std::int64_t>((y1 - 1) >> kShift, m_clip.bottom - 1));
-    const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
-        const std::int64_t ya = std::max(y0, rowTop), yb = std::min(y1, rowTop + kOne);
-        const std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
-        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
-        addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
-    }
     m_firstRow = std::min(m_firstRow, firstRow);
     m_lastRow = std::max(m_lastRow, lastRow);
+    if (x0 == x1)
+        return addUprightLine(x0, y0, y1, firstRow, lastRow, dir);
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    // Each row starts where the one above it ended.
+    std::int64_t ya = std::max(y0, static_cast<std::int64_t>(firstRow) << kShift);
+    std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::int64_t yb = std::min(y1, (static_cast<std::int64_t>(row) << kShift) + kOne);
+        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
+        addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
+        ya = yb;
+        xa = xb;
+    }
+}
+
+// The sides of boxes and cards: every row gets the same pair of cells, as addRowSegment would
+// give them, without its clipping and column walk.
+void Rasterizer::addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1, int firstRow, int lastRow,
+                                int dir) {
+    if (x >= static_cast<std::int64_t>(m_clip.right) << kShift)
+        return;
+    const bool leftOfClip = x <= static_cast<std::int64_t>(m_clip.left) << kShift;
+    const auto column = static_cast<int>(x >> kShift);
+    const auto offset = static_cast<int>(x - (static_cast<std::int64_t>(column) << kShift));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
+        const auto dy = static_cast<int>(std::min(y1, rowTop + kOne) - std::max(y0, rowTop));
+        if (leftOfClip)
+            addCell(row, m_clip.left - 1, dir * dy * kOne);
+        else
+            addCellPair(row, column, offset, offset, dy, dir);
+    }
 }
 
 // One edge's part within a row: from xa to xb while it descends dy. Parts left of the clip add

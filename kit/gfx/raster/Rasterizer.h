@@ -35,6 +35,7 @@ private:
     };
 
     void addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1, int firstRow, int lastRow, int dir);
     void addRowSegment(int row, std::int64_t xa, std::int64_t xb, int dy, int dir);
     void walkColumns(int row, std::int64_t xa, int ya, std::int64_t xb, int yb, int dir);
     void addCellPair(int row, int column, int fa, int fb, int dy, int dir);

@@ -79,6 +79,22 @@ TEST(RasterCanvasPaint, LinearGradientRunsFromStartToStopInTheShapesBounds) {
         EXPECT_NEAR(Blue(p.target, x + 1, 0), expected[x], 2) << x;
 }
 
+// Down the rows every row has one colour; the last row is half covered by the shape.
+TEST(RasterCanvasPaint, LinearGradientDownTheRowsAtAnOpacity) {
+    Painted p(3, 6);
+    Brush g{BrushKind::Gradient, 0, {}, {}, BrushWrapMode::Tile};
+    g.gradient.points = {{kBlack, 0}, {kWhite, 1}};
+    p.canvas.fillRect(RectF{0, 0, 3, 5.5f}, g, 0.5f);
+    const int expectedBlue[] = {12, 35, 58, 81, 104, 64}; // half of 255 at 1/11, 3/11... of the way
+    const int expectedAlpha[] = {128, 128, 128, 128, 128, 64};
+    for (int y = 0; y < 6; ++y) {
+        EXPECT_NEAR(Blue(p.target, 0, y), expectedBlue[y], 2) << y;
+        EXPECT_NEAR(static_cast<int>(p.target.premulPixel(0, y) >> 24), expectedAlpha[y], 1) << y;
+        for (int x = 1; x < 3; ++x)
+            EXPECT_EQ(p.target.premulPixel(x, y), p.target.premulPixel(0, y)) << x << ", " << y;
+    }
+}
+
 TEST(RasterCanvasPaint, RadialGradientGoesFromTheCentreToTheInscribedEllipse) {
     Painted p(9, 9);
     Brush g{BrushKind::Gradient, 0, {}, {}, BrushWrapMode::Tile};
