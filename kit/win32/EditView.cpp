@@ -164,7 +164,8 @@ void EditView::applyFont(float scale) {
 
 // client: the client area inside the border in, the line's out (the parent's pixels).
 void EditView::centreLine(RECT& client) {
-    const Bands bands = m_lines == TextLines::Single ? centringBands(client.bottom - client.top, m_lineHeight) : Bands{};
+    const Bands bands =
+        m_lines == TextLines::Single ? centringBands(client.bottom - client.top, m_lineHeight) : Bands{};
     client.top += bands.above;
     client.bottom -= bands.below;
     m_bandAbove = bands.above;
@@ -383,7 +384,7 @@ LRESULT EditView::frameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return r;
     case WM_NCHITTEST:
         return r != HTCLIENT && isInBands({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : r;
-    default: // enabled or read-only: another background
+    default: // enabled or read-only: another background, which the edit need not repaint its frame for
         RedrawWindow(m_edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return r;
     }
