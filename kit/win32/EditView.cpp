@@ -3,10 +3,12 @@
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/GdiSelection.h"
 #include "win/WideText.h"
 
 #include <commctrl.h>
 #include <imm.h>
+#include <windowsx.h>
 
 #include <cmath>
 
@@ -29,6 +31,36 @@ std::string windowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return Win::fromWide(text);
+}
+
+int lineHeightOf(HGDIOBJ font) {
+    const Win::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    const GdiSelection selected(dc.get(), font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight;
+}
+
+struct Bands {
+    int above = 0;
+    int below = 0;
+};
+
+// The edit sets its single line a pixel below its client area's top once a pixel is spare below
+// the line too: a client area of the line and those two pixels, centred, centres the line.
+Bands centringBands(int innerHeight, int lineHeight) {
+    const int spare = innerHeight - (lineHeight + 2);
+    if (lineHeight <= 0 || spare <= 0)
+        return {};
+    return {spare / 2, spare - spare / 2};
+}
+
+// Screen pixels.
+RECT clientOnScreen(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
 }
 
 } // namespace
@@ -122,8 +154,50 @@ void EditView::applyFont(float scale) {
         return;
     }
     SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    m_lineHeight = lineHeightOf(made.get());
     m_fontHandle = std::move(made); // the old font goes once the edit has let it go
     m_fontScale = scale;
+    // The new line height moves a single line's client area.
+    SetWindowPos(m_edit, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// client: the client area inside the border in, the line's out (the parent's pixels).
+void EditView::centreLine(RECT& client) {
+    const Bands bands =
+        m_lines == TextLines::Single ? centringBands(client.bottom - client.top, m_lineHeight) : Bands{};
+    client.top += bands.above;
+    client.bottom -= bands.below;
+    m_bandAbove = bands.above;
+    m_bandBelow = bands.below;
+}
+
+// The bands take the background the edit asks its parent for, as the client area does.
+void EditView::paintBands() {
+    if (m_bandAbove == 0 && m_bandBelow == 0)
+        return;
+    RECT window{};
+    GetWindowRect(m_edit, &window);
+    RECT client = clientOnScreen(m_edit);
+    OffsetRect(&client, -window.left, -window.top); // the window's pixels from here on
+    const bool asStatic = (GetWindowLongPtrW(m_edit, GWL_STYLE) & ES_READONLY) || !IsWindowEnabled(m_edit);
+    HDC dc = GetWindowDC(m_edit);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(m_parent, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_edit)));
+    if (!brush)
+        brush = GetSysColorBrush(asStatic ? COLOR_3DFACE : COLOR_WINDOW);
+    const RECT above{client.left, client.top - m_bandAbove, client.right, client.top};
+    const RECT below{client.left, client.bottom, client.right, client.bottom + m_bandBelow};
+    FillRect(dc, &above, brush);
+    FillRect(dc, &below, brush);
+    ReleaseDC(m_edit, dc);
+}
+
+bool EditView::isInBands(POINT screen) const {
+    RECT line = clientOnScreen(m_edit);
+    line.top -= m_bandAbove;
+    line.bottom += m_bandBelow;
+    return PtInRect(&line, screen);
 }
 
 // The form's window answers for the background; the entry's colour, when it has one, replaces
@@ -280,6 +354,12 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         keyboardLeft(reinterpret_cast<HWND>(wParam));
         return r;
     }
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+    case WM_NCHITTEST:
+    case WM_ENABLE:
+    case EM_SETREADONLY:
+        return frameMessage(message, wParam, lParam);
     case WM_NCDESTROY: { // the parent took the edit along
         HWND edit = std::exchange(m_edit, nullptr);
         RemoveWindowSubclass(edit, &EditView::editProc, 0);
@@ -289,6 +369,25 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefSubclassProc(m_edit, message, wParam, lParam);
+}
+
+// The bands around a single line: made when the frame is, painted after the border, clicked as
+// the client area (the edit takes the point's x), repainted when the background changes.
+LRESULT EditView::frameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
+    switch (message) {
+    case WM_NCCALCSIZE: // either way the first rectangle becomes the client area
+        centreLine(*reinterpret_cast<RECT*>(lParam));
+        return r;
+    case WM_NCPAINT:
+        paintBands();
+        return r;
+    case WM_NCHITTEST:
+        return r != HTCLIENT && isInBands({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : r;
+    default: // enabled or read-only: another background, which the edit need not repaint its frame for
+        RedrawWindow(m_edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return r;
+    }
 }
 
 // From another window the keyboard comes back to the form first (its focused control hears it),

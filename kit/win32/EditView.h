@@ -11,6 +11,8 @@ namespace kit::win32 {
 
 // Main thread only. The edit is a child of the form's window, at the control's bounds times the
 // form's scale; scrolled partly out of view it is cut by a window region, wholly out it hides.
+// A single line sits in the middle of a box taller than it: the edit's client area shrinks to
+// the line, and the bands it leaves inside the border are painted and clicked as the client is.
 // Its keys go through the form's router first (Enter and Escape reach the form); what the router
 // leaves goes to the edit. Enter is a new line only in an entry that wants it; elsewhere it ends
 // the edit and is the form's. The form must have its window.
@@ -46,9 +48,13 @@ private:
     void recreate();
     DWORD style() const;
     void applyFont(float scale);
+    void centreLine(RECT& client);
+    void paintBands();
+    bool isInBands(POINT screen) const;
     LRESULT colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
     void applyState();
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT frameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool routeKey(UINT message, WPARAM wParam);
     void keyboardArrived(HWND from);
     void keyboardLeft(HWND to);
@@ -63,6 +69,9 @@ private:
     HWND m_edit = nullptr;   // ours; null once destroyed (also when the parent took it along)
     Win::UniqueGdiObject m_fontHandle;
     float m_fontScale = 0; // the scale m_fontHandle was made for; 0: none made yet
+    int m_lineHeight = 0;  // pixels, of m_fontHandle's line; 0: none made yet
+    int m_bandAbove = 0;   // pixels between the border and the single line's client area
+    int m_bandBelow = 0;
 
     // The state the model handed over, for a new window when the styles change.
     TextLines m_lines = TextLines::Single;

@@ -2,14 +2,18 @@
 #include "kit/ui/TextEntry.h"
 #include "kit/widgets/Memo.h"
 #include "kit/win32/EditView.h"
+#include "win/DibSurface.h"
 #include "win/WideText.h"
 
 #include <commctrl.h>
 #include <imm.h>
+#include <uxtheme.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,27 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr kit::RectF kEntryBounds{10, 20, 110, 42};
+
+// Pixels between the edit window's top and its first line of text, and between that line's
+// bottom and the window's bottom.
+struct LineGaps {
+    int above = 0;
+    int below = 0;
+};
+
+LineGaps lineGaps(HWND edit) {
+    TEXTMETRICW metrics{};
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    RECT window{};
+    GetWindowRect(edit, &window);
+    POINT first{0, static_cast<short>(HIWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)))};
+    ClientToScreen(edit, &first);
+    return {first.y - window.top, window.bottom - (first.y + metrics.tmHeight)};
+}
 
 class EditViewTest : public testing::Test, public nativetest::NativeForm {
 public:
@@ -156,6 +181,79 @@ TEST_F(EditViewTest, TheEditFollowsItsControlsPlaceVisibilityAndState) {
     entry.setVisible(true);
     place();
     EXPECT_TRUE(IsWindowVisible(edit));
+}
+
+// The edit window fills the control's box (its border is the box's), and a single line sits in
+// the middle of it whatever the heights; a memo's lines start at the top.
+TEST_F(EditViewTest, ASingleLineSitsInTheMiddleOfItsBox) {
+    struct Case {
+        float height;
+        float fontSize;
+    };
+    for (const Case c : {Case{22, 12}, Case{30, 12}, Case{40, 9}, Case{31, 16}}) {
+        entry.setBounds({10, 20, 210, 20 + c.height});
+        entry.setFont({"Segoe UI", c.fontSize, {}});
+        entry.setText("Middle", kit::Notify::No);
+        place();
+        EXPECT_EQ(childRect(edit), (kit::Rect{10, 20, 210, 20 + static_cast<int>(c.height)}));
+        const LineGaps gaps = lineGaps(edit);
+        EXPECT_LE(std::abs(gaps.above - gaps.below), 1)
+            << "height " << c.height << ", font " << c.fontSize << ": " << gaps.above << " above, " << gaps.below
+            << " below";
+    }
+
+    kit::Memo& memo = form.root().add(std::make_unique<kit::Memo>());
+    memo.setBounds({10, 60, 210, 160});
+    memo.setText("top", kit::Notify::No);
+    const HWND memoEdit = EditView::attach(form, memo).handle();
+    place();
+    EXPECT_LE(lineGaps(memoEdit).above, 4);
+}
+
+// Above and below the line, inside the border, the edit looks as its text area does, also after
+// its background changes, themed or not, and a click there reaches the edit's text.
+TEST_F(EditViewTest, TheSpaceAroundASingleLinePaintsAndClicksAsItsLine) {
+    // What the form's window answers the edit for its background, as the screen shows it (0xRRGGBB).
+    const auto screenColour = [](int sysColour) {
+        const COLORREF c = GetSysColor(sysColour);
+        return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    };
+    ASSERT_NE(screenColour(COLOR_WINDOW), screenColour(COLOR_3DFACE));
+    for (const bool themed : {true, false}) {
+        SCOPED_TRACE(themed ? "themed" : "unthemed");
+        TextEntry& tall = form.root().add(std::make_unique<TextEntry>());
+        tall.setBounds({10, 60, 210, 100});
+        const HWND tallEdit = EditView::attach(form, tall).handle();
+        if (!themed) // the system's look without visual styles: the edit draws only its edge
+            SetWindowTheme(tallEdit, L" ", L" ");
+        place();
+        RECT box{};
+        GetWindowRect(tallEdit, &box);
+        const POINT band{box.left + 100, box.top + 4}; // screen pixels, inside the border
+        const POINT blank{box.left + 150, (box.top + box.bottom) / 2};
+        EXPECT_EQ(SendMessageW(tallEdit, WM_NCHITTEST, 0, MAKELPARAM(band.x, band.y)), HTCLIENT);
+
+        Win::DibSurface shot(box.right - box.left, box.bottom - box.top);
+        const auto shows = [&](POINT p, std::uint32_t colour) {
+            return nativetest::eventually([&] { // the screen catches up as messages are pumped
+                return shot.captureScreen(box.left, box.top) &&
+                       (shot.pixel(p.x - box.left, p.y - box.top) & 0xFFFFFF) == colour;
+            });
+        };
+        ASSERT_TRUE(shows(blank, screenColour(COLOR_WINDOW)));
+        EXPECT_TRUE(shows(band, screenColour(COLOR_WINDOW)));
+        tall.setReadOnly(true);
+        ASSERT_TRUE(shows(blank, screenColour(COLOR_3DFACE)));
+        EXPECT_TRUE(shows(band, screenColour(COLOR_3DFACE)));
+        tall.setReadOnly(false);
+        ASSERT_TRUE(shows(blank, screenColour(COLOR_WINDOW)));
+        EXPECT_TRUE(shows(band, screenColour(COLOR_WINDOW)));
+        tall.setEnabled(false);
+        place();
+        ASSERT_TRUE(shows(blank, screenColour(COLOR_3DFACE)));
+        EXPECT_TRUE(shows(band, screenColour(COLOR_3DFACE)));
+        form.root().remove(tall);
+    }
 }
 
 // The viewport clips like a scroll box: an edit cut by its edge shows only the part in view.

@@ -6,6 +6,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
+#include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
 #include "win/DibSurface.h"
 #include "win/GdiplusSession.h"
@@ -119,7 +120,7 @@ void addText(kit::Form& form, RectF r, kit::TextAlign horz, kit::TextAlign vert,
     settings.fontColor = 0xFF203040;
     auto& label = form.root().add(std::make_unique<Painted>([settings, text](Canvas& c, const RectF& local, float opacity) {
         c.drawRect(local, kit::Stroke{solid(0xFFB0B8C0), 1, {}, {}, {}, {}}, opacity);
-        c.fillText(local, text, settings, opacity);
+        c.fillText(kit::inset(local, {8, 5, 8, 5}), text, settings, opacity); // no glyph on the frame
     }));
     label.setBounds(r);
 }

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/gfx/TextLayout.h"
+#include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "win/GdiplusSession.h"
@@ -241,7 +242,10 @@ TEST(GdiText, PrivateFontFileBecomesADrawableFamily) {
 
 namespace {
 
-// One sample of the sheet: a box with its outline and the text laid out in it.
+// Keeps the glyphs off the outline, so people can tell clipped or misplaced text from touching.
+constexpr kit::Insets kSamplePadding{4, 3, 4, 3};
+
+// One sample of the sheet: a box with its outline and the text laid out in it, inside its padding.
 struct Sample {
     kit::RectF box;
     std::string text;
@@ -260,13 +264,13 @@ std::vector<Sample> SampleSheet() {
     float y = 10;
     for (const char* family :
          {"Segoe UI", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", kMissingFamily}) {
-        add({10, y, 390, y + 24}, std::string(family) + ": The quick brown fox", {family, 16, {}});
-        y += 26;
+        add({10, y, 390, y + 28}, std::string(family) + ": The quick brown fox", {family, 16, {}});
+        y += 30;
     }
     // Sizes and styles.
     float x = 10;
     for (const float size : {8.0f, 10.0f, 12.0f, 16.0f, 24.0f, 36.0f}) {
-        add({x, 150, x + size * 3, 200}, "Ag", {"DejaVu Sans", size, {}});
+        add({x, 168, x + size * 3, 218}, "Ag", {"DejaVu Sans", size, {}});
         x += size * 3;
     }
     const std::pair<const char*, kit::FontStyles> styles[] = {
@@ -275,10 +279,10 @@ std::vector<Sample> SampleSheet() {
         {"Underline", {FontStyle::Underline}},
         {"StrikeOut", {FontStyle::StrikeOut}},
         {"Bold italic", {FontStyle::Bold, FontStyle::Italic}}};
-    y = 210;
+    y = 228;
     for (const auto& [name, style] : styles) {
-        add({10, y, 200, y + 24}, name, {"Segoe UI", 18, style});
-        y += 26;
+        add({10, y, 200, y + 30}, name, {"Segoe UI", 18, style});
+        y += 32;
     }
     // Alignment in a 3 x 3 grid of boxes.
     const kit::TextAlign aligns[] = {kit::TextAlign::Leading, kit::TextAlign::Center,
@@ -296,9 +300,9 @@ std::vector<Sample> SampleSheet() {
     // Wrapping, trimming with an ellipsis, "&" prefixes, colour.
     const std::string prose = "Words wrap at their ends and a line too long for its box ends in an ellipsis.";
     add({410, 200, 660, 270}, prose, {"Segoe UI", 13, {}}, [](kit::TextSettings& s) { s.wordWrap = true; });
-    add({410, 280, 660, 300}, prose, {"Segoe UI", 13, {}},
+    add({410, 280, 660, 304}, prose, {"Segoe UI", 13, {}},
         [](kit::TextSettings& s) { s.trimming = kit::TextTrimming::Word; });
-    add({410, 310, 660, 335}, "&File, &Edit && &View", {"Segoe UI", 14, {}},
+    add({410, 312, 660, 337}, "&File, &Edit && &View", {"Segoe UI", 14, {}},
         [](kit::TextSettings& s) { s.prefix = kit::TextPrefix::Show; });
     add({410, 345, 660, 380}, "Coloured and large", {"DejaVu Serif", 22, {FontStyle::Italic}},
         [](kit::TextSettings& s) { s.fontColor = kit::MakeColor(180, 30, 40); });
@@ -312,7 +316,7 @@ std::vector<Sample> SampleSheet() {
 TEST(GdiText, DrawsASampleSheetForPeople) {
     const Win::GdiplusSession session;
     const GdiText text;
-    kit::Bitmap sheet(1220, 980);
+    kit::Bitmap sheet(1220, 1000);
     sheet.clear(kit::MakeColor(255, 255, 255));
     kit::RasterCanvas canvas(sheet, text, &text);
     kit::Stroke outline;
@@ -322,7 +326,7 @@ TEST(GdiText, DrawsASampleSheetForPeople) {
         canvas.setMatrix(m);
         for (const Sample& sample : SampleSheet()) {
             canvas.drawRect(sample.box, outline, 1);
-            canvas.fillText(sample.box, sample.text, sample.settings, 1);
+            canvas.fillText(kit::inset(sample.box, kSamplePadding), sample.text, sample.settings, 1);
         }
     }
     const auto inked = std::count_if(sheet.pixels().begin(), sheet.pixels().end(),
