@@ -5,6 +5,10 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
 namespace Win::HttpClient {
 
 namespace {
@@ -25,8 +29,7 @@ private:
     HINTERNET m_handle;
 };
 
-std::string ErrorText(std::string_view step) {
-    const DWORD code = GetLastError();
+std::string ErrorText(std::string_view step, DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
                                             FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -41,6 +44,10 @@ std::string ErrorText(std::string_view step) {
     }
     LocalFree(buffer);
     return message;
+}
+
+std::string ErrorText(std::string_view step) {
+    return ErrorText(step, GetLastError());
 }
 
 struct Target {
@@ -83,39 +90,189 @@ bool QueryNumber(HINTERNET request, DWORD which, DWORD& value) {
                                &value, &size, WINHTTP_NO_HEADER_INDEX);
 }
 
-enum class BodyEnd { Complete, Broken, Stopped };
+using Clock = std::chrono::steady_clock;
 
-BodyEnd ReadBody(HINTERNET request, const std::function<bool(std::string_view)>& piece, std::uint64_t& received) {
-    std::string buffer;
+constexpr DWORD kReadBytes = 64 * 1024;
+
+// What WinHTTP's callbacks report of the step under way. The callbacks hold a share until the
+// request handle has closed, which can be after the caller has given up on a step: WinHTTP may
+// then still read into the buffer or send the body, so both live here.
+struct Exchange {
+    UniqueKernelHandle done{CreateEventW(nullptr, FALSE, FALSE, nullptr)}; // auto reset: one per step
+    DWORD completion = 0; // the callback status that ended the step
+    DWORD error = 0;      // with WINHTTP_CALLBACK_STATUS_REQUEST_ERROR
+    DWORD bytes = 0;      // available, or read
+    std::string requestBody;
+    std::vector<char> buffer = std::vector<char>(kReadBytes);
+};
+
+using ExchangeShare = std::shared_ptr<Exchange>;
+
+// WinHTTP's thread (or the caller's, inside a call): records the end of a step.
+void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+    auto* share = reinterpret_cast<ExchangeShare*>(context);
+    if (!share)
+        return;
+    if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+        delete share; // the last callback of the handle
+        return;
+    }
+    Exchange& exchange = **share;
+    switch (status) {
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        exchange.bytes = *static_cast<const DWORD*>(info);
+        break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+        exchange.bytes = length;
+        break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        exchange.error = static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError;
+        break;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+        break;
+    default:
+        return;
+    }
+    exchange.completion = status;
+    SetEvent(exchange.done.get());
+}
+
+// Hands the callbacks their share of the exchange; false (nothing handed) when WinHTTP refused.
+bool Watch(HINTERNET handle, const ExchangeShare& exchange, DWORD_PTR& context) {
+    auto* share = new ExchangeShare(exchange);
+    context = reinterpret_cast<DWORD_PTR>(share);
+    if (!WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
+        WinHttpSetStatusCallback(handle, &OnStatus,
+                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                                 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+        delete share;
+        return false;
+    }
+    return true;
+}
+
+// The steps of one request, each begun by a WinHTTP call and waited for here, so that the caller
+// never blocks inside WinHTTP: the deadline and the stop signal end any step.
+class Steps {
+public:
+    Steps(Exchange& exchange, const Request& request, Reply& reply)
+        : m_exchange(exchange), m_request(request), m_reply(reply),
+          m_deadline(Clock::now() + std::chrono::milliseconds(request.deadlineMs)) {}
+
+    // Runs one step; false, with the reply's error set, when it failed or a limit ended it.
+    bool run(std::string_view step, DWORD expected, const std::function<BOOL()>& begin) {
+        if (m_request.stop && m_request.stop->isStopped())
+            return failAt(Limit::Stopped);
+        if (!begin()) {
+            m_reply.error = ErrorText(step);
+            return false;
+        }
+        const Limit limit = await();
+        if (limit != Limit::None)
+            return failAt(limit);
+        if (m_exchange.completion != expected) {
+            m_reply.error = ErrorText(step, m_exchange.error);
+            return false;
+        }
+        return true;
+    }
+
+    bool failAt(Limit limit) {
+        m_reply.limit = limit;
+        switch (limit) {
+        case Limit::Deadline:
+            m_reply.error = "No whole reply within " + std::to_string(m_request.deadlineMs) + " ms";
+            break;
+        case Limit::Size:
+            m_reply.error = "The reply is longer than " + std::to_string(m_request.maxBodyBytes) + " bytes";
+            break;
+        case Limit::Stopped:
+            m_reply.error = "The transfer was stopped";
+            break;
+        case Limit::None:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Limit await() const {
+        const HANDLE handles[] = {m_exchange.done.get(), m_request.stop ? m_request.stop->waitHandle() : nullptr};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+        if (left <= 0)
+            return Limit::Deadline;
+        const DWORD woke = WaitForMultipleObjects(m_request.stop ? 2 : 1, handles, FALSE, static_cast<DWORD>(left));
+        if (woke == WAIT_OBJECT_0)
+            return Limit::None;
+        return woke == WAIT_OBJECT_0 + 1 ? Limit::Stopped : Limit::Deadline;
+    }
+
+    Exchange& m_exchange;
+    const Request& m_request;
+    Reply& m_reply;
+    const Clock::time_point m_deadline;
+};
+
+bool SendAndReceive(HINTERNET handle, Exchange& exchange, DWORD_PTR context, const Request& request,
+                    Steps& steps) {
+    const std::wstring headers = HeaderBlock(request);
+    const auto bodyLength = static_cast<DWORD>(exchange.requestBody.size());
+    return steps.run("Sending the request", WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE,
+                     [&] {
+                         return WinHttpSendRequest(
+                             handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                             static_cast<DWORD>(headers.size()),
+                             bodyLength ? exchange.requestBody.data() : WINHTTP_NO_REQUEST_DATA, bodyLength,
+                             bodyLength, context);
+                     }) &&
+           steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE,
+                     [&] { return WinHttpReceiveResponse(handle, nullptr); });
+}
+
+// The body into the sink, up to the request's size; false with the reply's error set when it
+// broke off, was stopped or was too long.
+bool ReadBody(HINTERNET handle, Exchange& exchange, const Request& request, const BodySink& sink, Reply& reply,
+              Steps& steps, std::uint64_t& received) {
     for (;;) {
-        DWORD available = 0;
-        if (!WinHttpQueryDataAvailable(request, &available))
-            return BodyEnd::Broken;
-        if (available == 0)
-            return BodyEnd::Complete;
-        buffer.resize(available);
-        DWORD read = 0;
-        if (!WinHttpReadData(request, buffer.data(), available, &read))
-            return BodyEnd::Broken;
+        if (!steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE,
+                       [&] { return WinHttpQueryDataAvailable(handle, nullptr); }))
+            return false;
+        if (exchange.bytes == 0)
+            return true;
+        const DWORD wanted = std::min<DWORD>(exchange.bytes, static_cast<DWORD>(exchange.buffer.size()));
+        if (!steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_READ_COMPLETE,
+                       [&] { return WinHttpReadData(handle, exchange.buffer.data(), wanted, nullptr); }))
+            return false;
+        const DWORD read = exchange.bytes;
         if (read == 0)
-            return BodyEnd::Complete;
+            return true;
+        if (read > request.maxBodyBytes - received)
+            return steps.failAt(Limit::Size);
         received += read;
-        if (piece && !piece(std::string_view(buffer.data(), read)))
-            return BodyEnd::Stopped;
+        if (sink.piece && !sink.piece(std::string_view(exchange.buffer.data(), read))) {
+            reply.error = "The transfer was stopped";
+            return false;
+        }
     }
 }
 
-// Replies are held in memory; a larger one is refused rather than exhausting it.
-constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 30;
-
 } // namespace
+
+StopSignal::StopSignal() : m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+void StopSignal::stop() {
+    SetEvent(m_event.get());
+}
+
+bool StopSignal::isStopped() const {
+    return WaitForSingleObject(m_event.get(), 0) == WAIT_OBJECT_0;
+}
 
 Reply Send(const Request& request) {
     std::string body;
     BodySink sink;
     sink.piece = [&body](std::string_view piece) {
-        if (piece.size() > kMaxBodyBytes - body.size())
-            return false;
         body += piece;
         return true;
     };
@@ -131,8 +288,10 @@ Reply Send(const Request& request, const BodySink& sink) {
         reply.error = "Invalid address: " + request.url;
         return reply;
     }
+    // Asynchronous, so that a closed handle ends a step at once: a blocking call would wait for
+    // the server however long it trickles.
     Internet session(WinHttpOpen(toWide(kUserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!session) {
         reply.error = ErrorText("Opening the session");
         return reply;
@@ -153,16 +312,16 @@ Reply Send(const Request& request, const BodySink& sink) {
     DWORD responseTimeout = static_cast<DWORD>(request.receiveTimeoutMs);
     WinHttpSetOption(handle.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
                      sizeof responseTimeout);
-    const std::wstring headers = HeaderBlock(request);
-    const auto bodyLength = static_cast<DWORD>(request.body.size());
-    if (!WinHttpSendRequest(handle.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                            static_cast<DWORD>(headers.size()),
-                            bodyLength ? const_cast<char*>(request.body.data()) : WINHTTP_NO_REQUEST_DATA,
-                            bodyLength, bodyLength, 0) ||
-        !WinHttpReceiveResponse(handle.get(), nullptr)) {
-        reply.error = ErrorText("Sending the request");
+    const auto exchange = std::make_shared<Exchange>();
+    exchange->requestBody = request.body;
+    DWORD_PTR context = 0;
+    if (!exchange->done || !Watch(handle.get(), exchange, context)) {
+        reply.error = ErrorText("Watching the request");
         return reply;
     }
+    Steps steps(*exchange, request, reply);
+    if (!SendAndReceive(handle.get(), *exchange, context, request, steps))
+        return reply;
     DWORD status = 0;
     if (!QueryNumber(handle.get(), WINHTTP_QUERY_STATUS_CODE, status)) {
         reply.error = ErrorText("Reading the status");
@@ -171,16 +330,17 @@ Reply Send(const Request& request, const BodySink& sink) {
     reply.status = static_cast<int>(status);
     DWORD announced = 0;
     const bool hasLength = QueryNumber(handle.get(), WINHTTP_QUERY_CONTENT_LENGTH, announced);
+    if (hasLength && announced > request.maxBodyBytes) {
+        steps.failAt(Limit::Size);
+        return reply;
+    }
     if (sink.begin && !sink.begin(reply.status, hasLength ? std::int64_t{announced} : -1)) {
         reply.error = "HTTP status " + std::to_string(reply.status);
         return reply;
     }
     std::uint64_t received = 0;
-    const BodyEnd end = ReadBody(handle.get(), sink.piece, received);
-    if (end != BodyEnd::Complete) {
-        reply.error = end == BodyEnd::Stopped ? "The transfer was stopped" : ErrorText("Receiving the reply");
+    if (!ReadBody(handle.get(), *exchange, request, sink, reply, steps, received))
         return reply;
-    }
     if (hasLength && announced != received) {
         reply.error = "The connection closed after " + std::to_string(received) + " of " +
                       std::to_string(announced) + " bytes";
