@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "KVersion.h"
+#include "TextCodec.h"
 #include "TextCase.h"
 #include "kStrings.h"
 
@@ -13,6 +14,42 @@ namespace {
 // Below this number (the digits of major, minor and release joined) a running version is taken
 // for no real version: a program without a version resource reads as 1.0.0.0.
 constexpr int kLowestRealVersion = 100;
+
+constexpr char16_t kReplacement = u'\uFFFD';
+
+bool IsShownControl(char16_t c) {
+    return c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// A spacing modifier letter as ASCII where it has a look-alike there, else U+FFFD.
+char16_t ModifierLookAlike(char16_t c) {
+    switch (c) {
+    case u'\u02B9': case u'\u02BB': case u'\u02BC': case u'\u02BD': case u'\u02C8':
+        return u'\'';
+    case u'\u02BA':
+        return u'"';
+    case u'\u02C6':
+        return u'^';
+    case u'\u02CB':
+        return u'`';
+    case u'\u02CD':
+        return u'_';
+    case u'\u02D0':
+        return u':';
+    case u'\u02DC':
+        return u'~';
+    default:
+        return kReplacement;
+    }
+}
+
+bool IsModifierLetter(char16_t c) {
+    return c >= 0x02B0 && c <= 0x02FF;
+}
 
 } // namespace
 
@@ -45,6 +82,20 @@ Decision Decide(std::string_view reply, std::string_view runningVersion, std::st
         return {Outcome::NoNewVersion, {}};
     const bool isPage = address.find("http://") != std::string::npos || address.find("https://") != std::string::npos;
     return {Outcome::NewVersion, isPage ? address : std::string(site) + "/"};
+}
+
+std::string ShownLog(std::string_view log) {
+    const std::optional<std::u16string> wide = TextCodec::Utf8ToUtf16(TextCodec::Utf8WithReplacement(log));
+    if (!wide)
+        return {};
+    std::u16string shown;
+    shown.reserve(wide->size());
+    for (const char16_t c : *wide) {
+        if (IsControl(c) && !IsShownControl(c))
+            continue;
+        shown += IsModifierLetter(c) ? ModifierLookAlike(c) : c;
+    }
+    return TextCodec::Utf16ToUtf8(shown);
 }
 
 } // namespace UpdateCheck
