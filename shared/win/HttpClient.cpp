@@ -5,9 +5,13 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace Win::HttpClient {
 
@@ -93,89 +97,140 @@ bool QueryNumber(HINTERNET request, DWORD which, DWORD& value) {
 using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kReadBytes = 64 * 1024;
+// How far the transfer may run ahead of the caller taking its pieces.
+constexpr std::size_t kQueuedBytes = 1024 * 1024;
 
-// What WinHTTP's callbacks report of the step under way. The callbacks hold a share until the
-// request handle has closed, which can be after the caller has given up on a step: WinHTTP may
-// then still read into the buffer or send the body, so both live here.
-struct Exchange {
-    UniqueKernelHandle done{CreateEventW(nullptr, FALSE, FALSE, nullptr)}; // auto reset: one per step
-    DWORD completion = 0; // the callback status that ended the step
-    DWORD error = 0;      // with WINHTTP_CALLBACK_STATUS_REQUEST_ERROR
-    DWORD bytes = 0;      // available, or read
-    std::string requestBody;
-    std::vector<char> buffer = std::vector<char>(kReadBytes);
+// One request's WinHTTP side and what it has received, shared between the thread that talks to
+// the server and the caller. WinHTTP's calls block, and under Wine neither a closed handle nor an
+// asynchronous request ends a read that waits on the server; so the calls run on a thread the
+// caller can leave behind at its deadline or stop, which ends once its call returns.
+struct Transfer {
+    UniqueKernelHandle changed{CreateEventW(nullptr, FALSE, FALSE, nullptr)}; // auto reset
+    std::mutex mutex;
+    std::condition_variable taken; // the caller took pieces, or left
+    bool replied = false;          // the status and headers arrived
+    bool finished = false;         // nothing more comes: the body ended or the transfer failed
+    bool complete = false;         // finished with the whole body
+    bool left = false;             // the caller gave up: stop at the next chance
+    int status = 0;
+    std::int64_t announced = -1;
+    std::string error;
+    std::deque<std::string> pieces;
+    std::size_t queued = 0;
+
+    void signal() { SetEvent(changed.get()); }
 };
 
-using ExchangeShare = std::shared_ptr<Exchange>;
-
-// WinHTTP's thread (or the caller's, inside a call): records the end of a step.
-void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
-    auto* share = reinterpret_cast<ExchangeShare*>(context);
-    if (!share)
-        return;
-    if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
-        delete share; // the last callback of the handle
-        return;
-    }
-    Exchange& exchange = **share;
-    switch (status) {
-    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
-        exchange.bytes = *static_cast<const DWORD*>(info);
-        break;
-    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-        exchange.bytes = length;
-        break;
-    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
-        exchange.error = static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError;
-        break;
-    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
-    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
-        break;
-    default:
-        return;
-    }
-    exchange.completion = status;
-    SetEvent(exchange.done.get());
+// Transfer thread: records the failure of a step and ends.
+void Fail(Transfer& transfer, std::string error) {
+    std::lock_guard lock(transfer.mutex);
+    transfer.error = std::move(error);
+    transfer.finished = true;
+    transfer.signal();
 }
 
-// Hands the callbacks their share of the exchange; false (nothing handed) when WinHTTP refused.
-bool Watch(HINTERNET handle, const ExchangeShare& exchange, DWORD_PTR& context) {
-    auto* share = new ExchangeShare(exchange);
-    context = reinterpret_cast<DWORD_PTR>(share);
-    if (!WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
-        WinHttpSetStatusCallback(handle, &OnStatus,
-                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
-                                 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
-        delete share;
+// Transfer thread: the request sent and the reply's status read; false when a step failed.
+bool SendRequest(Transfer& transfer, const Request& request, HINTERNET handle) {
+    // The wait for the reply headers has an option of its own (90 s by default).
+    DWORD responseTimeout = static_cast<DWORD>(request.receiveTimeoutMs);
+    WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout, sizeof responseTimeout);
+    const std::wstring headers = HeaderBlock(request);
+    const auto bodyLength = static_cast<DWORD>(request.body.size());
+    if (!WinHttpSendRequest(handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                            static_cast<DWORD>(headers.size()),
+                            bodyLength ? const_cast<char*>(request.body.data()) : WINHTTP_NO_REQUEST_DATA,
+                            bodyLength, bodyLength, 0) ||
+        !WinHttpReceiveResponse(handle, nullptr)) {
+        Fail(transfer, ErrorText("Sending the request"));
         return false;
     }
+    DWORD status = 0;
+    if (!QueryNumber(handle, WINHTTP_QUERY_STATUS_CODE, status)) {
+        Fail(transfer, ErrorText("Reading the status"));
+        return false;
+    }
+    DWORD announced = 0;
+    const bool hasLength = QueryNumber(handle, WINHTTP_QUERY_CONTENT_LENGTH, announced);
+    std::lock_guard lock(transfer.mutex);
+    transfer.status = static_cast<int>(status);
+    transfer.announced = hasLength ? std::int64_t{announced} : -1;
+    transfer.replied = true;
+    transfer.signal();
     return true;
 }
 
-// The steps of one request, each begun by a WinHTTP call and waited for here, so that the caller
-// never blocks inside WinHTTP: the deadline and the stop signal end any step.
-class Steps {
-public:
-    Steps(Exchange& exchange, const Request& request, Reply& reply)
-        : m_exchange(exchange), m_request(request), m_reply(reply),
-          m_deadline(Clock::now() + std::chrono::milliseconds(request.deadlineMs)) {}
+// Transfer thread: the body into the queue, as fast as the caller takes it.
+void Receive(Transfer& transfer, HINTERNET handle) {
+    std::string buffer(kReadBytes, '\0');
+    for (;;) {
+        DWORD available = 0;
+        if (!WinHttpQueryDataAvailable(handle, &available))
+            return Fail(transfer, ErrorText("Receiving the reply"));
+        DWORD read = 0;
+        if (available > 0 && !WinHttpReadData(handle, buffer.data(), std::min(available, kReadBytes), &read))
+            return Fail(transfer, ErrorText("Receiving the reply"));
+        std::unique_lock lock(transfer.mutex);
+        if (read == 0) {
+            transfer.finished = transfer.complete = true;
+            return transfer.signal();
+        }
+        transfer.pieces.emplace_back(buffer.data(), read);
+        transfer.queued += read;
+        transfer.signal();
+        transfer.taken.wait(lock, [&] { return transfer.left || transfer.queued < kQueuedBytes; });
+        if (transfer.left)
+            return;
+    }
+}
 
-    // Runs one step; false, with the reply's error set, when it failed or a limit ended it.
-    bool run(std::string_view step, DWORD expected, const std::function<BOOL()>& begin) {
-        if (m_request.stop && m_request.stop->isStopped())
-            return failAt(Limit::Stopped);
-        if (!begin()) {
-            m_reply.error = ErrorText(step);
-            return false;
+// Transfer thread: the whole exchange.
+void Run(const std::shared_ptr<Transfer>& transfer, const Request& request, const Target& target) {
+    Internet session(WinHttpOpen(toWide(kUserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session)
+        return Fail(*transfer, ErrorText("Opening the session"));
+    WinHttpSetTimeouts(session.get(), request.connectTimeoutMs, request.connectTimeoutMs,
+                       request.receiveTimeoutMs, request.receiveTimeoutMs);
+    Internet connection(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
+    Internet handle(connection ? WinHttpOpenRequest(connection.get(), toWide(request.method).c_str(),
+                                                    target.pathAndQuery.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                    WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                    target.secure ? WINHTTP_FLAG_SECURE : 0)
+                               : nullptr);
+    if (!handle)
+        return Fail(*transfer, ErrorText("Connecting"));
+    if (SendRequest(*transfer, request, handle.get()))
+        Receive(*transfer, handle.get());
+}
+
+// The caller's side: waits for the transfer within the request's deadline and stop signal.
+class Waiter {
+public:
+    Waiter(std::shared_ptr<Transfer> transfer, const Request& request, Reply& reply)
+        : m_transfer(std::move(transfer)), m_request(request), m_reply(reply),
+          m_deadline(Clock::now() + std::chrono::milliseconds(request.deadlineMs)) {}
+    // The transfer thread is left to end by itself.
+    ~Waiter() {
+        std::lock_guard lock(m_transfer->mutex);
+        m_transfer->left = true;
+        m_transfer->taken.notify_all();
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    // Waits until done holds (under the transfer's lock); false, with the reply's limit and
+    // error set, when a limit came first.
+    bool waitFor(const std::function<bool(const Transfer&)>& done) {
+        for (;;) {
+            {
+                std::lock_guard lock(m_transfer->mutex);
+                if (done(*m_transfer))
+                    return true;
+            }
+            const Limit limit = await();
+            if (limit != Limit::None)
+                return failAt(limit);
         }
-        const Limit limit = await();
-        if (limit != Limit::None)
-            return failAt(limit);
-        if (m_exchange.completion != expected) {
-            m_reply.error = ErrorText(step, m_exchange.error);
-            return false;
-        }
-        return true;
     }
 
     bool failAt(Limit limit) {
@@ -198,7 +253,10 @@ public:
 
 private:
     Limit await() const {
-        const HANDLE handles[] = {m_exchange.done.get(), m_request.stop ? m_request.stop->waitHandle() : nullptr};
+        if (m_request.stop && m_request.stop->isStopped())
+            return Limit::Stopped;
+        const HANDLE handles[] = {m_transfer->changed.get(),
+                                  m_request.stop ? m_request.stop->waitHandle() : nullptr};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
         if (left <= 0)
             return Limit::Deadline;
@@ -208,51 +266,38 @@ private:
         return woke == WAIT_OBJECT_0 + 1 ? Limit::Stopped : Limit::Deadline;
     }
 
-    Exchange& m_exchange;
+    std::shared_ptr<Transfer> m_transfer;
     const Request& m_request;
     Reply& m_reply;
     const Clock::time_point m_deadline;
 };
 
-bool SendAndReceive(HINTERNET handle, Exchange& exchange, DWORD_PTR context, const Request& request,
-                    Steps& steps) {
-    const std::wstring headers = HeaderBlock(request);
-    const auto bodyLength = static_cast<DWORD>(exchange.requestBody.size());
-    return steps.run("Sending the request", WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE,
-                     [&] {
-                         return WinHttpSendRequest(
-                             handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                             static_cast<DWORD>(headers.size()),
-                             bodyLength ? exchange.requestBody.data() : WINHTTP_NO_REQUEST_DATA, bodyLength,
-                             bodyLength, context);
-                     }) &&
-           steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE,
-                     [&] { return WinHttpReceiveResponse(handle, nullptr); });
-}
-
-// The body into the sink, up to the request's size; false with the reply's error set when it
-// broke off, was stopped or was too long.
-bool ReadBody(HINTERNET handle, Exchange& exchange, const Request& request, const BodySink& sink, Reply& reply,
-              Steps& steps, std::uint64_t& received) {
+// Caller: the body's pieces to the sink as they come, up to the request's size; false, with the
+// reply's error set, when the body broke off, a limit ended it or the sink stopped it.
+bool TakeBody(Transfer& transfer, Waiter& waiter, const Request& request, const BodySink& sink, Reply& reply,
+              std::uint64_t& received) {
     for (;;) {
-        if (!steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE,
-                       [&] { return WinHttpQueryDataAvailable(handle, nullptr); }))
+        if (!waiter.waitFor([](const Transfer& t) { return t.finished || !t.pieces.empty(); }))
             return false;
-        if (exchange.bytes == 0)
-            return true;
-        const DWORD wanted = std::min<DWORD>(exchange.bytes, static_cast<DWORD>(exchange.buffer.size()));
-        if (!steps.run("Receiving the reply", WINHTTP_CALLBACK_STATUS_READ_COMPLETE,
-                       [&] { return WinHttpReadData(handle, exchange.buffer.data(), wanted, nullptr); }))
-            return false;
-        const DWORD read = exchange.bytes;
-        if (read == 0)
-            return true;
-        if (read > request.maxBodyBytes - received)
-            return steps.failAt(Limit::Size);
-        received += read;
-        if (sink.piece && !sink.piece(std::string_view(exchange.buffer.data(), read))) {
-            reply.error = "The transfer was stopped";
-            return false;
+        std::deque<std::string> pieces;
+        {
+            std::lock_guard lock(transfer.mutex);
+            if (transfer.pieces.empty()) {
+                reply.error = transfer.error;
+                return transfer.complete;
+            }
+            pieces.swap(transfer.pieces);
+            transfer.queued = 0;
+            transfer.taken.notify_all();
+        }
+        for (const std::string& piece : pieces) {
+            if (piece.size() > request.maxBodyBytes - received)
+                return waiter.failAt(Limit::Size);
+            received += piece.size();
+            if (sink.piece && !sink.piece(piece)) {
+                reply.error = "The transfer was stopped";
+                return false;
+            }
         }
     }
 }
@@ -288,60 +333,41 @@ Reply Send(const Request& request, const BodySink& sink) {
         reply.error = "Invalid address: " + request.url;
         return reply;
     }
-    // Asynchronous, so that a closed handle ends a step at once: a blocking call would wait for
-    // the server however long it trickles.
-    Internet session(WinHttpOpen(toWide(kUserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
-    if (!session) {
-        reply.error = ErrorText("Opening the session");
+    auto transfer = std::make_shared<Transfer>();
+    if (!transfer->changed) {
+        reply.error = ErrorText("Preparing the request");
         return reply;
     }
-    WinHttpSetTimeouts(session.get(), request.connectTimeoutMs, request.connectTimeoutMs,
-                       request.receiveTimeoutMs, request.receiveTimeoutMs);
-    Internet connection(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
-    Internet handle(connection ? WinHttpOpenRequest(connection.get(), toWide(request.method).c_str(),
-                                                    target.pathAndQuery.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                                    WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                    target.secure ? WINHTTP_FLAG_SECURE : 0)
-                               : nullptr);
-    if (!handle) {
-        reply.error = ErrorText("Connecting");
+    Waiter waiter(transfer, request, reply);
+    if (request.stop && request.stop->isStopped()) {
+        waiter.failAt(Limit::Stopped);
         return reply;
     }
-    // The wait for the reply headers has an option of its own (90 s by default).
-    DWORD responseTimeout = static_cast<DWORD>(request.receiveTimeoutMs);
-    WinHttpSetOption(handle.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
-                     sizeof responseTimeout);
-    const auto exchange = std::make_shared<Exchange>();
-    exchange->requestBody = request.body;
-    DWORD_PTR context = 0;
-    if (!exchange->done || !Watch(handle.get(), exchange, context)) {
-        reply.error = ErrorText("Watching the request");
+    std::thread([transfer, request, target] { Run(transfer, request, target); }).detach();
+    if (!waiter.waitFor([](const Transfer& t) { return t.replied || t.finished; }))
+        return reply;
+    std::int64_t announced = -1;
+    {
+        std::lock_guard lock(transfer->mutex);
+        if (!transfer->replied) {
+            reply.error = transfer->error;
+            return reply;
+        }
+        reply.status = transfer->status;
+        announced = transfer->announced;
+    }
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > request.maxBodyBytes) {
+        waiter.failAt(Limit::Size);
         return reply;
     }
-    Steps steps(*exchange, request, reply);
-    if (!SendAndReceive(handle.get(), *exchange, context, request, steps))
-        return reply;
-    DWORD status = 0;
-    if (!QueryNumber(handle.get(), WINHTTP_QUERY_STATUS_CODE, status)) {
-        reply.error = ErrorText("Reading the status");
-        return reply;
-    }
-    reply.status = static_cast<int>(status);
-    DWORD announced = 0;
-    const bool hasLength = QueryNumber(handle.get(), WINHTTP_QUERY_CONTENT_LENGTH, announced);
-    if (hasLength && announced > request.maxBodyBytes) {
-        steps.failAt(Limit::Size);
-        return reply;
-    }
-    if (sink.begin && !sink.begin(reply.status, hasLength ? std::int64_t{announced} : -1)) {
+    if (sink.begin && !sink.begin(reply.status, announced)) {
         reply.error = "HTTP status " + std::to_string(reply.status);
         return reply;
     }
     std::uint64_t received = 0;
-    if (!ReadBody(handle.get(), *exchange, request, sink, reply, steps, received))
+    if (!TakeBody(*transfer, waiter, request, sink, reply, received))
         return reply;
-    if (hasLength && announced != received) {
+    if (announced >= 0 && static_cast<std::uint64_t>(announced) != received) {
         reply.error = "The connection closed after " + std::to_string(received) + " of " +
                       std::to_string(announced) + " bytes";
         return reply;
