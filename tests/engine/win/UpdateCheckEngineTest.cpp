@@ -197,11 +197,24 @@ TEST_F(UpdateCheckEngineTest, NoOfferOrNoAnswerShowsNothingAndTheTrayThenChecksA
 
 // The change log's text as its memo (the window's edit control) holds it.
 std::wstring MemoText(HWND window) {
-    const HWND edit = FindWindowExW(window, nullptr, L"EDIT", nullptr);
+    HWND edit = nullptr;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            if (lstrcmpiW(name, L"Edit") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
     if (!edit)
         return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    // Another process's control answers only its own message: GetWindowText reads captions.
+    std::wstring text(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
