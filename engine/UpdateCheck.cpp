@@ -51,6 +51,34 @@ bool IsModifierLetter(char16_t c) {
     return c >= 0x02B0 && c <= 0x02FF;
 }
 
+// The edit control wraps a line in time that grows with the square of its length (a change log of
+// 256 KB on one line held the engine for more than 20 s under Wine): longer lines are broken,
+// after their last blank within the length where there is one.
+constexpr std::size_t kLongestShownLine = 1000;
+
+void BreakLongLines(std::u16string& text) {
+    std::size_t lineStart = 0;
+    std::size_t lastBlank = std::u16string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lineStart = i + 1;
+            lastBlank = std::u16string::npos;
+            continue;
+        }
+        if (i - lineStart < kLongestShownLine) {
+            if (c == u' ' || c == u'\t')
+                lastBlank = i;
+            continue;
+        }
+        const std::size_t at = lastBlank != std::u16string::npos ? lastBlank + 1 : i;
+        text.insert(at, u"\r\n");
+        lineStart = at + 2;
+        lastBlank = std::u16string::npos;
+        i = lineStart - 1;
+    }
+}
+
 } // namespace
 
 std::string TimeStamp(const LocalTime& t) {
@@ -95,6 +123,7 @@ std::string ShownLog(std::string_view log) {
             continue;
         shown += IsModifierLetter(c) ? ModifierLookAlike(c) : c;
     }
+    BreakLongLines(shown);
     return TextCodec::Utf16ToUtf8(shown);
 }
 

@@ -47,7 +47,9 @@ Decision Decide(std::string_view reply, std::string_view runningVersion, std::st
 // characters other than tab, CR and LF go, and the spacing modifier letters (U+02B0-U+02FF)
 // become their ASCII look-alikes or U+FFFD. Wine's text shaping under the edit control reads out
 // of bounds on many of those after a glyph without mark anchors (Windows-1252's 0x98, "˜", at a
-// line's start ends the program), and which of them depends on the font.
+// line's start ends the program), and which of them depends on the font. Lines longer than 1000
+// characters are broken (after a blank where there is one), since the edit control's wrapping
+// of one long line holds the main thread for long.
 std::string ShownLog(std::string_view log);
 
 } // namespace UpdateCheck

@@ -95,6 +95,27 @@ TEST(UpdateCheck, TheShownLogKeepsItsTextAndDropsWhatAnEditControlCannotTake) {
     EXPECT_EQ(UpdateCheck::ShownLog(std::string("a\0b", 3)), "ab");
 }
 
+// An edit control takes long over one very long line: such lines are broken, after a blank when
+// one is near.
+TEST(UpdateCheck, TheShownLogBreaksVeryLongLines) {
+    const std::string unbroken(2500, 'x');
+    EXPECT_EQ(UpdateCheck::ShownLog(unbroken),
+              std::string(1000, 'x') + "\r\n" + std::string(1000, 'x') + "\r\n" + std::string(500, 'x'));
+    const std::string word = "word ";
+    std::string words;
+    while (words.size() < 1200)
+        words += word;
+    const std::string shown = UpdateCheck::ShownLog("- first\r\n" + words);
+    const std::size_t firstBreak = shown.find("\r\n", 9);
+    EXPECT_EQ(firstBreak, 9 + 1000u) << "after the last blank within the length";
+    EXPECT_EQ(shown.substr(firstBreak - 5, 7), "word \r\n");
+    std::string rejoined = shown;
+    rejoined.erase(firstBreak, 2);
+    EXPECT_EQ(rejoined, "- first\r\n" + words);
+    const std::string lines = "short\r\n" + std::string(1000, 'y') + "\n" + std::string(999, 'z');
+    EXPECT_EQ(UpdateCheck::ShownLog(lines), lines);
+}
+
 class ScriptedHost final : public Lumivo::CheckUpdateHost {
 public:
     std::map<std::string, std::optional<std::string>> replies; // by file; absent: no answer
