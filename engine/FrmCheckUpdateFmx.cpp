@@ -34,15 +34,22 @@ struct Replies {
     std::string log;
 };
 
-// The worker's part of a check: the version file, then the change log when there is a reply.
+// The worker's part of a check: the version file, then the change log when there is a reply. A
+// reply longer than its file can be is no answer, whichever file it was.
 Replies FetchReplies(CheckUpdateHost& host, const std::string& site) {
+    using Status = CheckUpdateHost::TextReply::Status;
     Replies replies;
-    replies.reply = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kVersionFile, host.LocalNow()));
-    if (replies.reply && kStrings::Trim(*replies.reply).empty())
-        replies.reply.reset();
-    if (replies.reply)
-        replies.log = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kLogFile, host.LocalNow()))
-                          .value_or("");
+    const auto version = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kVersionFile, host.LocalNow()),
+                                           UpdateCheck::kMaxVersionBytes);
+    if (version.status != Status::Received || kStrings::Trim(version.text).empty())
+        return replies;
+    const auto log = host.DownToString(UpdateCheck::FileUrl(site, UpdateCheck::kLogFile, host.LocalNow()),
+                                       UpdateCheck::kMaxLogBytes);
+    if (log.status == Status::TooLong)
+        return replies;
+    replies.reply = version.text;
+    if (log.status == Status::Received)
+        replies.log = log.text;
     return replies;
 }
 
@@ -164,7 +171,7 @@ void TFrmCheckUpdateFmx::Impl::decide(const std::optional<std::string>& reply, c
     switch (decision.outcome) {
     case UpdateCheck::Outcome::NewVersion:
         lbWhatsNew->setText(lang("What's New"));
-        mmLog->setText(log);
+        mmLog->setText(UpdateCheck::ShownLog(log));
         self.updateURL = decision.downloadPage;
         btUpdateNow->setText(lang("Update Now!"));
         tc->setActiveTab(*tbiLog);

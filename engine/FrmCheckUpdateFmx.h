@@ -10,6 +10,7 @@
 #include "kit/base/Liveness.h"
 #include "kit/ui/Form.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,9 +25,15 @@ namespace Lumivo {
 class CheckUpdateHost {
 public:
     virtual ~CheckUpdateHost() = default;
-    // Worker thread: the body of a complete 2xx reply to a GET of url, read in the ANSI code
-    // page; nullopt for no reply, an error status or a broken transfer.
-    virtual std::optional<std::string> DownToString(const std::string& url) = 0;
+    // What a GET of a text file gave.
+    struct TextReply {
+        enum class Status { Received, Failed, TooLong };
+        Status status = Status::Failed;
+        std::string text; // with Received: the body read in the ANSI code page
+    };
+    // Worker thread: a complete 2xx reply of at most maxBytes; Failed for no reply, an error
+    // status or a broken transfer, TooLong for a body beyond maxBytes.
+    virtual TextReply DownToString(const std::string& url, std::size_t maxBytes) = 0;
     // Worker thread: the local clock now.
     virtual UpdateCheck::LocalTime LocalNow() = 0;
     // Runs work off the main thread; what it hands back comes through the dispatcher.

@@ -133,6 +133,10 @@ std::string OutcomeText(const Outcome& outcome) {
         return KLang::lang("Error:Save Failed");
     case Result::BadPackage:
         return KLang::lang(KZip::kUnPackFailedText);
+    case Result::TooLarge:
+        return KLang::lang("Error:Package Too Large");
+    case Result::TimedOut:
+        return KLang::lang("Error:Download Timed Out");
     }
     return {};
 }

@@ -48,6 +48,8 @@ enum class Result {
     Incomplete,       // the body broke off or fell short of its announced length
     SaveFailed,       // the body could not be written to the download folder
     BadPackage,       // the body is no package that unpacks safely
+    TooLarge,         // the body is longer than a package may be
+    TimedOut,         // the whole transfer took longer than a download may
 };
 
 struct Outcome {

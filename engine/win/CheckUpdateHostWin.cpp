@@ -11,20 +11,33 @@ namespace Lumivo {
 
 namespace {
 
-// Short, since the engine's exit waits for a request in flight.
-constexpr int kTimeoutMs = 10000;
+constexpr int kTimeoutMs = 10000;  // each step
+constexpr int kDeadlineMs = 20000; // each file, whole
 
 } // namespace
 
-std::optional<std::string> CheckUpdateHostWin::DownToString(const std::string& url) {
+CheckUpdateHostWin::~CheckUpdateHostWin() {
+    stopTransfers();
+}
+
+void CheckUpdateHostWin::stopTransfers() {
+    m_stop.stop();
+}
+
+CheckUpdateHost::TextReply CheckUpdateHostWin::DownToString(const std::string& url, std::size_t maxBytes) {
     Win::HttpClient::Request request;
     request.url = url;
     request.connectTimeoutMs = kTimeoutMs;
     request.receiveTimeoutMs = kTimeoutMs;
+    request.deadlineMs = kDeadlineMs;
+    request.maxBodyBytes = maxBytes;
+    request.stop = &m_stop;
     const Win::HttpClient::Reply reply = Win::HttpClient::Send(request);
+    if (reply.limit == Win::HttpClient::Limit::Size)
+        return {TextReply::Status::TooLong, {}};
     if (!reply.succeeded())
-        return std::nullopt;
-    return kStrings::StreamToStr(reply.body, kStrings::TextEncoding::Ansi);
+        return {TextReply::Status::Failed, {}};
+    return {TextReply::Status::Received, kStrings::StreamToStr(reply.body, kStrings::TextEncoding::Ansi)};
 }
 
 UpdateCheck::LocalTime CheckUpdateHostWin::LocalNow() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "FrmCheckUpdateFmx.h"
+#include "win/HttpClient.h"
 #include "win/SerialWorker.h"
 
 namespace Lumivo {
@@ -13,10 +14,17 @@ class CheckUpdateHostWin final : public CheckUpdateHost {
 public:
     // engineWindow: the program's own window, hidden whenever the update window shows.
     explicit CheckUpdateHostWin(HWND engineWindow) : m_engineWindow(engineWindow) {}
+    // Stops the transfers first, so that the worker it joins ends at once.
+    ~CheckUpdateHostWin();
+    CheckUpdateHostWin(const CheckUpdateHostWin&) = delete;
+    CheckUpdateHostWin& operator=(const CheckUpdateHostWin&) = delete;
+
+    // Any thread: ends the request in flight and every later one; the check then fails.
+    void stopTransfers();
     // The update window, once it exists.
     void setWindow(HWND window) { m_window = window; }
 
-    std::optional<std::string> DownToString(const std::string& url) override;
+    TextReply DownToString(const std::string& url, std::size_t maxBytes) override;
     UpdateCheck::LocalTime LocalNow() override;
     void RunInBackground(std::function<void()> work) override { m_worker.post(std::move(work)); }
     std::string RunningVersion() override;
@@ -27,7 +35,8 @@ public:
 private:
     HWND m_engineWindow; // not owned
     HWND m_window = nullptr;
-    Win::SerialWorker m_worker; // joined (its request answered or timed out) when the host goes
+    Win::HttpClient::StopSignal m_stop; // outlives the worker, whose requests watch it
+    Win::SerialWorker m_worker;         // joined when the host goes, its request stopped first
 };
 
 } // namespace Lumivo

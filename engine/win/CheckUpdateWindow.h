@@ -27,6 +27,9 @@ public:
     // Starts a check of the regional update site unless one runs, with the window made when there
     // is none; not silent, the window shows at once.
     void check(bool silent, const std::string& site);
+    // Ends the check's transfers at once, for the exit: the check fails, and its worker is free
+    // to be joined.
+    void stopTransfers() { m_host.stopTransfers(); }
     // The window while it exists.
     TFrmCheckUpdateFmx* window() const { return m_window.get(); }
 

@@ -452,6 +452,9 @@ void TfrmLMVMain::exitApp() {
     // First, before the slower steps: a run still uploading stops at its next step; its worker is
     // joined when the window goes.
     m_galleryUpload->close();
+    // Whatever the update server does, its worker then ends at once and is joined without a wait.
+    if (m_checkUpdate)
+        m_checkUpdate->stopTransfers();
     tray.hide();
     uLib::HideAllVarnet();
     Win::KSystem::KillAppByExeName("fendrix.exe", true);

@@ -24,9 +24,9 @@ bool IsSuccessStatus(int status) {
 } // namespace
 
 DownFile::DownFile(kit::Dispatcher& dispatcher, kit::AliveToken caller, std::string url, Files files,
-                   Events events)
+                   Events events, DownloadLimits limits)
     : m_dispatcher(dispatcher), m_caller(std::move(caller)), m_files(std::move(files)), m_events(std::move(events)),
-      m_worker([this, url = std::move(url)] { Run(url); }) {}
+      m_limits(limits), m_worker([this, url = std::move(url)] { Run(url); }) {}
 
 DownFile::~DownFile() {
     Cancel();
@@ -34,6 +34,7 @@ DownFile::~DownFile() {
 
 void DownFile::Cancel() {
     m_cancelled = true;
+    m_stop.stop();
     m_life.end();
 }
 
@@ -96,8 +97,15 @@ DownloadRow::Outcome DownFile::Fetch(const std::string& url) {
     request.url = url;
     request.connectTimeoutMs = kTimeoutMs;
     request.receiveTimeoutMs = kTimeoutMs;
+    request.deadlineMs = m_limits.deadlineMs;
+    request.maxBodyBytes = m_limits.maxBytes;
+    request.stop = &m_stop;
     const HttpClient::Reply reply = HttpClient::Send(request, sink);
     const bool saved = file.close();
+    if (reply.limit == HttpClient::Limit::Size)
+        return {Result::TooLarge, reply.status};
+    if (reply.limit == HttpClient::Limit::Deadline)
+        return {Result::TimedOut, reply.status};
     if (reply.status == 0)
         return {Result::ConnectionFailed, 0};
     if (!IsSuccessStatus(reply.status))

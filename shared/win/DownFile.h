@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DownloadRow.h"
+#include "win/HttpClient.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Dispatcher.h"
 
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace Win {
+
+// What one package may take: a longer body or a slower transfer fails, its file removed.
+struct DownloadLimits {
+    std::uint64_t maxBytes = std::uint64_t{1} << 30;
+    int deadlineMs = 30 * 60 * 1000;
+};
 
 class DownFile {
 public:
@@ -30,17 +37,17 @@ public:
         std::function<void(const DownloadRow::Outcome&)> onFinished;
     };
 
-    static constexpr int kTimeoutMs = 10000; // connection and response
-
+    static constexpr int kTimeoutMs = 10000; // connection and response, each step
     // Main thread: starts at once. The dispatcher is not owned and must outlive the download.
-    DownFile(kit::Dispatcher& dispatcher, kit::AliveToken caller, std::string url, Files files, Events events);
+    DownFile(kit::Dispatcher& dispatcher, kit::AliveToken caller, std::string url, Files files, Events events,
+             DownloadLimits limits = {});
     // Cancels and waits for the worker.
     ~DownFile();
     DownFile(const DownFile&) = delete;
     DownFile& operator=(const DownFile&) = delete;
 
-    // Main thread: stops the transfer; no event comes after this, and the worker removes the
-    // partial file. An install already under way is finished.
+    // Main thread: stops the transfer at once, whatever the server does; no event comes after
+    // this, and the worker removes the partial file. An install already under way is finished.
     void Cancel();
     // Any thread: the worker is done, so freeing the download waits for nothing.
     bool HasEnded() const { return m_ended; }
@@ -56,14 +63,16 @@ private:
     kit::AliveToken m_caller;
     const Files m_files;
     const Events m_events;
+    const DownloadLimits m_limits;
+    HttpClient::StopSignal m_stop;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_ended{false};
     kit::Liveness m_life;
     std::jthread m_worker; // last: it starts once everything it uses exists
 };
 
-// Cancelled downloads whose workers may still be in a transfer or an unpacking: freeing one then
-// would wait for it, and a silent server holds a transfer for up to the time-outs. They are kept
+// Cancelled downloads whose workers may still be in an unpacking: freeing one then would wait
+// for it. They are kept
 // here and freed once ended; those left are waited for when the keeper goes (the program's end).
 class StoppedDownloads {
 public:

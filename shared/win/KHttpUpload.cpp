@@ -5,6 +5,7 @@
 #include "kStrings.h"
 #include "win/HttpClient.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <windows.h>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kResponseTimeoutMs = 10000;
+// A package may take long to go up; the service's answer is one short line.
+constexpr int kDeadlineMs = 30 * 60 * 1000;
+constexpr std::uint64_t kMaxReplyBytes = 64 * 1024;
 
 std::string Post(std::string_view url, const std::vector<MultipartForm::Part>& parts) {
     const MultipartForm::Body form = MultipartForm::Build(parts);
@@ -25,6 +29,8 @@ std::string Post(std::string_view url, const std::vector<MultipartForm::Part>& p
     request.body = form.bytes;
     request.connectTimeoutMs = kConnectTimeoutMs;
     request.receiveTimeoutMs = kResponseTimeoutMs;
+    request.deadlineMs = kDeadlineMs;
+    request.maxBodyBytes = kMaxReplyBytes;
     const HttpClient::Reply reply = HttpClient::Send(request);
     if (!reply.succeeded())
         return "Error|" + reply.error;

@@ -7,7 +7,8 @@
 
 namespace Win::KHttpUpload {
 
-// Every post: connection time-out 5000 ms, response time-out 10000 ms, "Accept-Charset: utf-8",
+// Every post: connection time-out 5000 ms, response time-out 10000 ms, 30 minutes for the whole
+// exchange, a reply of at most 64 KB, "Accept-Charset: utf-8",
 // "Accept-Encoding: UTF-8", content type multipart/form-data, the common user agent. The
 // result is the reply body read as UTF-8, or "Error|" and the reason when the request fails
 // (no connection, a time-out, a broken transfer or a non-2xx status).

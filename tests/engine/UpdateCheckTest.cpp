@@ -10,6 +10,7 @@
 #include "kit/widgets/Memo.h"
 #include "kit/widgets/Text.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -72,6 +73,49 @@ TEST(UpdateCheck, FileAddressesCarryASeventeenDigitLocalTimeStamp) {
     EXPECT_EQ(UpdateCheck::TimeStamp({1999, 12, 31, 23, 59, 58, 999}), "19991231235958999");
 }
 
+TEST(UpdateCheck, TheShownLogKeepsItsTextAndDropsWhatAnEditControlCannotTake) {
+    const struct {
+        const char* log;
+        const char* shown;
+    } cases[] = {
+        {"Version 2.1.0\r\n- Fixes\tand more\n", "Version 2.1.0\r\n- Fixes\tand more\n"},
+        {"caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80"},
+        // Windows-1252's 0x98 as read in that code page, and other modifier letters.
+        {"\xCB\x9C at the start\r\n\xCB\x9C", "~ at the start\r\n~"},
+        {"0\xCB\x9A 1\xCB\x86 2\xCA\xBC", "0\xEF\xBF\xBD 1^ 2'"},
+        // Controls other than tab, CR and LF, C0 and C1 alike.
+        {"a\x01\x1B[31mb\x7F" "c\xC2\x85\xC2\x9F", "a[31mbc"},
+        // Ill-formed UTF-8.
+        {"a\xFF\xC3" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(UpdateCheck::ShownLog(std::string_view(c.log, std::strlen(c.log))), c.shown);
+    }
+    EXPECT_EQ(UpdateCheck::ShownLog(std::string("a\0b", 3)), "ab");
+}
+
+// An edit control takes long over one very long line: such lines are broken, after a blank when
+// one is near.
+TEST(UpdateCheck, TheShownLogBreaksVeryLongLines) {
+    const std::string unbroken(2500, 'x');
+    EXPECT_EQ(UpdateCheck::ShownLog(unbroken),
+              std::string(1000, 'x') + "\r\n" + std::string(1000, 'x') + "\r\n" + std::string(500, 'x'));
+    const std::string word = "word ";
+    std::string words;
+    while (words.size() < 1200)
+        words += word;
+    const std::string shown = UpdateCheck::ShownLog("- first\r\n" + words);
+    const std::size_t firstBreak = shown.find("\r\n", 9);
+    EXPECT_EQ(firstBreak, 9 + 1000u) << "after the last blank within the length";
+    EXPECT_EQ(shown.substr(firstBreak - 5, 7), "word \r\n");
+    std::string rejoined = shown;
+    rejoined.erase(firstBreak, 2);
+    EXPECT_EQ(rejoined, "- first\r\n" + words);
+    const std::string lines = "short\r\n" + std::string(1000, 'y') + "\n" + std::string(999, 'z');
+    EXPECT_EQ(UpdateCheck::ShownLog(lines), lines);
+}
+
 class ScriptedHost final : public Lumivo::CheckUpdateHost {
 public:
     std::map<std::string, std::optional<std::string>> replies; // by file; absent: no answer
@@ -80,11 +124,16 @@ public:
     Lines calls;
     std::vector<std::function<void()>> background;
 
-    std::optional<std::string> DownToString(const std::string& url) override {
+    // As the engine's host: a scripted reply longer than the limit is too long.
+    TextReply DownToString(const std::string& url, std::size_t maxBytes) override {
         requests.push_back(url);
         const std::string file = url.substr(0, url.find('?')).substr(std::string(kSite).size());
         const auto scripted = replies.find(file);
-        return scripted != replies.end() ? scripted->second : std::nullopt;
+        if (scripted == replies.end() || !scripted->second)
+            return {TextReply::Status::Failed, {}};
+        if (scripted->second->size() > maxBytes)
+            return {TextReply::Status::TooLong, {}};
+        return {TextReply::Status::Received, *scripted->second};
     }
     UpdateCheck::LocalTime LocalNow() override { return {2024, 3, 7, 9, 5, 4, 12}; }
     void RunInBackground(std::function<void()> work) override { background.push_back(std::move(work)); }
@@ -236,6 +285,42 @@ TEST_F(CheckUpdateFormTest, TheWebsiteButtonsOpenTheHomePageAndCloseCloses) {
     host.calls.clear();
     Click("btViewHome");
     EXPECT_EQ(host.calls, (Lines{"OpenHomePage"}));
+}
+
+TEST_F(CheckUpdateFormTest, AReplyLongerThanItsFileCanBeFailsTheCheck) {
+    const std::string offer = "http://dl.test/c=2.2.0\r\n";
+    const std::string log(UpdateCheck::kMaxLogBytes, 'x');
+    const struct {
+        const char* name;
+        std::string reply;
+        std::string log;
+        Page page;
+    } cases[] = {
+        {"version file", offer + std::string(UpdateCheck::kMaxVersionBytes, ' '), "", Page::NoNewVersion},
+        {"change log", offer, log + "x", Page::NoNewVersion},
+        {"change log at the limit", offer, log, Page::Log},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeForm();
+        host.replies = {{std::string(UpdateCheck::kVersionFile), c.reply},
+                        {std::string(UpdateCheck::kLogFile), c.log}};
+        Check(false);
+        EXPECT_EQ(form->page(), c.page);
+        if (c.page == Page::NoNewVersion) {
+            EXPECT_EQ(Text("lbNoNewVer"), "Check Update Failed, Please View the WebSite for More Information");
+        }
+    }
+}
+
+// What the server sends passes through the shown log's filter, whatever path it takes.
+TEST_F(CheckUpdateFormTest, TheChangeLogIsShownFiltered) {
+    Offer("u=3.0");
+    host.replies[std::string(UpdateCheck::kLogFile)] = "\xCB\x9C 3.0\x1B\r\n";
+    Check(true);
+    EXPECT_EQ(dynamic_cast<kit::Memo&>(form->control("mmLog")).text(), "~ 3.0\r\n");
+    form->CheckUpdateFinished("u=3.0", "\x01\xCB\x9A");
+    EXPECT_EQ(dynamic_cast<kit::Memo&>(form->control("mmLog")).text(), "\xEF\xBF\xBD");
 }
 
 TEST_F(CheckUpdateFormTest, AReplyForAWindowThatIsGoneIsDropped) {

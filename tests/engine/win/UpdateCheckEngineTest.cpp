@@ -1,7 +1,9 @@
 // The engine's update check against the loopback update server: the silent check soon after the
 // start shows its window only for a newer version, whose "Update Now!" opens the offered address
 // through the shell; no offer, an error status, a dropped connection or an empty reply show
-// nothing, and the tray's "Check Update" then starts a new check.
+// nothing, and the tray's "Check Update" then starts a new check. A server that trickles or sends
+// without end cannot hold the engine: the exit comes at once, a reply too long fails the check, and
+// a change log of hostile bytes shows without harm.
 #include "../../desktop/DeskShellFixture.h"
 #include "../../shared/win/FakeServices.h"
 #include "EngineFixture.h"
@@ -10,6 +12,7 @@
 #include "win/WideText.h"
 
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using namespace EngineFixture;
 
 constexpr wchar_t kUpdateClass[] = L"FMTFrmCheckUpdateFmx";
@@ -189,6 +193,142 @@ TEST_F(UpdateCheckEngineTest, NoOfferOrNoAnswerShowsNothingAndTheTrayThenChecksA
         EXPECT_TRUE(engine->exitByMenu());
         engine.reset();
     }
+}
+
+// The change log's text as its memo (the window's edit control) holds it.
+std::wstring MemoText(HWND window) {
+    HWND edit = nullptr;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            if (lstrcmpiW(name, L"Edit") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (!edit)
+        return {};
+    // Another process's control answers only its own message: GetWindowText reads captions.
+    std::wstring text(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// The engine's main window answers a message within the time: its thread is not held.
+bool Answers(HWND window, UINT timeoutMs = 500) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+// Each byte as the character of that number, as the stand-in's "raw" replies take them.
+std::string AsCharacters(std::string_view bytes) {
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+Json Offer(const std::string& version) {
+    return {{"body", "http://127.0.0.1/dl/setup.exe=" + version}};
+}
+
+TEST_F(UpdateCheckEngineTest, TheExitEndsTheProgramAtOnceWhileTheUpdateServerTrickles) {
+    const Json trickleHeaders = {{"trickle", {{"part", "headers"}, {"every", 3000}}}};
+    const Json trickleBody = {{"body", "x"}, {"trickle", {{"part", "body"}, {"every", 3000}}}};
+    const struct {
+        const char* name;
+        Json version;
+        std::optional<Json> log;
+        std::size_t requests; // once both are under way
+    } cases[] = {
+        {"version file's headers", trickleHeaders, std::nullopt, 1},
+        {"version file's body", trickleBody, std::nullopt, 1},
+        {"change log's body", Offer("2.1.0"), trickleBody, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FakeServices::Reset());
+        ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile, {c.version}));
+        if (c.log) {
+            ASSERT_TRUE(FakeServices::AddRule("update_intl", kLogFile, {*c.log}));
+        }
+        start();
+        ASSERT_TRUE(engine->waitMainWindow());
+        ASSERT_EQ(WaitUpdateRequests(c.requests).size(), c.requests);
+        std::this_thread::sleep_for(500ms); // the worker waits on the server
+
+        const auto exitStart = std::chrono::steady_clock::now();
+        const bool ended = engine->exitByMenu(10000);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                               exitStart)
+                              .count();
+        EXPECT_TRUE(ended);
+        // One second, with a margin for Wine on a loaded machine: the exit waits for no server.
+        EXPECT_LT(took, 1500) << "the exit took " << took << " ms";
+        std::printf("exit with the %s trickling: %lld ms\n", c.name, static_cast<long long>(took));
+        EXPECT_TRUE(ProcessesNamed(L"Lumivo.exe").empty());
+        engine.reset();
+    }
+}
+
+TEST_F(UpdateCheckEngineTest, AReplyTooLongFailsTheCheckWhileTheEngineAnswers) {
+    const struct {
+        const char* name;
+        const char* file;
+        Json reply;
+    } cases[] = {
+        {"endless version file", kVersionFile, {{"body", "http://x/a=9.0.0"}, {"endless", true}}},
+        {"endless change log", kLogFile, {{"body", "- a change\r\n"}, {"endless", true}}},
+        {"change log of 10 MB", kLogFile, {{"body", "- a change\r\n"}, {"size", 10 << 20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FakeServices::Reset());
+        ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile, {Offer("2.1.0")}, true));
+        ASSERT_TRUE(FakeServices::AddRule("update_intl", c.file, {c.reply}));
+        start();
+        const HWND main = engine->waitMainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_FALSE(WaitUpdateRequests(1).empty());
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_TRUE(Answers(main)) << "the main thread is held";
+            std::this_thread::sleep_for(100ms);
+        }
+        // A silent check that failed shows nothing, however much the server offered.
+        EXPECT_EQ(WaitUpdateWindow(engine->pid(), true, 1000), nullptr);
+        EXPECT_TRUE(engine->exitByMenu(5000));
+        engine.reset();
+    }
+}
+
+// Each line's first byte is one that crashed Wine's text shaping under the memo (Windows-1252's
+// 0x98, the small tilde) or a control; the window shows the log without them, and lives on.
+TEST_F(UpdateCheckEngineTest, AChangeLogOfHostileBytesShowsWithoutHarm) {
+    const std::string log = "\x98 first\r\n"s
+                            "\x98\r\n"
+                            "-\x98 0\x98\t\x98\r\n"
+                            "\x01\x1B[2J\x7F\x81\x8D\x90\x9D\x00 controls\r\n"
+                            "\xFF\xFE\xC3 end"s;
+    ASSERT_TRUE(FakeServices::AddRule("update_intl", kVersionFile, {Offer("2.1.0")}));
+    ASSERT_TRUE(FakeServices::AddRule("update_intl", kLogFile, {{{"raw", AsCharacters(log)}}}));
+    start();
+    const HWND window = WaitUpdateWindow(engine->pid(), true);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(1000ms); // laid out and painted
+    EXPECT_TRUE(engine->running());
+    EXPECT_EQ(MemoText(window), L"~ first\r\n~\r\n-~ 0~\t~\r\n[2J controls\r\n\u00FF\u00FE\u00C3 end");
+    EXPECT_TRUE(engine->exitByMenu());
+    engine.reset();
 }
 
 // The regional site follows the user's language: Simplified Chinese asks the Chinese one.

@@ -18,6 +18,7 @@
 namespace {
 
 using DownloadRow::Result;
+using FakeServices::Json;
 namespace fs = std::filesystem;
 
 fs::path PathOf(const std::string& text) {
@@ -53,7 +54,7 @@ protected:
         bool installing = false;
     };
 
-    std::unique_ptr<Win::DownFile> Start(const std::string& url, Run& run) {
+    std::unique_ptr<Win::DownFile> Start(const std::string& url, Run& run, Win::DownloadLimits limits = {}) {
         const auto plan = DownloadRow::PlanFor(url, m_downloads, m_themes);
         EXPECT_TRUE(plan) << url;
         Win::DownFile::Events events;
@@ -62,12 +63,12 @@ protected:
         events.onFinished = [&run](const DownloadRow::Outcome& outcome) { run.outcome = outcome; };
         return std::make_unique<Win::DownFile>(m_dispatcher, m_caller.token(), url,
                                                Win::DownFile::Files{plan->localFile, plan->targetFolder, "theme.json"},
-                                               std::move(events));
+                                               std::move(events), limits);
     }
 
-    Run Download(const std::string& url) {
+    Run Download(const std::string& url, Win::DownloadLimits limits = {}) {
         Run run;
-        const auto download = Start(url, run);
+        const auto download = Start(url, run, limits);
         EXPECT_TRUE(m_dispatcher.yieldUntil([&] { return run.outcome.has_value(); }, 30000)) << url;
         return run;
     }
@@ -144,6 +145,48 @@ TEST_F(DownFileTest, ACancelledDownloadLeavesNothingBehind) {
     EXPECT_FALSE(run.outcome);
     EXPECT_TRUE(fs::is_empty(PathOf(m_downloads)));
     EXPECT_EQ(Snapshot(m_themes), before);
+}
+
+// A server that holds the transfer cannot hold the cancel: the worker ends at once.
+TEST_F(DownFileTest, ACancelEndsATransferTheServerHolds) {
+    const std::string path = "/download/files/Sea_Theme.zip";
+    ASSERT_TRUE(FakeServices::AddRule("service", path, {{{"trickle", {{"part", "body"}, {"every", 2000}}}}}));
+    Run run;
+    auto download = Start(FakeServices::Url("service", path), run);
+    ASSERT_TRUE(m_dispatcher.yieldUntil([&] { return !run.progress.empty(); }, 10000));
+    download->Cancel();
+    EXPECT_TRUE(m_dispatcher.yieldUntil([&] { return download->HasEnded(); }, 500));
+    download.reset();
+    EXPECT_TRUE(fs::is_empty(PathOf(m_downloads)));
+}
+
+// A package longer than a download may be, or slower than it may take, fails and leaves no file.
+TEST_F(DownFileTest, APackageBeyondTheLimitsFailsAndLeavesNoFile) {
+    const std::string path = "/download/files/Sea_Theme.zip";
+    const Win::DownloadLimits small{64 * 1024, 60000};
+    const struct {
+        const char* name;
+        Json reply;
+        Win::DownloadLimits limits;
+        Result result;
+        const char* text;
+    } cases[] = {
+        {"announced longer", {{"size", 64 * 1024 + 1}}, small, Result::TooLarge, "Error:Package Too Large"},
+        {"without end", {{"endless", true}}, small, Result::TooLarge, "Error:Package Too Large"},
+        {"trickled", {{"trickle", {{"part", "body"}, {"every", 200}}}}, {1 << 20, 1500}, Result::TimedOut,
+         "Error:Download Timed Out"},
+    };
+    const auto before = Snapshot(m_temp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FakeServices::AddRule("service", path, {c.reply}));
+        const Run run = Download(FakeServices::Url("service", path), c.limits);
+        ASSERT_TRUE(run.outcome);
+        EXPECT_EQ(run.outcome->result, c.result);
+        EXPECT_EQ(DownloadRow::OutcomeText(*run.outcome), c.text);
+        EXPECT_EQ(Snapshot(m_temp.path()), before);
+        EXPECT_TRUE(fs::is_empty(PathOf(m_downloads)));
+    }
 }
 
 // Each way a download can fail ends with its text and leaves the folders as they were.
