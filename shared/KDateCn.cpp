@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace KDateCn {
 
@@ -504,9 +505,9 @@ constexpr DayShift kDayShifts[] = {
 };
 
 int DayShiftOf(int year, int month, int day) {
-    const int md = month * 100 + day;
+    const std::pair date{month, day};
     for (const DayShift& s : kDayShifts) {
-        if (s.year == year && md >= s.fromMonth * 100 + s.fromDay && md <= s.toMonth * 100 + s.toDay)
+        if (s.year == year && date >= std::pair{s.fromMonth, s.fromDay} && date <= std::pair{s.toMonth, s.toDay})
             return s.shift;
     }
     return 0;
@@ -518,6 +519,8 @@ double GetLunarMoon(int year, int month, int day, TEclipseType& eclipse, TMoonPh
     eclipse = etNone;
     phase = mpNone;
     time = -1;
+    if (!IsRealDate(year, month, day))
+        return 0; // no lunar day, as for a date no new moon of the series reaches
     const LunationSeries series(year);
     const double target = GetEquStandardDays(year, month, day);
     double lunarDay = 0, newMoonB = -100, newMoonTime = 0, fullMoonDay = 0, fullMoonTime = 0;
@@ -558,6 +561,8 @@ double GetLunarMoon(int year, int month, int day, TEclipseType& eclipse, TMoonPh
 }
 
 double GetLunarMonth(int year, int month, int day) {
+    if (!IsRealDate(year, month, day))
+        return 0; // no lunar month
     TEclipseType eclipse{};
     TMoonPhase phase{};
     double time = 0;
