@@ -5,6 +5,7 @@
 #include "kStrings.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace KJson {
 
@@ -204,8 +205,8 @@ void setJs(Json& node, std::string_view name, int value, int def) {
 }
 
 void setJs(Json& node, std::string_view name, float value, float def) {
-    if (!CanTakeMember(node, name))
-        return;
+    if (!CanTakeMember(node, name) || !std::isfinite(value))
+        return; // infinities and NaN have no text that reads back
     if (value == def)
         DelJs(node, name);
     else
