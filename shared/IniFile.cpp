@@ -51,11 +51,18 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // A file saved again by a program that adds its mark in front of the text it read starts with
-// more than one; the marks after the first are not part of the first line either.
+// more than one. Marks are no part of a line's text where it starts, like blanks.
 std::string_view WithoutMarks(std::string_view text) {
     while (text.starts_with(TextCodec::kUtf8Bom))
         text.remove_prefix(TextCodec::kUtf8Bom.size());
     return text;
+}
+
+std::string_view TrimLine(std::string_view text) {
+    std::string_view trimmed = TrimView(text);
+    while (trimmed.starts_with(TextCodec::kUtf8Bom))
+        trimmed = TrimView(trimmed.substr(TextCodec::kUtf8Bom.size()));
+    return trimmed;
 }
 
 // The lines as UTF-8. Without a UTF-16 mark each line is decoded on its own, so that a broken
@@ -80,10 +87,12 @@ bool IsStorableName(std::string_view name) {
     return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && IsStorableText(name);
 }
 
-// "=" would end the key early; ";" and "#" make a comment, "[" can make a section line.
+// "=" would end the key early; ";" and "#" make a comment, "[" can make a section line, and a
+// leading mark is dropped with the line's blanks.
 bool IsStorableKey(std::string_view key) {
     return IsStorableName(key) && key.find('=') == std::string_view::npos &&
-           std::string_view(";#[").find(key.front()) == std::string_view::npos;
+           std::string_view(";#[").find(key.front()) == std::string_view::npos &&
+           !key.starts_with(TextCodec::kUtf8Bom);
 }
 
 bool IsWrappedInQuotes(std::string_view text) {
@@ -128,7 +137,7 @@ IniFile::Reading IniFile::Read(std::string_view bytes) {
             reading.whole = false;
             continue;
         }
-        const std::string_view line = TrimView(text);
+        const std::string_view line = TrimLine(text);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = TrimView(line.substr(1, line.size() - 2));
             current = ini.FindSection(name);

@@ -47,6 +47,11 @@ TEST(IniFile, RepeatedMarksAreNotPartOfTheFirstSection) {
         EXPECT_EQ(reading.ini.ReadSections(), std::vector<std::string>{"A"}) << bytes;
     }
     EXPECT_EQ(IniFile::Read("\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=v\r\n").ini.Serialize(), "\xEF\xBB\xBF[A]\r\nk=v\r\n");
+    // Anywhere, a mark starting a line goes with its blanks, so what is written reads the same.
+    const IniFile marked = ParseOk(" \xEF\xBB\xBFnote\r\n[A]\r\n\xEF\xBB\xBF k=\xEF\xBB\xBFv\r\n");
+    EXPECT_EQ(marked.ReadString("A", "k"), "\xEF\xBB\xBFv");
+    EXPECT_EQ(marked.Serialize(), "\xEF\xBB\xBFnote\r\n\r\n[A]\r\nk=\xEF\xBB\xBFv\r\n");
+    EXPECT_EQ(ParseOk(marked.Serialize()).Serialize(), marked.Serialize());
 }
 
 TEST(IniFile, WritesBomAndCrLfKeepingOrderAndComments) {
@@ -121,7 +126,7 @@ TEST(IniFile, WhatIsStoredReadsBackTheSame) {
 
 TEST(IniFile, AKeyOrValueThatWouldNotReadBackIsRefused) {
     IniFile ini = ParseOk("[S]\r\na=1\r\nlast=2\r\n");
-    const char* const keys[] = {"", " k", "k ", "a=b", ";k", "#k", "[k", "a\nb", "k\x01", "\xFF"};
+    const char* const keys[] = {"", " k", "k ", "a=b", ";k", "#k", "[k", "a\nb", "k\x01", "\xFF", "\xEF\xBB\xBFk"};
     for (const char* key : keys)
         EXPECT_FALSE(ini.WriteString("S", key, "v]")) << key;
     EXPECT_FALSE(ini.WriteString("S", "k", "a\r\nb"));
