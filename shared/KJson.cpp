@@ -288,7 +288,13 @@ Document Document::load(std::string_view path) {
         document.m_error = "cannot read " + document.m_path;
         return document;
     }
-    ParseResult parsed = Parse(TextCodec::DecodeText(*bytes));
+    return fromBytes(path, *bytes);
+}
+
+Document Document::fromBytes(std::string_view path, std::string_view bytes) {
+    Document document;
+    document.m_path = path;
+    ParseResult parsed = Parse(TextCodec::DecodeText(bytes));
     if (!parsed.tree) {
         document.m_status = LoadStatus::Invalid;
         document.m_error = std::move(parsed.error);

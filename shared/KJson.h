@@ -99,6 +99,8 @@ public:
     // Decodes by the byte-order mark (UTF-8 with or without it, UTF-16 LE/BE). A missing
     // file gives an empty object that may be saved.
     static Document load(std::string_view path);
+    // As load gives it for a file at path holding these bytes.
+    static Document fromBytes(std::string_view path, std::string_view bytes);
 
     LoadStatus status() const { return m_status; }
     bool loaded() const { return m_status == LoadStatus::Loaded; }
