@@ -1,6 +1,7 @@
 #include "KDateCn.h"
 
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +229,7 @@ bool GetJieQiInAYear(int year, int index, int& month, int& day, int& hour, int& 
         return false;
     const double whole = std::floor(t);
     std::int64_t dayNumber = GetEquStandardDays(year, 1, 0) + static_cast<int>(whole);
-    int minutes = static_cast<int>(std::lround((t - whole) * 1440));
+    int minutes = static_cast<int>(kit::roundHalfEven((t - whole) * 1440));
     if (minutes >= 1440) {
         minutes -= 1440;
         ++dayNumber;
@@ -570,7 +571,7 @@ double GetLunarMonth(int year, int month, int day) {
     const double lunations =
         static_cast<double>(GetEquStandardDays(year, month, day) - GetEquStandardDays(kFirstLunarYear, 1, 21) - L) /
         29.530588;
-    std::int64_t n = static_cast<std::int64_t>(std::nearbyint(lunations)) - GetLeapNum(year);
+    std::int64_t n = static_cast<std::int64_t>(kit::roundHalfEven(lunations)) - GetLeapNum(year);
     // Era corrections of the month count; GetLeapNum's table carries their counterparts.
     if (year <= 240)
         n += 1;
