@@ -51,13 +51,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // A file saved again by a program that adds its mark in front of the text it read starts with
-// more than one. Marks are no part of a line's text where it starts, like blanks.
+// more than one.
 std::string_view WithoutMarks(std::string_view text) {
     while (text.starts_with(TextCodec::kUtf8Bom))
         text.remove_prefix(TextCodec::kUtf8Bom.size());
     return text;
 }
 
+// Marks where a line starts go with its blanks, so that no written line can begin with one that
+// reading would drop.
 std::string_view TrimLine(std::string_view text) {
     std::string_view trimmed = TrimView(text);
     while (trimmed.starts_with(TextCodec::kUtf8Bom))

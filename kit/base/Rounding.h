@@ -10,7 +10,7 @@ inline double roundHalfEven(double value) {
     if (!std::isfinite(value))
         return value;
     const double below = std::floor(value);
-    const double fraction = value - below; // exact: both lie within one binade's step of each other
+    const double fraction = value - below; // exact: a double and its floor differ only below the unit
     double rounded = below + 1;
     if (fraction < 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) == 0))
         rounded = below;
