@@ -78,8 +78,8 @@ bool SameEntry(const Entry& entry, std::string_view section, std::string_view ke
 // The store saves over the file: its own value is added when the file can hold it, and
 // otherwise changes nothing; every other key is kept. In memory, over the lines the file's bytes
 // give, as the store reads and merges them: the files themselves cost a hundred times the rest.
-void CheckStoreSave(std::string_view bytes, std::string_view value, const std::vector<Entry>& before) {
-    KSettingIni::Store store("", IniFile::Read(bytes).ini);
+void CheckStoreSave(const IniFile& onDisk, std::string_view value, const std::vector<Entry>& before) {
+    KSettingIni::Store store("", onDisk);
     for (const Entry& entry : before) {
         store.getsetting(entry.section, entry.key, 0);
         store.getsetting(entry.section, entry.key, false);
@@ -90,7 +90,7 @@ void CheckStoreSave(std::string_view bytes, std::string_view value, const std::v
     const std::string expected = held ? std::string(value) : prior;
     Fuzz::Check(store.getsetting(kStoreSection, kStoreKey, "") == expected, "a set value reads at once",
                 std::string(value));
-    const std::string saved = store.MergedInto(IniFile::Read(bytes).ini).Serialize();
+    const std::string saved = store.MergedInto(onDisk).Serialize();
     const KSettingIni::Store reloaded("", IniFile::Read(saved).ini);
     Fuzz::Check(reloaded.getsetting(kStoreSection, kStoreKey, "") == expected, "the stored value reads back",
                 std::string(value));
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckEntriesWrittenBack(*ini, entries);
         }
         CheckAnyEntryWritten(entry, ini.value_or(IniFile{}), entries);
-        CheckStoreSave(bytes, value, entries);
+        CheckStoreSave(IniFile::Read(bytes).ini, value, entries);
     });
     return 0;
 }
