@@ -3,6 +3,7 @@
 #include "KFiles.h"
 #include "KJson.h"
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <cmath>
 #include <filesystem>
@@ -169,7 +170,7 @@ void RunBatchUpload(BatchUploadJob& job, GalleryUploadHost& host, const BatchUpl
         if (!row.checked)
             continue;
         ++counter;
-        const long percent = std::lround(100.0 * (i + 1) / count);
+        const long percent = static_cast<long>(kit::roundHalfEven(100.0 * (i + 1) / count));
         std::string text = counted(percent, counter, job.total);
         text.append("  Uploading ").append(row.title).append(" ...");
         reports.overall(static_cast<float>(percent), std::move(text));

@@ -7,6 +7,7 @@
 #include "KLang.h"
 #include "ManagerStyles.h"
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 #include "kit/ui/WebView.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/Edit.h"
@@ -116,7 +117,7 @@ void TFrmManageThemes::Impl::showBrowser() {
 void TFrmManageThemes::Impl::onlineTabSelected() {
     const float scale = form.scale();
     if (scale != 1)
-        wb->setZoomPercent(static_cast<int>(std::lround(100.0 * scale * scale)));
+        wb->setZoomPercent(static_cast<int>(kit::roundHalfEven(100.0 * scale * scale)));
 }
 
 // ---- downloads

@@ -127,9 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int month = input.number<std::int8_t>() % 16;
     const int day = input.number<std::int8_t>() % 40;
     const int hour = input.number<std::int8_t>() % 30;
+    // The numeric functions take any month and day a caller passes, also far out of range.
+    const int anyMonth = input.number<std::int32_t>();
+    const int anyDay = input.number<std::int32_t>();
     Fuzz::NoThrow("a calendar throws", [&] {
         ConvertAnyValue(value, seconds);
         UseAnyDate(year, month, day, hour);
+        UseAnyDate(year, anyMonth, anyDay, hour);
     });
     return 0;
 }

@@ -1,16 +1,14 @@
 // INI files and the settings store over them. Any bytes parse or are refused as binary, never
 // throw; what a parse gives writes a text that parses to the same file; every entry that a
-// writer may store, written into a new file, reads back as it was read; any entry a caller
-// writes is either stored, reading back as written beside the file's other entries, or refused,
-// leaving the file as it was; and a store's save keeps every other key of the file while adding
-// its own, if the file can hold it.
+// writer may store, written into a new file, reads back as it was read, and written back into
+// its own file changes nothing; any entry a caller writes is either stored, reading back as
+// written beside the file's other entries, or refused, leaving the file as it was; and a
+// store's save keeps every other key of the file while adding its own, if the file can hold it.
 //
 // Input: the first line is the value the store writes, the rest is the file. Read again from
 // the start, its first three tab-separated pieces are the section, key and value written anew.
-#include "FileIO.h"
 #include "Fuzz.h"
 #include "IniFile.h"
-#include "KConfigIni.h"
 #include "KSettingIni.h"
 #include "kStrings.h"
 
@@ -64,14 +62,24 @@ void CheckEntriesRewritten(const std::vector<Entry>& entries) {
                         "a written entry reads back", Described(entry));
 }
 
+// Setting each entry to the value it reads as changes nothing in the file.
+void CheckEntriesWrittenBack(IniFile ini, const std::vector<Entry>& entries) {
+    const std::string before = ini.Serialize();
+    for (const Entry& entry : entries)
+        if (!Unwritable(entry))
+            ini.WriteString(entry.section, entry.key, entry.value);
+    Fuzz::Check(ini.Serialize() == before, "writing back what was read leaves the file unchanged", before);
+}
+
 bool SameEntry(const Entry& entry, std::string_view section, std::string_view key) {
     return kStrings::eq(entry.section, section) && kStrings::eq(entry.key, key);
 }
 
 // The store saves over the file: its own value is added when the file can hold it, and
-// otherwise changes nothing; every other key is kept.
-void CheckStoreSave(const std::string& path, std::string_view value, const std::vector<Entry>& before) {
-    KSettingIni::Store store(path);
+// otherwise changes nothing; every other key is kept. In memory, over the lines the file's bytes
+// give, as the store reads and merges them: the files themselves cost a hundred times the rest.
+void CheckStoreSave(const IniFile& onDisk, std::string_view value, const std::vector<Entry>& before) {
+    KSettingIni::Store store("", onDisk);
     for (const Entry& entry : before) {
         store.getsetting(entry.section, entry.key, 0);
         store.getsetting(entry.section, entry.key, false);
@@ -82,8 +90,8 @@ void CheckStoreSave(const std::string& path, std::string_view value, const std::
     const std::string expected = held ? std::string(value) : prior;
     Fuzz::Check(store.getsetting(kStoreSection, kStoreKey, "") == expected, "a set value reads at once",
                 std::string(value));
-    Fuzz::Check(store.Save(), "the store saves");
-    const KSettingIni::Store reloaded(path);
+    const std::string saved = store.MergedInto(onDisk).Serialize();
+    const KSettingIni::Store reloaded("", IniFile::Read(saved).ini);
     Fuzz::Check(reloaded.getsetting(kStoreSection, kStoreKey, "") == expected, "the stored value reads back",
                 std::string(value));
     for (const Entry& entry : before)
@@ -115,25 +123,6 @@ void CheckAnyEntryWritten(Fuzz::Input& input, IniFile ini, const std::vector<Ent
                         "a written entry keeps the others", Described(entry));
 }
 
-// A folder emptied for each input: a save over a file read only in part keeps a copy beside,
-// and the store stops saving once a hundred copies are there.
-std::string EmptyFolder() {
-    const std::string folder = Fuzz::ScratchFolder() + "/store";
-    FileIO::RemoveTree(folder);
-    FileIO::CreateDirectoryTree(folder);
-    return folder;
-}
-
-void ReadThroughConfig(const std::string& path, const std::vector<Entry>& entries) {
-    KConfigIni::Initconfig(path);
-    for (const Entry& entry : entries) {
-        KConfigIni::getConfigSec(entry.section);
-        KConfigIni::getconfig(entry.section, entry.key, 0.5f);
-        KConfigIni::getconfig(entry.section, entry.key, 3);
-    }
-    KConfigIni::Closeconfig();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -147,12 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ini) {
             CheckWriteParse(*ini);
             CheckEntriesRewritten(entries);
+            CheckEntriesWrittenBack(*ini, entries);
         }
         CheckAnyEntryWritten(entry, ini.value_or(IniFile{}), entries);
-        const std::string path = EmptyFolder() + "/settings.ini";
-        FileIO::WriteBytesAtomic(path, bytes);
-        ReadThroughConfig(path, entries);
-        CheckStoreSave(path, value, entries);
+        CheckStoreSave(IniFile::Read(bytes).ini, value, entries);
     });
     return 0;
 }

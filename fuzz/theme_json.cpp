@@ -4,6 +4,7 @@
 // deletion only strictly inside Res\, and a theme that may be saved reloads as the same tree.
 #include "FileIO.h"
 #include "Fuzz.h"
+#include "KJson.h"
 #include "ThemeProject.h"
 
 #include <algorithm>
@@ -51,17 +52,16 @@ void ReadAll(const LoadedTheme& theme) {
 
 } // namespace
 
+// In memory: theme.json as LoadTheme reads the file's bytes, and as SaveTheme writes the tree;
+// writing and reading the file itself cost a hundred times the rest.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Fuzz::NoThrow("theme.json reading throws", [&] {
-        FileIO::WriteBytesAtomic(ThemeFilePath(Project()), bytes);
-        const LoadedTheme theme = LoadTheme(Project());
-        Fuzz::Check(theme.status != LoadStatus::NoFolder, "the project folder is found");
+        const LoadedTheme theme = ReadTheme(Project(), bytes);
         ReadAll(theme);
         if (!theme.mayBeSaved())
             return;
-        Fuzz::Check(SaveTheme(theme), "a loaded theme saves");
-        const LoadedTheme again = LoadTheme(Project());
+        const LoadedTheme again = ReadTheme(Project(), KJson::FileText(theme.tree()));
         Fuzz::Check(again.status == LoadStatus::Loaded, "a saved theme loads", again.error);
         Fuzz::Check(again.tree() == theme.tree(), "a saved theme reloads as the same tree");
     });

@@ -6,6 +6,7 @@
 #include "KZip.h"
 #include "ZipArchive.h"
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <cmath>
 
@@ -108,7 +109,7 @@ std::string CancellingText() {
 int Percent(std::int64_t read, std::int64_t length) {
     if (length <= 0)
         return 0;
-    return static_cast<int>(std::lround(100.0 * static_cast<double>(read) / static_cast<double>(length)));
+    return static_cast<int>(kit::roundHalfEven(100.0 * static_cast<double>(read) / static_cast<double>(length)));
 }
 
 std::string ProgressText(std::int64_t read, std::int64_t length) {

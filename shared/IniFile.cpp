@@ -50,13 +50,30 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// A file saved again by a program that adds its mark in front of the text it read starts with
+// more than one.
+std::string_view WithoutMarks(std::string_view text) {
+    while (text.starts_with(TextCodec::kUtf8Bom))
+        text.remove_prefix(TextCodec::kUtf8Bom.size());
+    return text;
+}
+
+// Marks where a line starts go with its blanks, so that no written line can begin with one that
+// reading would drop.
+std::string_view TrimLine(std::string_view text) {
+    std::string_view trimmed = TrimView(text);
+    while (trimmed.starts_with(TextCodec::kUtf8Bom))
+        trimmed = TrimView(trimmed.substr(TextCodec::kUtf8Bom.size()));
+    return trimmed;
+}
+
 // The lines as UTF-8. Without a UTF-16 mark each line is decoded on its own, so that a broken
 // line does not turn the good ones into the ANSI code page.
 std::vector<std::string> DecodedLines(std::string_view bytes) {
     const TextCodec::Bom bom = TextCodec::DetectBom(bytes);
     if (bom == TextCodec::Bom::Utf16LE || bom == TextCodec::Bom::Utf16BE)
-        return SplitLines(TextCodec::DecodeText(bytes));
-    std::vector<std::string> lines = SplitLines(bytes.substr(TextCodec::BomLength(bom)));
+        return SplitLines(WithoutMarks(TextCodec::DecodeText(bytes)));
+    std::vector<std::string> lines = SplitLines(WithoutMarks(bytes.substr(TextCodec::BomLength(bom))));
     for (std::string& line : lines)
         if (!TextCodec::IsValidUtf8(line))
             line = TextCodec::AnsiToUtf8(line);
@@ -72,37 +89,38 @@ bool IsStorableName(std::string_view name) {
     return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) && IsStorableText(name);
 }
 
-// "=" would end the key early; ";" and "#" make a comment, "[" can make a section line.
+// "=" would end the key early; ";" and "#" make a comment, "[" can make a section line, and a
+// leading mark is dropped with the line's blanks.
 bool IsStorableKey(std::string_view key) {
     return IsStorableName(key) && key.find('=') == std::string_view::npos &&
-           std::string_view(";#[").find(key.front()) == std::string_view::npos;
+           std::string_view(";#[").find(key.front()) == std::string_view::npos &&
+           !key.starts_with(TextCodec::kUtf8Bom);
 }
 
-// Values that reading would change: outer blanks are trimmed, and a value wrapped in quotes
-// loses them.
-bool NeedsQuotes(std::string_view value) {
-    return !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
-                              (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+bool IsWrappedInQuotes(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
+// Quotes are taken off only where they keep what reading would otherwise change: outer blanks,
+// or quotes of the value itself. So a value such as "name" written by another program keeps
+// its quotes as it always did.
+std::string Unquoted(std::string_view stored) {
+    if (IsWrappedInQuotes(stored)) {
+        const std::string_view inner = stored.substr(1, stored.size() - 2);
+        if (!inner.empty() && (IsBlank(inner.front()) || IsBlank(inner.back()) || IsWrappedInQuotes(inner)))
+            return std::string(inner);
+    }
+    return std::string(stored);
+}
+
+// The value as written, in quotes only when reading it bare would give something else.
 std::string Quoted(std::string_view value) {
-    if (!NeedsQuotes(value))
+    if (Unquoted(TrimView(value)) == value)
         return std::string(value);
     std::string out(1, '"');
     out.append(value);
     out += '"';
     return out;
-}
-
-// Only quotes that Quoted could have added are taken off, so a value such as "name" written
-// by another program keeps its quotes as it always did.
-std::string Unquoted(std::string_view stored) {
-    if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
-        const std::string_view inner = stored.substr(1, stored.size() - 2);
-        if (NeedsQuotes(inner))
-            return std::string(inner);
-    }
-    return std::string(stored);
 }
 
 template <typename Lines> void DropTrailingBlankLines(Lines& lines) {
@@ -121,7 +139,7 @@ IniFile::Reading IniFile::Read(std::string_view bytes) {
             reading.whole = false;
             continue;
         }
-        const std::string_view line = TrimView(text);
+        const std::string_view line = TrimLine(text);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = TrimView(line.substr(1, line.size() - 2));
             current = ini.FindSection(name);
@@ -204,7 +222,8 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         target = &m_sections.emplace_back(Section{std::string(section), {}});
     for (Line& line : target->lines)
         if (line.isEntry && SameName(line.key, key)) {
-            line.value = Quoted(value);
+            if (Unquoted(line.value) != value) // a line that reads as the value stays as written
+                line.value = Quoted(value);
             return true;
         }
     target->lines.push_back(Line{true, std::string(key), Quoted(value)});

@@ -13,8 +13,9 @@ public:
     struct Reading;
 
     // Reads UTF-8 (with or without its mark; a line that is not UTF-8 in the ANSI code page) or
-    // UTF-16 with its mark, line by line. A line holding a NUL or another control character
-    // (tab aside) cannot be read and is left out; every other line is kept.
+    // UTF-16 with its mark, line by line. Marks at the start of a line are dropped like blanks,
+    // so a file with its mark repeated loses nothing. A line holding a NUL or another control
+    // character (tab aside) cannot be read and is left out; every other line is kept.
     static Reading Read(std::string_view bytes);
     // As Read, but nothing when the text holds a NUL: binary data, or UTF-16 without its mark,
     // rather than text.
@@ -26,9 +27,11 @@ public:
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
     // Stores what reads back the same, and nothing else (false): a section or key that is
     // empty, has outer blanks, control characters or bytes that are not UTF-8; a key holding
-    // "=" or starting with ";", "#" or "["; a value with control characters other than tab or
-    // bytes that are not UTF-8. A value with outer blanks, or one wrapped in double quotes
-    // itself, is written inside double quotes, which reading removes again.
+    // "=" or starting with ";", "#", "[" or a byte-order mark; a value with control characters
+    // other than tab or bytes that are not UTF-8. A value that would not read back bare (outer
+    // blanks, or double quotes that reading would take off) is written inside double quotes,
+    // which reading removes again. An entry that already reads as the value keeps its line as
+    // written.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     void DeleteKey(std::string_view section, std::string_view key);
 

@@ -1,5 +1,7 @@
 #include "KCPUFigures.h"
 
+#include "kit/base/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,7 +85,7 @@ int CoreUsagePercent(std::uint64_t previousCounter, std::uint64_t counter, std::
         return 0;
     const double idleShare = (static_cast<double>(counter) - static_cast<double>(previousCounter)) /
                              static_cast<double>(time - previousTime);
-    return static_cast<int>(std::clamp(std::nearbyint((1.0 - idleShare) * 100.0), 0.0, 100.0));
+    return static_cast<int>(std::clamp(kit::roundHalfEven((1.0 - idleShare) * 100.0), 0.0, 100.0));
 }
 
 double CpuSpeedFromTicks(std::uint64_t ticks) {

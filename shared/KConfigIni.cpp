@@ -6,6 +6,7 @@
 #include "kStrings.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace KConfigIni {
@@ -136,6 +137,8 @@ void setconfig(std::string_view section, std::string_view key, int value, int de
 }
 
 void setconfig(std::string_view section, std::string_view key, float value, float def) {
+    if (!std::isfinite(value))
+        return; // no text reads back as an infinity or NaN; the key keeps what it held
     Put(section, key, value == def ? std::nullopt : std::optional<std::string>(FloatText(value)));
 }
 

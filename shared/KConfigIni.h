@@ -25,6 +25,7 @@ float getconfig(std::string_view section, std::string_view key, float def);
 bool getconfig(std::string_view section, std::string_view key, bool def);
 
 // Text, Integer and Single values equal to their default remove the key; Booleans always write.
+// An infinite or NaN Single is not stored: the key keeps what it held.
 void setconfig(std::string_view section, std::string_view key, std::string_view value, std::string_view def);
 void setconfig(std::string_view section, std::string_view key, const char* value, const char* def);
 void setconfig(std::string_view section, std::string_view key, int value, int def);

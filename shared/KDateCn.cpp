@@ -1,9 +1,11 @@
 #include "KDateCn.h"
 
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace KDateCn {
 
@@ -227,7 +229,7 @@ bool GetJieQiInAYear(int year, int index, int& month, int& day, int& hour, int& 
         return false;
     const double whole = std::floor(t);
     std::int64_t dayNumber = GetEquStandardDays(year, 1, 0) + static_cast<int>(whole);
-    int minutes = static_cast<int>(std::lround((t - whole) * 1440));
+    int minutes = static_cast<int>(kit::roundHalfEven((t - whole) * 1440));
     if (minutes >= 1440) {
         minutes -= 1440;
         ++dayNumber;
@@ -504,9 +506,9 @@ constexpr DayShift kDayShifts[] = {
 };
 
 int DayShiftOf(int year, int month, int day) {
-    const int md = month * 100 + day;
+    const std::pair date{month, day};
     for (const DayShift& s : kDayShifts) {
-        if (s.year == year && md >= s.fromMonth * 100 + s.fromDay && md <= s.toMonth * 100 + s.toDay)
+        if (s.year == year && date >= std::pair{s.fromMonth, s.fromDay} && date <= std::pair{s.toMonth, s.toDay})
             return s.shift;
     }
     return 0;
@@ -518,6 +520,8 @@ double GetLunarMoon(int year, int month, int day, TEclipseType& eclipse, TMoonPh
     eclipse = etNone;
     phase = mpNone;
     time = -1;
+    if (!IsRealDate(year, month, day))
+        return 0; // no lunar day, as for a date no new moon of the series reaches
     const LunationSeries series(year);
     const double target = GetEquStandardDays(year, month, day);
     double lunarDay = 0, newMoonB = -100, newMoonTime = 0, fullMoonDay = 0, fullMoonTime = 0;
@@ -558,6 +562,8 @@ double GetLunarMoon(int year, int month, int day, TEclipseType& eclipse, TMoonPh
 }
 
 double GetLunarMonth(int year, int month, int day) {
+    if (!IsRealDate(year, month, day))
+        return 0; // no lunar month
     TEclipseType eclipse{};
     TMoonPhase phase{};
     double time = 0;
@@ -565,7 +571,7 @@ double GetLunarMonth(int year, int month, int day) {
     const double lunations =
         static_cast<double>(GetEquStandardDays(year, month, day) - GetEquStandardDays(kFirstLunarYear, 1, 21) - L) /
         29.530588;
-    std::int64_t n = static_cast<std::int64_t>(std::nearbyint(lunations)) - GetLeapNum(year);
+    std::int64_t n = static_cast<std::int64_t>(kit::roundHalfEven(lunations)) - GetLeapNum(year);
     // Era corrections of the month count; GetLeapNum's table carries their counterparts.
     if (year <= 240)
         n += 1;

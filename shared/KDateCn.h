@@ -113,6 +113,7 @@ int GetLeapNum(int year);   // the month count's leap correction up to that year
 double GetTail(double x);
 double GetRemain(double a, double b);
 double GetAng(double a, double b, double c, double d, double t, double k);
+// Both give 0 for a date that does not exist (month or day out of range, year 0).
 double GetLunarMoon(int year, int month, int day, TEclipseType& eclipse, TMoonPhase& phase, double& time);
 double GetLunarMonth(int year, int month, int day); // negative for a leap month
 bool GetLunarFromDay(int year, int month, int day, int& lunarYear, int& lunarMonth, int& lunarDay,

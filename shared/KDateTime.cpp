@@ -1,6 +1,7 @@
 #include "KDateTime.h"
 
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <array>
 #include <charconv>
@@ -134,7 +135,7 @@ DateParts DecodeDateTime(TDateTime value) {
     parts.month = civil.month;
     parts.day = civil.day;
     // Whole seconds, rounded, so that 07:05 stored as a fraction does not read back as 07:04:59.
-    auto seconds = static_cast<std::int64_t>(std::llround((value - day) * kSecondsPerDay));
+    auto seconds = static_cast<std::int64_t>(kit::roundHalfEven((value - day) * kSecondsPerDay));
     if (seconds >= 86400)
         seconds = 86399;
     parts.hour = static_cast<int>(seconds / 3600);

@@ -1,5 +1,7 @@
 #include "KGraphic.h"
 
+#include "kit/base/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace KGraphic {
 
 PixelSize ScaledSize(int width, int height, double scale) {
     const auto scaled = [scale](int length) {
-        return std::max(0, static_cast<int>(std::lround(length * scale)));
+        return std::max(0, static_cast<int>(kit::roundHalfEven(length * scale)));
     };
     return {scaled(width), scaled(height)};
 }
@@ -43,7 +45,7 @@ constexpr float kMinorOpacity = 0.4f;
 // The lines across one axis: positions along `length`, each spanning 0 to `span`.
 void AxisLines(std::vector<GridLine>& lines, float length, float span, float step, float majorEvery,
                bool vertical) {
-    const float centre = std::nearbyint(length / 2);
+    const auto centre = static_cast<float>(kit::roundHalfEven(length / 2));
     for (int k = 0; k <= kMaxGridSteps; ++k) {
         const float x = static_cast<float>(k) * step;
         if (!(x < length / 2))

@@ -5,6 +5,7 @@
 #include "kStrings.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace KJson {
 
@@ -204,8 +205,8 @@ void setJs(Json& node, std::string_view name, int value, int def) {
 }
 
 void setJs(Json& node, std::string_view name, float value, float def) {
-    if (!CanTakeMember(node, name))
-        return;
+    if (!CanTakeMember(node, name) || !std::isfinite(value))
+        return; // infinities and NaN have no text that reads back
     if (value == def)
         DelJs(node, name);
     else
@@ -293,7 +294,13 @@ Document Document::load(std::string_view path, std::uint64_t maxBytes) {
         document.m_error = "cannot read " + document.m_path;
         return document;
     }
-    ParseResult parsed = Parse(TextCodec::DecodeText(*bytes));
+    return fromBytes(path, *bytes);
+}
+
+Document Document::fromBytes(std::string_view path, std::string_view bytes) {
+    Document document;
+    document.m_path = path;
+    ParseResult parsed = Parse(TextCodec::DecodeText(bytes));
     if (!parsed.tree) {
         document.m_status = LoadStatus::Invalid;
         document.m_error = std::move(parsed.error);

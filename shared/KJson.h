@@ -53,7 +53,8 @@ void setJs(Json& node, std::string_view name, std::string_view value, std::strin
 // Keeps literals away from the Boolean form.
 void setJs(Json& node, std::string_view name, const char* value, const char* def);
 void setJs(Json& node, std::string_view name, int value, int def);
-// Stored as a JSON string: 15 significant digits of the single-precision value, ".".
+// Stored as a JSON string: 15 significant digits of the single-precision value, ".". An
+// infinity or NaN is not written: the member keeps what it held.
 void setJs(Json& node, std::string_view name, float value, float def);
 // Always written; def has no effect.
 void setJs(Json& node, std::string_view name, bool value, bool def);
@@ -102,6 +103,8 @@ public:
     // counts as unreadable.
     static Document load(std::string_view path,
                          std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+    // As load gives it for a file at path holding these bytes.
+    static Document fromBytes(std::string_view path, std::string_view bytes);
 
     LoadStatus status() const { return m_status; }
     bool loaded() const { return m_status == LoadStatus::Loaded; }

@@ -28,6 +28,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 Store::Store(std::string path) : m_path(std::move(path)), m_ini(LoadIniFile(m_path)) {}
 
+Store::Store(std::string path, IniFile loaded) : m_path(std::move(path)), m_ini(std::move(loaded)) {}
+
 std::string Store::getsetting(std::string_view section, std::string_view key, std::string_view def) const {
     return m_ini.ReadString(section, key).value_or(std::string(def));
 }
@@ -84,18 +86,22 @@ bool Store::Save() {
     auto onDisk = LoadIniForOverwrite(m_path);
     if (!onDisk)
         return false; // writing now would drop every key this process did not set
-    IniFile merged = std::move(*onDisk);
-    for (const Change& change : m_changes) {
-        if (change.value)
-            merged.WriteString(change.section, change.key, *change.value);
-        else
-            merged.DeleteKey(change.section, change.key);
-    }
+    IniFile merged = MergedInto(std::move(*onDisk));
     if (!FileIO::WriteBytesAtomic(m_path, merged.Serialize()))
         return false;
     m_ini = std::move(merged);
     m_changes.clear();
     return true;
+}
+
+IniFile Store::MergedInto(IniFile onDisk) const {
+    for (const Change& change : m_changes) {
+        if (change.value)
+            onDisk.WriteString(change.section, change.key, *change.value);
+        else
+            onDisk.DeleteKey(change.section, change.key);
+    }
+    return onDisk;
 }
 
 IniFile LoadIniFile(std::string_view path) {

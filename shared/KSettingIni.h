@@ -17,6 +17,8 @@ public:
     // Loads every line of the file that can be read; a missing or unreadable file gives an
     // empty store.
     explicit Store(std::string path);
+    // Over the lines already read from the file at path.
+    Store(std::string path, IniFile loaded);
 
     const std::string& path() const { return m_path; }
 
@@ -38,6 +40,8 @@ public:
     // atomically. Nothing is written without changes, nor over a file that cannot be read; a
     // file read only in part is kept beside first (LoadIniForOverwrite).
     bool Save();
+    // What Save writes over the file's lines as they stand: they with this store's changes.
+    IniFile MergedInto(IniFile onDisk) const;
 
 private:
     struct Change {

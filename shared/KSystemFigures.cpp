@@ -1,5 +1,7 @@
 #include "KSystemFigures.h"
 
+#include "kit/base/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,6 @@ double Megabytes(std::uint64_t bytes) {
     return static_cast<double>(bytes) / 1024 / 1024;
 }
 
-// std::nearbyint keeps the default rounding mode: to nearest, ties to even.
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 } // namespace
 
 DiskFigures DiskFiguresFromBytes(std::uint64_t totalBytes, std::uint64_t freeBytes) {
@@ -25,7 +22,7 @@ DiskFigures DiskFiguresFromBytes(std::uint64_t totalBytes, std::uint64_t freeByt
     // A volume can report more free bytes than its size (quota quirks); used never goes negative.
     figures.usedMB = Megabytes(totalBytes - std::min(freeBytes, totalBytes));
     if (figures.totalMB > 0)
-        figures.usedPercent = std::clamp(RoundHalfEven(figures.usedMB / figures.totalMB * 100), 0, 100);
+        figures.usedPercent = std::clamp(static_cast<int>(kit::roundHalfEven(figures.usedMB / figures.totalMB * 100)), 0, 100);
     return figures;
 }
 
@@ -36,7 +33,7 @@ int ToTenth(int percent) {
         return 1;
     if (percent > 90 && percent < 100)
         return 9;
-    return RoundHalfEven(percent / 10.0);
+    return static_cast<int>(kit::roundHalfEven(percent / 10.0));
 }
 
 } // namespace KSystemFigures

@@ -1,5 +1,7 @@
 #include "KUtils.h"
 
+#include "kit/base/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,8 +42,8 @@ float FitRect(kit::Rect& rect, const kit::Rect& frame, FitBy by) {
     // A rect without area gives 0, an inverted rect or frame a negative ratio: nothing to scale.
     if (!(ratio > 0))
         return 1;
-    const double width = std::nearbyint(rect.width() / ratio);
-    const double height = std::nearbyint(rect.height() / ratio);
+    const double width = kit::roundHalfEven(rect.width() / ratio);
+    const double height = kit::roundHalfEven(rect.height() / ratio);
     constexpr double kLargest = std::numeric_limits<int>::max();
     if (!(std::abs(width) <= kLargest) || !(std::abs(height) <= kLargest))
         return 1;

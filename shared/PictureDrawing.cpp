@@ -1,5 +1,7 @@
 #include "PictureDrawing.h"
 
+#include "kit/base/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,10 @@ namespace {
 
 using kit::intersection;
 using kit::RectF;
+
+float rounded(float value) {
+    return static_cast<float>(kit::roundHalfEven(value));
+}
 
 // False also for NaN sizes.
 bool hasArea(const RectF& r) {
@@ -114,7 +120,7 @@ private:
             }
         }
         const RectF t = aligned({0, 0, w, h});
-        add(whole(), {std::nearbyint(t.left), std::nearbyint(t.top), std::nearbyint(t.right), std::nearbyint(t.bottom)},
+        add(whole(), {rounded(t.left), rounded(t.top), rounded(t.right), rounded(t.bottom)},
             m_s.highSpeed);
     }
 
@@ -231,7 +237,7 @@ kit::RectF RectAlign(kit::RectF r, const kit::RectF& bounds, TKImageAlign hAlign
     if (vAlign == TKImageAlign::iaCenter)
         dy = std::trunc((bounds.height() - h) / 2);
     else if (vAlign == TKImageAlign::iaFar)
-        dy = (hAlign == TKImageAlign::iaNear ? std::nearbyint(bounds.height()) : bounds.height()) - h;
+        dy = (hAlign == TKImageAlign::iaNear ? rounded(bounds.height()) : bounds.height()) - h;
     const float left = origin.x + dx + bounds.left;
     const float top = origin.y + dy + bounds.top;
     return {left, top, left + w, top + h};

@@ -284,24 +284,12 @@ Created CreateTheme(std::string_view themesFolder, const NewTheme& theme) {
 
 // --- Loading and saving
 
-LoadedTheme LoadTheme(std::string_view folder) {
-    LoadedTheme theme;
-    theme.folder = FileIO::WithTrailingDelimiter(folder);
-    if (folder.empty() || !FileIO::DirectoryExists(folder)) {
-        theme.error = "no folder " + theme.folder;
-        return theme;
-    }
-    const std::string file = ThemeFilePath(theme.folder);
-    // A folder without theme.json gets one before anything else happens.
-    Json first = Json::object();
-    first[std::string(kInformation)] = {{"name", FolderName(theme.folder)}};
-    if (!FileIO::PathExists(file)) {
-        const bool written = KJson::SaveFile(file, first);
-        theme.status = written ? LoadStatus::Created : LoadStatus::CannotCreate;
-        if (!written)
-            theme.error = "cannot write " + file;
-    }
-    theme.document = KJson::Document::load(file);
+namespace {
+
+// The status of the theme from its loaded document, and the tree completed. first is the tree of
+// a theme.json that could not be written.
+void TakeDocument(LoadedTheme& theme, Json first) {
+    const std::string& file = theme.document.path();
     switch (theme.document.status()) {
     case KJson::LoadStatus::Loaded:
         if (!theme.document.tree().is_object()) {
@@ -324,6 +312,37 @@ LoadedTheme LoadTheme(std::string_view folder) {
         break;
     }
     InitJs(theme.document.tree());
+}
+
+} // namespace
+
+LoadedTheme LoadTheme(std::string_view folder) {
+    LoadedTheme theme;
+    theme.folder = FileIO::WithTrailingDelimiter(folder);
+    if (folder.empty() || !FileIO::DirectoryExists(folder)) {
+        theme.error = "no folder " + theme.folder;
+        return theme;
+    }
+    const std::string file = ThemeFilePath(theme.folder);
+    // A folder without theme.json gets one before anything else happens.
+    Json first = Json::object();
+    first[std::string(kInformation)] = {{"name", FolderName(theme.folder)}};
+    if (!FileIO::PathExists(file)) {
+        const bool written = KJson::SaveFile(file, first);
+        theme.status = written ? LoadStatus::Created : LoadStatus::CannotCreate;
+        if (!written)
+            theme.error = "cannot write " + file;
+    }
+    theme.document = KJson::Document::load(file);
+    TakeDocument(theme, std::move(first));
+    return theme;
+}
+
+LoadedTheme ReadTheme(std::string_view folder, std::string_view bytes) {
+    LoadedTheme theme;
+    theme.folder = FileIO::WithTrailingDelimiter(folder);
+    theme.document = KJson::Document::fromBytes(ThemeFilePath(theme.folder), bytes);
+    TakeDocument(theme, Json::object());
     return theme;
 }
 

@@ -115,6 +115,8 @@ struct LoadedTheme {
 // Reads the folder's theme.json by its byte-order mark, writing a first one holding only
 // "information"/"name" (the folder's name) when it has none, then completes the tree (InitJs).
 LoadedTheme LoadTheme(std::string_view folder);
+// As LoadTheme gives it for an existing theme.json holding these bytes; the folder is not read.
+LoadedTheme ReadTheme(std::string_view folder, std::string_view bytes);
 // The whole tree to theme.json: UTF-8 with byte-order mark, indented. False when refused
 // (mayBeSaved) or the write failed; the file is then as it was.
 bool SaveTheme(const LoadedTheme& theme);

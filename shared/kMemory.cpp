@@ -1,6 +1,7 @@
 #include "kMemory.h"
 
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ void Reset(const Group& group) {
 int UsedPercent(std::uint64_t total, std::uint64_t used) {
     if (total == 0)
         return 0;
-    return static_cast<int>(std::nearbyint(static_cast<double>(used) / static_cast<double>(total) * 100.0));
+    return static_cast<int>(kit::roundHalfEven(static_cast<double>(used) / static_cast<double>(total) * 100.0));
 }
 
 // load: the system's own percent in use; without it the percent is computed from the bytes.

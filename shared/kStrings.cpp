@@ -4,6 +4,7 @@
 #include "KPath.h"
 #include "TextCase.h"
 #include "TextCodec.h"
+#include "kit/base/Rounding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -114,10 +115,9 @@ template <typename T> std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-// Rounded to the nearest whole number, ties to even (the default rounding mode); nothing when the
-// result does not fit T.
+// Rounded to the nearest whole number, ties to even; nothing when the result does not fit T.
 template <typename T> std::optional<T> RoundTo(double value) {
-    const double r = std::nearbyint(value);
+    const double r = kit::roundHalfEven(value);
     // Both bounds are powers of two, so they are exact as doubles.
     const double lowest = static_cast<double>(std::numeric_limits<T>::min());
     const double limit = -lowest;
@@ -518,7 +518,7 @@ std::optional<double> ReadRounded(std::string_view text) {
     const auto value = ParseNumber<double>(trimmed);
     if (!value || !std::isfinite(*value))
         return std::nullopt;
-    return std::nearbyint(*value);
+    return kit::roundHalfEven(*value);
 }
 
 std::optional<int> ReadWholeNumber(std::string_view text) {

@@ -1,6 +1,7 @@
 // Value texts of kStrings: colours, rectangles and flag sets.
 #include "TextCase.h"
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -230,7 +231,7 @@ int ComponentOf(std::string_view text, int fallback) {
 // Rounded ties to even and written with every digit, so that an edge beyond the range of int
 // ("2147483648") reads back the same. An edge that is not finite is written as 0.
 std::string EdgeText(float edge) {
-    const double rounded = std::isfinite(edge) ? std::nearbyint(static_cast<double>(edge)) : 0.0;
+    const double rounded = std::isfinite(edge) ? kit::roundHalfEven(static_cast<double>(edge)) : 0.0;
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
                                  std::chars_format::fixed, 0);

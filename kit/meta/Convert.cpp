@@ -1,5 +1,7 @@
 #include "kit/meta/Convert.h"
 
+#include "kit/base/Rounding.h"
+
 #include <cmath>
 #include <string>
 
@@ -61,7 +63,7 @@ std::optional<Value> fromFloat(double d, const PropInfo& prop) {
         return Value{d};
     if (prop.kind != Kind::Int)
         return std::nullopt;
-    const double rounded = std::nearbyint(d); // ties to even, the default rounding mode
+    const double rounded = roundHalfEven(d);
     // Both bounds are powers of two, so they are exact as doubles; NaN fails both tests.
     if (!(rounded >= -0x1p63 && rounded < 0x1p63))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "kit/widgets/NumberBox.h"
 
+#include "kit/base/Rounding.h"
 #include "kit/widgets/Keys.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ Int saturatedAdd(Int a, Int b) {
 
 // steps times a step of at least 1, saturated.
 Int saturatedSteps(int steps, double step) {
-    const Int whole = std::max<Int>(1, saturatedInt(std::round(step)));
+    const Int whole = std::max<Int>(1, saturatedInt(roundHalfEven(step)));
     if (std::abs(static_cast<double>(steps) * static_cast<double>(whole)) >= kTwoTo63)
         return steps < 0 ? kIntMin : kIntMax;
     return steps * whole;
@@ -75,7 +76,7 @@ std::optional<Int> parseInt(std::string_view s) {
             return s.starts_with('-') ? kIntMin : kIntMax;
     }
     if (const std::optional<double> d = parseFloat(s))
-        return saturatedInt(std::round(*d));
+        return saturatedInt(roundHalfEven(*d));
     return std::nullopt;
 }
 
@@ -123,13 +124,13 @@ double NumberBox::value() const {
 }
 
 std::int64_t NumberBox::intValue() const {
-    return m_kind == NumberKind::Integer ? m_int : saturatedInt(std::round(m_float));
+    return m_kind == NumberKind::Integer ? m_int : saturatedInt(roundHalfEven(m_float));
 }
 
 void NumberBox::setValue(double value, Notify notify) {
     if (std::isnan(value))
         return;
-    if (store(value, saturatedInt(std::round(value))) && notify == Notify::Yes)
+    if (store(value, saturatedInt(roundHalfEven(value))) && notify == Notify::Yes)
         TextEntry::change();
 }
 

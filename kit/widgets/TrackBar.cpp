@@ -1,5 +1,6 @@
 #include "kit/widgets/TrackBar.h"
 
+#include "kit/base/Rounding.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/widgets/Palette.h"
 #include "kit/widgets/Keys.h"
@@ -76,7 +77,7 @@ float TrackBar::snapped(float value) const {
     value = std::clamp(value, m_min, m_max);
     if (m_frequency <= 0)
         return value;
-    const float steps = std::round((value - m_min) / m_frequency);
+    const auto steps = static_cast<float>(roundHalfEven((value - m_min) / m_frequency));
     return std::min(m_max, m_min + steps * m_frequency);
 }
 

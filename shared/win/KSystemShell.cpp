@@ -5,6 +5,7 @@
 #include "KPath.h"
 #include "KUtils.h"
 #include "kStrings.h"
+#include "kit/base/Rounding.h"
 #include "win/ComApartment.h"
 #include "win/KSystem.h"
 #include "win/SerialWorker.h"
@@ -338,7 +339,7 @@ void CloseMonitor(double delaySeconds) {
     // Not the shared worker: a long delay must not hold up the queued actions behind it.
     constexpr double kLongestDelayMs = 24.0 * 3600 * 1000;
     const auto delay = std::chrono::milliseconds(
-        static_cast<long long>(std::nearbyint(std::min(delaySeconds * 1000, kLongestDelayMs))));
+        static_cast<long long>(kit::roundHalfEven(std::min(delaySeconds * 1000, kLongestDelayMs))));
     Detach([delay, powerDown] {
         std::this_thread::sleep_for(delay);
         powerDown();

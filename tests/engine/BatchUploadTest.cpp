@@ -187,6 +187,21 @@ TEST_F(BatchUploadTest, UploadsEachCheckedRowInOrderAndPostsItsFields) {
 }
 
 // A failing step marks its own row red and the run goes on with the next row.
+// The overall percent is rounded by the system's rule: the first of eight rows is 12.5 %.
+TEST_F(BatchUploadTest, OverallPercentRoundsItsTiesToEven) {
+    std::vector<TFrmBatchUploadQuorvel::Source> rows = {{"One", Folder("One")}};
+    for (int i = 0; i < 7; ++i)
+        rows.emplace_back("Missing", temp / "missing" + Delim());
+    form->Fill(rows);
+    std::string label;
+    host.duringUpload = [&] {
+        dispatcher.processPending();
+        label = form->percentText();
+    };
+    Run();
+    EXPECT_EQ(label, "[12%  1/8]  Uploading One ...");
+}
+
 TEST_F(BatchUploadTest, AFailedStepShowsItsErrorOnItsRowAndTheRunGoesOn) {
     struct Case {
         const char* name;

@@ -57,6 +57,11 @@ TEST(DownloadRowTest, ProgressShowsSizesAndPercentOnlyWithAKnownLength) {
     EXPECT_EQ(DownloadRow::ProgressText(4 * mb, 4 * mb), "4M/4M [100%]");
     EXPECT_EQ(DownloadRow::Percent(1, 3), 33);
     EXPECT_EQ(DownloadRow::Percent(2, 3), 67);
+    // Ties go to the even percent.
+    EXPECT_EQ(DownloadRow::Percent(1, 8), 12);
+    EXPECT_EQ(DownloadRow::Percent(3, 8), 38);
+    EXPECT_EQ(DownloadRow::Percent(1, 200), 0);
+    EXPECT_EQ(DownloadRow::Percent(3, 200), 2);
     EXPECT_EQ(DownloadRow::Percent(5, 0), 0);
     EXPECT_EQ(DownloadRow::Percent(5, -1), 0);
     EXPECT_EQ(DownloadRow::ProgressText(2 * mb, -1), "2M");

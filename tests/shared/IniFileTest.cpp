@@ -37,6 +37,23 @@ TEST(IniFile, DecodesUtf16WithItsMark) {
               "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87");
 }
 
+// A program that puts its mark before the text it read leaves more than one at the front.
+TEST(IniFile, RepeatedMarksAreNotPartOfTheFirstSection) {
+    const std::string utf16Twice = "\xFF\xFE\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0v\0"s;
+    for (const std::string& bytes :
+         {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=v\r\n"s, "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v"s, utf16Twice}) {
+        const IniFile::Reading reading = IniFile::Read(bytes);
+        EXPECT_EQ(reading.ini.ReadString("A", "k"), "v") << bytes;
+        EXPECT_EQ(reading.ini.ReadSections(), std::vector<std::string>{"A"}) << bytes;
+    }
+    EXPECT_EQ(IniFile::Read("\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=v\r\n").ini.Serialize(), "\xEF\xBB\xBF[A]\r\nk=v\r\n");
+    // Anywhere, a mark starting a line goes with its blanks, so what is written reads the same.
+    const IniFile marked = ParseOk(" \xEF\xBB\xBFnote\r\n[A]\r\n\xEF\xBB\xBF k=\xEF\xBB\xBFv\r\n");
+    EXPECT_EQ(marked.ReadString("A", "k"), "\xEF\xBB\xBFv");
+    EXPECT_EQ(marked.Serialize(), "\xEF\xBB\xBFnote\r\n\r\n[A]\r\nk=\xEF\xBB\xBFv\r\n");
+    EXPECT_EQ(ParseOk(marked.Serialize()).Serialize(), marked.Serialize());
+}
+
 TEST(IniFile, WritesBomAndCrLfKeepingOrderAndComments) {
     IniFile ini = ParseOk("; top comment\n[B]\nx=1\n; about y\ny=2\n\n\n[A]\nz=3\n");
     ini.WriteString("b", "X", "10");  // existing key keeps its place and spelling
@@ -109,7 +126,7 @@ TEST(IniFile, WhatIsStoredReadsBackTheSame) {
 
 TEST(IniFile, AKeyOrValueThatWouldNotReadBackIsRefused) {
     IniFile ini = ParseOk("[S]\r\na=1\r\nlast=2\r\n");
-    const char* const keys[] = {"", " k", "k ", "a=b", ";k", "#k", "[k", "a\nb", "k\x01", "\xFF"};
+    const char* const keys[] = {"", " k", "k ", "a=b", ";k", "#k", "[k", "a\nb", "k\x01", "\xFF", "\xEF\xBB\xBFk"};
     for (const char* key : keys)
         EXPECT_FALSE(ini.WriteString("S", key, "v]")) << key;
     EXPECT_FALSE(ini.WriteString("S", "k", "a\r\nb"));
@@ -130,8 +147,29 @@ TEST(IniFile, StoredQuotesKeepTheirMeaning) {
     EXPECT_EQ(ini.ReadString("S", "blanks"), " abc ");
     EXPECT_EQ(ini.ReadString("S", "nested"), "\"x\"");
     // Untouched lines are written as they were read.
-    EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF[S]\r\nplain=\"abc\"\r\nempty=\"\"\r\nhalf=\"a\" b\r\nblanks=\" "
-                               "abc \"\r\nnested=\"\"x\"\"\r\n");
+    const std::string asRead = "\xEF\xBB\xBF[S]\r\nplain=\"abc\"\r\nempty=\"\"\r\nhalf=\"a\" b\r\nblanks=\" "
+                               "abc \"\r\nnested=\"\"x\"\"\r\n";
+    EXPECT_EQ(ini.Serialize(), asRead);
+    // Writing back what was read changes no line.
+    IniFile rewritten = ini;
+    for (const char* key : {"plain", "empty", "half", "blanks", "nested"})
+        ASSERT_TRUE(rewritten.WriteString("S", key, *ini.ReadString("S", key))) << key;
+    EXPECT_EQ(rewritten.Serialize(), asRead);
+}
+
+// Quotes are added only where the bare value would read back as something else.
+TEST(IniFile, ValuesAreQuotedOnlyWhereReadingNeedsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"abc\"", "\"abc\""},         {"\"\"", "\"\""},           {"\"a\" b", "\"a\" b"},
+        {" abc ", "\" abc \""},         {"\" abc \"", "\"\" abc \"\""}, {"\"\"x\"\"", "\"\"\"x\"\"\""},
+        {"\"x\" ", "\"\"x\" \""},     {"v", "v"},
+    };
+    for (const auto& [value, written] : cases) {
+        IniFile ini;
+        ASSERT_TRUE(ini.WriteString("S", "k", value));
+        EXPECT_EQ(ini.Serialize(), "\xEF\xBB\xBF[S]\r\nk="s + written + "\r\n") << value;
+        EXPECT_EQ(ParseOk(ini.Serialize()).ReadString("S", "k"), value);
+    }
 }
 
 TEST(IniFile, RandomBytesNeverCrash) {

@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace std::string_literals;
 
@@ -34,6 +35,20 @@ TEST(KConfigIni, StoresTypedValuesDropsDefaultsAndCreatesTheFolder) {
     EXPECT_FLOAT_EQ(KConfigIni::getconfig("Clock", "Scale", 1.0f), 0.5f);
     EXPECT_TRUE(KConfigIni::getconfig("Clock", "Visible", false));
     EXPECT_EQ(KConfigIni::getconfig("Clock", "Count", 0), 3);
+}
+
+// No text reads back as an infinity or NaN (it would come back as the default).
+TEST(KConfigIni, SingleThatCannotReadBackLeavesTheKeyAsItWas) {
+    TempFolder temp;
+    const std::string file = temp / "config.ini";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "[Clock]\r\nScale=0.5\r\n"));
+    KConfigIni::Initconfig(file);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const float value : {kInf, -kInf, std::numeric_limits<float>::quiet_NaN()}) {
+        KConfigIni::setconfig("Clock", "Scale", value, 1.0f);
+        KConfigIni::setconfig("Clock", "Alpha", value, 1.0f);
+    }
+    EXPECT_EQ(KConfigIni::getConfigSec("Clock"), "Scale=0.5\r\n");
 }
 
 TEST(KConfigIni, GetterEqualToDefaultDropsTheKeyAtTheNextSave) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -428,6 +429,26 @@ TEST(KDateCn, YearsOutsideTheRange) {
     }
     EXPECT_TRUE(LunarOf(2100, 12, 31).ok);
     EXPECT_TRUE(LunarOf(-849, 1, 1).ok);
+}
+
+// The numeric lunar functions are reached with any numbers (the fuzz target, a scene's values): a
+// date that does not exist gives no lunar day and no month, with nothing computed from the numbers.
+TEST(KDateCn, LunarNumbersOfDatesThatDoNotExist) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (const auto& [y, m, d] : {std::tuple{2000, 30000000, 1}, std::tuple{2000, 1, 30000000},
+                                  std::tuple{2018, kMax, kMax}, std::tuple{1924, kMin, kMin}, std::tuple{2024, 13, 1},
+                                  std::tuple{2024, 0, 10}, std::tuple{2024, 2, 30}, std::tuple{2024, 2, 0},
+                                  std::tuple{0, 6, 1}, std::tuple{1582, 10, 10}}) {
+        TEclipseType eclipse = etSolar;
+        TMoonPhase phase = mpShuo;
+        double time = 0;
+        EXPECT_EQ(GetLunarMoon(y, m, d, eclipse, phase, time), 0) << y << "-" << m << "-" << d;
+        EXPECT_EQ(eclipse, etNone);
+        EXPECT_EQ(phase, mpNone);
+        EXPECT_EQ(time, -1);
+        EXPECT_EQ(GetLunarMonth(y, m, d), 0) << y << "-" << m << "-" << d;
+    }
 }
 
 // One day in every month of every year: bounded, and a lunar date that makes sense.

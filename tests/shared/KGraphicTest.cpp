@@ -24,7 +24,8 @@ TEST(KGraphicTest, ThumbnailSizesKeepTheAspect) {
     for (const auto& c : cases)
         EXPECT_EQ(KGraphic::SizeForWidth(c.width, c.height, c.target), c.expected)
             << c.width << "x" << c.height << " -> " << c.target;
-    EXPECT_EQ(KGraphic::ScaledSize(200, 101, 0.5), (PixelSize{100, 51}));
+    EXPECT_EQ(KGraphic::ScaledSize(200, 101, 0.5), (PixelSize{100, 50})); // 50.5: the tie goes to the even side
+    EXPECT_EQ(KGraphic::ScaledSize(200, 103, 0.5), (PixelSize{100, 52}));
 }
 
 TEST(KGraphicTest, FitRectCentresTheLargestFittingRectangle) {

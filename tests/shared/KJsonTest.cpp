@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <locale>
 
 using KJson::Json;
@@ -82,6 +83,18 @@ TEST(KJson, FloatSetterWritesFifteenDigitsOfTheSingleAsText) {
     Json node = Tree(R"({"x": "5"})");
     KJson::setJs(node, "x", 1.0f, 1.0f);
     EXPECT_FALSE(node.contains("x"));
+}
+
+// "inf" or "nan" would read back as the default: such a value leaves the member as it was.
+TEST(KJson, FloatSetterWritesNothingThatCannotReadBack) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const float value : {kInf, -kInf, std::numeric_limits<float>::quiet_NaN()}) {
+        Json node = Tree(R"({"speed": "2.5"})");
+        KJson::setJs(node, "speed", value, 1.0f);
+        KJson::setJs(node, "added", value, 1.0f);
+        KJson::setJs(node, "same", value, value);
+        EXPECT_EQ(node, Tree(R"({"speed": "2.5"})")) << value;
+    }
 }
 
 // Files written under any locale must read the same under every other.

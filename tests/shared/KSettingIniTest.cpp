@@ -37,6 +37,21 @@ TEST(KSettingIni, SettersDropDefaultsExceptBooleansAndWriteBomCrLf) {
     EXPECT_EQ(Store(file).getsetting("root", "themegloblevolume", ""), "61");
 }
 
+// A file another program saved with a second mark, holding a value in quotes of its own: the
+// section is found, and setting a value as it was read leaves its line alone.
+TEST(KSettingIni, ValuesSetAsTheyWereReadLeaveTheirLines) {
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(file, "\xEF\xBB\xBF\xEF\xBB\xBF[Root]\r\nAppTitle=\"Mine\"\r\nLangName=en_US\r\n"));
+    Store store(file);
+    const std::string title = store.getsetting("Root", "AppTitle", "Lumivo");
+    EXPECT_EQ(title, "\"Mine\"");
+    store.setsetting("Root", "AppTitle", title, "Lumivo");
+    store.setsetting("Root", "LangName", "zh_CN", "en_US");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[Root]\r\nAppTitle=\"Mine\"\r\nLangName=zh_CN\r\n");
+}
+
 TEST(KSettingIni, GettersReadTypesAndFallBackToTheDefault) {
     TempFolder temp;
     const std::string file = temp / "settings.ini";

@@ -10,6 +10,8 @@
 
 using namespace ThemeProject;
 
+using namespace std::string_literals;
+
 namespace {
 
 std::string Bytes(const std::string& path) {
@@ -202,6 +204,23 @@ TEST(ThemeProject, ABrokenThemeJsonRefusesEverySaveAndStaysByteForByte) {
     EXPECT_TRUE(FileIO::DirectoryExists(project.themeFile()));
 
     EXPECT_EQ(LoadTheme(project / "missing").status, LoadStatus::NoFolder);
+}
+
+// The fuzz target reads themes from bytes; they must stand for the file.
+TEST(ThemeProject, ReadingBytesGivesWhatLoadingTheFileGives) {
+    const std::string utf16 = std::string("\xFF\xFE{\0}\0", 6);
+    for (const std::string& bytes : {"\xEF\xBB\xBF{\"information\": {\"name\": \"Sea\"}, \"x\": [1]}"s, utf16,
+                                     "{\"information\": "s, "[1]"s, ""s}) {
+        SCOPED_TRACE(bytes);
+        const Project project;
+        ASSERT_TRUE(FileIO::WriteBytesAtomic(project.themeFile(), bytes));
+        const LoadedTheme loaded = LoadTheme(project.folder());
+        const LoadedTheme read = ReadTheme(project.folder(), bytes);
+        EXPECT_EQ(read.status, loaded.status);
+        EXPECT_EQ(read.error, loaded.error);
+        EXPECT_EQ(read.tree(), loaded.tree());
+        EXPECT_EQ(read.folder, loaded.folder);
+    }
 }
 
 TEST(ThemeProject, InformationDefaults) {

@@ -62,6 +62,8 @@ const TypedCase kTypedCases[] = {
      "10000000000", 10000000000, 1e10},
     {"int below min", NumberKind::Integer, -5, 5, 0, "-12", "-5", -5, -5},
     {"int from a comma fraction rounds", NumberKind::Integer, 0, 100, 0, "12,6", "13", 13, 13},
+    {"int from a tie takes the even neighbour", NumberKind::Integer, 0, 100, 0, "12.5", "12", 12, 12},
+    {"whole value of a float tie is even", NumberKind::Float, 0, 10, 2, "2.5", "2.50", 2, 2.5},
     {"int with sign and spaces", NumberKind::Integer, 0, 100, 0, " +42 ", "42", 42, 42},
     {"float comma input", NumberKind::Float, 0, 10, 2, "1,5", "1.50", 2, 1.5},
     {"float rounded to the digits", NumberKind::Float, 0, 10, 2, "3.14159", "3.14", 3, 3.14},
