@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <mutex>
+
 namespace Win {
 
 namespace {
@@ -117,8 +119,12 @@ DownloadRow::Outcome DownFile::Fetch(const std::string& url) {
     return {Result::Installed, reply.status};
 }
 
-// Worker thread: a package with any unsafe or damaged entry writes nothing.
+// Worker thread: a package with any unsafe or damaged entry writes nothing. One package is
+// installed at a time: two downloads of one theme would otherwise move their files into the same
+// folder at once, and one of them would fail.
 DownloadRow::Result DownFile::Install() {
+    static std::mutex installing;
+    const std::lock_guard lock(installing);
     if (KZip::CommonUnPack(m_files.targetFolder, m_files.localFile, "", "", false, false) == KZip::kUnPackFalse)
         return DownloadRow::Result::BadPackage;
     // The new theme sorts first by date: its own descriptor, not one in a subfolder.
