@@ -6,7 +6,6 @@
 #include "win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -45,8 +44,8 @@ Win::UniqueWindow makeWindow(NotingOwner* owner) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"LumivoKitNotingWindow";
     RegisterClassW(&wc); // fails harmlessly when an earlier test registered it
-    return Win::UniqueWindow(CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, kTitle, WS_POPUP, 0, 0, 10, 10,
-                                             nullptr, nullptr, wc.hInstance, owner));
+    return Win::UniqueWindow(CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, kTitle, WS_POPUP, 0, 0, 10,
+                                             10, nullptr, nullptr, wc.hInstance, owner));
 }
 
 TEST(WindowProcedure, TheOwnerHearsFromCreationToNcDestroy) {
