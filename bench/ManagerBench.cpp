@@ -11,17 +11,10 @@
 #include "ThemeItems.h"
 #include "ThumbnailLoader.h"
 #include "kit/widgets/ListBox.h"
-#include "kit/win32/DropTarget.h"
 #include "kit/win32/FormWindow.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
 #include "kit/win32/GdiplusCodec.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
+#include "kit/win32/Program.h"
 #include "uCfg.h"
-#include "win/GdiplusSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,16 +165,6 @@ private:
 
 // ---- one opening of the manager
 
-struct Services {
-    kit::win32::PerformanceClock clock;
-    std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
-    std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
-    kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows{text, &text};
-    kit::win32::SystemDialogs dialogs;
-    std::optional<kit::FormServices> form;
-};
-
 struct Figures {
     double construct = 0;     // the form made
     double scan = 0;          // the scan's work on its worker, its hand-over posted
@@ -288,11 +271,11 @@ Figures FiguresOf(Clock::time_point request, const Moments& moments, const Timin
 
 // The manager made and opened on the Installed tab, as the tray does, and watched until its
 // first screen of pictures was painted.
-Figures OpenManager(Services& services, const std::string& cache, std::size_t themeCount) {
+Figures OpenManager(kit::win32::Program& program, const std::string& cache, std::size_t themeCount) {
     Timings timings;
-    BenchHost host(*services.dispatcher, cache, timings);
+    BenchHost host(program.dispatcher(), cache, timings);
     const Clock::time_point request = Clock::now();
-    Lumivo::TFrmManageThemes manager(*services.form, *services.timers, host, services.dialogs);
+    Lumivo::TFrmManageThemes manager(program.services(), program.timers(), host, program.dialogs());
     const double construct = msBetween(request, Clock::now());
     manager.Open(Lumivo::ManagerTab::Installed);
     const auto* list = static_cast<const kit::ListBox*>(FindByName(manager.form().root(), "lbox"));
@@ -326,13 +309,9 @@ void Print(const char* run, const Figures& f) {
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    const kit::win32::OleSession ole;
-    const Win::GdiplusSession gdiplus;
-    Services services;
-    if (!services.dispatcher || !services.timers)
+    const auto program = kit::win32::Program::create(kit::win32::Ole::On);
+    if (!program)
         return 1;
-    services.form.emplace(kit::FormServices{services.windows, services.clock, *services.dispatcher,
-                                            kit::win32::systemInputSettings()});
 
     const std::filesystem::path base = std::filesystem::temp_directory_path() / "lumivo-manager-bench";
     std::filesystem::remove_all(base);
@@ -342,8 +321,7 @@ int main(int argc, char** argv) {
     const std::string cache = folder + "Cache\\";
 
     const Clock::time_point stageStart = Clock::now();
-    const kit::win32::GdiplusCodec codec;
-    const std::vector<std::string> pictures = MakePictures(codec);
+    const std::vector<std::string> pictures = MakePictures(program->codec());
     if (pictures.size() != kDistinctPictures || !StageThemes(uCfg::ThemesPath, count, pictures)) {
         std::printf("staging failed in %s\n", folder.c_str());
         return 1;
@@ -359,8 +337,8 @@ int main(int argc, char** argv) {
         std::printf("ScanThemes alone: %zu entries in %.1f ms\n", scanned,
                     msBetween(scanStart, Clock::now()));
     }
-    Print("cold (thumbnails to be made)", OpenManager(services, cache, static_cast<std::size_t>(count)));
-    Print("warm (thumbnails present)", OpenManager(services, cache, static_cast<std::size_t>(count)));
+    Print("cold (thumbnails to be made)", OpenManager(*program, cache, static_cast<std::size_t>(count)));
+    Print("warm (thumbnails present)", OpenManager(*program, cache, static_cast<std::size_t>(count)));
 
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

@@ -76,7 +76,7 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 } // namespace
 
 std::unique_ptr<TFrmVarnet> TFrmVarnet::create(HINSTANCE instance, const HostArgs& args) {
-    if (!RegisterWindowClass(instance, &TFrmVarnet::windowProc))
+    if (!RegisterWindowClass(instance, &kit::win32::objectWindowProc<TFrmVarnet>))
         return nullptr;
     std::unique_ptr<TFrmVarnet> form(new TFrmVarnet(reinterpret_cast<HWND>(args.hostWindow)));
     int width = 0;
@@ -101,29 +101,16 @@ TFrmVarnet::TFrmVarnet(HWND hostHD)
 
 TFrmVarnet::~TFrmVarnet() {
     if (m_window) {
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        kit::win32::detachWindowOwner(m_window);
         DestroyWindow(m_window);
     }
 }
 
-LRESULT CALLBACK TFrmVarnet::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TFrmVarnet*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TFrmVarnet*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->handleMessage(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-LRESULT TFrmVarnet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TFrmVarnet::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        break;
     case WM_SIZE:
         onResize(LOWORD(lParam), HIWORD(lParam));
         return 0;
@@ -144,7 +131,7 @@ LRESULT TFrmVarnet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         // Later messages (WM_NCDESTROY) go straight to the default handling with their window.
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        kit::win32::detachWindowOwner(m_window);
         m_window = nullptr;
         PostQuitMessage(0);
         return 0;

@@ -7,6 +7,7 @@
 // Everything below needs the declarations of windows.h.
 #include "HostArgs.h"
 #include "LoadingLayout.h"
+#include "kit/win32/WindowProcedure.h"
 
 #include <memory>
 #include <string>
@@ -30,8 +31,9 @@ public:
 
 private:
     explicit TFrmVarnet(HWND hostHD);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK kit::win32::objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
     void loadPicture();
     void onResize(int width, int height);

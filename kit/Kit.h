@@ -73,16 +73,24 @@
 // the native menu from it. Forms ask the user through a kit::Dialogs (message boxes, open, save
 // and folder dialogs) they are given; tests give them a FakeDialogs with the answers scripted.
 //
-// ON WINDOWS. main() makes the core real on the main thread, each object outliving what uses it
-// (kit/win32): an OleSession (the edits' clipboard, file drops, the browser) and a
-// Win::GdiplusSession (picture codecs); a PerformanceClock; MessageDispatcher::create(clock) and
-// SystemTimerService::create(); a GdiText, the text metrics and glyphs; a FormWindowFactory over
-// it; then FormServices{factory, clock, dispatcher, systemInputSettings()}, which every form
-// shares. Then the forms: kit::Form over the services, controls, native views
-// (EditView::attach for a TextEntry, HostWindowView::attach for a NativeHost,
-// WebBrowserView::attach for a WebView; attachNativeViews(form) does the edits and browsers of a
-// whole tree), show(). runMainLoop() runs until quitMainLoop(code), say
-// from the main form's onCloseQuery. fixtures/kitdemo/KitDemo.cpp does exactly this.
+// ON WINDOWS. main() makes the core real on the main thread with one kit::win32::Program, kept
+// until main returns so it outlives everything that uses it:
+//     const auto program = kit::win32::Program::create(kit::win32::Ole::On);
+//     if (!program)
+//         return 1;
+// It holds, in the order they are made, the OLE session (Ole::On: the edits' clipboard, file
+// drops, the browser), GDI+ (picture codecs), a PerformanceClock, the MessageDispatcher and the
+// SystemTimerService, a GdiText (text metrics and glyphs), the FormWindowFactory over it, the
+// FormServices every form shares, SystemDialogs and a GdiplusCodec: services(), timers(),
+// dialogs(), codec(), clock(), dispatcher(), text(). What is the program's own stays in its main
+// (its resource pictures, a codec handed to its shared units). Then the forms: kit::Form over
+// program->services(), controls, native views (EditView::attach for a TextEntry,
+// HostWindowView::attach for a NativeHost, WebBrowserView::attach for a WebView;
+// attachNativeViews(form) does the edits and browsers of a whole tree), show(). runMainLoop()
+// runs until quitMainLoop(code), say from the main form's onCloseQuery.
+// fixtures/kitdemo/KitDemo.cpp does exactly this. A window of the program's own (a hidden
+// window, a container) takes objectWindowProc<Owner> (kit/win32/WindowProcedure.h) as its
+// procedure, as every window of the kit does.
 #pragma once
 
 #include "kit/anim/AnimationDriver.h"

@@ -56,7 +56,7 @@ constexpr WPARAM kResumedAutomatically = 18; // PBT_APMRESUMEAUTOMATIC
 std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::vector<std::string>& arguments,
                                                  const KitServices& kit) {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = &TfrmLMVMain::windowProc;
+    wc.lpfnWndProc = &kit::win32::objectWindowProc<TfrmLMVMain>;
     wc.hInstance = instance;
     wc.lpszClassName = kMainWindowClass;
     RegisterClassW(&wc);
@@ -66,7 +66,7 @@ std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::
     if (!window)
         return nullptr;
     std::unique_ptr<TfrmLMVMain> form(new TfrmLMVMain(window, kit));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form.get()));
+    kit::win32::attachWindowOwner(window, form.get());
     form->FormCreate(arguments);
     return form;
 }
@@ -113,21 +113,9 @@ TfrmLMVMain::~TfrmLMVMain() {
     }
     met.reset();
     if (m_window) {
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        kit::win32::detachWindowOwner(m_window);
         DestroyWindow(m_window);
     }
-}
-
-LRESULT CALLBACK TfrmLMVMain::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* form = reinterpret_cast<TfrmLMVMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form) {
-        try {
-            return form->handleMessage(message, wParam, lParam);
-        } catch (...) {
-            // Every message branch swallows its errors: a failed command has no visible effect.
-        }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void TfrmLMVMain::FormCreate(const std::vector<std::string>& arguments) {
@@ -240,7 +228,7 @@ void TfrmLMVMain::startWatcher() {
                               std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);
 }
 
-LRESULT TfrmLMVMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TfrmLMVMain::handleMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (isCloseing)
         return DefWindowProcW(m_window, message, wParam, lParam);
     if (tray.handleMessage(message, wParam, lParam))

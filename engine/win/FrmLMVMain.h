@@ -18,6 +18,7 @@
 #include "kit/ui/Form.h"
 #include "kit/win32/PopupMenu.h"
 #include "kit/win32/TrayIcon.h"
+#include "kit/win32/WindowProcedure.h"
 
 #include <deque>
 #include <functional>
@@ -78,8 +79,9 @@ public:
 
 private:
     TfrmLMVMain(HWND window, const KitServices& kit);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK kit::win32::objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
     void FormCreate(const std::vector<std::string>& arguments);
     void refreshLang();

@@ -7,18 +7,10 @@
 #include "ProgramClasses.h"
 #include "uCfg.h"
 #include "uKdSimpleImage.h"
-#include "kit/win32/DropTarget.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
-#include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/MainLoop.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
+#include "kit/win32/Program.h"
 #include "kit/win32/ResourcePictures.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
 #include "win/ChildJob.h"
-#include "win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/Program.h"
 #include "win/UniqueHandle.h"
@@ -41,23 +33,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ProgramClasses::RegisterSharedControls();
     Win::KMonitor::SetCurMonitor(0);
 
-    // The kit made real, each object outliving what uses it (kit/Kit.h).
-    const kit::win32::OleSession ole; // the manager's search edit (its clipboard) and gallery browser
-    const Win::GdiplusSession gdiplus;
-    const kit::win32::PerformanceClock clock;
-    const auto dispatcher = kit::win32::MessageDispatcher::create(clock);
-    const auto timers = kit::win32::SystemTimerService::create();
-    if (!dispatcher || !timers)
+    // The kit made real, outliving what uses it (kit/Kit.h); OLE for the manager's search edit (its
+    // clipboard) and gallery browser.
+    const auto program = kit::win32::Program::create(kit::win32::Ole::On);
+    if (!program)
         return 1;
-    const kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows(text, &text);
-    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
-    kit::win32::SystemDialogs dialogs;
-    const kit::win32::GdiplusCodec codec;
-    uKdSimpleImage::SetProgramImageCodec(&codec);
-    kit::win32::addResourcePictures(kit::Pictures::shared(), codec); // the buttons' glyphs
+    uKdSimpleImage::SetProgramImageCodec(&program->codec());
+    kit::win32::addResourcePictures(kit::Pictures::shared(), program->codec()); // the buttons' glyphs
 
-    const auto form = Lumivo::TfrmLMVMain::create(instance, arguments, {services, *timers, dialogs});
+    const auto form = Lumivo::TfrmLMVMain::create(
+        instance, arguments, {program->services(), program->timers(), program->dialogs()});
     if (!form)
         return 1;
     return kit::win32::runMainLoop();

@@ -7,8 +7,6 @@
 #include "kit/win32/FormWindowFactory.h"
 #include "win/WideText.h"
 
-#include <exception>
-
 namespace kit::win32 {
 
 namespace {
@@ -67,31 +65,13 @@ FormWindow::~FormWindow() {
     m_window.reset();
 }
 
-LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT FormWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->m_hwnd = nullptr;
+        m_hwnd = window;
+    } else if (message == WM_NCDESTROY) { // the window is gone: nothing of the form hears of it
+        m_hwnd = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    try {
-        return self->handleMessage(message, wParam, lParam);
-    } catch (const std::exception& e) {
-        KDebug::klog(std::string("form window: a handler threw: ") + e.what());
-    } catch (...) {
-        KDebug::klog("form window: a handler threw");
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_attached) // closing is the form's decision, even before it has spoken to its window
         return message == WM_CLOSE ? 0 : DefWindowProcW(m_hwnd, message, wParam, lParam);
     LRESULT result = 0;

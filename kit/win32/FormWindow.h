@@ -89,10 +89,10 @@ public:
     void runModal(const std::function<bool()>& done) override;
 
 private:
-    friend class FormWindowFactory; // registers the class with windowProc
+    template <class Owner>
+    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool handleInput(UINT message, WPARAM wParam, LPARAM lParam);
     void attach();
     void applyStyles();

@@ -2,6 +2,7 @@
 
 #include "KDebug.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/WindowProcedure.h"
 #include "win/WideText.h"
 
 #include <commctrl.h>
@@ -47,14 +48,14 @@ bool FormWindowFactory::registerClass(const std::wstring& name) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};
     if (GetClassInfoExW(instance, name.c_str(), &existing)) {
-        if (existing.lpfnWndProc == &FormWindow::windowProc)
+        if (existing.lpfnWndProc == &objectWindowProc<FormWindow>)
             return true;
         KDebug::klog("form windows: the class " + Win::fromWide(name) + " belongs to other windows");
         return false;
     }
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &FormWindow::windowProc;
+    wc.lpfnWndProc = &objectWindowProc<FormWindow>;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1)); // the program's own icon, when it has one
     wc.lpszClassName = name.c_str();

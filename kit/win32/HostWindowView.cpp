@@ -2,7 +2,7 @@
 
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
-#include "kit/win32/WindowProcedure.h"
+#include "kit/win32/ContainerWindow.h"
 #include "win/WideText.h"
 
 namespace kit::win32 {
@@ -10,7 +10,8 @@ namespace kit::win32 {
 namespace {
 
 constexpr wchar_t kContainerClass[] = L"LumivoKitNativeHost";
-constexpr LONG_PTR kFrameStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr LONG_PTR kFrameStyles =
+    WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // Another thread's window is moved without waiting for it: a hung program must not hang the form.
 UINT crossThreadFlags(HWND window) {
@@ -27,34 +28,20 @@ HostWindowView& HostWindowView::attach(Form& form, NativeHost& host) {
     return made;
 }
 
+// Made in the body: the container's first messages reach a view whose members are all there.
 HostWindowView::HostWindowView(Form& form) {
-    const auto parent = reinterpret_cast<HWND>(form.window().handle());
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    static const bool registered = [instance] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &objectWindowProc<HostWindowView>;
-        wc.hInstance = instance;
-        wc.lpszClassName = kContainerClass;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    m_container.reset(CreateWindowExW(0, kContainerClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                      0, 0, parent, nullptr, instance, this));
-    if (!m_container) {
-        KDebug::klog("CreateWindowExW (native host): " + Win::lastErrorText());
-        return;
-    }
+    m_container = ContainerWindow::create(kContainerClass, reinterpret_cast<HWND>(form.window().handle()),
+                                          [this](HWND container, UINT message, WPARAM wParam, LPARAM lParam) {
+                                              return handleMessage(container, message, wParam, lParam);
+                                          });
 }
 
 HostWindowView::~HostWindowView() {
     giveBack();
-    if (m_container)
-        SetWindowLongPtrW(m_container.get(), GWLP_USERDATA, 0);
 }
 
 void HostWindowView::place(const NativePlacement& p) {
-    HWND container = m_container.get();
+    HWND container = handle();
     if (!container)
         return;
     if (!p.visible) {
@@ -73,7 +60,7 @@ void HostWindowView::setHosted(NativeHandle window) {
 // ---- taking in and giving back
 
 void HostWindowView::take(HWND window) {
-    if (!m_container || !IsWindow(window))
+    if (!handle() || !IsWindow(window))
         return;
     m_hostedStyle = GetWindowLongPtrW(window, GWL_STYLE);
     HWND parent = GetAncestor(window, GA_PARENT);
@@ -82,7 +69,7 @@ void HostWindowView::take(HWND window) {
     MapWindowPoints(nullptr, m_hostedParent, reinterpret_cast<POINT*>(&m_hostedRect), 2);
     // A child without a frame; the style goes first, as a window turning child must.
     SetWindowLongPtrW(window, GWL_STYLE, (m_hostedStyle & ~kFrameStyles) | WS_CHILD);
-    if (!SetParent(window, m_container.get())) {
+    if (!SetParent(window, handle())) {
         KDebug::klog("SetParent (native host): " + Win::lastErrorText());
         SetWindowLongPtrW(window, GWL_STYLE, m_hostedStyle);
         return;
@@ -106,7 +93,7 @@ void HostWindowView::giveBack() {
 
 void HostWindowView::fitHosted() {
     RECT client{};
-    GetClientRect(m_container.get(), &client);
+    GetClientRect(handle(), &client);
     SetWindowPos(m_hosted, nullptr, 0, 0, client.right, client.bottom,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | crossThreadFlags(m_hosted));
 }
@@ -118,15 +105,11 @@ LRESULT HostWindowView::handleMessage(HWND container, UINT message, WPARAM wPara
         return result;
     switch (message) {
     case WM_SIZE:
-        if (m_hosted && m_container)
+        if (m_hosted && handle())
             fitHosted();
         break;
     case WM_DESTROY: // the form's window goes first: the hosted window must not go with it
         giveBack();
-        break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(container, GWLP_USERDATA, 0);
-        m_container.release();
         break;
     default:
         break;

@@ -6,9 +6,10 @@
 // Everything below needs the declarations of windows.h.
 #include "kit/ui/Form.h"
 #include "kit/ui/NativeHost.h"
-#include "win/UniqueHandle.h"
+#include "kit/win32/ContainerWindow.h"
 
 #include <functional>
+#include <memory>
 
 namespace kit::win32 {
 
@@ -29,7 +30,7 @@ public:
     HostWindowView& operator=(const HostWindowView&) = delete;
 
     // The container: the parent to name to a program that makes its window inside ours.
-    HWND handle() const { return m_container.get(); }
+    HWND handle() const { return m_container ? m_container->handle() : nullptr; }
     HWND hostedWindow() const { return m_hosted; }
 
     // Every message to the container goes here first (a program's WM_COPYDATA to its parent);
@@ -45,12 +46,10 @@ private:
     void giveBack();
     void fitHosted();
     LRESULT handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
-    template <class Owner>
-    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-    Win::UniqueWindow m_container; // released unowned once its parent destroyed it
-    HWND m_hosted = nullptr;       // not owned
-    HWND m_hostedParent = nullptr; // its former parent; null for the desktop
+    std::unique_ptr<ContainerWindow> m_container; // null when it could not be made
+    HWND m_hosted = nullptr;                      // not owned
+    HWND m_hostedParent = nullptr;                // its former parent; null for the desktop
     LONG_PTR m_hostedStyle = 0;
     RECT m_hostedRect{}; // its former place in its former parent's client coordinates
 };

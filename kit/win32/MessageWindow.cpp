@@ -1,9 +1,9 @@
 #include "kit/win32/MessageWindow.h"
 
 #include "KDebug.h"
+#include "kit/win32/WindowProcedure.h"
 #include "win/WideText.h"
 
-#include <exception>
 #include <string>
 
 namespace kit::win32 {
@@ -17,7 +17,7 @@ constexpr wchar_t kClassName[] = L"LumivoKitMessageWindow";
 bool MessageWindow::registerClassOnce() {
     static const bool registered = [] {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = &MessageWindow::proc;
+        wc.lpfnWndProc = &objectWindowProc<MessageWindow>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = kClassName;
         if (RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS)
@@ -41,22 +41,9 @@ std::unique_ptr<MessageWindow> MessageWindow::create(Handler onMessage) {
     return self;
 }
 
-LRESULT CALLBACK MessageWindow::proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->m_onMessage) {
-        try {
-            if (self->m_onMessage(message, wParam, lParam))
-                return 0;
-        } catch (const std::exception& e) {
-            KDebug::klog(std::string("message handler failed: ") + e.what());
-        } catch (...) {
-            KDebug::klog("message handler failed");
-        }
-    }
+LRESULT MessageWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_onMessage && m_onMessage(message, wParam, lParam))
+        return 0;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

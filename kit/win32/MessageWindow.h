@@ -28,7 +28,9 @@ public:
 private:
     explicit MessageWindow(Handler onMessage) : m_onMessage(std::move(onMessage)) {}
     static bool registerClassOnce();
-    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
     Handler m_onMessage;
     Win::UniqueWindow m_window; // last: destroyed first, while the handler still exists

@@ -2,7 +2,6 @@
 
 #include "KDebug.h"
 #include "kit/win32/ChildWindowPlacement.h"
-#include "kit/win32/WindowProcedure.h"
 #include "win/WideText.h"
 
 #include <exdisp.h>
@@ -139,7 +138,7 @@ public:
 
     // IOleWindow, for both the in-place site and the frame: the container.
     STDMETHODIMP GetWindow(HWND* out) override {
-        *out = m_view ? m_view->m_container.get() : nullptr;
+        *out = m_view ? m_view->handle() : nullptr;
         return *out ? S_OK : E_FAIL;
     }
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
@@ -153,7 +152,7 @@ public:
         *frame = this;
         AddRef();
         *document = nullptr;
-        HWND container = m_view ? m_view->m_container.get() : nullptr;
+        HWND container = m_view ? m_view->handle() : nullptr;
         RECT client{};
         if (container)
             GetClientRect(container, &client);
@@ -250,31 +249,18 @@ WebBrowserView& WebBrowserView::attach(Form& form, WebView& view) {
     return result;
 }
 
+// Made in the body: the container's first messages reach a view whose members are all there.
 WebBrowserView::WebBrowserView(Form& form, WebView& view) : m_control(view) {
-    const auto parent = reinterpret_cast<HWND>(form.window().handle());
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    static const bool registered = [instance] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &objectWindowProc<WebBrowserView>;
-        wc.hInstance = instance;
-        wc.lpszClassName = kContainerClass;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    m_container.reset(CreateWindowExW(0, kContainerClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                      0, 0, 0, 0, parent, nullptr, instance, this));
-    if (!m_container) {
-        KDebug::klog("CreateWindowExW (web browser): " + Win::lastErrorText());
-        return;
-    }
-    createBrowser();
+    m_container = ContainerWindow::create(kContainerClass, reinterpret_cast<HWND>(form.window().handle()),
+                                          [this](HWND container, UINT message, WPARAM wParam, LPARAM lParam) {
+                                              return handleMessage(container, message, wParam, lParam);
+                                          });
+    if (m_container)
+        createBrowser();
 }
 
 WebBrowserView::~WebBrowserView() {
     closeBrowser();
-    if (m_container)
-        SetWindowLongPtrW(m_container.get(), GWLP_USERDATA, 0);
 }
 
 // In place in the container, its events connected, silent about script errors.
@@ -288,9 +274,9 @@ void WebBrowserView::createBrowser() {
     }
     hr = m_object->SetClientSite(m_site);
     RECT client{};
-    GetClientRect(m_container.get(), &client);
+    GetClientRect(handle(), &client);
     if (SUCCEEDED(hr))
-        hr = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site, 0, m_container.get(), &client);
+        hr = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site, 0, handle(), &client);
     if (SUCCEEDED(hr))
         hr = m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_browser));
     if (FAILED(hr)) {
@@ -366,7 +352,7 @@ void WebBrowserView::fitBrowser() {
         FAILED(m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))))
         return;
     RECT client{};
-    GetClientRect(m_container.get(), &client);
+    GetClientRect(handle(), &client);
     inPlace->SetObjectRects(&client, &client);
     inPlace->Release();
 }
@@ -374,7 +360,7 @@ void WebBrowserView::fitBrowser() {
 // ---- the control's requests
 
 void WebBrowserView::place(const NativePlacement& p) {
-    HWND container = m_container.get();
+    HWND container = handle();
     if (!container)
         return;
     if (!p.visible) {
@@ -470,10 +456,6 @@ LRESULT WebBrowserView::handleMessage(HWND container, UINT message, WPARAM wPara
         break;
     case WM_DESTROY: // the form's window goes first: the browser must let go of ours now
         closeBrowser();
-        break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(container, GWLP_USERDATA, 0);
-        m_container.release();
         break;
     default:
         break;

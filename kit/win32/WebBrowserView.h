@@ -6,7 +6,9 @@
 // Everything below needs the declarations of windows.h.
 #include "kit/ui/Form.h"
 #include "kit/ui/WebView.h"
-#include "win/UniqueHandle.h"
+#include "kit/win32/ContainerWindow.h"
+
+#include <memory>
 
 struct IDispatch;
 struct IOleObject;
@@ -30,7 +32,7 @@ public:
     WebBrowserView(const WebBrowserView&) = delete;
     WebBrowserView& operator=(const WebBrowserView&) = delete;
 
-    HWND handle() const { return m_container.get(); }
+    HWND handle() const { return m_container ? m_container->handle() : nullptr; }
     // The browser's own window inside the container; null without a browser (or before it made one).
     HWND browserWindow() const;
     bool hasBrowser() const { return m_browser != nullptr; }
@@ -63,15 +65,13 @@ private:
     void commandStateChange(long command, bool enabled);
     bool fileDownload();
     LRESULT handleMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
-    template <class Owner>
-    friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-    WebView& m_control;                // not owned; owns this view
-    Win::UniqueWindow m_container;     // released unowned once its parent destroyed it
-    Site* m_site = nullptr;            // one reference held
-    IOleObject* m_object = nullptr;    // one reference held
-    IWebBrowser2* m_browser = nullptr; // one reference held
-    unsigned long m_adviseCookie = 0;  // the events' connection; 0: none
+    WebView& m_control;                           // not owned; owns this view
+    std::unique_ptr<ContainerWindow> m_container; // null when it could not be made
+    Site* m_site = nullptr;                       // one reference held
+    IOleObject* m_object = nullptr;               // one reference held
+    IWebBrowser2* m_browser = nullptr;            // one reference held
+    unsigned long m_adviseCookie = 0;             // the events' connection; 0: none
     std::string m_lastNavigated;
     bool m_caching = true;
     int m_zoomPercent = 100;

@@ -26,7 +26,7 @@ protected:
 
     // Pumps until the check's answer came.
     bool WaitChecked() {
-        return dispatcher->yieldUntil(
+        return dispatcher.yieldUntil(
             [this] { return !updates.window() || !updates.window()->isChecking(); }, 15000);
     }
     std::string NoNewVersionText() {
@@ -46,7 +46,7 @@ TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesT
 
         updates.check(true, site);
         ASSERT_TRUE(WaitChecked());
-        dispatcher->waitPumping(100); // the closed window freed
+        dispatcher.waitPumping(100); // the closed window freed
         EXPECT_EQ(updates.window(), nullptr);
 
         updates.check(false, site);
@@ -57,7 +57,7 @@ TEST_F(CheckUpdateWindowTest, AFailedRequestReportsTheFailureAndASilentOneFreesT
         EXPECT_EQ(NoNewVersionText(), kFailed);
         EXPECT_TRUE(updates.window()->form().isVisible());
         updates.window()->form().close();
-        dispatcher->waitPumping(100);
+        dispatcher.waitPumping(100);
         EXPECT_EQ(updates.window(), nullptr);
     }
 }

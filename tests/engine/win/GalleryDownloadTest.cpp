@@ -51,7 +51,7 @@ protected:
                             fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
         manager = std::make_unique<ManagerWindow>(kit, engine());
         manager->open(ManagerTab::Online);
-        ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 1; }, 5000));
+        ASSERT_TRUE(dispatcher.yieldUntil([this] { return Items().size() == 1; }, 5000));
     }
     void TearDown() override {
         manager.reset();
@@ -95,17 +95,17 @@ TEST_F(GalleryDownloadTest, AnOfferedPackageArrivesWithProgressAndBecomesTheFirs
     ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size * 2}}})); // about half a second
     Offer(FakeServices::Url("service", kSea));
     EXPECT_EQ(Row()->text(), "Sea_Theme");
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row()->percent() > 0; }, 10000));
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Row()->percent() > 0; }, 10000));
     EXPECT_NE(Row()->stateText().find("%]"), std::string::npos) << Row()->stateText();
 
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Items().size() == 2; }, 10000));
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Items().size() == 2; }, 10000));
     ASSERT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\preview.jpg"));
     // The package's files are dated 2024, before "Older": only the install's stamp puts it first.
     EXPECT_LT(fs::last_write_time(PathOf(uCfg::ThemesPath + "Sea_Theme\\preview.jpg")),
               fs::last_write_time(PathOf(uCfg::ThemesPath + "Older\\theme.json")));
     EXPECT_EQ(Items().front().folderPath, uCfg::ThemesPath + "Sea_Theme\\");
     EXPECT_TRUE(DownloadedFiles("Sea_Theme").empty()) << "the package is removed once unpacked";
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Downloads().count() == 0; }, 4000));
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Downloads().count() == 0; }, 4000));
     EXPECT_FALSE(Downloads().isVisible());
 }
 
@@ -117,7 +117,7 @@ TEST_F(GalleryDownloadTest, TwoDownloadsOfOnePackageGoToTwoFiles) {
     Offer(FakeServices::Url("service", kSea));
     EXPECT_NE(Row(0)->tagString(), Row(1)->tagString());
     EXPECT_EQ(DownloadedFiles("Sea_Theme").size(), 2u);
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Downloads().count() == 0; }, 10000));
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Downloads().count() == 0; }, 10000));
     EXPECT_TRUE(FileIO::FileExists(uCfg::ThemesPath + "Sea_Theme\\theme.json"));
     EXPECT_TRUE(DownloadedFiles("Sea_Theme").empty());
 }
@@ -127,13 +127,13 @@ TEST_F(GalleryDownloadTest, ACancelledDownloadLeavesNoPartialFile) {
     ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size / 8}}})); // about 8 s
     const auto themes = Snapshot(uCfg::ThemesPath);
     Offer(FakeServices::Url("service", kSea));
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row()->percent() > 0; }, 10000));
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Row()->percent() > 0; }, 10000));
     EXPECT_EQ(DownloadedFiles("Sea_Theme").size(), 1u) << "the body goes straight to its file";
 
     ClickClose();
-    dispatcher->waitPumping(50);
+    dispatcher.waitPumping(50);
     EXPECT_EQ(Downloads().count(), 0);
-    EXPECT_TRUE(dispatcher->yieldUntil([this] { return DownloadedFiles("Sea_Theme").empty(); }, 3000));
+    EXPECT_TRUE(dispatcher.yieldUntil([this] { return DownloadedFiles("Sea_Theme").empty(); }, 3000));
     EXPECT_EQ(Snapshot(uCfg::ThemesPath), themes);
 }
 
@@ -155,14 +155,14 @@ TEST_F(GalleryDownloadTest, AFailedDownloadChangesNoThemeAndItsRowSaysWhy) {
     const auto themes = Snapshot(uCfg::ThemesPath);
     for (const auto& c : cases) {
         Offer(c.url);
-        ASSERT_TRUE(dispatcher->yieldUntil([this] { return !Row()->isRunning(); }, 15000)) << c.url;
+        ASSERT_TRUE(dispatcher.yieldUntil([this] { return !Row()->isRunning(); }, 15000)) << c.url;
         EXPECT_EQ(Row()->stateText(), c.text);
         EXPECT_EQ(Row()->stateColor(), DownloadCard::kErrorColor);
         EXPECT_TRUE(Row()->isVisible());
         EXPECT_EQ(Snapshot(uCfg::ThemesPath), themes) << c.url;
         EXPECT_FALSE(FileIO::FileExists(root.path() + "\\evil.txt"));
         ClickClose();
-        dispatcher->waitPumping(50);
+        dispatcher.waitPumping(50);
         EXPECT_EQ(Downloads().count(), 0);
     }
     EXPECT_EQ(Items().size(), 1u);
@@ -175,8 +175,8 @@ TEST_F(GalleryDownloadTest, TheOnlineTabWithAPackageArrivingAndOneThatFailed) {
     ASSERT_TRUE(FakeServices::AddRule("service", kSea, {{{"throttle", size / 8}}}));
     Offer(FakeServices::Url("service", kSea));
     Offer(FakeServices::Url("service", "/download/files/Autumn_Forest.zip"));
-    ASSERT_TRUE(dispatcher->yieldUntil([this] { return Row(0)->percent() > 10 && !Row(1)->isRunning(); }, 10000));
-    dispatcher->waitPumping(200);
+    ASSERT_TRUE(dispatcher.yieldUntil([this] { return Row(0)->percent() > 10 && !Row(1)->isRunning(); }, 10000));
+    dispatcher.waitPumping(200);
     EXPECT_TRUE(SavePicture(*manager, "manager-online.png"));
 }
 

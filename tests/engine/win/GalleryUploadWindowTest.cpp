@@ -65,7 +65,7 @@ TEST_F(GalleryUploadWindowTest, EveryRequestShowsTheOneWindowRefilledUnlessARunI
     ASSERT_TRUE(window.isRunning());
     host.UploadToGallery({{"Sea", sea}});
     EXPECT_EQ(Titles(window), (std::vector<std::string>{"Lake"}));
-    EXPECT_TRUE(dispatcher->yieldUntil([&] { return window.buttonText() == "Start Upload"; }, 15000));
+    EXPECT_TRUE(dispatcher.yieldUntil([&] { return window.buttonText() == "Start Upload"; }, 15000));
     EXPECT_EQ(window.rows()[0]->stateText(), "[100%]Successful!");
 }
 

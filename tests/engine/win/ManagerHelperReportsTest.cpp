@@ -81,7 +81,7 @@ protected:
     }
     // Pumps this thread's messages meanwhile: the helper's reports wait for the manager's window.
     std::vector<Json> waitForHelper(const RecorderFixture::Match& match) {
-        dispatcher->yieldUntil([&] { return !helperLog(match).empty(); }, kWaitMs);
+        dispatcher.yieldUntil([&] { return !helperLog(match).empty(); }, kWaitMs);
         return helperLog(match);
     }
     static RecorderFixture::Match Sent(std::string_view text) {
@@ -152,7 +152,7 @@ TEST_F(ManagerHelperReportsTest, TheHelpersNamesAndPreviewReportsArriveInEitherE
         // The helper waits long enough for the lists to show before it writes anything.
         startRun({{"utf8", c.utf8}, {"detailDelayMs", 1500}, {"perPreviewMs", 1500}});
         const std::string byId = std::to_string(kDownloading);
-        ASSERT_TRUE(dispatcher->yieldUntil(
+        ASSERT_TRUE(dispatcher.yieldUntil(
             [&] {
                 const auto titles = Titles();
                 return std::find(titles.begin(), titles.end(), byId) != titles.end() && WsCard(kDownloading);
@@ -169,7 +169,7 @@ TEST_F(ManagerHelperReportsTest, TheHelpersNamesAndPreviewReportsArriveInEitherE
         EXPECT_EQ(names[0].value("dwData", ULONG_PTR{99}), c.dwData);
         EXPECT_TRUE(names[0].value("delivered", false));
         ASSERT_TRUE(SendFixtureControl("Tollmark", helperPid, "installed"));
-        EXPECT_TRUE(dispatcher->yieldUntil(
+        EXPECT_TRUE(dispatcher.yieldUntil(
             [&] {
                 const auto titles = Titles();
                 return std::find(titles.begin(), titles.end(), "Item 1") != titles.end();
@@ -179,7 +179,7 @@ TEST_F(ManagerHelperReportsTest, TheHelpersNamesAndPreviewReportsArriveInEitherE
 
         // The preview: the card that said it was loading shows the picture the helper wrote.
         ASSERT_EQ(waitForHelper(Sent("PreviewDownloaded:" + byId)).size(), 1u);
-        EXPECT_TRUE(dispatcher->yieldUntil([&] { return WsCard(kDownloading) && HasPicture(*WsCard(kDownloading)); },
+        EXPECT_TRUE(dispatcher.yieldUntil([&] { return WsCard(kDownloading) && HasPicture(*WsCard(kDownloading)); },
                                            kWaitMs))
             << "the preview never reached the card";
         endRun();

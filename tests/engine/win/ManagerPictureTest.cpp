@@ -69,7 +69,7 @@ protected:
     // Opens the manager as the engine does and gives its scan, thumbnails and slides time.
     void openAndSettle(ManagerWindow& manager) {
         manager.open(ManagerTab::Installed);
-        dispatcher->waitPumping(1500);
+        dispatcher.waitPumping(1500);
     }
 
     std::string savedThemesPath;

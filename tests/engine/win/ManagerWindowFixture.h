@@ -8,17 +8,10 @@
 #include "GalleryUploadWindow.h"
 #include "ManagerWindow.h"
 #include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
 
 #include "kit/win32/FormWindow.h"
-#include "kit/win32/FormWindowFactory.h"
-#include "kit/win32/GdiText.h"
-#include "kit/win32/GdiplusCodec.h"
-#include "kit/win32/MessageDispatcher.h"
-#include "kit/win32/PerformanceClock.h"
+#include "kit/win32/Program.h"
 #include "kit/win32/ResourcePictures.h"
-#include "kit/win32/SystemDialogs.h"
-#include "kit/win32/SystemTimerService.h"
 
 #include "../../shared/TempFolder.h"
 #include "../../shared/win/FakeServices.h"
@@ -55,16 +48,12 @@ protected:
         return shot.savePng(std::string("test-output/") + file);
     }
 
-    const Win::GdiplusSession gdiplus;
-    const kit::win32::GdiplusCodec codec;
-    const kit::win32::PerformanceClock clock;
-    const std::unique_ptr<kit::win32::MessageDispatcher> dispatcher = kit::win32::MessageDispatcher::create(clock);
-    const std::unique_ptr<kit::win32::SystemTimerService> timers = kit::win32::SystemTimerService::create();
-    const kit::win32::GdiText text;
-    kit::win32::FormWindowFactory windows{text, &text};
-    kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
-    kit::win32::SystemDialogs dialogs;
-    Lumivo::KitServices kit{services, *timers, dialogs};
+    const std::unique_ptr<kit::win32::Program> program = kit::win32::Program::create(kit::win32::Ole::Off);
+    const kit::win32::GdiplusCodec& codec = program->codec();
+    kit::win32::MessageDispatcher& dispatcher = program->dispatcher();
+    kit::FormServices& services = program->services();
+    kit::win32::SystemDialogs& dialogs = program->dialogs();
+    Lumivo::KitServices kit{services, program->timers(), dialogs};
     Lumivo::ThemePlayer player{nullptr, {[] {}, [] {}}};
     TempFolder root;
     // The gallery is the loopback web services when the test runs inside them, else a closed port:

@@ -44,7 +44,7 @@ protected:
         auto& window = kit::win32::FormWindow::of(form);
         window.centreOnScreen();
         form.show();
-        dispatcher->waitPumping(500);
+        dispatcher.waitPumping(500);
         window.paintNow();
         const kit::Rect client = form.clientRect();
         Win::DibSurface shot(client.width(), client.height());

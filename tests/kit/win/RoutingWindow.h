@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "kit/win32/WindowProcedure.h"
 #include "win/UniqueHandle.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ class RoutingWindow {
 public:
     RoutingWindow() {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = &RoutingWindow::proc;
+        wc.lpfnWndProc = &kit::win32::objectWindowProc<RoutingWindow>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"LumivoKitRoutingWindow";
         RegisterClassW(&wc); // fails harmlessly when an earlier test registered it
@@ -29,16 +30,13 @@ public:
     std::vector<UINT> unhandled; // WM_APP and registered messages that reached the default handling
 
 private:
-    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<RoutingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && self->route && self->route(message, wParam, lParam))
+    template <class Owner>
+    friend LRESULT CALLBACK kit::win32::objectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (route && route(message, wParam, lParam))
             return 0;
-        if (self && message >= WM_APP)
-            self->unhandled.push_back(message);
+        if (message >= WM_APP)
+            unhandled.push_back(message);
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
