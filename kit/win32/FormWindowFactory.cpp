@@ -1,8 +1,8 @@
 #include "kit/win32/FormWindowFactory.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/FormWindow.h"
-#include "win/WideText.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
 #include "kit/win32/WebBrowserView.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/ChildWindowPlacement.h"
 #include "kit/win32/WindowProcedure.h"
-#include "win/WideText.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

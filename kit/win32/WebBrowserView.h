@@ -4,9 +4,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/WebView.h"
-#include "win/UniqueHandle.h"
 
 struct IDispatch;
 struct IOleObject;
