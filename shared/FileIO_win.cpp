@@ -37,7 +37,9 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
 
 std::optional<std::string> ReadBytes(std::string_view path) { return Win::ReadFileBytes(path); }
 
-bool WriteBytesAtomic(std::string_view path, std::string_view bytes) { return Win::WriteFileBytesAtomic(path, bytes); }
+bool WriteBytesAtomic(std::string_view path, std::string_view bytes) {
+    return Win::WriteFileBytesAtomic(path, bytes);
+}
 
 bool CreateDirectoryTree(std::string_view path) { return Win::CreateFolderTree(path); }
 

@@ -150,7 +150,9 @@ std::optional<std::string> EncodeBitmap(Gdiplus::Bitmap& bitmap, const wchar_t* 
     return Win::GdiplusPictures::Encode(bitmap, mime, parameters);
 }
 
-bool SaveBitmap(Gdiplus::Bitmap& bitmap, std::string_view file) { return Win::GdiplusPictures::Save(bitmap, file); }
+bool SaveBitmap(Gdiplus::Bitmap& bitmap, std::string_view file) {
+    return Win::GdiplusPictures::Save(bitmap, file);
+}
 
 void ScaleInPic(Gdiplus::Bitmap& src, BitmapPtr& dst, double scale) {
     const PixelSize size =
