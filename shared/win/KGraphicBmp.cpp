@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 namespace KGraphic {
 
