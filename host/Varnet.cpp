@@ -5,7 +5,7 @@
 #include "FrmVarnet.h"
 #include "HostArgs.h"
 #include "ProgramClasses.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/Program.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "FileIO.h"
+#include "base/win/FileBytes.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 DWORD Attributes(std::string_view path) {
     return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(Win::toWide(path).c_str());
-}
-
-// The folder part of a path, without its trailing delimiter ("" when there is none).
-std::wstring ParentOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 } // namespace
@@ -40,66 +35,13 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
     return std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
 }
 
-std::optional<std::string> ReadBytes(std::string_view path) {
-    if (!FileExists(path))
-        return std::nullopt;
-    Win::UniqueFile file(CreateFileW(Win::toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
-        return std::nullopt;
-    return bytes;
-}
+std::optional<std::string> ReadBytes(std::string_view path) { return Win::ReadFileBytes(path); }
 
 bool WriteBytesAtomic(std::string_view path, std::string_view bytes) {
-    const std::wstring target = Win::toWide(path);
-    const std::wstring folder = ParentOf(target);
-    if (!folder.empty())
-        CreateDirectoryTree(Win::fromWide(folder));
-    const std::wstring temp = target + L".tmp";
-    {
-        Win::UniqueFile file(
-            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            return false;
-        DWORD written = 0;
-        const bool ok = ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                        written == bytes.size() && FlushFileBuffers(file.get());
-        if (!ok) {
-            file.reset();
-            DeleteFileW(temp.c_str());
-            return false;
-        }
-    }
-    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp.c_str());
-        return false;
-    }
-    return true;
+    return Win::WriteFileBytesAtomic(path, bytes);
 }
 
-bool CreateDirectoryTree(std::string_view path) {
-    if (path.empty())
-        return false;
-    if (DirectoryExists(path))
-        return true;
-    std::wstring wide = Win::toWide(path);
-    while (!wide.empty() && (wide.back() == L'\\' || wide.back() == L'/'))
-        wide.pop_back();
-    const std::wstring parent = ParentOf(wide);
-    // Stop at the drive ("C:") or share root; everything below it is created one level at a time.
-    if (!parent.empty() && parent.back() != L':' && !DirectoryExists(Win::fromWide(parent)))
-        CreateDirectoryTree(Win::fromWide(parent));
-    CreateDirectoryW(wide.c_str(), nullptr);
-    return DirectoryExists(path);
-}
+bool CreateDirectoryTree(std::string_view path) { return Win::CreateFolderTree(path); }
 
 bool CreateNewDirectory(std::string_view path) {
     return !path.empty() && CreateDirectoryW(Win::toWide(path).c_str(), nullptr);

@@ -1,5 +1,6 @@
 #include "KUtils.h"
 
+#include "kit/base/MonitorLayout.h"
 #include "kit/base/Rounding.h"
 
 #include <algorithm>
@@ -21,14 +22,6 @@ struct RandomSource {
 RandomSource& Random() {
     static RandomSource source;
     return source;
-}
-
-// Half of d, with halves rounded to the even neighbour.
-int HalfRoundedToEven(int d) {
-    const int truncated = d / 2;
-    if (d % 2 == 0 || truncated % 2 == 0)
-        return truncated;
-    return truncated + (d > 0 ? 1 : -1);
 }
 
 enum class FitBy { MaxRatio, MinRatio };
@@ -82,12 +75,7 @@ float FitRectByMinRatio(kit::Rect& rect, const kit::Rect& frame) {
 }
 
 kit::Rect RectCenter(kit::Rect& r, const kit::Rect& bounds) {
-    const int width = r.width();
-    const int height = r.height();
-    r.left = bounds.left + HalfRoundedToEven(bounds.width() - width);
-    r.top = bounds.top + HalfRoundedToEven(bounds.height() - height);
-    r.right = r.left + width;
-    r.bottom = r.top + height;
+    r = MonitorLayout::CenterInWorkArea(bounds, r);
     return r;
 }
 

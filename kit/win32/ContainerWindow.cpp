@@ -1,8 +1,8 @@
 #include "kit/win32/ContainerWindow.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
 #include "kit/win32/WindowProcedure.h"
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <string>
 

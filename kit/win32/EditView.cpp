@@ -1,10 +1,10 @@
 #include "kit/win32/EditView.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/ChildWindowPlacement.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/GdiSelection.h"
-#include "win/WideText.h"
 
 #include <commctrl.h>
 #include <imm.h>

@@ -3,9 +3,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/TextEntry.h"
-#include "win/UniqueHandle.h"
 
 namespace kit::win32 {
 

@@ -1,11 +1,11 @@
 #include "kit/win32/FormWindow.h"
 
-#include "KDebug.h"
-#include "MonitorLayout.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
+#include "kit/base/MonitorLayout.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/ui/Form.h"
 #include "kit/win32/FormWindowFactory.h"
-#include "win/WideText.h"
 
 namespace kit::win32 {
 

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/DibSurface.h"
+#include "base/win/UniqueHandle.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/WindowBackend.h"
-#include "win/DibSurface.h"
-#include "win/UniqueHandle.h"
 
 #include <functional>
 #include <memory>

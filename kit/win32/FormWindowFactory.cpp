@@ -1,9 +1,9 @@
 #include "kit/win32/FormWindowFactory.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/WindowProcedure.h"
-#include "win/WideText.h"
 
 #include <commctrl.h>
 

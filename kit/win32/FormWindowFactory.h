@@ -4,9 +4,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/ui/InputSettings.h"
 #include "kit/ui/WindowBackend.h"
-#include "win/UniqueHandle.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // form's router, the cursor of the control under the mouse, and the tooltip of its hint.
 #include "kit/win32/FormWindow.h"
 
+#include "base/win/WideText.h"
 #include "kit/ui/Form.h"
-#include "win/WideText.h"
 
 // clang-format off
 #include <windowsx.h>

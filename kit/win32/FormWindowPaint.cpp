@@ -2,11 +2,11 @@
 // raster canvas; the buffer goes to the screen by BitBlt, or whole through UpdateLayeredWindow.
 #include "kit/win32/FormWindow.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/ui/Form.h"
 #include "kit/win32/FormWindowFactory.h"
-#include "win/WideText.h"
 
 #include <algorithm>
 #include <cmath>

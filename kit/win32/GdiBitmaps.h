@@ -3,8 +3,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/gfx/Bitmap.h"
-#include "win/UniqueHandle.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "kit/win32/GdiFonts.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/GdiSelection.h"
-#include "win/WideText.h"
 
 #include <algorithm>
 #include <cwchar>

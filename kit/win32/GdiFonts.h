@@ -4,8 +4,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/gfx/Text.h"
-#include "win/UniqueHandle.h"
 
 #include <array>
 #include <map>

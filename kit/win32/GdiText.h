@@ -3,9 +3,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/DibSurface.h"
 #include "kit/gfx/TextMetrics.h"
 #include "kit/win32/GdiFonts.h"
-#include "win/DibSurface.h"
 
 #include <memory>
 #include <string>

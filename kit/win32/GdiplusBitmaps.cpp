@@ -1,6 +1,6 @@
 #include "kit/win32/GdiplusBitmaps.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
 
 #include <vector>
 

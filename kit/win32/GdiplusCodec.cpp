@@ -6,10 +6,10 @@
 // clang-format on
 #include "kit/win32/GdiplusCodec.h"
 
-#include "FileIO.h"
+#include "base/win/FileBytes.h"
+#include "base/win/GdiplusPictures.h"
+#include "base/win/WideText.h"
 #include "kit/win32/GdiplusBitmaps.h"
-#include "win/KGraphicBmp.h"
-#include "win/WideText.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ std::optional<std::string> encodeJpeg(Gdiplus::Bitmap& picture, int quality) {
     parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
     parameters.Parameter[0].NumberOfValues = 1;
     parameters.Parameter[0].Value = &value;
-    return KGraphic::EncodeBitmap(picture, L"image/jpeg", &parameters);
+    return Win::GdiplusPictures::Encode(picture, L"image/jpeg", &parameters);
 }
 
 } // namespace
@@ -38,8 +38,8 @@ DecodedImage GdiplusCodec::decode(std::span<const std::uint8_t> bytes) const {
         return {std::nullopt, "no bytes to decode"};
     if (std::optional<std::string> refused = RefusedPicture(bytes))
         return {std::nullopt, std::move(*refused)};
-    const KGraphic::BitmapPtr picture =
-        KGraphic::BitmapFromBytes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const std::unique_ptr<Gdiplus::Bitmap> picture =
+        Win::GdiplusPictures::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!picture)
         return {std::nullopt, "not a picture GDI+ reads (" + std::to_string(bytes.size()) + " bytes)"};
     std::optional<Bitmap> bitmap = BitmapFromGdiplus(*picture);
@@ -49,7 +49,7 @@ DecodedImage GdiplusCodec::decode(std::span<const std::uint8_t> bytes) const {
 }
 
 DecodedImage GdiplusCodec::decodeFile(const std::string& path) const {
-    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
+    const std::optional<std::string> bytes = Win::ReadFileBytes(path);
     if (!bytes)
         return {std::nullopt, "cannot read " + path};
     DecodedImage image = decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
@@ -76,7 +76,7 @@ EncodedImage GdiplusCodec::encode(const Bitmap& bitmap, ImageFormat format, int 
         return {std::nullopt, "GDI+ could not take the picture's pixels"};
     const std::optional<std::string> bytes = format == ImageFormat::Jpeg
                                                  ? encodeJpeg(*picture, quality)
-                                                 : KGraphic::EncodeBitmap(*picture, L"image/png");
+                                                 : Win::GdiplusPictures::Encode(*picture, L"image/png");
     if (!bytes)
         return {std::nullopt,
                 format == ImageFormat::Jpeg ? "the JPEG encoder failed" : "the PNG encoder failed"};

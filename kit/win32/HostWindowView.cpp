@@ -1,9 +1,9 @@
 #include "kit/win32/HostWindowView.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/ChildWindowPlacement.h"
 #include "kit/win32/ContainerWindow.h"
-#include "win/WideText.h"
 
 namespace kit::win32 {
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/NativeHost.h"
 #include "kit/win32/ContainerWindow.h"

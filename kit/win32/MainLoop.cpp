@@ -2,7 +2,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/Program.h"
+#include "base/win/MessageLoop.h"
 
 namespace kit::win32 {
 

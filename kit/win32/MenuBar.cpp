@@ -1,8 +1,8 @@
 #include "kit/win32/MenuBar.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/NativeMenu.h"
-#include "win/WideText.h"
 
 namespace kit::win32 {
 

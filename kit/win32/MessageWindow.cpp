@@ -1,8 +1,8 @@
 #include "kit/win32/MessageWindow.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/WindowProcedure.h"
-#include "win/WideText.h"
 
 #include <string>
 

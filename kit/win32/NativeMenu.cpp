@@ -1,8 +1,8 @@
 #include "kit/win32/NativeMenu.h"
 
-#include "KDebug.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "kit/win32/PopupMenu.h"
 
+#include "base/win/UniqueHandle.h"
 #include "kit/win32/NativeMenu.h"
-#include "win/UniqueHandle.h"
 
 namespace kit::win32 {
 

@@ -14,7 +14,7 @@
 #include "kit/win32/PerformanceClock.h"
 #include "kit/win32/SystemDialogs.h"
 #include "kit/win32/SystemTimerService.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "kit/win32/ResourcePictures.h"
 
-#include "KDebug.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "kit/win32/ScreenCapture.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/DibSurface.h"
+#include "base/win/WideText.h"
 #include "kit/win32/GdiBitmaps.h"
-#include "win/DibSurface.h"
-#include "win/WideText.h"
 
 namespace kit::win32 {
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
-#include "win/ComApartment.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "base/win/ComApartment.h"
+#include "base/win/WideText.h"
 
 #include <shobjidl.h>
 #include <wrl/client.h>

@@ -1,7 +1,7 @@
 #include "kit/win32/TrayIcon.h"
 
+#include "base/win/WideText.h"
 #include "kit/win32/GdiBitmaps.h"
-#include "win/WideText.h"
 
 #include <iterator>
 #include <utility>

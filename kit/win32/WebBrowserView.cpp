@@ -1,8 +1,8 @@
 #include "kit/win32/WebBrowserView.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 #include "kit/win32/ChildWindowPlacement.h"
-#include "win/WideText.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

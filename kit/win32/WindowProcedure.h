@@ -5,7 +5,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
+#include "base/KDebug.h"
 
 #include <exception>
 #include <string>

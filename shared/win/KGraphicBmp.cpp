@@ -1,7 +1,7 @@
 #include "win/KGraphicBmp.h"
 
 #include "FileIO.h"
-#include "TextCase.h"
+#include "base/win/GdiplusPictures.h"
 #include "kit/gfx/ImageCodec.h"
 #include "win/DibSurface.h"
 #include "win/WideText.h"
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 namespace KGraphic {
 
@@ -21,51 +20,6 @@ struct ComRelease {
     void operator()(IUnknown* p) const { p->Release(); }
 };
 template <typename T> using ComPtr = std::unique_ptr<T, ComRelease>;
-
-std::optional<CLSID> EncoderForMime(const wchar_t* mime) {
-    UINT count = 0;
-    UINT bytes = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
-        return std::nullopt;
-    std::vector<unsigned char> buffer(bytes);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
-        return std::nullopt;
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wcscmp(encoders[i].MimeType, mime) == 0)
-            return encoders[i].Clsid;
-    }
-    return std::nullopt;
-}
-
-const wchar_t* MimeForFile(std::string_view file) {
-    const auto dot = file.find_last_of('.');
-    const std::string ext = TextCase::AsciiLower(dot == std::string_view::npos ? "" : file.substr(dot));
-    if (ext == ".jpg" || ext == ".jpeg")
-        return L"image/jpeg";
-    if (ext == ".png")
-        return L"image/png";
-    if (ext == ".bmp")
-        return L"image/bmp";
-    if (ext == ".gif")
-        return L"image/gif";
-    if (ext == ".tif" || ext == ".tiff")
-        return L"image/tiff";
-    return nullptr;
-}
-
-std::optional<std::string> StreamBytes(IStream* stream) {
-    STATSTG stat{};
-    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(stat.cbSize.QuadPart), '\0');
-    const LARGE_INTEGER start{};
-    ULONG read = 0;
-    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
-        FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size())
-        return std::nullopt;
-    return bytes;
-}
 
 // The pixels of a bitmap as 32-bit ARGB rows, top row first.
 struct Pixels {
@@ -180,12 +134,7 @@ BitmapPtr BitmapFromBytes(std::string_view bytes) {
     // GDI+ under Wine decodes every pixel as it opens the stream, so the size is checked first.
     if (kit::RefusedPicture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
         return nullptr;
-    ComPtr<IStream> stream(
-        SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
-    if (!stream)
-        return nullptr;
-    auto bitmap = std::make_unique<Gdiplus::Bitmap>(stream.get()); // holds its own reference
-    return bitmap->GetLastStatus() == Gdiplus::Ok ? std::move(bitmap) : nullptr;
+    return Win::GdiplusPictures::Decode(bytes);
 }
 
 BitmapPtr NewBitmap(PixelSize size) {
@@ -197,23 +146,11 @@ BitmapPtr NewBitmap(PixelSize size) {
 
 std::optional<std::string> EncodeBitmap(Gdiplus::Bitmap& bitmap, const wchar_t* mime,
                                         const Gdiplus::EncoderParameters* parameters) {
-    const auto encoder = EncoderForMime(mime);
-    if (!encoder)
-        return std::nullopt;
-    IStream* raw = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &raw)))
-        return std::nullopt;
-    ComPtr<IStream> stream(raw);
-    if (bitmap.Save(stream.get(), &*encoder, parameters) != Gdiplus::Ok)
-        return std::nullopt;
-    return StreamBytes(stream.get());
+    return Win::GdiplusPictures::Encode(bitmap, mime, parameters);
 }
 
-// Encoded in memory first, so that a failed encoding never leaves a broken file.
 bool SaveBitmap(Gdiplus::Bitmap& bitmap, std::string_view file) {
-    const wchar_t* mime = MimeForFile(file);
-    const auto bytes = mime ? EncodeBitmap(bitmap, mime) : std::nullopt;
-    return bytes && FileIO::WriteBytesAtomic(file, *bytes);
+    return Win::GdiplusPictures::Save(bitmap, file);
 }
 
 void ScaleInPic(Gdiplus::Bitmap& src, BitmapPtr& dst, double scale) {

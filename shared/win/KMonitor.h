@@ -4,7 +4,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "MonitorLayout.h"
+#include "kit/base/MonitorLayout.h"
 #include "kit/base/Geometry.h"
 
 #include <vector>

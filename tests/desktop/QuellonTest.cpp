@@ -9,7 +9,7 @@
 #include "../shared/win/FixtureControl.h"
 #include "../shared/win/RecorderFixture.h"
 #include "FileIO.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/KGraphicBmp.h"
 #include "win/KSystem.h"
 #include "win/MorvaneUnt.h"

@@ -10,7 +10,7 @@
 #include "../shared/win/WindowQueries.h"
 #include "DeskShellFixture.h"
 #include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/KMonitor.h"
 #include "win/KSystem.h"
 #include "win/MorvaneUnt.h"

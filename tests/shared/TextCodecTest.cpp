@@ -30,6 +30,26 @@ TEST(TextCodec, Utf16RoundTripKeepsAstralCharacters) {
     EXPECT_EQ(Utf16Length(text), 4u);
 }
 
+// A lone half of a pair (a text cut between its two units, a broken file name) must still give
+// valid UTF-8: each unpaired unit becomes one U+FFFD and the rest is kept.
+TEST(TextCodec, Utf16ToUtf8ReplacesUnpairedSurrogates) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::u16string wide;
+        std::string text;
+    } cases[] = {
+        {{u'a', 0xD83D}, "a" + r},                          // high half at the end
+        {{0xDE00, u'b'}, r + "b"},                          // low half first
+        {{0xD83D, 0xD83D, 0xDE00}, r + "\xF0\x9F\x98\x80"}, // a lone high half, then a pair
+        {{0xDE00, 0xD83D}, r + r},                          // the halves in the wrong order
+    };
+    for (const auto& c : cases) {
+        const std::string text = Utf16ToUtf8(c.wide);
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(IsValidUtf8(text));
+    }
+}
+
 TEST(TextCodec, RejectsMalformedUtf8) {
     for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;

@@ -5,7 +5,7 @@
 #include "FrmLMVMain.h"
 #include "ManagerInput.h"
 #include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/KSystem.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"

@@ -11,7 +11,7 @@
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "uCfg.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

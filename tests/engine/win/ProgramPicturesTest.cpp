@@ -6,7 +6,7 @@
 #include "kit/ui/Pictures.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/ResourcePictures.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 #include <string>

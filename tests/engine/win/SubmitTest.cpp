@@ -7,7 +7,7 @@
 #include "FileIO.h"
 #include "ManagerInput.h"
 #include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <chrono>
 #include <filesystem>

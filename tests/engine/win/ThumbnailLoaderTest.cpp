@@ -6,7 +6,7 @@
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
 #include "win/DibSurface.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <cstring>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 

@@ -6,7 +6,7 @@
 #include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
 #include "kit/win32/GdiplusCodec.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/UniqueHandle.h"
 #include "win/WideText.h"
 

@@ -10,7 +10,7 @@
 #include "FlatPng.h"
 #include "TempFolder.h"
 #include "kit/win32/GdiplusBitmaps.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/KGraphicBmp.h"
 
 #include <algorithm>

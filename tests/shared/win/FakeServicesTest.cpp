@@ -5,7 +5,7 @@
 #include "../TempFolder.h"
 #include "FileIO.h"
 #include "ZipArchive.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/KHttpUpload.h"
 
 #include <chrono>

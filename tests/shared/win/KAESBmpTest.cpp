@@ -2,7 +2,7 @@
 
 #include "../TempFolder.h"
 #include "FileIO.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "../TempFolder.h"
 #include "FileIO.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/UniqueHandle.h"
 
 #include <algorithm>

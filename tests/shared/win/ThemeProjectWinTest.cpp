@@ -6,7 +6,7 @@
 #include "FileIO.h"
 #include "KFiles.h"
 #include "ThemeProject.h"
-#include "win/GdiplusSession.h"
+#include "base/win/GdiplusSession.h"
 #include "win/SerialWorker.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 
-#include "TextCodec.h"
+#include "base/Utf8.h"
 
 namespace Win {
 
@@ -16,7 +16,7 @@ std::wstring toWide(std::string_view utf8) {
 }
 
 std::string fromWide(std::wstring_view wide) {
-    return TextCodec::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+    return Utf8::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 std::string toAnsi(std::string_view utf8) {

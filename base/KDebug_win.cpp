@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "base/win/WideText.h"
 
 #include <thread>
 

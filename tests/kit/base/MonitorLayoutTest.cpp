@@ -1,4 +1,4 @@
-#include "MonitorLayout.h"
+#include "kit/base/MonitorLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
-#include "win/DibSurface.h"
+#include "base/win/DibSurface.h"
 
-#include "win/KGraphicBmp.h"
+#include "base/win/GdiplusPictures.h"
 
 namespace Win {
 
@@ -51,7 +51,7 @@ bool DibSurface::savePng(const std::string& path) const {
     GdiFlush();
     Gdiplus::Bitmap picture(m_width, m_height, m_width * 4, PixelFormat32bppRGB,
                             reinterpret_cast<BYTE*>(m_pixels));
-    return picture.GetLastStatus() == Gdiplus::Ok && KGraphic::SaveBitmap(picture, path);
+    return picture.GetLastStatus() == Gdiplus::Ok && GdiplusPictures::Save(picture, path);
 }
 
 } // namespace Win

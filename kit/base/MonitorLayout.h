@@ -28,7 +28,8 @@ kit::Rect BoundsOf(const std::vector<Monitor>& monitors, int index);
 // Like BoundsOf, except that a negative index means the union of all monitors.
 kit::Rect SizeBoundsOf(const std::vector<Monitor>& monitors, int index);
 
-// The window moved so that its bounds sit centred in the work area, size kept.
+// The window moved so that its bounds sit centred in the work area, size kept (half-differences
+// rounded to even).
 kit::Rect CenterInWorkArea(const kit::Rect& workArea, const kit::Rect& window);
 
 // The top-left corner for a window whose size grows by `scale` on screen: centred in the work

@@ -1,4 +1,4 @@
-#include "KDebug.h"
+#include "base/KDebug.h"
 
 namespace KDebug {
 

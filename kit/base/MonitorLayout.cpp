@@ -1,10 +1,20 @@
-#include "MonitorLayout.h"
-
-#include "KUtils.h"
+#include "kit/base/MonitorLayout.h"
 
 #include <algorithm>
 
 namespace MonitorLayout {
+
+namespace {
+
+// Half of d, with halves rounded to the even neighbour.
+int HalfRoundedToEven(int d) {
+    const int truncated = d / 2;
+    if (d % 2 == 0 || truncated % 2 == 0)
+        return truncated;
+    return truncated + (d > 0 ? 1 : -1);
+}
+
+} // namespace
 
 int ResolveIndex(int index, int count) {
     return index >= 0 && index < count ? index : 0;
@@ -34,8 +44,9 @@ kit::Rect SizeBoundsOf(const std::vector<Monitor>& monitors, int index) {
 }
 
 kit::Rect CenterInWorkArea(const kit::Rect& workArea, const kit::Rect& window) {
-    kit::Rect centred = window;
-    return KUtils::RectCenter(centred, workArea);
+    const int left = workArea.left + HalfRoundedToEven(workArea.width() - window.width());
+    const int top = workArea.top + HalfRoundedToEven(workArea.height() - window.height());
+    return {left, top, left + window.width(), top + window.height()};
 }
 
 kit::Point CenterScaledInWorkArea(const kit::Rect& workArea, int width, int height, float scale) {

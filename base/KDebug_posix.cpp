@@ -1,5 +1,5 @@
 // Native stand-in: there is no log window, so lines go to the standard error stream.
-#include "KDebug.h"
+#include "base/KDebug.h"
 
 #include <ctime>
 #include <iostream>
