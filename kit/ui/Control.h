@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -29,6 +30,17 @@ class Canvas;
 class Effect;
 class GlyphSource;
 class TextMetrics;
+
+// What Control::addPlaced sets on a new child; fields left out keep the control's defaults.
+// Text goes to controls that have setText and is skipped when empty.
+struct PlaceArgs {
+    std::string_view name = {};
+    Align align = Align::None;
+    PointF position = {};
+    SizeF size = {};
+    Insets margins = {};
+    std::string_view text = {};
+};
 
 // Ordinals are stored in scene files; other platform cursor ordinals pass through unchanged.
 enum class Cursor : int { Default = 0, Arrow = -2, HandPoint = -21 };
@@ -83,6 +95,18 @@ public:
         T& added = *child;
         insertChild(std::unique_ptr<Control>(std::move(child)), added, index);
         return added;
+    }
+    // A new owned T, made from ctorArgs, named and placed by args in one step:
+    //     bar.addPlaced<Button>({.name = "btOK", .align = Align::Right, .size = {80, 28}, .text = "OK"});
+    template <std::derived_from<Control> T, class... CtorArgs>
+    T& addPlaced(const PlaceArgs& args, CtorArgs&&... ctorArgs) {
+        T& child = add(std::make_unique<T>(std::forward<CtorArgs>(ctorArgs)...));
+        static_cast<Control&>(child).place(args);
+        if constexpr (requires { child.setText(args.text); }) {
+            if (!args.text.empty())
+                child.setText(args.text);
+        }
+        return child;
     }
     void attach(Control& child, int index = kAtEnd); // borrowed: child's creator frees it
     // Detaches child; its ownership comes back when this control owned it (nullptr otherwise).
@@ -294,6 +318,8 @@ protected:
 private:
     friend class InputRouter;
     enum class Placement { ByUser, ByLayout };
+
+    void place(const PlaceArgs& args); // all of addPlaced's but the text
 
     void insertChild(std::unique_ptr<Control> owned, Control& child, int index);
     void detachChild(Control& child);

@@ -55,6 +55,13 @@ void Control::resized() {
         onResized(*this);
 }
 
+void Control::place(const PlaceArgs& args) {
+    setName(args.name);
+    setBounds({args.position.x, args.position.y, args.position.x + args.size.width, args.position.y + args.size.height});
+    setAlign(args.align);
+    m_margins.setInsets(args.margins);
+}
+
 void Control::setAlign(Align align) {
     if (align == m_align)
         return;
