@@ -2,9 +2,9 @@
 // pages' tool bars and lists, the page bar, the pop-up menus, and the texts they show in the
 // user's language.
 #include "FrmManageThemesImpl.h"
-#include "FormParts.h"
 #include "KLang.h"
 #include "ManagerStyles.h"
+#include "kit/ui/WebView.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
@@ -14,7 +14,6 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
-#include "kit/ui/WebView.h"
 #include "uCfg.h"
 
 #include <memory>
@@ -42,15 +41,12 @@ constexpr float kPrevNextWidth = 50;
 constexpr float kDownloadRowWidth = 180;
 constexpr float kDownloadRowHeight = 48;
 
-template <class T, class... Args>
-T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
-    return PlacedControl<T>(parent, name, align, size, {4, 5, 4, 5}, std::forward<Args>(args)...);
-}
+constexpr kit::Insets kMargins = {4, 5, 4, 5};
 
 kit::SpeedButton& button(kit::Control& parent, std::string_view name, Align align, std::string_view text,
                          float width = kButtonSize) {
-    auto& b = placed<kit::SpeedButton>(parent, name, align, {width, kButtonSize});
-    b.setText(text);
+    auto& b = parent.addPlaced<kit::SpeedButton>(
+        {.name = name, .align = align, .size = {width, kButtonSize}, .margins = kMargins, .text = text});
     b.setShowHint(true);
     return b;
 }
@@ -68,10 +64,9 @@ kit::SpeedButton& pictureButton(kit::Control& parent, std::string_view name, Ali
 void TFrmManageThemes::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
-    auto& drawer = form.root().add(std::make_unique<kit::Drawer>(animations));
+    auto& drawer =
+        form.root().addPlaced<kit::Drawer>({.name = "mvMonitors", .align = Align::Client}, animations);
     mvMonitors = &drawer;
-    drawer.setName("mvMonitors");
-    drawer.setAlign(Align::Client);
     drawer.setSide(kit::DrawerSide::Top);
     // Beside, not over: the search edit is a platform window, which no control can cover.
     drawer.setMode(kit::DrawerMode::Beside);
@@ -80,10 +75,8 @@ void TFrmManageThemes::Impl::buildControls() {
         if (state == kit::DrawerState::Opening)
             UpdatelistMonitor();
     };
-    auto& tabControl = drawer.content().add(std::make_unique<kit::TabControl>());
+    auto& tabControl = drawer.content().addPlaced<kit::TabControl>({.name = "tabs", .align = Align::Client});
     tabs = &tabControl;
-    tabControl.setName("tabs");
-    tabControl.setAlign(Align::Client);
     tabInstalled = &tabControl.addTab("Installed");
     tabWorkShop = &tabControl.addTab("WorkShop");
     tabOnline = &tabControl.addTab("Online");
@@ -103,12 +96,13 @@ void TFrmManageThemes::Impl::buildControls() {
 }
 
 void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
-    auto& bar = placed<kit::Layout>(page, "toolBar", Align::Top, {0, kToolBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
+    auto& bar =
+        page.addPlaced<kit::Layout>({.name = "toolBar", .align = Align::Top, .size = {0, kToolBarHeight}});
     buildToolBar(bar);
-    auto& area = placed<kit::Layout>(page, "listArea", Align::Client, {0, 0});
-    area.margins().setInsets({0, 0, 0, 0}); // the list's own margins put it in line with the tool bar
-    auto& list = placed<kit::ListBox>(area, "lbox", Align::Contents, {0, 0});
+    // The list's own margins put it in line with the tool bar.
+    auto& area = page.addPlaced<kit::Layout>({.name = "listArea", .align = Align::Client});
+    auto& list =
+        area.addPlaced<kit::ListBox>({.name = "lbox", .align = Align::Contents, .margins = kMargins});
     lbox = &list;
     list.setItemWidth(kCardWidth);
     list.setItemHeight(kCardHeight);
@@ -133,17 +127,19 @@ void TFrmManageThemes::Impl::buildInstalledPage(kit::TabItem& page) {
     list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleThumbnailCheck(); };
     list.onResized = [this](kit::Control&) { scheduleThumbnailCheck(); };
     list.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { listKeyDown(e); };
-    auto& loading = placed<kit::Label>(area, "lbloading", Align::Contents, {0, 0});
+    auto& loading =
+        area.addPlaced<kit::Label>({.name = "lbloading", .align = Align::Contents, .margins = kMargins});
     lbloading = &loading;
-    kit::TextSettings s = loading.settings();
-    s.horzAlign = kit::TextAlign::Center;
-    s.font.size = 16;
-    s.fontColor = kit::MakeColor(110, 116, 126);
-    loading.textSettings().setSettings(s);
+    loading.textSettings().change([](kit::TextSettings& s) {
+        s.horzAlign = kit::TextAlign::Center;
+        s.font.size = 16;
+        s.fontColor = kit::MakeColor(110, 116, 126);
+    });
 }
 
 void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
-    auto& search = placed<kit::Edit>(bar, "edtSearch", Align::Left, {200, kButtonSize});
+    auto& search = bar.addPlaced<kit::Edit>(
+        {.name = "edtSearch", .align = Align::Left, .size = {200, kButtonSize}, .margins = kMargins});
     edtSearch = &search;
     search.onChangeTracking = [this](kit::Control&) { searchChanged(); };
     search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
@@ -159,9 +155,11 @@ void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
     btClear = &pictureButton(bar, "btClear", Align::Left, Glyph::kClose, "x");
     btClear->onClick = [this](kit::Control&) { clearSearch(); };
     btClear->setVisible(false);
-    combSort = &placed<kit::ComboBox>(bar, "combSort", Align::Left, {140, kButtonSize});
+    combSort = &bar.addPlaced<kit::ComboBox>(
+        {.name = "combSort", .align = Align::Left, .size = {140, kButtonSize}, .margins = kMargins});
     combSort->onChange = [this](kit::Control&) { sortChanged(); };
-    lbFilter = &placed<kit::Label>(bar, "lbFilter", Align::Left, {120, kButtonSize});
+    lbFilter = &bar.addPlaced<kit::Label>(
+        {.name = "lbFilter", .align = Align::Left, .size = {120, kButtonSize}, .margins = kMargins});
     lbFilter->setColor(kit::MakeColor(70, 76, 86));
     btNew = &pictureButton(bar, "btNew", Align::Right, Glyph::kAdd, "+");
     btNew->onClick = [this](kit::Control&) { host.CreateWallpaper(); };
@@ -176,13 +174,13 @@ void TFrmManageThemes::Impl::buildToolBar(kit::Control& bar) {
 }
 
 void TFrmManageThemes::Impl::buildWorkShopPage(kit::TabItem& page) {
-    auto& bar = placed<kit::Layout>(page, "toolBarWS", Align::Top, {0, kToolBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
+    auto& bar =
+        page.addPlaced<kit::Layout>({.name = "toolBarWS", .align = Align::Top, .size = {0, kToolBarHeight}});
     buildWorkShopToolBar(bar);
     buildPageBar(page);
-    auto& area = placed<kit::Layout>(page, "listAreaWS", Align::Client, {0, 0});
-    area.margins().setInsets({0, 0, 0, 0});
-    auto& list = placed<kit::ListBox>(area, "lboxWS", Align::Contents, {0, 0});
+    auto& area = page.addPlaced<kit::Layout>({.name = "listAreaWS", .align = Align::Client});
+    auto& list =
+        area.addPlaced<kit::ListBox>({.name = "lboxWS", .align = Align::Contents, .margins = kMargins});
     lboxWS = &list;
     list.setItemWidth(kCardWidth);
     list.setItemHeight(kCardHeight);
@@ -195,20 +193,22 @@ void TFrmManageThemes::Impl::buildWorkShopPage(kit::TabItem& page) {
     list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) { wsListMouseMove(); };
     list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleWsThumbnailCheck(); };
     list.onResized = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
-    auto& noSteam = placed<kit::Label>(area, "lbNoSteam", Align::Contents, {0, 0});
+    auto& noSteam =
+        area.addPlaced<kit::Label>({.name = "lbNoSteam", .align = Align::Contents, .margins = kMargins});
     lbNoSteam = &noSteam;
-    kit::TextSettings s = noSteam.settings();
-    s.horzAlign = kit::TextAlign::Center;
-    s.font.size = 16;
-    s.fontColor = kit::MakeColor(110, 116, 126);
-    noSteam.textSettings().setSettings(s);
+    noSteam.textSettings().change([](kit::TextSettings& s) {
+        s.horzAlign = kit::TextAlign::Center;
+        s.font.size = 16;
+        s.fontColor = kit::MakeColor(110, 116, 126);
+    });
     noSteam.setCursor(kit::Cursor::HandPoint);
     noSteam.onClick = [this](kit::Control&) { host.OpenURL(WorkshopPages::StorePageUrl(uCfg::G_SteamAppID)); };
     noSteam.setVisible(false);
 }
 
 void TFrmManageThemes::Impl::buildWorkShopToolBar(kit::Control& bar) {
-    auto& search = placed<kit::Edit>(bar, "edtSearchWS", Align::Left, {200, kButtonSize});
+    auto& search = bar.addPlaced<kit::Edit>(
+        {.name = "edtSearchWS", .align = Align::Left, .size = {200, kButtonSize}, .margins = kMargins});
     edtSearchWS = &search;
     search.onChangeTracking = [this](kit::Control&) { searchChangedWS(); };
     search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
@@ -221,20 +221,28 @@ void TFrmManageThemes::Impl::buildWorkShopToolBar(kit::Control& bar) {
     search.onFocusLost = [this](kit::Control&) { searchFocusChangedWS(false); };
     btSearchWS = &button(bar, "btSearchWS", Align::Left, "Go");
     btSearchWS->onClick = [this](kit::Control&) { runSearchWS(); };
-    combSortWS = &placed<kit::ComboBox>(bar, "combSortWS", Align::Left, {140, kButtonSize});
+    combSortWS = &bar.addPlaced<kit::ComboBox>(
+        {.name = "combSortWS", .align = Align::Left, .size = {140, kButtonSize}, .margins = kMargins});
     combSortWS->onChange = [this](kit::Control&) { sortChangedWS(); };
-    aniLoading = &placed<kit::BusyIndicator>(bar, "aniLoading", Align::Left, {kButtonSize, kButtonSize}, animations);
-    lbHintWS = &placed<kit::Label>(bar, "lbHintWS", Align::Client, {0, kButtonSize});
+    aniLoading = &bar.addPlaced<kit::BusyIndicator>(
+        {.name = "aniLoading", .align = Align::Left, .size = {kButtonSize, kButtonSize}, .margins = kMargins},
+        animations);
+    lbHintWS = &bar.addPlaced<kit::Label>(
+        {.name = "lbHintWS", .align = Align::Client, .size = {0, kButtonSize}, .margins = kMargins});
     lbHintWS->setColor(kit::MakeColor(70, 76, 86));
 }
 
 // The page buttons sit in their own layout, centred, with Prev left of it and Next right of it.
 void TFrmManageThemes::Impl::buildPageBar(kit::Control& page) {
-    auto& bar = placed<kit::Layout>(page, "plWorkshopPageButtons", Align::Bottom, {0, kToolBarHeight});
+    auto& bar = page.addPlaced<kit::Layout>({.name = "plWorkshopPageButtons",
+                                             .align = Align::Bottom,
+                                             .size = {0, kToolBarHeight},
+                                             .margins = kMargins});
     plWorkshopPageButtons = &bar;
     bar.onResized = [this](kit::Control&) { placePageButtons(); };
     bar.setVisible(false);
-    layPageButtons = &placed<kit::Layout>(bar, "layPageButtons", Align::None, {0, kButtonSize});
+    layPageButtons = &bar.addPlaced<kit::Layout>(
+        {.name = "layPageButtons", .align = Align::None, .size = {0, kButtonSize}, .margins = kMargins});
     btPrev = &button(bar, "btPrev", Align::None, "Prev", kPrevNextWidth);
     btPrev->setTag(-1);
     btNext = &button(bar, "btNext", Align::None, "Next", kPrevNextWidth);
@@ -245,17 +253,19 @@ void TFrmManageThemes::Impl::buildPageBar(kit::Control& page) {
 
 // The tool bar, the download list along the bottom and the browser over the rest.
 void TFrmManageThemes::Impl::buildOnlinePage(kit::TabItem& page) {
-    auto& bar = placed<kit::Layout>(page, "toolBarOnline", Align::Top, {0, kToolBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
+    auto& bar = page.addPlaced<kit::Layout>(
+        {.name = "toolBarOnline", .align = Align::Top, .size = {0, kToolBarHeight}});
     buildOnlineToolBar(bar);
-    auto& downloads = placed<kit::ListBox>(page, "lboxDown", Align::Bottom, {0, kDownloadRowHeight + 4});
+    auto& downloads = page.addPlaced<kit::ListBox>({.name = "lboxDown",
+                                                    .align = Align::Bottom,
+                                                    .size = {0, kDownloadRowHeight + 4},
+                                                    .margins = kMargins});
     lboxDown = &downloads;
     downloads.setHorizontal(true);
     downloads.setItemWidth(kDownloadRowWidth);
     downloads.setItemHeight(kDownloadRowHeight);
     downloads.setItemStyle(ManagerStyles::kDownloadRowStyle);
-    wb = &placed<kit::WebView>(page, "wb", Align::None, {1, 1});
-    wb->margins().setInsets({0, 0, 0, 0});
+    wb = &page.addPlaced<kit::WebView>({.name = "wb", .align = Align::None, .size = {1, 1}});
     wb->onPageStarted = [this](kit::WebView&, const std::string&) { pageStarted(); };
     wb->onPageFinished = [this](kit::WebView&, const std::string&) { pageFinished(); };
     wb->onCommandStateChange = [this](kit::WebView&) { updateHistoryButtons(); };
@@ -271,7 +281,8 @@ void TFrmManageThemes::Impl::buildOnlineToolBar(kit::Control& bar) {
     btForward->onClick = [this](kit::Control&) { wb->goForward(); };
     btHome = &pictureButton(bar, "btHome", Align::Left, Glyph::kHome, "H");
     btHome->onClick = [this](kit::Control&) { GoByTID(curTID); };
-    auto& search = placed<kit::Edit>(bar, "edtSearchOnline", Align::Left, {200, kButtonSize});
+    auto& search = bar.addPlaced<kit::Edit>(
+        {.name = "edtSearchOnline", .align = Align::Left, .size = {200, kButtonSize}, .margins = kMargins});
     edtSearchOnline = &search;
     search.onChangeTracking = [this](kit::Control&) { updateSearchButtonsOnline(); };
     search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
@@ -291,22 +302,30 @@ void TFrmManageThemes::Impl::buildOnlineToolBar(kit::Control& bar) {
     btClearOnline = &pictureButton(bar, "btClearOnline", Align::Left, Glyph::kClose, "x");
     btClearOnline->onClick = [this](kit::Control&) { clearSearchOnline(); };
     updateSearchButtonsOnline();
-    aniOnline = &placed<kit::BusyIndicator>(bar, "aniOnline", Align::Left, {kButtonSize, kButtonSize}, animations);
+    aniOnline = &bar.addPlaced<kit::BusyIndicator>(
+        {.name = "aniOnline", .align = Align::Left, .size = {kButtonSize, kButtonSize}, .margins = kMargins},
+        animations);
     aniOnline->setVisible(false);
 }
 
 // The drawer's panel: its title and close button, the strip of monitors, the layout choice.
 void TFrmManageThemes::Impl::buildDrawer() {
     kit::Control& panel = mvMonitors->panel();
-    auto& top = placed<kit::Layout>(panel, "drawerTop", Align::Top, {0, kRowHeight + 6});
-    lbSelMonitor = &placed<kit::Label>(top, "lbSelMonitor", Align::Client, {0, kRowHeight});
+    auto& top = panel.addPlaced<kit::Layout>(
+        {.name = "drawerTop", .align = Align::Top, .size = {0, kRowHeight + 6}, .margins = kMargins});
+    lbSelMonitor = &top.addPlaced<kit::Label>(
+        {.name = "lbSelMonitor", .align = Align::Client, .size = {0, kRowHeight}, .margins = kMargins});
     btHideMvMonitor = &pictureButton(top, "btHideMvMonitor", Align::Right, Glyph::kClose, "x");
     btHideMvMonitor->onClick = [this](kit::Control&) { mvMonitors->hide(); };
-    auto& bottom = placed<kit::Layout>(panel, "drawerBottom", Align::Bottom, {0, kRowHeight + 10});
-    lbLayout = &placed<kit::Label>(bottom, "lbLayout", Align::Left, {80, kRowHeight});
-    combLayout = &placed<kit::ComboBox>(bottom, "combLayout", Align::Left, {220, kButtonSize});
+    auto& bottom = panel.addPlaced<kit::Layout>(
+        {.name = "drawerBottom", .align = Align::Bottom, .size = {0, kRowHeight + 10}, .margins = kMargins});
+    lbLayout = &bottom.addPlaced<kit::Label>(
+        {.name = "lbLayout", .align = Align::Left, .size = {80, kRowHeight}, .margins = kMargins});
+    combLayout = &bottom.addPlaced<kit::ComboBox>(
+        {.name = "combLayout", .align = Align::Left, .size = {220, kButtonSize}, .margins = kMargins});
     combLayout->onChange = [this](kit::Control&) { layoutChanged(); };
-    auto& monitors = placed<kit::ListBox>(panel, "lboxMonitors", Align::Client, {0, 0});
+    auto& monitors =
+        panel.addPlaced<kit::ListBox>({.name = "lboxMonitors", .align = Align::Client, .margins = kMargins});
     lboxMonitors = &monitors;
     monitors.setHorizontal(true);
     monitors.setItemWidth(kMonitorCardWidth);

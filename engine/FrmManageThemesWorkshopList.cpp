@@ -236,13 +236,13 @@ void TFrmManageThemes::Impl::UpdateWorkshopPageButtons(const WorkshopPages::Pagi
     while (!layPageButtons->children().empty())
         layPageButtons->remove(*layPageButtons->children().back());
     for (int page = 1; page <= paging.pages; ++page) {
-        auto& b = layPageButtons->add(std::make_unique<kit::SpeedButton>());
-        b.setName("btPage" + std::to_string(page));
-        b.setText(std::to_string(page));
+        auto& b =
+            layPageButtons->addPlaced<kit::SpeedButton>({.name = "btPage" + std::to_string(page),
+                                                         .align = kit::Align::Left,
+                                                         .size = {kPageButtonWidth, layPageButtons->height()},
+                                                         .margins = {0, 0, kPageButtonGap, 0},
+                                                         .text = std::to_string(page)});
         b.setTag(page);
-        b.setAlign(kit::Align::Left);
-        b.setSize({kPageButtonWidth, layPageButtons->height()});
-        b.margins().setInsets({0, 0, kPageButtonGap, 0});
         b.setFaceColor(kPageFace);
         kit::TextSettings s = b.textSettings();
         if (page == currentPageIndex) {
