@@ -110,10 +110,9 @@ void ManagerForm::buildControls() {
     m_installed = std::make_unique<ManagerInstalledTab>(*this);
     m_workshop = std::make_unique<ManagerWorkshopTab>(*this);
     m_online = std::make_unique<ManagerOnlineTab>(*this);
-    auto& tabControl = m_monitors->content().add(std::make_unique<kit::TabControl>());
+    auto& tabControl =
+        m_monitors->content().addPlaced<kit::TabControl>({.name = "tabs", .align = kit::Align::Client});
     m_tabs = &tabControl;
-    tabControl.setName("tabs");
-    tabControl.setAlign(kit::Align::Client);
     kit::TabItem& installedPage = tabControl.addTab("Installed");
     kit::TabItem& workshopPage = tabControl.addTab("WorkShop");
     kit::TabItem& onlinePage = tabControl.addTab("Online");

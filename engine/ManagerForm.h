@@ -45,8 +45,8 @@ enum ManagerMenuId : kit::MenuItem::Id {
 
 class ManagerForm {
 public:
-    ManagerForm(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
-                kit::Dialogs& dialogs);
+    ManagerForm(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
+                ManagerHost& host, kit::Dialogs& dialogs);
     ~ManagerForm();
     ManagerForm(const ManagerForm&) = delete;
     ManagerForm& operator=(const ManagerForm&) = delete;
@@ -96,7 +96,7 @@ private:
     kit::Menu pmrefresh;
     bool wasShown = false;
     std::unique_ptr<ManagerMonitorsDrawer> m_monitors; // the drawer holds the tab control
-    kit::TabControl* m_tabs = nullptr;                  // not owned, in the form's tree
+    kit::TabControl* m_tabs = nullptr;                 // not owned, in the form's tree
     std::unique_ptr<ManagerInstalledTab> m_installed;
     std::unique_ptr<ManagerWorkshopTab> m_workshop;
     std::unique_ptr<ManagerOnlineTab> m_online;

@@ -50,8 +50,8 @@ ManagerInstalledTab::ManagerInstalledTab(ManagerForm& owner) : m_owner(owner), m
 void ManagerInstalledTab::build(kit::TabItem& page) {
     m_page = &page;
     buildToolBar(toolBar(page, "toolBar"));
-    auto& area = placed<kit::Layout>(page, "listArea", kit::Align::Client, {0, 0});
-    area.margins().setInsets({0, 0, 0, 0}); // the list's own margins put it in line with the tool bar
+    // The list's own margins put it in line with the tool bar.
+    auto& area = page.addPlaced<kit::Layout>({.name = "listArea", .align = kit::Align::Client});
     buildList(area);
     buildMenu();
 }
@@ -99,11 +99,11 @@ void ManagerInstalledTab::buildList(kit::Control& area) {
     list.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { listKeyDown(e); };
     auto& loading = placed<kit::Label>(area, "lbloading", kit::Align::Contents, {0, 0});
     m_lbloading = &loading;
-    kit::TextSettings s = loading.settings();
-    s.horzAlign = kit::TextAlign::Center;
-    s.font.size = 16;
-    s.fontColor = kit::MakeColor(110, 116, 126);
-    loading.textSettings().setSettings(s);
+    loading.textSettings().change([](kit::TextSettings& s) {
+        s.horzAlign = kit::TextAlign::Center;
+        s.font.size = 16;
+        s.fontColor = kit::MakeColor(110, 116, 126);
+    });
 }
 
 void ManagerInstalledTab::buildMenu() {
@@ -336,10 +336,11 @@ void ManagerInstalledTab::exportCard(const ThemeCard& card) {
     const auto target = existingTarget(card);
     if (!target)
         return;
-    m_owner.host.ExportTheme(*target, [this, alive = m_owner.form.token(), folder = target->folder](bool written) {
-        if (alive.isAlive() && !written)
-            m_owner.tell(kStrings::FormatS(KLang::lang("No package was written for %s"), {folder}));
-    });
+    m_owner.host.ExportTheme(
+        *target, [this, alive = m_owner.form.token(), folder = target->folder](bool written) {
+            if (alive.isAlive() && !written)
+                m_owner.tell(kStrings::FormatS(KLang::lang("No package was written for %s"), {folder}));
+        });
 }
 
 void ManagerInstalledTab::openCardFolder(const ThemeCard& card) {

@@ -110,7 +110,7 @@ private:
     std::vector<std::string> m_allTags;         // every tag met while scanning
     std::string m_sortBy = "date";
     std::string m_curPlayItemFolderName;
-    std::int64_t m_playClickedMs = 0; // when the play picture last applied, on the services' clock
+    std::int64_t m_playClickedMs = 0;   // when the play picture last applied, on the services' clock
     ThemeCard* m_hoveredCard = nullptr; // not owned: checked through m_hoveredAlive
     kit::AliveToken m_hoveredAlive;
     // The card the item menu was opened on: its choice acts on that card only, even when the

@@ -45,10 +45,9 @@ void SetPartVisible(kit::ListBoxItem& card, std::string_view part, bool visible)
 } // namespace
 
 ManagerMonitorsDrawer::ManagerMonitorsDrawer(ManagerForm& owner) : m_owner(owner) {
-    auto& drawer = owner.form.root().add(std::make_unique<kit::Drawer>(owner.animations));
+    auto& drawer = owner.form.root().addPlaced<kit::Drawer>(
+        {.name = "mvMonitors", .align = kit::Align::Client}, owner.animations);
     m_mvMonitors = &drawer;
-    drawer.setName("mvMonitors");
-    drawer.setAlign(kit::Align::Client);
     drawer.setSide(kit::DrawerSide::Top);
     // Beside, not over: the search edit is a platform window, which no control can cover.
     drawer.setMode(kit::DrawerMode::Beside);
@@ -81,7 +80,9 @@ void ManagerMonitorsDrawer::build() {
     monitors.setItemHeight(kMonitorCardHeight);
     monitors.setItemStyle(ManagerStyles::kMonitorCardStyle);
     monitors.onChange = [this](kit::ListBox&) { updateMonitorFrames(); };
-    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) { monitorClicked(item.itemIndex()); };
+    monitors.onItemClick = [this](kit::ListBox&, kit::ListBoxItem& item) {
+        monitorClicked(item.itemIndex());
+    };
 }
 
 void ManagerMonitorsDrawer::RefreshLang() {

@@ -60,8 +60,7 @@ void ManagerOnlineTab::build(kit::TabItem& page) {
     downloads.setItemWidth(kDownloadRowWidth);
     downloads.setItemHeight(kDownloadRowHeight);
     downloads.setItemStyle(ManagerStyles::kDownloadRowStyle);
-    m_wb = &placed<kit::WebView>(page, "wb", kit::Align::None, {1, 1});
-    m_wb->margins().setInsets({0, 0, 0, 0});
+    m_wb = &page.addPlaced<kit::WebView>({.name = "wb", .align = kit::Align::None, .size = {1, 1}});
     m_wb->onPageStarted = [this](kit::WebView&, const std::string&) { pageStarted(); };
     m_wb->onPageFinished = [this](kit::WebView&, const std::string&) { pageFinished(); };
     m_wb->onCommandStateChange = [this](kit::WebView&) { updateHistoryButtons(); };
@@ -230,12 +229,14 @@ void ManagerOnlineTab::StartDownFile(const std::string& url) {
         };
     };
     ManagerHost::GalleryDownloadEvents events;
-    events.progress = guard([&row](std::int64_t read, std::int64_t length) { row.setProgress(read, length); });
+    events.progress =
+        guard([&row](std::int64_t read, std::int64_t length) { row.setProgress(read, length); });
     events.installing = guard([&row] {
         row.setState(DownloadRow::InstallingText());
         row.setCloseShown(false);
     });
-    events.finished = guard([this, &row](const DownloadRow::Outcome& outcome) { downloadFinished(row, outcome); });
+    events.finished =
+        guard([this, &row](const DownloadRow::Outcome& outcome) { downloadFinished(row, outcome); });
     row.download = host.DownloadPackage(url, *plan, kAssetItemFileName, std::move(events));
     m_lboxDown->setVisible(true);
     UpdateTiOnlineText();

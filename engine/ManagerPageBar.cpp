@@ -59,13 +59,12 @@ void ManagerPageBar::rebuildButtons(const WorkshopPages::Paging& paging, int cur
     while (!buttons.children().empty())
         buttons.remove(*buttons.children().back());
     for (int page = 1; page <= paging.pages; ++page) {
-        auto& b = buttons.add(std::make_unique<kit::SpeedButton>());
-        b.setName("btPage" + std::to_string(page));
-        b.setText(std::to_string(page));
+        auto& b = buttons.addPlaced<kit::SpeedButton>({.name = "btPage" + std::to_string(page),
+                                                       .align = kit::Align::Left,
+                                                       .size = {kPageButtonWidth, buttons.height()},
+                                                       .margins = {0, 0, kPageButtonGap, 0},
+                                                       .text = std::to_string(page)});
         b.setTag(page);
-        b.setAlign(kit::Align::Left);
-        b.setSize({kPageButtonWidth, buttons.height()});
-        b.margins().setInsets({0, 0, kPageButtonGap, 0});
         b.setFaceColor(kPageFace);
         kit::TextSettings s = b.textSettings();
         if (page == currentPage) {
@@ -77,7 +76,9 @@ void ManagerPageBar::rebuildButtons(const WorkshopPages::Paging& paging, int cur
         }
         b.setTextSettings(s);
         // After the click: showing the page rebuilds these buttons.
-        b.onClick = [this, page](kit::Control&) { m_dispatcher.post(m_formAlive, [this, page] { onPage(page); }); };
+        b.onClick = [this, page](kit::Control&) {
+            m_dispatcher.post(m_formAlive, [this, page] { onPage(page); });
+        };
     }
     buttons.endUpdate();
     buttons.setWidth(static_cast<float>(paging.pages) * (kPageButtonWidth + kPageButtonGap));

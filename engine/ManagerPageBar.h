@@ -27,7 +27,7 @@ public:
     void build(kit::Control& page);
     void setTexts(const std::string& prev, const std::string& next);
 
-    std::function<void(int page)> onPage;   // a page button: that page
+    std::function<void(int page)> onPage;  // a page button: that page
     std::function<void(int delta)> onStep; // Prev (-1) or Next (1)
 
     // The bar of that paging, the current page marked.

@@ -6,15 +6,13 @@
 namespace Lumivo::ManagerParts {
 
 kit::Control& toolBar(kit::Control& page, std::string_view name) {
-    auto& bar = placed<kit::Layout>(page, name, kit::Align::Top, {0, kToolBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
-    return bar;
+    return page.addPlaced<kit::Layout>({.name = name, .align = kit::Align::Top, .size = {0, kToolBarHeight}});
 }
 
 kit::SpeedButton& button(kit::Control& parent, std::string_view name, kit::Align align, std::string_view text,
                          float width) {
-    auto& b = placed<kit::SpeedButton>(parent, name, align, {width, kButtonSize});
-    b.setText(text);
+    auto& b = parent.addPlaced<kit::SpeedButton>(
+        {.name = name, .align = align, .size = {width, kButtonSize}, .margins = kMargins, .text = text});
     b.setShowHint(true);
     return b;
 }

@@ -24,9 +24,11 @@ constexpr float kRowHeight = 30;
 constexpr float kButtonSize = 28;
 constexpr std::int64_t kSearchDelayMs = 500; // a search runs once typing paused this long
 
+constexpr kit::Insets kMargins = {4, 5, 4, 5};
+
 template <class T, class... Args>
 T& placed(kit::Control& parent, std::string_view name, kit::Align align, kit::SizeF size, Args&&... args) {
-    return parent.addPlaced<T>({.name = name, .align = align, .size = size, .margins = {4, 5, 4, 5}},
+    return parent.addPlaced<T>({.name = name, .align = align, .size = size, .margins = kMargins},
                                std::forward<Args>(args)...);
 }
 

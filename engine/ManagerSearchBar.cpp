@@ -40,7 +40,8 @@ void ManagerSearchBar::build(kit::Control& bar, const Names& names) {
     m_sort->onChange = [this](kit::Control&) { onSortChange(); };
 }
 
-kit::Label& ManagerSearchBar::addLabel(kit::Control& bar, std::string_view name, kit::Align align, float width) {
+kit::Label& ManagerSearchBar::addLabel(kit::Control& bar, std::string_view name, kit::Align align,
+                                       float width) {
     m_label = &placed<kit::Label>(bar, name, align, {width, kButtonSize});
     m_label->setColor(kit::MakeColor(70, 76, 86));
     return *m_label;

@@ -43,16 +43,15 @@ void ManagerWorkshopTab::build(kit::TabItem& page) {
     m_page = &page;
     buildToolBar(toolBar(page, "toolBarWS"));
     m_pageBar.build(page);
-    auto& area = placed<kit::Layout>(page, "listAreaWS", kit::Align::Client, {0, 0});
-    area.margins().setInsets({0, 0, 0, 0});
+    auto& area = page.addPlaced<kit::Layout>({.name = "listAreaWS", .align = kit::Align::Client});
     buildList(area);
     buildMenu();
 }
 
 void ManagerWorkshopTab::buildToolBar(kit::Control& bar) {
     m_search.build(bar, {.edit = "edtSearchWS", .go = "btSearchWS", .clear = {}, .sort = "combSortWS"});
-    m_aniLoading = &placed<kit::BusyIndicator>(bar, "aniLoading", kit::Align::Left, {kButtonSize, kButtonSize},
-                                               m_owner.animations);
+    m_aniLoading = &placed<kit::BusyIndicator>(bar, "aniLoading", kit::Align::Left,
+                                               {kButtonSize, kButtonSize}, m_owner.animations);
     m_search.addLabel(bar, "lbHintWS", kit::Align::Client, 0);
 }
 
@@ -72,11 +71,11 @@ void ManagerWorkshopTab::buildList(kit::Control& area) {
     list.onResized = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
     auto& noSteam = placed<kit::Label>(area, "lbNoSteam", kit::Align::Contents, {0, 0});
     m_lbNoSteam = &noSteam;
-    kit::TextSettings s = noSteam.settings();
-    s.horzAlign = kit::TextAlign::Center;
-    s.font.size = 16;
-    s.fontColor = kit::MakeColor(110, 116, 126);
-    noSteam.textSettings().setSettings(s);
+    noSteam.textSettings().change([](kit::TextSettings& s) {
+        s.horzAlign = kit::TextAlign::Center;
+        s.font.size = 16;
+        s.fontColor = kit::MakeColor(110, 116, 126);
+    });
     noSteam.setCursor(kit::Cursor::HandPoint);
     noSteam.onClick = [this](kit::Control&) {
         m_owner.host.OpenURL(WorkshopPages::StorePageUrl(uCfg::G_SteamAppID));
@@ -88,8 +87,8 @@ void ManagerWorkshopTab::buildMenu() {
     const auto item = [this](ManagerMenuId id) {
         return kit::MenuItem::command(id, {}, [this, id] { runWsMenuItem(id); });
     };
-    m_pmws = kit::Menu(
-        {item(kMiSubscribe), item(kMiUnSubscribe), item(kMiComment), kit::MenuItem::line(), item(kMiRefreshWS2)});
+    m_pmws = kit::Menu({item(kMiSubscribe), item(kMiUnSubscribe), item(kMiComment), kit::MenuItem::line(),
+                        item(kMiRefreshWS2)});
 }
 
 void ManagerWorkshopTab::RefreshLang() {
@@ -149,8 +148,8 @@ void ManagerWorkshopTab::LoadSteamWorkshopDic() {
     const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
     if (folder.empty())
         return;
-    const KJson::Document names = KJson::Document::load(FileIO::WithTrailingDelimiter(folder) +
-                                                        std::string(WorkshopPages::kNamesFile));
+    const KJson::Document names =
+        KJson::Document::load(FileIO::WithTrailingDelimiter(folder) + std::string(WorkshopPages::kNamesFile));
     if (names.loaded() && names.tree().is_array())
         m_jsWorkshop = names.tree();
 }

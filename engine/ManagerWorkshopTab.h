@@ -4,6 +4,7 @@
 // sort, and what the user does to the items.
 #pragma once
 
+#include "FrmManageThemes.h"
 #include "KJson.h"
 #include "KSteamData.h"
 #include "ManagerPageBar.h"
@@ -11,7 +12,6 @@
 #include "ThemeItems.h"
 #include "WorkshopCard.h"
 #include "WorkshopPages.h"
-#include "FrmManageThemes.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
 #include "kit/ui/Menu.h"
@@ -50,7 +50,8 @@ public:
     void LoadSteamWorkshopDic();
     void UpdatePreviewById(std::string_view id);
     // The titles of the subscriptions Steam has not finished installing, from the names file.
-    std::map<std::string, std::string> downloadingTitles(const std::vector<ThemeItems::SubscribedItem>& items) const;
+    std::map<std::string, std::string>
+    downloadingTitles(const std::vector<ThemeItems::SubscribedItem>& items) const;
     // Steam started again, and the helper with it.
     void refreshWorkshop();
     // The cards on screen ask for their pictures once the page shows.

@@ -145,10 +145,12 @@ void ManagerWorkshopTab::rebuildListWS(const KJson::Json& results, int page) {
     const std::string sizeLabel = KLang::lang("FileSize");
     const std::string timeLabel = KLang::lang("Updated Time");
     for (ThemeItems::TItemInfo& entry : entries) {
-        const bool subscribed = std::find(m_workshopSubscribedItemSl.begin(), m_workshopSubscribedItemSl.end(),
-                                          entry.steamID) != m_workshopSubscribedItemSl.end();
+        const bool subscribed =
+            std::find(m_workshopSubscribedItemSl.begin(), m_workshopSubscribedItemSl.end(), entry.steamID) !=
+            m_workshopSubscribedItemSl.end();
         std::string info = WorkshopPages::InfoText(entry, sizeLabel, timeLabel);
-        auto card = std::make_unique<WorkshopCard>(*this, std::move(entry), std::move(info), texts, subscribed);
+        auto card =
+            std::make_unique<WorkshopCard>(*this, std::move(entry), std::move(info), texts, subscribed);
         auto& added = static_cast<WorkshopCard&>(m_lboxWS->addItem(std::move(card)));
         m_wsItemDic.emplace(added.id(), &added);
     }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ class Effect;
 class GlyphSource;
 class TextMetrics;
 
-// What Control::addPlaced sets on a new child; fields left out keep the control's defaults.
-// Text goes to controls that have setText and is skipped when empty.
+// What Control::addPlaced sets on a new child. Position and size are set together when either is
+// given, otherwise the control keeps its own default size; an aligned child's layout then decides
+// the sides its align takes. Text goes to controls that have setText and is skipped when empty.
 struct PlaceArgs {
     std::string_view name = {};
     Align align = Align::None;
@@ -40,6 +42,7 @@ struct PlaceArgs {
     SizeF size = {};
     Insets margins = {};
     std::string_view text = {};
+    std::optional<bool> hitTestable = {}; // false for a style's parts that leave clicks to the control below
 };
 
 // Ordinals are stored in scene files; other platform cursor ordinals pass through unchanged.

@@ -57,9 +57,13 @@ void Control::resized() {
 
 void Control::place(const PlaceArgs& args) {
     setName(args.name);
-    setBounds({args.position.x, args.position.y, args.position.x + args.size.width, args.position.y + args.size.height});
+    if (args.position != PointF{} || args.size != SizeF{})
+        setBounds({args.position.x, args.position.y, args.position.x + args.size.width,
+                   args.position.y + args.size.height});
     setAlign(args.align);
     m_margins.setInsets(args.margins);
+    if (args.hitTestable)
+        m_hitTestable = *args.hitTestable;
 }
 
 void Control::setAlign(Align align) {

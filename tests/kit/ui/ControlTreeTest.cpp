@@ -4,8 +4,9 @@
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlClasses.h"
+#include "kit/widgets/Button.h"
 #include "kit/widgets/Label.h"
-
+#include "kit/widgets/Layout.h"
 #include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -207,11 +208,22 @@ TEST_F(ControlTreeTest, AddPlacedNamesSizesAlignsAndLabelsTheChild) {
     // Right keeps the width and takes the height between the margins.
     EXPECT_EQ(label.boundsRect(), (kit::RectF{117, 2, 197, 96}));
 
-    auto& counter = root.addPlaced<Counter>({.name = "counter", .position = {10, 20}, .size = {30, 40}}, 7);
+    auto& counter = root.addPlaced<Counter>(
+        {.name = "counter", .position = {10, 20}, .size = {30, 40}, .hitTestable = false}, 7);
     EXPECT_EQ(counter.value, 7);
     EXPECT_EQ(counter.align(), kit::Align::None);
     EXPECT_EQ(counter.boundsRect(), (kit::RectF{10, 20, 40, 60}));
+    EXPECT_FALSE(counter.isHitTestable());
     EXPECT_EQ(root.findChild("counter"), &counter);
+}
+
+TEST_F(ControlTreeTest, AddPlacedKeepsWhatItIsNotGiven) {
+    const kit::Button plain;
+    auto& button = root.addPlaced<kit::Button>({.name = "bt"});
+    EXPECT_EQ(button.size(), plain.size());
+    EXPECT_EQ(button.text(), plain.text());
+    EXPECT_TRUE(button.isHitTestable());
+    EXPECT_FALSE(root.addPlaced<kit::Layout>({.name = "ly"}).isHitTestable());
 }
 
 } // namespace
