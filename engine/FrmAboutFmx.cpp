@@ -1,14 +1,12 @@
 #include "FrmAboutFmx.h"
-#include "FormParts.h"
 
 #include "FileIO.h"
 #include "KLang.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
-
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Memo.h"
+#include "uCfg.h"
+#include "uKdSimpleImage.h"
 
 #include <vector>
 
@@ -24,19 +22,17 @@ constexpr float kLogoHeight = 110;
 constexpr float kNameHeight = 80;
 constexpr float kLineHeight = 26;
 constexpr float kNameFontSize = 50;
+constexpr kit::Insets kMargins = {16, 4, 16, 4};
 // Who put the engine's texts into Simplified Chinese.
 constexpr std::string_view kChineseTranslator = "Lin Qiao (Simplified Chinese)";
 
-template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, float height) {
-    return PlacedControl<T>(parent, name, align, {0, height}, {16, 4, 16, 4});
-}
-
 kit::Label& centredLabel(kit::Control& parent, std::string_view name, float height, float fontSize) {
-    auto& label = placed<kit::Label>(parent, name, Align::Top, height);
-    kit::TextSettings settings = label.settings();
-    settings.horzAlign = kit::TextAlign::Center;
-    settings.font.size = fontSize;
-    label.textSettings().setSettings(settings);
+    auto& label = parent.addPlaced<kit::Label>(
+        {.name = name, .align = Align::Top, .size = {0, height}, .margins = kMargins});
+    label.textSettings().change([fontSize](kit::TextSettings& s) {
+        s.horzAlign = kit::TextAlign::Center;
+        s.font.size = fontSize;
+    });
     return label;
 }
 
@@ -58,21 +54,20 @@ void TFrmAboutFmx::Impl::buildControls(TFrmAboutFmx& self, kit::Form& form) {
     form.setKind(kit::FormKind::Tool);
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(255, 255, 255));
-    imgLogo = &placed<uKdSimpleImage::TKdSimpleImage>(form.root(), "imgLogo", Align::Top, kLogoHeight);
+    imgLogo = &form.root().addPlaced<uKdSimpleImage::TKdSimpleImage>(
+        {.name = "imgLogo", .align = Align::Top, .size = {0, kLogoHeight}, .margins = kMargins});
     imgLogo->setWrapMode(uKdSimpleImage::TkdImageWrapMode::Fit);
     imgLogo->setHAlign(uKdSimpleImage::TKImageAlign::iaCenter);
     imgLogo->setVAlign(uKdSimpleImage::TKImageAlign::iaCenter);
     lbName = &centredLabel(form.root(), "lbName", kNameHeight, kNameFontSize);
-    kit::TextSettings nameSettings = lbName->settings();
-    nameSettings.font.family = "Segoe UI Light";
-    lbName->textSettings().setSettings(nameSettings);
+    lbName->textSettings().font().setFamily("Segoe UI Light");
     lbVer = &centredLabel(form.root(), "lbVer", kLineHeight, 12);
     lbURL = &centredLabel(form.root(), "lbURL", kLineHeight, 12);
     lbURL->setColor(kit::MakeColor(0, 102, 204));
     lbURL->setCursor(kit::Cursor::HandPoint);
     lbURL->setHitTestable(true);
     lbURL->onClick = [&self](kit::Control&) { self.lbURLClick(); };
-    mm = &placed<kit::Memo>(form.root(), "mm", Align::Client, 0);
+    mm = &form.root().addPlaced<kit::Memo>({.name = "mm", .align = Align::Client, .margins = kMargins});
     mm->setReadOnly(true);
     mm->setWordWrap(true);
 }

@@ -1,10 +1,10 @@
 // The batch upload window's controls, its list and the run's start, cancel and end; the worker's
 // steps are in BatchUploadWorker.cpp.
 #include "FrmBatchUploadQuorvel.h"
-#include "FormParts.h"
+
 #include "BatchUploadWorker.h"
-#include "ManagerStyles.h"
 #include "FileIO.h"
+#include "ManagerStyles.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Label.h"
@@ -32,9 +32,7 @@ constexpr float kBarHeight = 40;
 constexpr int kKeyA = 'A';
 constexpr int kKeyX = 'X';
 
-template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    return PlacedControl<T>(parent, name, align, size, {4, 6, 4, 6});
-}
+constexpr kit::Insets kMargins = {4, 6, 4, 6};
 
 } // namespace
 
@@ -111,20 +109,28 @@ void TFrmBatchUploadQuorvel::Impl::buildControls() {
     form.setCaption("Batch Upload to Quorvel");
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
-    auto& bar = placed<kit::Layout>(form.root(), "barTop", Align::Top, {0, kBarHeight});
-    btBeginUpload = &placed<kit::Button>(bar, "btBeginUpload", Align::Right, {120, 28});
-    btBeginUpload->setText("Start Upload");
+    auto& bar = form.root().addPlaced<kit::Layout>(
+        {.name = "barTop", .align = Align::Top, .size = {0, kBarHeight}, .margins = kMargins});
+    btBeginUpload = &bar.addPlaced<kit::Button>({.name = "btBeginUpload",
+                                                 .align = Align::Right,
+                                                 .size = {120, 28},
+                                                 .margins = kMargins,
+                                                 .text = "Start Upload"});
     btBeginUpload->onClick = [this](kit::Control&) { self.btBeginUploadClick(); };
-    spRating = &placed<kit::NumberBox>(bar, "spRating", Align::Right, {60, 28});
+    spRating = &bar.addPlaced<kit::NumberBox>(
+        {.name = "spRating", .align = Align::Right, .size = {60, 28}, .margins = kMargins});
     spRating->setMin(1);
     spRating->setMax(5);
     spRating->setValue(4);
-    placed<kit::Label>(bar, "lbRating", Align::Right, {50, 28}).setText("Rating");
-    pbar = &placed<kit::ProgressBar>(bar, "pbar", Align::Left, {240, 12});
+    bar.addPlaced<kit::Label>(
+        {.name = "lbRating", .align = Align::Right, .size = {50, 28}, .margins = kMargins, .text = "Rating"});
+    pbar = &bar.addPlaced<kit::ProgressBar>(
+        {.name = "pbar", .align = Align::Left, .size = {240, 12}, .margins = kMargins});
     pbar->setMax(100);
-    lbPercent = &placed<kit::Label>(bar, "lbPercent", Align::Client, {0, 28});
-    lbPercent->setText("0%");
-    auto& list = placed<kit::ListBox>(form.root(), "lboxUpload", Align::Client, {0, 0});
+    lbPercent = &bar.addPlaced<kit::Label>(
+        {.name = "lbPercent", .align = Align::Client, .size = {0, 28}, .margins = kMargins, .text = "0%"});
+    auto& list = form.root().addPlaced<kit::ListBox>(
+        {.name = "lboxUpload", .align = Align::Client, .margins = kMargins});
     lboxUpload = &list;
     list.setItemWidth(kCardSize);
     list.setItemHeight(kCardSize);

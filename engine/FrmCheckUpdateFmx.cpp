@@ -1,5 +1,4 @@
 #include "FrmCheckUpdateFmx.h"
-#include "FormParts.h"
 
 #include "KDebug.h"
 #include "KLang.h"
@@ -14,7 +13,6 @@
 #include "kit/widgets/TabControl.h"
 #include "kit/widgets/Text.h"
 
-#include <map>
 #include <utility>
 
 namespace Lumivo {
@@ -28,6 +26,7 @@ constexpr int kFormHeight = 320;
 constexpr float kBarHeight = 44;
 constexpr kit::SizeF kButtonSize = {120, 30};
 constexpr float kBusySize = 48;
+constexpr kit::Insets kMargins = {8, 8, 8, 8};
 
 struct Replies {
     std::optional<std::string> reply; // absent: no answer
@@ -60,14 +59,9 @@ struct TFrmCheckUpdateFmx::Impl {
          std::string site)
         : self(self), form(form), animations(timers, form.services().clock), host(host), site(std::move(site)) {}
 
-    template <class T, class... Args>
-    T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size, Args&&... args) {
-        auto& c = PlacedControl<T>(parent, name, align, size, {8, 8, 8, 8}, std::forward<Args>(args)...);
-        named[std::string(name)] = &c;
-        return c;
-    }
     kit::Button& button(kit::Control& parent, std::string_view name, Align align, std::function<void()> click) {
-        auto& b = placed<kit::Button>(parent, name, align, kButtonSize);
+        auto& b = parent.addPlaced<kit::Button>(
+            {.name = name, .align = align, .size = kButtonSize, .margins = kMargins});
         b.onClick = [click = std::move(click)](kit::Control&) { click(); };
         return b;
     }
@@ -88,7 +82,6 @@ struct TFrmCheckUpdateFmx::Impl {
     CheckUpdateHost& host;
     std::string site;
     bool checking = false;
-    std::map<std::string, kit::Control*, std::less<>> named; // not owned: the form's controls
     kit::TabControl* tc = nullptr;
     kit::TabItem* tbiChecking = nullptr;
     kit::TabItem* tbiLog = nullptr;
@@ -106,8 +99,7 @@ struct TFrmCheckUpdateFmx::Impl {
 void TFrmCheckUpdateFmx::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
-    tc = &placed<kit::TabControl>(form.root(), "tc", Align::Client, {0, 0});
-    tc->margins().setInsets({0, 0, 0, 0});
+    tc = &form.root().addPlaced<kit::TabControl>({.name = "tc", .align = Align::Client});
     tc->setTabPosition(kit::TabPosition::None);
     buildCheckingPage();
     buildLogPage();
@@ -117,32 +109,38 @@ void TFrmCheckUpdateFmx::Impl::buildControls() {
 
 void TFrmCheckUpdateFmx::Impl::buildCheckingPage() {
     tbiChecking = &tc->addTab("tbiChecking");
-    auto& middle = placed<kit::Layout>(*tbiChecking, "lyChecking", Align::Center, {kFormWidth - 40, 110});
-    placed<kit::BusyIndicator>(middle, "aniChecking", Align::Top, {0, kBusySize}, animations);
-    lbChecking = &placed<kit::Text>(middle, "lbChecking", Align::Client, {0, 0});
+    auto& middle = tbiChecking->addPlaced<kit::Layout>(
+        {.name = "lyChecking", .align = Align::Center, .size = {kFormWidth - 40, 110}, .margins = kMargins});
+    middle.addPlaced<kit::BusyIndicator>(
+        {.name = "aniChecking", .align = Align::Top, .size = {0, kBusySize}, .margins = kMargins},
+        animations);
+    lbChecking =
+        &middle.addPlaced<kit::Text>({.name = "lbChecking", .align = Align::Client, .margins = kMargins});
 }
 
 void TFrmCheckUpdateFmx::Impl::buildLogPage() {
     tbiLog = &tc->addTab("tbiLog");
-    lbWhatsNew = &placed<kit::Label>(*tbiLog, "lbWhatsNew", Align::Top, {0, 24});
-    auto& bar = placed<kit::Layout>(*tbiLog, "lyLogButtons", Align::Bottom, {0, kBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
+    lbWhatsNew = &tbiLog->addPlaced<kit::Label>(
+        {.name = "lbWhatsNew", .align = Align::Top, .size = {0, 24}, .margins = kMargins});
+    auto& bar = tbiLog->addPlaced<kit::Layout>(
+        {.name = "lyLogButtons", .align = Align::Bottom, .size = {0, kBarHeight}});
     btViewHome = &button(bar, "btViewHome", Align::Left, [this] { openAndClose([this] { host.OpenHomePage(); }); });
     btUpdateNow = &button(bar, "btUpdateNow", Align::Right,
                           [this] { openAndClose([this] { host.OpenURL(self.updateURL); }); });
-    mmLog = &placed<kit::Memo>(*tbiLog, "mmLog", Align::Client, {0, 0});
+    mmLog = &tbiLog->addPlaced<kit::Memo>({.name = "mmLog", .align = Align::Client, .margins = kMargins});
     mmLog->setReadOnly(true);
     mmLog->setWordWrap(true);
 }
 
 void TFrmCheckUpdateFmx::Impl::buildNoNewVersionPage() {
     tbiNoNewVer = &tc->addTab("tbiNoNewVer");
-    auto& bar = placed<kit::Layout>(*tbiNoNewVer, "lyNoNewVerButtons", Align::Bottom, {0, kBarHeight});
-    bar.margins().setInsets({0, 0, 0, 0});
+    auto& bar = tbiNoNewVer->addPlaced<kit::Layout>(
+        {.name = "lyNoNewVerButtons", .align = Align::Bottom, .size = {0, kBarHeight}});
     btViewWebsite =
         &button(bar, "btViewWebsite", Align::Left, [this] { openAndClose([this] { host.OpenHomePage(); }); });
     btClose = &button(bar, "btClose", Align::Right, [this] { form.close(); });
-    lbNoNewVer = &placed<kit::Text>(*tbiNoNewVer, "lbNoNewVer", Align::Client, {0, 0});
+    lbNoNewVer = &tbiNoNewVer->addPlaced<kit::Text>(
+        {.name = "lbNoNewVer", .align = Align::Client, .margins = kMargins});
     lbNoNewVer->setWordWrap(true);
 }
 
@@ -256,7 +254,7 @@ TFrmCheckUpdateFmx::Page TFrmCheckUpdateFmx::page() const {
 }
 
 kit::Control& TFrmCheckUpdateFmx::control(std::string_view name) const {
-    return *m_impl->named.at(std::string(name));
+    return *m_impl->form.root().findDescendant(name);
 }
 
 } // namespace Lumivo

@@ -1,14 +1,13 @@
 #include "FrmManageThemes.h"
 
-#include "FrmManageThemesImpl.h"
-#include "KDateTime.h"
 #include "KLang.h"
+#include "ManagerForm.h"
+#include "ManagerInstalledTab.h"
+#include "ManagerMonitorsDrawer.h"
+#include "ManagerOnlineTab.h"
+#include "ManagerParts.h"
+#include "ManagerWorkshopTab.h"
 #include "kStrings.h"
-#include "kit/widgets/ComboBox.h"
-#include "kit/widgets/Edit.h"
-#include "kit/widgets/Label.h"
-#include "kit/widgets/ListBox.h"
-#include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
 #include "uCfg.h"
 
@@ -19,20 +18,11 @@ namespace Lumivo {
 
 namespace {
 
+// The window's client area in dips: four columns of cards and the tool bar above them.
+constexpr int kFormWidth = 1080;
+constexpr int kFormHeight = 720;
 constexpr std::int64_t kRefreshDelayMs = 200;
-constexpr std::int64_t kSearchDelayMs = 500;
 constexpr std::int64_t kDrawerDelayMs = 100;
-constexpr std::int64_t kSteamPumpMs = 1000;
-constexpr std::int64_t kWbShowDelayMs = 100; // after a page loaded, the browser takes its place
-
-// A one-shot timer: it stops itself before its work runs.
-void OneShot(kit::Timer& timer, std::int64_t ms, std::function<void()> work) {
-    timer.setInterval(ms);
-    timer.onTimer = [&timer, work = std::move(work)] {
-        timer.stop();
-        work();
-    };
-}
 
 } // namespace
 
@@ -41,7 +31,7 @@ void OneShot(kit::Timer& timer, std::int64_t ms, std::function<void()> work) {
 TFrmManageThemes::TFrmManageThemes(kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
                                    kit::Dialogs& dialogs)
     : m_form(std::make_unique<kit::Form>(services, kit::formWindowClass("TFrmManageThemes"))),
-      m_impl(std::make_unique<Impl>(*this, services, timers, host, dialogs)) {}
+      m_impl(std::make_unique<ManagerForm>(*this, services, timers, host, dialogs)) {}
 
 // The controls go first: the drawer's slide runs on the animation driver the state holds.
 TFrmManageThemes::~TFrmManageThemes() {
@@ -57,19 +47,19 @@ void TFrmManageThemes::Open(ManagerTab tab) {
 }
 
 void TFrmManageThemes::miRefreshClick() {
-    m_impl->tmrefresh.start();
+    m_impl->miRefreshClick();
 }
 
 void TFrmManageThemes::InitLocalList() {
-    m_impl->InitLocalList();
+    m_impl->installed().InitLocalList();
 }
 
 void TFrmManageThemes::Updatelist() {
-    m_impl->Updatelist();
+    m_impl->installed().Updatelist();
 }
 
 void TFrmManageThemes::UpdatelistMonitor() {
-    m_impl->UpdatelistMonitor();
+    m_impl->monitors().UpdatelistMonitor();
 }
 
 void TFrmManageThemes::RefreshLang() {
@@ -79,69 +69,108 @@ void TFrmManageThemes::RefreshLang() {
 // The workshop helper's reports; any other command is not the manager's.
 void TFrmManageThemes::HandleCopyData(std::string_view command, std::string_view param) {
     if (kStrings::eq(command, "WorkshopQueryItemDetialCompleted"))
-        m_impl->LoadSteamWorkshopDic();
+        m_impl->workshop().LoadSteamWorkshopDic();
     else if (kStrings::eq(command, "PreviewDownloaded"))
-        m_impl->UpdatePreviewById(param);
+        m_impl->workshop().UpdatePreviewById(param);
     else if (kStrings::eq(command, "ItemPackageInstalled"))
         miRefreshClick();
 }
 
 const std::vector<ThemeItems::TItemInfo>& TFrmManageThemes::items() const {
-    return m_impl->mItemList;
+    return m_impl->installed().items();
 }
 
 int TFrmManageThemes::curMonitorIndex() const {
     return m_impl->curMonitorIndex;
 }
 
-// ---- Impl: showing and closing
+// ---- ManagerForm: building, showing and closing
 
-TFrmManageThemes::Impl::Impl(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
-                             ManagerHost& host, kit::Dialogs& dialogs)
+ManagerForm::ManagerForm(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
+                         ManagerHost& host, kit::Dialogs& dialogs)
     : self(self), form(self.form()), host(host), dialogs(dialogs), dispatcher(services.dispatcher),
-      timers(timers), animations(timers, services.clock), tmrefresh(timers), tmSearchInstalled(timers),
-      tmshow(timers), tmSearchWS(timers), tmSteam(timers), tmWbShow(timers) {
-    OneShot(tmrefresh, kRefreshDelayMs, [this] { InitLocalList(); });
-    OneShot(tmSearchInstalled, kSearchDelayMs, [this] { Updatelist(); });
-    OneShot(tmshow, kDrawerDelayMs, [this] { openDrawerIfSeveralMonitors(); });
-    OneShot(tmSearchWS, kSearchDelayMs, [this] { UpdateListWS(); });
-    tmSteam.setInterval(kSteamPumpMs);
-    tmSteam.onTimer = [this] { this->host.SteamUpdateCallbacks(); };
-    OneShot(tmWbShow, kWbShowDelayMs, [this] { showBrowser(); });
+      timers(timers), animations(timers, services.clock), tmrefresh(timers), tmshow(timers) {
+    ManagerParts::oneShot(tmrefresh, kRefreshDelayMs, [this] { installed().InitLocalList(); });
+    ManagerParts::oneShot(tmshow, kDrawerDelayMs, [this] { monitors().openIfSeveralMonitors(); });
     buildControls();
-    buildMenus();
     RefreshLang();
-    LoadSteamWorkshopDic();
-    showMonitorButton();
-    prepareOnline();
+    workshop().LoadSteamWorkshopDic();
+    monitors().showMonitorButton();
+    online().prepareOnline();
     form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
+}
+
+ManagerForm::~ManagerForm() = default;
+
+// The monitors drawer over the tab control, a tab each, the refresh menu of the lists.
+void ManagerForm::buildControls() {
+    form.setBounds({0, 0, kFormWidth, kFormHeight});
+    form.setFill(kit::MakeColor(240, 240, 240));
+    m_monitors = std::make_unique<ManagerMonitorsDrawer>(*this);
+    m_installed = std::make_unique<ManagerInstalledTab>(*this);
+    m_workshop = std::make_unique<ManagerWorkshopTab>(*this);
+    m_online = std::make_unique<ManagerOnlineTab>(*this);
+    auto& tabControl =
+        m_monitors->content().addPlaced<kit::TabControl>({.name = "tabs", .align = kit::Align::Client});
+    m_tabs = &tabControl;
+    kit::TabItem& installedPage = tabControl.addTab("Installed");
+    kit::TabItem& workshopPage = tabControl.addTab("WorkShop");
+    kit::TabItem& onlinePage = tabControl.addTab("Online");
+    // Shown once Steam runs.
+    workshopPage.setTabVisible(false);
+    m_installed->build(installedPage);
+    m_workshop->build(workshopPage);
+    m_online->build(onlinePage);
+    m_monitors->build();
+    tabControl.setActiveTab(installedPage);
+    // The WorkShop cards on screen ask for their pictures once their page shows.
+    tabControl.onChange = [this](kit::Control&) {
+        m_workshop->scheduleWsThumbnailCheck();
+        if (m_tabs->activeTab() == &m_online->page())
+            m_online->onlineTabSelected();
+    };
+    const auto item = [this](ManagerMenuId id) {
+        return kit::MenuItem::command(id, {}, [this, id] { runRefreshMenuItem(id); });
+    };
+    pmrefresh = kit::Menu({item(kMiRefresh2), item(kMiRefreshWs)});
+}
+
+void ManagerForm::RefreshLang() {
+    using KLang::lang;
+    form.setCaption(lang("Select Wallpaper"));
+    pmrefresh.setCaption(kMiRefresh2, lang("Refresh"));
+    pmrefresh.setCaption(kMiRefreshWs, lang("Refresh"));
+    m_installed->RefreshLang();
+    m_monitors->RefreshLang();
+    m_workshop->RefreshLang();
+    m_online->RefreshLang();
 }
 
 // The WorkShop tab shows only while Steam runs: asked for before, it is chosen once Steam does.
 // Each showing tries to start Steam while it does not run.
-void TFrmManageThemes::Impl::Open(ManagerTab tab) {
+void ManagerForm::Open(ManagerTab tab) {
     const bool first = !std::exchange(wasShown, true);
     form.show();
-    const bool chosen = tabs->setActiveTab(tab == ManagerTab::WorkShop ? *tabWorkShop
-                                           : tab == ManagerTab::Online ? *tabOnline
-                                                                       : *tabInstalled);
-    workShopTabWanted = tab == ManagerTab::WorkShop && !chosen;
+    const bool chosen = m_tabs->setActiveTab(tab == ManagerTab::WorkShop ? m_workshop->page()
+                                             : tab == ManagerTab::Online ? m_online->page()
+                                                                         : m_installed->page());
+    m_workshop->setWanted(tab == ManagerTab::WorkShop && !chosen);
     if (!first) {
         if (!host.IsSteamInited())
-            InitSteam();
+            m_workshop->InitSteam();
         return;
     }
-    showMonitorButton();
-    isIniting = true;
-    InitLocalList();
-    InitSteam();
+    m_monitors->showMonitorButton();
+    m_installed->startIniting();
+    m_installed->InitLocalList();
+    m_workshop->InitSteam();
     tmshow.start();
     if (self.onShown)
         self.onShown(self);
 }
 
-void TFrmManageThemes::Impl::closeQuery(kit::CloseQueryEvent& e) {
-    if (runningDownloads() > 0 && !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
+void ManagerForm::closeQuery(kit::CloseQueryEvent& e) {
+    if (m_online->runningDownloads() > 0 && !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
         e.canClose = false;
         return;
     }
@@ -151,158 +180,47 @@ void TFrmManageThemes::Impl::closeQuery(kit::CloseQueryEvent& e) {
     });
 }
 
-// ---- the scan
+// ---- what the tabs share
 
-// Inputs are taken here, on the main thread; the result comes back through the dispatcher and is
-// swapped in on the main thread, so the list is never read while a scan writes it.
-void TFrmManageThemes::Impl::InitLocalList() {
-    if (isInitingLocalList) {
-        rescanRequested = true;
-        return;
-    }
-    ThemeItems::ScanInputs inputs;
-    inputs.themesPath = uCfg::ThemesPath;
-    inputs.steamInited = host.IsSteamInited();
-    if (inputs.steamInited) {
-        inputs.subscribed = host.SubscribedItems();
-        inputs.workshopTitles = downloadingTitles(inputs.subscribed);
-    }
-    inputs.now = KDateTime::CurGMT();
-    // Set once the inputs are there: a failure to gather them must not block every later scan.
-    isInitingLocalList = true;
-    host.RunInBackground([this, inputs = std::move(inputs), alive = form.token(), &dispatcher = dispatcher] {
-        std::vector<ThemeItems::TItemInfo> items;
-        try {
-            items = ThemeItems::ScanThemes(inputs);
-        } catch (...) {
-            // Whatever went wrong, the scan must end, or no later scan would ever start.
-        }
-        dispatcher.post(alive,
-                        [this, items = std::move(items)]() mutable { scanFinished(std::move(items)); });
-    });
+bool ManagerForm::ask(const std::string& question) {
+    kit::MessageRequest request;
+    request.text = question;
+    request.caption = KLang::lang(uCfg::AppTitle);
+    request.icon = kit::MessageIcon::Question;
+    request.buttons = kit::MessageButtons::OKCancel;
+    request.owner = form.window().handle();
+    request.topmost = true;
+    return dialogs.message(request) == kit::ModalResult::OK;
 }
 
-void TFrmManageThemes::Impl::scanFinished(std::vector<ThemeItems::TItemInfo> items) {
-    mItemList = std::move(items);
-    ThemeItems::CollectTags(mItemList, allTags);
-    isInitingLocalList = false;
-    Updatelist();
-    if (std::exchange(rescanRequested, false))
-        InitLocalList();
+void ManagerForm::tell(const std::string& message) {
+    kit::MessageRequest request;
+    request.text = message;
+    request.caption = KLang::lang(uCfg::AppTitle);
+    request.owner = form.window().handle();
+    request.topmost = true;
+    dialogs.message(request);
 }
 
-// ---- the list
-
-void TFrmManageThemes::Impl::Updatelist() {
-    isIniting = true;
-    forgetHovered();
-    tmSearchInstalled.stop();
-    ThemeItems::Sort(mItemList, sortBy);
-    const std::string search = searchText();
-    const std::string noPreview = KLang::lang("NO PREVIEW");
-    const std::string downloading = KLang::lang("DOWNLOADING") + "...";
-    lbox->beginUpdate();
-    lbox->clear();
-    for (const ThemeItems::TItemInfo& item : mItemList)
-        if (ThemeItems::MatchesSearch(item, search))
-            lbox->addItem(
-                std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview));
-    lbox->endUpdate();
-    isIniting = false;
-    selectAfterRebuild();
-    lbloading->setVisible(false);
-    btClear->setVisible(!search.empty());
-    btSearch->setVisible(search.empty());
-    tabInstalled->setText(ThemeItems::InstalledTabText(mItemList));
-    lbFilter->setText(ThemeItems::CountText(lbox->count()));
-    requestVisibleThumbnails();
+void ManagerForm::popup(kit::Menu& menu, kit::PointF screen) {
+    const kit::AliveToken alive = form.token();
+    const kit::MenuItem::Id chosen = host.ChoosePopupItem(menu, screen);
+    if (alive.isAlive() && chosen != 0)
+        menu.invoke(chosen);
 }
 
-// The theme of the preferences' monitor, else the first item.
-void TFrmManageThemes::Impl::selectAfterRebuild() {
-    if (lbox->count() == 0)
-        return;
-    std::vector<std::string> folders;
-    folders.reserve(static_cast<std::size_t>(lbox->count()));
-    for (const kit::ListBoxItem* item : lbox->items())
-        folders.push_back(item->tagString());
-    const int preselected = ThemeItems::PreselectedIndex(folders, host.PreferredMonitorIndex());
-    lbox->setItemIndex(preselected >= 0 ? preselected : 0);
-    updateFrames();
+void ManagerForm::popupRefreshMenu(kit::PointF screen) {
+    const kit::TabItem* active = m_tabs->activeTab();
+    pmrefresh.setVisible(kMiRefresh2, active == &m_installed->page());
+    pmrefresh.setVisible(kMiRefreshWs, active == &m_workshop->page());
+    popup(pmrefresh, screen);
 }
 
-void TFrmManageThemes::Impl::updateFrames() {
-    for (kit::ListBoxItem* item : lbox->items())
-        static_cast<ThemeCard*>(item)->setFramed(item->isSelected());
-}
-
-// Only cards on screen ask for their pictures, each once: off-screen ones must not hold up the
-// first screen.
-void TFrmManageThemes::Impl::requestVisibleThumbnails() {
-    const float top = lbox->scrollOffset();
-    const float bottom = top + lbox->height();
-    for (kit::ListBoxItem* item : lbox->items()) {
-        const kit::RectF r = item->boundsRect();
-        if (!item->isVisible() || r.bottom <= top || r.top >= bottom)
-            continue;
-        auto* card = static_cast<ThemeCard*>(item);
-        if (!card->claimThumbnailRequest())
-            continue;
-        host.LoadThumbnail(card->entry(), [card, alive = card->token()](kit::Bitmap picture) {
-            if (alive.isAlive())
-                card->setThumbnail(std::move(picture));
-        });
-    }
-}
-
-// After a scroll or resize, once the list has placed its items.
-void TFrmManageThemes::Impl::scheduleThumbnailCheck() {
-    if (std::exchange(thumbnailCheckPosted, true))
-        return;
-    dispatcher.post(form.token(), [this] {
-        thumbnailCheckPosted = false;
-        requestVisibleThumbnails();
-    });
-}
-
-// ---- search and sort
-
-std::string TFrmManageThemes::Impl::searchText() const {
-    return kStrings::Trim(edtSearch->text());
-}
-
-void TFrmManageThemes::Impl::searchChanged() {
-    tmSearchInstalled.start();
-}
-
-void TFrmManageThemes::Impl::runSearch() {
-    tmSearchInstalled.stop();
-    Updatelist();
-}
-
-void TFrmManageThemes::Impl::clearSearch() {
-    edtSearch->setText("", kit::Notify::No);
-    if (!edtSearch->isFocused())
-        edtSearch->setCueText(searchHint);
-    runSearch();
-}
-
-// The hint stays off while the edit has the focus and comes back on leaving it blank.
-void TFrmManageThemes::Impl::searchFocusChanged(bool focused) {
-    if (focused)
-        edtSearch->setCueText("");
-    else if (searchText().empty())
-        edtSearch->setCueText(searchHint);
-}
-
-void TFrmManageThemes::Impl::sortChanged() {
-    if (isIniting) {
-        // Not taken while the list is being built: the combo shows the order in force.
-        combSort->setItemIndex(sortBy == "name" ? 1 : 0, kit::Notify::No);
-        return;
-    }
-    sortBy = combSort->itemIndex() == 1 ? "name" : "date";
-    Updatelist();
+void ManagerForm::runRefreshMenuItem(kit::MenuItem::Id id) {
+    if (id == kMiRefresh2)
+        miRefreshClick();
+    else if (id == kMiRefreshWs)
+        m_workshop->refreshWorkshop();
 }
 
 } // namespace Lumivo

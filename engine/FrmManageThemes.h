@@ -146,6 +146,8 @@ public:
 
 enum class ManagerTab { Installed, WorkShop, Online };
 
+class ManagerForm;
+
 class TFrmManageThemes {
 public:
     // Builds the window (class "FMTFrmManageThemes") hidden, its texts translated. Everything
@@ -183,9 +185,8 @@ public:
     int curMonitorIndex() const;
 
 private:
-    struct Impl;
     std::unique_ptr<kit::Form> m_form;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<ManagerForm> m_impl; // the tabs and what they share
 };
 
 } // namespace Lumivo

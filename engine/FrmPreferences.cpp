@@ -1,10 +1,7 @@
 #include "FrmPreferences.h"
-#include "FormParts.h"
 
 #include "KLang.h"
 #include "TextCase.h"
-#include "uCfg.h"
-
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
@@ -12,6 +9,7 @@
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Switch.h"
 #include "kit/widgets/TabControl.h"
+#include "uCfg.h"
 
 #include <sstream>
 #include <utility>
@@ -34,10 +32,6 @@ constexpr float kButtonWidth = 90;
 constexpr int kAlwaysWritten = 1234568;
 
 constexpr std::string_view kTaskbarStyles = "Disable,Translucent,Aero Blur";
-
-template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    return PlacedControl<T>(parent, name, align, size, {});
-}
 
 // The lines of a translated list of choices.
 std::vector<std::string> Lines(const std::string& text) {
@@ -87,11 +81,12 @@ struct TFrmPreferences::Impl {
 };
 
 template <class T> T& TFrmPreferences::Impl::row(std::string_view name, std::string_view key, float width) {
-    auto& line = placed<kit::Layout>(*page, std::string(name) + "Row", Align::Top, {0, kRowHeight});
-    T& control = placed<T>(line, name, Align::Right, {width, 0});
-    control.margins().setInsets({8, 8, 8, 8});
-    auto& label = placed<kit::Label>(line, std::string(name) + "Label", Align::Client, {0, 0});
-    label.margins().setInsets({8, 0, 8, 0});
+    auto& line = page->addPlaced<kit::Layout>(
+        {.name = std::string(name) + "Row", .align = Align::Top, .size = {0, kRowHeight}});
+    T& control =
+        line.addPlaced<T>({.name = name, .align = Align::Right, .size = {width, 0}, .margins = {8, 8, 8, 8}});
+    auto& label = line.addPlaced<kit::Label>(
+        {.name = std::string(name) + "Label", .align = Align::Client, .margins = {8, 0, 8, 0}});
     labels.emplace_back(&label, std::string(key));
     return control;
 }
@@ -100,13 +95,13 @@ void TFrmPreferences::Impl::buildControls() {
     form.setKind(kit::FormKind::Tool);
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
-    auto& bar = placed<kit::Layout>(form.root(), "barButtons", Align::Bottom, {0, kBarHeight});
+    auto& bar = form.root().addPlaced<kit::Layout>(
+        {.name = "barButtons", .align = Align::Bottom, .size = {0, kBarHeight}});
     // On the right, the edge of the controls above: the tabs' margin and their own.
     bar.padding().setInsets({8, 8, 16, 8});
     const auto button = [&bar](std::string_view name) -> kit::Button& {
-        auto& b = placed<kit::Button>(bar, name, Align::Right, {kButtonWidth, 0});
-        b.margins().setInsets({8, 0, 0, 0});
-        return b;
+        return bar.addPlaced<kit::Button>(
+            {.name = name, .align = Align::Right, .size = {kButtonWidth, 0}, .margins = {8, 0, 0, 0}});
     };
     btCancel = &button("btCancel");
     btCancel->setCancel(true);
@@ -117,8 +112,8 @@ void TFrmPreferences::Impl::buildControls() {
     btApply = &button("btApply");
     btApply->onClick = [this](kit::Control&) { self.btApplyClick(); };
 
-    auto& tabs = placed<kit::TabControl>(form.root(), "tcMain", Align::Client, {0, 0});
-    tabs.margins().setInsets({8, 8, 8, 0});
+    auto& tabs = form.root().addPlaced<kit::TabControl>(
+        {.name = "tcMain", .align = Align::Client, .margins = {8, 8, 8, 0}});
     tabCommon = &tabs.addTab("Common");
     page = tabCommon;
     cbbLang = &row<kit::ComboBox>("cbbLang", "Language", kChoiceWidth);

@@ -1,7 +1,6 @@
 // The Workshop submission window's controls, its filling from theme.json, the submit description
 // and the start of the submit helper.
 #include "FrmSubmitWS.h"
-#include "FormParts.h"
 
 #include "FileIO.h"
 #include "KDebug.h"
@@ -30,16 +29,13 @@ constexpr float kPreviewHeight = 162; // 16:9 at the column's width inside its m
 constexpr float kLabelHeight = 24;
 constexpr float kBarHeight = 44;
 constexpr kit::SizeF kButtonSize{100, 30};
+constexpr kit::Insets kMargins = {6, 4, 6, 4};
 constexpr int kKeyF8 = 0x77;
 constexpr char kTagPrefix[] = "LiveWallpaper,";
 constexpr char kDefaultGenre[] = "Others";
 // The design size a theme.json without one stands for.
 constexpr char kDefaultWidth[] = "1920";
 constexpr char kDefaultHeight[] = "1080";
-
-template <class T> T& placed(kit::Control& parent, std::string_view name, Align align, kit::SizeF size) {
-    return PlacedControl<T>(parent, name, align, size, {6, 4, 6, 4});
-}
 
 std::string WithoutTrailingDelimiter(std::string path) {
     if (!path.empty() && FileIO::IsPathDelimiter(path.back()))
@@ -85,24 +81,28 @@ struct TFrmSubmitWS::Impl {
 void TFrmSubmitWS::Impl::buildControls() {
     form.setBounds({0, 0, kFormWidth, kFormHeight});
     form.setFill(kit::MakeColor(240, 240, 240));
-    auto& bar = placed<kit::Layout>(form.root(), "barButtons", Align::Bottom, {0, kBarHeight});
     // The buttons' own margins alone keep them in line with the columns above, as the preview's do.
-    bar.margins().setInsets({0, 4, 0, 4});
-    btCancel = &placed<kit::Button>(bar, "btCancel", Align::Right, kButtonSize);
+    auto& bar = form.root().addPlaced<kit::Layout>(
+        {.name = "barButtons", .align = Align::Bottom, .size = {0, kBarHeight}, .margins = {0, 4, 0, 4}});
+    btCancel = &bar.addPlaced<kit::Button>(
+        {.name = "btCancel", .align = Align::Right, .size = kButtonSize, .margins = kMargins});
     btCancel->onClick = [this](kit::Control&) { form.close(); };
-    btOK = &placed<kit::Button>(bar, "btOK", Align::Right, kButtonSize);
+    btOK = &bar.addPlaced<kit::Button>(
+        {.name = "btOK", .align = Align::Right, .size = kButtonSize, .margins = kMargins});
     btOK->onClick = [this](kit::Control&) { self.btOKClick(); };
     form.setCancelControl(btCancel);
 
-    auto& preview = placed<kit::Layout>(form.root(), "layPreview", Align::Right, {kPreviewWidth, 0});
-    preview.margins().setInsets({0, 0, 0, 0});
-    lbPreview2 = &placed<kit::Label>(preview, "lbPreview2", Align::Top, {0, kLabelHeight});
-    imgPreview2 =
-        &placed<uKdSimpleImage::TKdSimpleImage>(preview, "imgPreview2", Align::Top, {0, kPreviewHeight});
+    auto& preview = form.root().addPlaced<kit::Layout>(
+        {.name = "layPreview", .align = Align::Right, .size = {kPreviewWidth, 0}});
+    lbPreview2 = &preview.addPlaced<kit::Label>(
+        {.name = "lbPreview2", .align = Align::Top, .size = {0, kLabelHeight}, .margins = kMargins});
+    imgPreview2 = &preview.addPlaced<uKdSimpleImage::TKdSimpleImage>(
+        {.name = "imgPreview2", .align = Align::Top, .size = {0, kPreviewHeight}, .margins = kMargins});
     imgPreview2->setWrapMode(uKdSimpleImage::TkdImageWrapMode::Fit);
 
-    lbinfo = &placed<kit::Label>(form.root(), "lbinfo", Align::Top, {0, kLabelHeight});
-    mm = &placed<kit::Memo>(form.root(), "mm", Align::Client, {0, 0});
+    lbinfo = &form.root().addPlaced<kit::Label>(
+        {.name = "lbinfo", .align = Align::Top, .size = {0, kLabelHeight}, .margins = kMargins});
+    mm = &form.root().addPlaced<kit::Memo>({.name = "mm", .align = Align::Client, .margins = kMargins});
     mm->setReadOnly(true);
     mm->setWordWrap(true);
 

@@ -73,37 +73,30 @@ protected:
     }
 };
 
-template <class T> T& part(kit::Control& parent, std::string_view name, Align align) {
-    auto& p = parent.add(std::make_unique<T>());
-    p.setName(name);
-    p.setAlign(align);
-    p.setHitTestable(false);
-    return p;
-}
-
 kit::Text& textPart(kit::Control& parent, std::string_view name, Align align, float size,
                     kit::AlphaColor colour, kit::TextAlign horz) {
-    auto& t = part<kit::Text>(parent, name, align);
-    kit::TextSettings s = t.settings();
-    s.font.size = size;
-    s.fontColor = colour;
-    s.horzAlign = horz;
-    s.wordWrap = false;
-    s.trimming = kit::TextTrimming::Character;
-    t.textSettings().setSettings(s);
+    auto& t = parent.addPlaced<kit::Text>({.name = name, .align = align, .hitTestable = false});
+    t.textSettings().change([&](kit::TextSettings& s) {
+        s.font.size = size;
+        s.fontColor = colour;
+        s.horzAlign = horz;
+        s.wordWrap = false;
+        s.trimming = kit::TextTrimming::Character;
+    });
     return t;
 }
 
 kit::Rectangle& plainRect(kit::Control& parent, std::string_view name, Align align, kit::AlphaColor fill) {
-    auto& r = part<kit::Rectangle>(parent, name, align);
+    auto& r = parent.addPlaced<kit::Rectangle>({.name = name, .align = align, .hitTestable = false});
     r.fill().setColor(fill);
-    r.stroke().setKind(static_cast<int>(kit::BrushKind::None));
+    r.stroke().setKind(kit::BrushKind::None);
     return r;
 }
 
 kit::Rectangle& framePart(kit::Control& parent) {
-    auto& frame = part<kit::Rectangle>(parent, kFrame, Align::Contents);
-    frame.fill().setKind(static_cast<int>(kit::BrushKind::None));
+    auto& frame =
+        parent.addPlaced<kit::Rectangle>({.name = kFrame, .align = Align::Contents, .hitTestable = false});
+    frame.fill().setKind(kit::BrushKind::None);
     frame.stroke().setColor(kFrameBlue);
     frame.stroke().setThickness(2);
     frame.setVisible(false);
@@ -111,7 +104,8 @@ kit::Rectangle& framePart(kit::Control& parent) {
 }
 
 uKdSimpleImage::TKdSimpleImage& picturePart(kit::Control& parent) {
-    auto& img = part<uKdSimpleImage::TKdSimpleImage>(parent, kImg, Align::Contents);
+    auto& img = parent.addPlaced<uKdSimpleImage::TKdSimpleImage>(
+        {.name = kImg, .align = Align::Contents, .hitTestable = false});
     img.setWrapMode(uKdSimpleImage::TkdImageWrapMode::StretchFit);
     return img;
 }
@@ -132,16 +126,11 @@ kit::Rectangle& pictureBack(kit::Control& root) {
 
 // Small buttons in a row along the card's top; the Workshop list shows them.
 void workshopButtons(kit::Control& card) {
-    auto& row = part<kit::Layout>(card, "buttonRow", Align::Top);
-    row.setHeight(kButtonSize);
-    row.setHitTestable(false);
-    for (std::string_view name : kWorkshopParts) {
-        auto& button = row.add(std::make_unique<kit::SpeedButton>());
-        button.setName(name);
-        button.setAlign(Align::Right);
-        button.setWidth(kButtonSize);
-        button.setVisible(false);
-    }
+    auto& row = card.addPlaced<kit::Layout>(
+        {.name = "buttonRow", .align = Align::Top, .size = {0, kButtonSize}, .hitTestable = false});
+    for (std::string_view name : kWorkshopParts)
+        row.addPlaced<kit::SpeedButton>({.name = name, .align = Align::Right, .size = {kButtonSize, 0}})
+            .setVisible(false);
 }
 
 std::unique_ptr<kit::Control> themeCard() {
@@ -154,9 +143,8 @@ std::unique_ptr<kit::Control> themeCard() {
     strip.padding().setInsets({8, 0, 8, 0});
     textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
     workshopButtons(back);
-    auto& play = part<PlayMark>(back, kPlay, Align::Center);
-    play.setSize({kPlaySize, kPlaySize});
-    play.setHitTestable(true);
+    auto& play =
+        back.addPlaced<PlayMark>({.name = kPlay, .align = Align::Center, .size = {kPlaySize, kPlaySize}});
     play.setCursor(kit::Cursor::HandPoint);
     play.setVisible(false);
     framePart(*root);
@@ -165,11 +153,9 @@ std::unique_ptr<kit::Control> themeCard() {
 
 kit::SpeedButton& cardButton(kit::Control& row, std::string_view name, std::string_view glyph,
                              std::string_view letter) {
-    auto& button = row.add(std::make_unique<kit::SpeedButton>());
-    button.setName(name);
+    auto& button =
+        row.addPlaced<kit::SpeedButton>({.name = name, .align = Align::Right, .size = {kButtonSize, 0}});
     button.setPictureOrText(glyph, letter);
-    button.setAlign(Align::Right);
-    button.setWidth(kButtonSize);
     button.setShowHint(true);
     button.setCursor(kit::Cursor::HandPoint);
     return button;
@@ -181,10 +167,10 @@ void infoPart(kit::Control& back) {
     panel.padding().setInsets({8, kButtonSize + 4, 8, kStripHeight + 4});
     panel.setVisible(false);
     auto& info = textPart(panel, kInfo, Align::Client, 10, kTitle, kit::TextAlign::Leading);
-    kit::TextSettings s = info.settings();
-    s.wordWrap = true;
-    s.vertAlign = kit::TextAlign::Leading;
-    info.textSettings().setSettings(s);
+    info.textSettings().change([](kit::TextSettings& s) {
+        s.wordWrap = true;
+        s.vertAlign = kit::TextAlign::Leading;
+    });
 }
 
 std::unique_ptr<kit::Control> workshopCard() {
@@ -196,18 +182,18 @@ std::unique_ptr<kit::Control> workshopCard() {
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 2, 2, 2});
     cardButton(strip, kDownload, Glyph::kDownload, "v");
-    auto& check = part<CheckMark>(strip, kSubscribed, Align::Right);
-    check.setWidth(kButtonSize);
+    auto& check = strip.addPlaced<CheckMark>(
+        {.name = kSubscribed, .align = Align::Right, .size = {kButtonSize, 0}, .hitTestable = false});
     check.setVisible(false);
     textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
-    auto& row = part<kit::Layout>(back, "buttonRow", Align::Top);
-    row.setHeight(kButtonSize);
+    auto& row = back.addPlaced<kit::Layout>(
+        {.name = "buttonRow", .align = Align::Top, .size = {0, kButtonSize}, .hitTestable = false});
     cardButton(row, kComment, Glyph::kComment, "C");
     cardButton(row, kPreview, Glyph::kPreview, "P");
     cardButton(row, kLink, Glyph::kLink, "L");
     cardButton(row, kLike, Glyph::kLike, "+");
-    auto& play = part<PlayMark>(back, kPlay, Align::Center);
-    play.setSize({kPlaySize, kPlaySize});
+    auto& play = back.addPlaced<PlayMark>(
+        {.name = kPlay, .align = Align::Center, .size = {kPlaySize, kPlaySize}, .hitTestable = false});
     play.setVisible(false); // Workshop items are not played from here
     framePart(*root);
     return root;
@@ -220,16 +206,14 @@ std::unique_ptr<kit::Control> monitorCard() {
     strip.setHeight(kStripHeight);
     strip.padding().setInsets({8, 0, 4, 0});
     strip.setVisible(false); // shown under a wallpaper's title
-    auto& clear = strip.add(std::make_unique<kit::SpeedButton>());
-    clear.setName(kClear);
+    auto& clear =
+        strip.addPlaced<kit::SpeedButton>({.name = kClear, .align = Align::Right, .size = {kButtonSize, 0}});
     clear.setPictureOrText(Glyph::kClose, "x");
     clear.setHint("Remove Wallpaper");
     clear.setShowHint(true);
-    clear.setAlign(Align::Right);
-    clear.setWidth(kButtonSize);
     textPart(strip, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
-    auto& ring = part<kit::Circle>(back, kCircle, Align::Center);
-    ring.setSize({kRingSize, kRingSize});
+    auto& ring = back.addPlaced<kit::Circle>(
+        {.name = kCircle, .align = Align::Center, .size = {kRingSize, kRingSize}, .hitTestable = false});
     ring.fill().setColor(kStrip);
     ring.stroke().setColor(kRing);
     ring.stroke().setThickness(2);
@@ -245,10 +229,11 @@ std::unique_ptr<kit::Control> uploadCard() {
     strip.setHeight(kStripHeight * 2);
     strip.padding().setInsets({8, 2, 8, 2});
     textPart(strip, kText, Align::Top, 12, kTitle, kit::TextAlign::Leading).setHeight(kStripHeight - 8);
-    part<kit::ProgressBar>(strip, kPercent, Align::Top).setHeight(4);
+    strip.addPlaced<kit::ProgressBar>(
+        {.name = kPercent, .align = Align::Top, .size = {0, 4}, .hitTestable = false});
     textPart(strip, kDetail, Align::Client, 10, kHintText, kit::TextAlign::Leading);
-    auto& busy = part<kit::Ellipse>(back, kBusy, Align::Center);
-    busy.setSize({kRingSize, kRingSize});
+    auto& busy = back.addPlaced<kit::Ellipse>(
+        {.name = kBusy, .align = Align::Center, .size = {kRingSize, kRingSize}, .hitTestable = false});
     busy.fill().setColor(kFrameBlue);
     busy.setVisible(false);
     framePart(*root);
@@ -263,18 +248,19 @@ std::unique_ptr<kit::Control> downloadRow() {
     root->padding().setInsets({2, 2, 2, 2});
     auto& back = plainRect(*root, "rowBg", Align::Client, kCardBack);
     back.padding().setInsets({6, 4, 4, 4});
-    auto& mark = part<kit::Rectangle>(back, "icon", Align::Left);
-    mark.setWidth(kButtonSize);
-    mark.margins().setInsets({0, 8, 6, 8});
+    auto& mark = back.addPlaced<kit::Rectangle>({.name = "icon",
+                                                 .align = Align::Left,
+                                                 .size = {kButtonSize, 0},
+                                                 .margins = {0, 8, 6, 8},
+                                                 .hitTestable = false});
     mark.fill().setColor(kFrameBlue);
-    mark.stroke().setKind(static_cast<int>(kit::BrushKind::None));
-    auto& close = back.add(std::make_unique<kit::SpeedButton>());
-    close.setName(kClose);
+    mark.stroke().setKind(kit::BrushKind::None);
+    auto& close =
+        back.addPlaced<kit::SpeedButton>({.name = kClose, .align = Align::Right, .size = {kButtonSize, 0}});
     close.setPictureOrText(Glyph::kClose, "x");
-    close.setAlign(Align::Right);
-    close.setWidth(kButtonSize);
     close.setCursor(kit::Cursor::HandPoint);
-    part<kit::ProgressBar>(back, kPercent, Align::Bottom).setHeight(4);
+    back.addPlaced<kit::ProgressBar>(
+        {.name = kPercent, .align = Align::Bottom, .size = {0, 4}, .hitTestable = false});
     textPart(back, kText, Align::Top, 12, kTitle, kit::TextAlign::Leading).setHeight(kStripHeight - 8);
     textPart(back, kDetail, Align::Client, 10, kHintText, kit::TextAlign::Leading);
     return root;

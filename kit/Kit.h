@@ -2,6 +2,11 @@
 //
 // THE TREE. Everything on a window is a kit::Control in one tree. Parents own their children:
 //     auto& card = list.add(std::make_unique<kit::Control>());
+// A form's controls are added named and placed in one call, with the constructor's arguments after
+// the PlaceArgs; what is left out keeps the control's own (default size, hit testing):
+//     auto& ok = bar.addPlaced<kit::Button>(
+//         {.name = "btOK", .align = kit::Align::Right, .size = {80, 28}, .margins = {8, 0, 0, 0}, .text = "OK"});
+//     bar.addPlaced<kit::BusyIndicator>({.name = "aniBusy", .size = {24, 24}}, animations);
 // A control its creator wants to free itself is attach()ed instead; freeing it takes it out of the
 // tree. Freeing any control also gives up its focus and mouse capture and stops its animations.
 // Controls are main-thread objects. Work that comes back later (a post from a thread, a timer, a
@@ -22,6 +27,10 @@
 // "Margins.Left", "Parent.Opacity", and a child by name: "Label1.Text". kit::meta::setProp and
 // getProp read and write them; a FloatAnimation animates any float path. Control classes are
 // created by name through a kit::ControlClasses registry.
+// Stored enums (brush kind, stroke cap, text alignment and trimming) are ordinals in the tables;
+// code sets them by enum: stroke().setKind(kit::BrushKind::None), textSettings().setTrimming(
+// kit::TextTrimming::Character). Several text settings change in one edit, heard once:
+//     label.textSettings().change([](kit::TextSettings& s) { s.font.size = 14; s.wordWrap = false; });
 //
 // PAINTING. A control draws only itself, in local coordinates, in paint(Canvas&), with
 // paintOpacity(). The traversal (paintTree) sets matrix, clip and opacity, runs the onPainting and

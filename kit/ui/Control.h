@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -29,6 +31,19 @@ class Canvas;
 class Effect;
 class GlyphSource;
 class TextMetrics;
+
+// What Control::addPlaced sets on a new child. Position and size are set together when either is
+// given, otherwise the control keeps its own default size; an aligned child's layout then decides
+// the sides its align takes. Text goes to controls that have setText and is skipped when empty.
+struct PlaceArgs {
+    std::string_view name = {};
+    Align align = Align::None;
+    PointF position = {};
+    SizeF size = {};
+    Insets margins = {};
+    std::string_view text = {};
+    std::optional<bool> hitTestable = {}; // false for a style's parts that leave clicks to the control below
+};
 
 // Ordinals are stored in scene files; other platform cursor ordinals pass through unchanged.
 enum class Cursor : int { Default = 0, Arrow = -2, HandPoint = -21 };
@@ -83,6 +98,18 @@ public:
         T& added = *child;
         insertChild(std::unique_ptr<Control>(std::move(child)), added, index);
         return added;
+    }
+    // A new owned T, made from ctorArgs, named and placed by args in one step:
+    //     bar.addPlaced<Button>({.name = "btOK", .align = Align::Right, .size = {80, 28}, .text = "OK"});
+    template <std::derived_from<Control> T, class... CtorArgs>
+    T& addPlaced(const PlaceArgs& args, CtorArgs&&... ctorArgs) {
+        T& child = add(std::make_unique<T>(std::forward<CtorArgs>(ctorArgs)...));
+        static_cast<Control&>(child).place(args);
+        if constexpr (requires { child.setText(args.text); }) {
+            if (!args.text.empty())
+                child.setText(args.text);
+        }
+        return child;
     }
     void attach(Control& child, int index = kAtEnd); // borrowed: child's creator frees it
     // Detaches child; its ownership comes back when this control owned it (nullptr otherwise).
@@ -294,6 +321,8 @@ protected:
 private:
     friend class InputRouter;
     enum class Placement { ByUser, ByLayout };
+
+    void place(const PlaceArgs& args); // all of addPlaced's but the text
 
     void insertChild(std::unique_ptr<Control> owned, Control& child, int index);
     void detachChild(Control& child);

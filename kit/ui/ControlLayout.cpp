@@ -55,6 +55,17 @@ void Control::resized() {
         onResized(*this);
 }
 
+void Control::place(const PlaceArgs& args) {
+    setName(args.name);
+    if (args.position != PointF{} || args.size != SizeF{})
+        setBounds({args.position.x, args.position.y, args.position.x + args.size.width,
+                   args.position.y + args.size.height});
+    setAlign(args.align);
+    m_margins.setInsets(args.margins);
+    if (args.hitTestable)
+        m_hitTestable = *args.hitTestable;
+}
+
 void Control::setAlign(Align align) {
     if (align == m_align)
         return;

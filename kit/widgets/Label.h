@@ -8,11 +8,7 @@ namespace kit {
 
 class Label : public Text {
 public:
-    Label() {
-        TextSettings s = settings();
-        s.horzAlign = TextAlign::Leading;
-        textSettings().setSettings(s);
-    }
+    Label() { textSettings().setHorzAlign(TextAlign::Leading); }
 
     static const meta::ClassInfo& staticClass() noexcept {
         static constexpr meta::ClassInfo info{"Label", &Text::staticClass, {}};

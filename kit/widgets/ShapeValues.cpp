@@ -22,12 +22,15 @@ template <class T> void assign(T& field, const T& value, const std::function<voi
         changed();
 }
 
+// The ordinal setters, for the tables: the enum overloads beside them are for code.
+template <class Owner> using SetOrdinal = void (Owner::*)(int);
+
 } // namespace
 
 const meta::ClassInfo& BrushValue::staticClass() noexcept {
     using namespace kit::meta;
     static constexpr PropInfo props[] = {
-        prop<&BrushValue::kind, &BrushValue::setKind>("Kind"),
+        prop<&BrushValue::kind, static_cast<SetOrdinal<BrushValue>>(&BrushValue::setKind)>("Kind"),
         colorProp<&BrushValue::color, &BrushValue::setColor>("Color"),
     };
     static_assert(validTable(props));
@@ -51,12 +54,12 @@ void BrushValue::setColor(AlphaColor color) {
 const meta::ClassInfo& StrokeValue::staticClass() noexcept {
     using namespace kit::meta;
     static constexpr PropInfo props[] = {
-        prop<&StrokeValue::kind, &StrokeValue::setKind>("Kind"),
+        prop<&StrokeValue::kind, static_cast<SetOrdinal<StrokeValue>>(&StrokeValue::setKind)>("Kind"),
         colorProp<&StrokeValue::color, &StrokeValue::setColor>("Color"),
         prop<&StrokeValue::thickness, &StrokeValue::setThickness>("Thickness"),
-        prop<&StrokeValue::cap, &StrokeValue::setCap>("Cap"),
-        prop<&StrokeValue::join, &StrokeValue::setJoin>("Join"),
-        prop<&StrokeValue::dash, &StrokeValue::setDash>("Dash"),
+        prop<&StrokeValue::cap, static_cast<SetOrdinal<StrokeValue>>(&StrokeValue::setCap)>("Cap"),
+        prop<&StrokeValue::join, static_cast<SetOrdinal<StrokeValue>>(&StrokeValue::setJoin)>("Join"),
+        prop<&StrokeValue::dash, static_cast<SetOrdinal<StrokeValue>>(&StrokeValue::setDash)>("Dash"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"Stroke", nullptr, props};

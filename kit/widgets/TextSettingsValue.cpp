@@ -8,6 +8,9 @@ template <class E> bool inRange(int ordinal, E last) {
     return ordinal >= 0 && ordinal <= static_cast<int>(last);
 }
 
+// The ordinal setters, for the table: the enum overloads beside them are for code.
+using SetOrdinal = void (TextSettingsValue::*)(int);
+
 } // namespace
 
 const meta::ClassInfo& TextSettingsValue::staticClass() noexcept {
@@ -15,10 +18,10 @@ const meta::ClassInfo& TextSettingsValue::staticClass() noexcept {
     static constexpr PropInfo props[] = {
         object<&TextSettingsValue::font>("Font"),
         colorProp<&TextSettingsValue::fontColor, &TextSettingsValue::setFontColor>("FontColor"),
-        prop<&TextSettingsValue::horzAlign, &TextSettingsValue::setHorzAlign>("HorzAlign"),
-        prop<&TextSettingsValue::vertAlign, &TextSettingsValue::setVertAlign>("VertAlign"),
+        prop<&TextSettingsValue::horzAlign, static_cast<SetOrdinal>(&TextSettingsValue::setHorzAlign)>("HorzAlign"),
+        prop<&TextSettingsValue::vertAlign, static_cast<SetOrdinal>(&TextSettingsValue::setVertAlign)>("VertAlign"),
         prop<&TextSettingsValue::isWordWrap, &TextSettingsValue::setWordWrap>("WordWrap"),
-        prop<&TextSettingsValue::trimming, &TextSettingsValue::setTrimming>("Trimming"),
+        prop<&TextSettingsValue::trimming, static_cast<SetOrdinal>(&TextSettingsValue::setTrimming)>("Trimming"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"TextSettings", nullptr, props};

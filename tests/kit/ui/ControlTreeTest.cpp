@@ -4,7 +4,9 @@
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/ControlClasses.h"
-
+#include "kit/widgets/Button.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/Layout.h"
 #include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,43 @@ TEST_F(ControlTreeTest, ClassesAreCreatedByName) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(&made->classInfo(), &Control::staticClass());
     EXPECT_EQ(classes.create("Nothing"), nullptr);
+}
+
+// A control whose constructor takes an argument, as a busy mark takes its animation driver.
+class Counter final : public Control {
+public:
+    explicit Counter(int start) : value(start) {}
+    int value;
+};
+
+TEST_F(ControlTreeTest, AddPlacedNamesSizesAlignsAndLabelsTheChild) {
+    root.setBounds(0, 0, 200, 100);
+    auto& label = root.addPlaced<kit::Label>(
+        {.name = "lbOK", .align = kit::Align::Right, .size = {80, 28}, .margins = {1, 2, 3, 4}, .text = "OK"});
+    EXPECT_EQ(label.parent(), &root);
+    EXPECT_EQ(label.name(), "lbOK");
+    EXPECT_EQ(label.align(), kit::Align::Right);
+    EXPECT_EQ(label.margins().insets(), (kit::Insets{1, 2, 3, 4}));
+    EXPECT_EQ(label.text(), "OK");
+    // Right keeps the width and takes the height between the margins.
+    EXPECT_EQ(label.boundsRect(), (kit::RectF{117, 2, 197, 96}));
+
+    auto& counter = root.addPlaced<Counter>(
+        {.name = "counter", .position = {10, 20}, .size = {30, 40}, .hitTestable = false}, 7);
+    EXPECT_EQ(counter.value, 7);
+    EXPECT_EQ(counter.align(), kit::Align::None);
+    EXPECT_EQ(counter.boundsRect(), (kit::RectF{10, 20, 40, 60}));
+    EXPECT_FALSE(counter.isHitTestable());
+    EXPECT_EQ(root.findChild("counter"), &counter);
+}
+
+TEST_F(ControlTreeTest, AddPlacedKeepsWhatItIsNotGiven) {
+    const kit::Button plain;
+    auto& button = root.addPlaced<kit::Button>({.name = "bt"});
+    EXPECT_EQ(button.size(), plain.size());
+    EXPECT_EQ(button.text(), plain.text());
+    EXPECT_TRUE(button.isHitTestable());
+    EXPECT_FALSE(root.addPlaced<kit::Layout>({.name = "ly"}).isHitTestable());
 }
 
 } // namespace

@@ -133,4 +133,22 @@ TEST(Shapes, WidgetsAreCreatedByClassName) {
     EXPECT_EQ(classes.create("Rectangle")->classInfo().name, "Rectangle");
 }
 
+TEST(Shapes, EnumSettersEqualTheirOrdinalForms) {
+    kit::Rectangle byEnum;
+    byEnum.fill().setKind(kit::BrushKind::Gradient);
+    byEnum.stroke().setKind(kit::BrushKind::None);
+    byEnum.stroke().setCap(kit::StrokeCap::Round);
+    byEnum.stroke().setJoin(kit::StrokeJoin::Bevel);
+    byEnum.stroke().setDash(kit::StrokeDash::Dot);
+    kit::Rectangle byOrdinal;
+    byOrdinal.fill().setKind(2);
+    byOrdinal.stroke().setKind(0);
+    byOrdinal.stroke().setCap(1);
+    byOrdinal.stroke().setJoin(2);
+    byOrdinal.stroke().setDash(2);
+    EXPECT_EQ(byEnum.fill().brush(), byOrdinal.fill().brush());
+    EXPECT_EQ(byEnum.stroke().stroke(), byOrdinal.stroke().stroke());
+    EXPECT_NE(byEnum.stroke().stroke(), kit::Rectangle().stroke().stroke());
+}
+
 } // namespace

@@ -111,6 +111,34 @@ TEST(Text, SettingsReachThePaintByPath) {
     EXPECT_EQ(calls[0].layout.lines[0].underlined, 0);
 }
 
+TEST(Text, EnumSettersEqualTheirOrdinalForms) {
+    kit::Text byEnum;
+    byEnum.textSettings().setHorzAlign(kit::TextAlign::Trailing);
+    byEnum.textSettings().setVertAlign(kit::TextAlign::Leading);
+    byEnum.textSettings().setTrimming(kit::TextTrimming::Word);
+    kit::Text byOrdinal;
+    byOrdinal.textSettings().setHorzAlign(2);
+    byOrdinal.textSettings().setVertAlign(1);
+    byOrdinal.textSettings().setTrimming(2);
+    EXPECT_EQ(byEnum.settings(), byOrdinal.settings());
+    EXPECT_NE(byEnum.settings(), kit::Text().settings());
+}
+
+TEST(Text, ChangeSettingsTellsTheOwnerOnce) {
+    int changes = 0;
+    kit::TextSettingsValue value(kit::TextSettings{}, [&changes] { ++changes; });
+    value.change([](kit::TextSettings& s) {
+        s.font.size = 20;
+        s.wordWrap = true;
+    });
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(value.settings().font.size, 20);
+    EXPECT_TRUE(value.settings().wordWrap);
+    EXPECT_EQ(value.font().size(), 20);
+    value.change([](kit::TextSettings&) {});
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(Text, StretchScalesTheMeasuredTextOntoTheBox) {
     kit::Text text;
     text.setWordWrap(false);
