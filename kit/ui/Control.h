@@ -32,12 +32,13 @@ class Effect;
 class GlyphSource;
 class TextMetrics;
 
-// What Control::addPlaced sets on a new child. Position and size are set together when either is
-// given, otherwise the control keeps its own default size; an aligned child's layout then decides
-// the sides its align takes. Text goes to controls that have setText and is skipped when empty.
+// What Control::addPlaced sets on a new child; what is left out (or empty, or zero) keeps the
+// control's own, as a tool bar's align or a button's default size. Position and size are set
+// together when either is given; an aligned child's layout then decides the sides its align takes.
+// Text goes to controls that have setText.
 struct PlaceArgs {
     std::string_view name = {};
-    Align align = Align::None;
+    std::optional<Align> align = {};
     PointF position = {};
     SizeF size = {};
     Insets margins = {};

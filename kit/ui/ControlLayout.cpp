@@ -56,12 +56,15 @@ void Control::resized() {
 }
 
 void Control::place(const PlaceArgs& args) {
-    setName(args.name);
+    if (!args.name.empty())
+        setName(args.name);
     if (args.position != PointF{} || args.size != SizeF{})
         setBounds({args.position.x, args.position.y, args.position.x + args.size.width,
                    args.position.y + args.size.height});
-    setAlign(args.align);
-    m_margins.setInsets(args.margins);
+    if (args.align)
+        setAlign(*args.align);
+    if (args.margins != Insets{})
+        m_margins.setInsets(args.margins);
     if (args.hitTestable)
         m_hitTestable = *args.hitTestable;
 }

@@ -7,6 +7,7 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
+#include "kit/widgets/ToolBar.h"
 #include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,7 @@ TEST_F(ControlTreeTest, AddPlacedKeepsWhatItIsNotGiven) {
     EXPECT_EQ(button.text(), plain.text());
     EXPECT_TRUE(button.isHitTestable());
     EXPECT_FALSE(root.addPlaced<kit::Layout>({.name = "ly"}).isHitTestable());
+    EXPECT_EQ(root.addPlaced<kit::ToolBar>({.name = "bar"}).align(), kit::Align::Top);
 }
 
 } // namespace
