@@ -72,7 +72,8 @@ void ManagerInstalledTab::buildToolBar(kit::Control& bar) {
 }
 
 void ManagerInstalledTab::buildList(kit::Control& area) {
-    auto& list = placed<kit::ListBox>(area, "lbox", kit::Align::Contents, {0, 0});
+    auto& list = area.addPlaced<kit::ListBox>(
+        {.name = "lbox", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lbox = &list;
     list.setItemWidth(kCardWidth);
     list.setItemHeight(kCardHeight);
@@ -97,7 +98,8 @@ void ManagerInstalledTab::buildList(kit::Control& area) {
     list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleThumbnailCheck(); };
     list.onResized = [this](kit::Control&) { scheduleThumbnailCheck(); };
     list.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { listKeyDown(e); };
-    auto& loading = placed<kit::Label>(area, "lbloading", kit::Align::Contents, {0, 0});
+    auto& loading = area.addPlaced<kit::Label>(
+        {.name = "lbloading", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lbloading = &loading;
     loading.textSettings().change([](kit::TextSettings& s) {
         s.horzAlign = kit::TextAlign::Center;

@@ -64,16 +64,24 @@ kit::Control& ManagerMonitorsDrawer::content() {
 
 void ManagerMonitorsDrawer::build() {
     kit::Control& panel = m_mvMonitors->panel();
-    auto& top = placed<kit::Layout>(panel, "drawerTop", kit::Align::Top, {0, kRowHeight + 6});
-    m_lbSelMonitor = &placed<kit::Label>(top, "lbSelMonitor", kit::Align::Client, {0, kRowHeight});
+    auto& top = panel.addPlaced<kit::Layout>(
+        {.name = "drawerTop", .align = kit::Align::Top, .size = {0, kRowHeight + 6}, .margins = kMargins});
+    m_lbSelMonitor = &top.addPlaced<kit::Label>(
+        {.name = "lbSelMonitor", .align = kit::Align::Client, .size = {0, kRowHeight}, .margins = kMargins});
     m_btHideMvMonitor =
         &pictureButton(top, "btHideMvMonitor", kit::Align::Right, ManagerStyles::Glyph::kClose, "x");
     m_btHideMvMonitor->onClick = [this](kit::Control&) { m_mvMonitors->hide(); };
-    auto& bottom = placed<kit::Layout>(panel, "drawerBottom", kit::Align::Bottom, {0, kRowHeight + 10});
-    m_lbLayout = &placed<kit::Label>(bottom, "lbLayout", kit::Align::Left, {80, kRowHeight});
-    m_combLayout = &placed<kit::ComboBox>(bottom, "combLayout", kit::Align::Left, {220, kButtonSize});
+    auto& bottom = panel.addPlaced<kit::Layout>({.name = "drawerBottom",
+                                                 .align = kit::Align::Bottom,
+                                                 .size = {0, kRowHeight + 10},
+                                                 .margins = kMargins});
+    m_lbLayout = &bottom.addPlaced<kit::Label>(
+        {.name = "lbLayout", .align = kit::Align::Left, .size = {80, kRowHeight}, .margins = kMargins});
+    m_combLayout = &bottom.addPlaced<kit::ComboBox>(
+        {.name = "combLayout", .align = kit::Align::Left, .size = {220, kButtonSize}, .margins = kMargins});
     m_combLayout->onChange = [this](kit::Control&) { layoutChanged(); };
-    auto& monitors = placed<kit::ListBox>(panel, "lboxMonitors", kit::Align::Client, {0, 0});
+    auto& monitors = panel.addPlaced<kit::ListBox>(
+        {.name = "lboxMonitors", .align = kit::Align::Client, .size = {0, 0}, .margins = kMargins});
     m_lboxMonitors = &monitors;
     monitors.setHorizontal(true);
     monitors.setItemWidth(kMonitorCardWidth);

@@ -55,7 +55,10 @@ ManagerOnlineTab::ManagerOnlineTab(ManagerForm& owner) : m_owner(owner), m_tmWbS
 void ManagerOnlineTab::build(kit::TabItem& page) {
     m_page = &page;
     buildToolBar(toolBar(page, "toolBarOnline"));
-    auto& downloads = placed<kit::ListBox>(page, "lboxDown", kit::Align::Bottom, {0, kDownloadRowHeight + 4});
+    auto& downloads = page.addPlaced<kit::ListBox>({.name = "lboxDown",
+                                                    .align = kit::Align::Bottom,
+                                                    .size = {0, kDownloadRowHeight + 4},
+                                                    .margins = kMargins});
     m_lboxDown = &downloads;
     downloads.setHorizontal(true);
     downloads.setItemWidth(kDownloadRowWidth);
@@ -77,7 +80,10 @@ void ManagerOnlineTab::buildToolBar(kit::Control& bar) {
     m_btForward->onClick = [this](kit::Control&) { m_wb->goForward(); };
     m_btHome = &pictureButton(bar, "btHome", kit::Align::Left, Glyph::kHome, "H");
     m_btHome->onClick = [this](kit::Control&) { GoByTID(m_curTID); };
-    auto& search = placed<kit::Edit>(bar, "edtSearchOnline", kit::Align::Left, {200, kButtonSize});
+    auto& search = bar.addPlaced<kit::Edit>({.name = "edtSearchOnline",
+                                             .align = kit::Align::Left,
+                                             .size = {200, kButtonSize},
+                                             .margins = kMargins});
     m_edtSearchOnline = &search;
     search.onChangeTracking = [this](kit::Control&) { updateSearchButtons(); };
     search.onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
@@ -97,8 +103,11 @@ void ManagerOnlineTab::buildToolBar(kit::Control& bar) {
     m_btClearOnline = &pictureButton(bar, "btClearOnline", kit::Align::Left, Glyph::kClose, "x");
     m_btClearOnline->onClick = [this](kit::Control&) { clearSearch(); };
     updateSearchButtons();
-    m_aniOnline = &placed<kit::BusyIndicator>(bar, "aniOnline", kit::Align::Left, {kButtonSize, kButtonSize},
-                                              m_owner.animations);
+    m_aniOnline = &bar.addPlaced<kit::BusyIndicator>({.name = "aniOnline",
+                                                      .align = kit::Align::Left,
+                                                      .size = {kButtonSize, kButtonSize},
+                                                      .margins = kMargins},
+                                                     m_owner.animations);
     m_aniOnline->setVisible(false);
 }
 

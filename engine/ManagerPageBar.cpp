@@ -29,11 +29,15 @@ ManagerPageBar::ManagerPageBar(kit::Dispatcher& dispatcher, kit::AliveToken form
     : m_dispatcher(dispatcher), m_formAlive(std::move(formAlive)) {}
 
 void ManagerPageBar::build(kit::Control& page) {
-    auto& bar = placed<kit::Layout>(page, "plWorkshopPageButtons", kit::Align::Bottom, {0, kToolBarHeight});
+    auto& bar = page.addPlaced<kit::Layout>({.name = "plWorkshopPageButtons",
+                                             .align = kit::Align::Bottom,
+                                             .size = {0, kToolBarHeight},
+                                             .margins = kMargins});
     m_plWorkshopPageButtons = &bar;
     bar.onResized = [this](kit::Control&) { placeButtons(); };
     bar.setVisible(false);
-    m_layPageButtons = &placed<kit::Layout>(bar, "layPageButtons", kit::Align::None, {0, kButtonSize});
+    m_layPageButtons = &bar.addPlaced<kit::Layout>(
+        {.name = "layPageButtons", .align = kit::Align::None, .size = {0, kButtonSize}, .margins = kMargins});
     m_btPrev = &button(bar, "btPrev", kit::Align::None, "Prev", kPrevNextWidth);
     m_btPrev->setTag(-1);
     m_btNext = &button(bar, "btNext", kit::Align::None, "Next", kPrevNextWidth);

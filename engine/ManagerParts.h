@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <utility>
 
 namespace kit {
 class SpeedButton;
@@ -25,12 +24,6 @@ constexpr float kButtonSize = 28;
 constexpr std::int64_t kSearchDelayMs = 500; // a search runs once typing paused this long
 
 constexpr kit::Insets kMargins = {4, 5, 4, 5};
-
-template <class T, class... Args>
-T& placed(kit::Control& parent, std::string_view name, kit::Align align, kit::SizeF size, Args&&... args) {
-    return parent.addPlaced<T>({.name = name, .align = align, .size = size, .margins = kMargins},
-                               std::forward<Args>(args)...);
-}
 
 // A tool bar without margins of its own: its controls' margins line it up with the list below.
 kit::Control& toolBar(kit::Control& page, std::string_view name);

@@ -19,7 +19,8 @@ ManagerSearchBar::ManagerSearchBar(kit::TimerService& timers) : m_typing(timers)
 }
 
 void ManagerSearchBar::build(kit::Control& bar, const Names& names) {
-    m_edit = &placed<kit::Edit>(bar, names.edit, kit::Align::Left, {200, kButtonSize});
+    m_edit = &bar.addPlaced<kit::Edit>(
+        {.name = names.edit, .align = kit::Align::Left, .size = {200, kButtonSize}, .margins = kMargins});
     m_edit->onChangeTracking = [this](kit::Control&) { m_typing.start(); };
     m_edit->onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
         if (e.key != kit::kKeyEnter)
@@ -36,13 +37,15 @@ void ManagerSearchBar::build(kit::Control& bar, const Names& names) {
         m_clear->onClick = [this](kit::Control&) { clear(); };
         m_clear->setVisible(false);
     }
-    m_sort = &placed<kit::ComboBox>(bar, names.sort, kit::Align::Left, {140, kButtonSize});
+    m_sort = &bar.addPlaced<kit::ComboBox>(
+        {.name = names.sort, .align = kit::Align::Left, .size = {140, kButtonSize}, .margins = kMargins});
     m_sort->onChange = [this](kit::Control&) { onSortChange(); };
 }
 
 kit::Label& ManagerSearchBar::addLabel(kit::Control& bar, std::string_view name, kit::Align align,
                                        float width) {
-    m_label = &placed<kit::Label>(bar, name, align, {width, kButtonSize});
+    m_label = &bar.addPlaced<kit::Label>(
+        {.name = name, .align = align, .size = {width, kButtonSize}, .margins = kMargins});
     m_label->setColor(kit::MakeColor(70, 76, 86));
     return *m_label;
 }

@@ -50,13 +50,17 @@ void ManagerWorkshopTab::build(kit::TabItem& page) {
 
 void ManagerWorkshopTab::buildToolBar(kit::Control& bar) {
     m_search.build(bar, {.edit = "edtSearchWS", .go = "btSearchWS", .clear = {}, .sort = "combSortWS"});
-    m_aniLoading = &placed<kit::BusyIndicator>(bar, "aniLoading", kit::Align::Left,
-                                               {kButtonSize, kButtonSize}, m_owner.animations);
+    m_aniLoading = &bar.addPlaced<kit::BusyIndicator>({.name = "aniLoading",
+                                                       .align = kit::Align::Left,
+                                                       .size = {kButtonSize, kButtonSize},
+                                                       .margins = kMargins},
+                                                      m_owner.animations);
     m_search.addLabel(bar, "lbHintWS", kit::Align::Client, 0);
 }
 
 void ManagerWorkshopTab::buildList(kit::Control& area) {
-    auto& list = placed<kit::ListBox>(area, "lboxWS", kit::Align::Contents, {0, 0});
+    auto& list = area.addPlaced<kit::ListBox>(
+        {.name = "lboxWS", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lboxWS = &list;
     list.setItemWidth(kCardWidth);
     list.setItemHeight(kCardHeight);
@@ -69,7 +73,8 @@ void ManagerWorkshopTab::buildList(kit::Control& area) {
     list.onMouseMove = [this](kit::Control&, kit::MouseEvent&) { wsListMouseMove(); };
     list.onMouseWheel = [this](kit::Control&, kit::MouseWheelEvent&) { scheduleWsThumbnailCheck(); };
     list.onResized = [this](kit::Control&) { scheduleWsThumbnailCheck(); };
-    auto& noSteam = placed<kit::Label>(area, "lbNoSteam", kit::Align::Contents, {0, 0});
+    auto& noSteam = area.addPlaced<kit::Label>(
+        {.name = "lbNoSteam", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lbNoSteam = &noSteam;
     noSteam.textSettings().change([](kit::TextSettings& s) {
         s.horzAlign = kit::TextAlign::Center;
