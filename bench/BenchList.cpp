@@ -1,4 +1,4 @@
-#include "BenchList.h"
+#include "bench/BenchList.h"
 
 #include "kit/gfx/Canvas.h"
 

@@ -1,4 +1,4 @@
-#include "CairoListFrame.h"
+#include "bench/CairoListFrame.h"
 
 #include "kit/gfx/TextLayout.h"
 

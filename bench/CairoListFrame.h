@@ -2,7 +2,7 @@
 // gradient, cards, bilinear pictures and glyph masks at the same places.
 #pragma once
 
-#include "ListFrame.h"
+#include "bench/ListFrame.h"
 
 #include <cairo.h>
 

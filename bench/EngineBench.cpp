@@ -5,8 +5,8 @@
 //   engine_bench [seconds of playing, default 60]
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../tests/desktop/DeskShellFixture.h"
-#include "../tests/engine/win/EngineFixture.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
 
 #include <chrono>
 #include <cstdio>

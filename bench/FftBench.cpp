@@ -1,6 +1,6 @@
 // Times the spectrum transform against the plain O(n^2) DFT of the same windowed input, for every
 // size the visualizer can ask for, and prints one table row per size.
-#include "Fft.h"
+#include "shared/Fft.h"
 
 #include <algorithm>
 #include <chrono>

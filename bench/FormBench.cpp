@@ -4,7 +4,7 @@
 // tools/wine-run build/win/bench/form_bench.exe
 #include <windows.h>
 
-#include "BenchList.h"
+#include "bench/BenchList.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/time/Clock.h"
 #include "kit/time/ManualDispatcher.h"

@@ -2,9 +2,9 @@
 // scaled picture and a trimmed label each) with the kit's software canvas, many times, and prints
 // the time a frame takes. Where cairo is at hand the same frame is painted with it too, and the
 // two times, their ratio and how far the two pictures differ are printed.
-#include "ListFrame.h"
+#include "bench/ListFrame.h"
 #ifdef LUMIVO_BENCH_CAIRO
-#include "CairoListFrame.h"
+#include "bench/CairoListFrame.h"
 #endif
 
 #include "kit/gfx/FakeTextMetrics.h"

@@ -1,4 +1,4 @@
-#include "ListFrame.h"
+#include "bench/ListFrame.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
 

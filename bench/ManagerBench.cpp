@@ -6,15 +6,15 @@
 // tools/wine-run build/win/bench/manager_bench.exe [themes]
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "FrmManageThemes.h"
-#include "ThemeItems.h"
-#include "ThumbnailLoader.h"
+#include "shared/FileIO.h"
+#include "engine/manager/FrmManageThemes.h"
+#include "workshop/ThemeItems.h"
+#include "engine/manager/win/ThumbnailLoader.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/Program.h"
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Times the control tree on a wallpaper browser's workload: 1000 items of twelve parts each (a
 // rounded card, a 258 x 146 picture, a caption, buttons) in rows of four, laid out, the visible
 // part painted into a 1280 x 720 bitmap with the raster canvas, and 10,000 random hit tests.
-#include "BenchList.h"
+#include "bench/BenchList.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/ui/Control.h"

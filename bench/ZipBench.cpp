@@ -1,7 +1,7 @@
 // Packs and unpacks one generated theme folder with our zip code (on 1 and on 8 workers) and with
 // the system's zip and unzip programs, each in a child process of its own, and prints the times,
 // the speed-up of 8 workers over 1 and every run's peak memory (the child's peak resident size).
-#include "KZip.h"
+#include "shared/KZip.h"
 
 #include <chrono>
 #include <cstdio>

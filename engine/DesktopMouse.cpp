@@ -1,4 +1,4 @@
-#include "DesktopMouse.h"
+#include "engine/DesktopMouse.h"
 
 namespace DesktopMouse {
 

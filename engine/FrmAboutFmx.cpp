@@ -1,12 +1,12 @@
-#include "FrmAboutFmx.h"
+#include "engine/FrmAboutFmx.h"
 
-#include "FileIO.h"
-#include "KLang.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Memo.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
+#include "shared/uCfg.h"
+#include "shared/uKdSimpleImage.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "FrmCheckUpdateFmx.h"
+#include "engine/FrmCheckUpdateFmx.h"
 
-#include "KDebug.h"
-#include "KLang.h"
-#include "kStrings.h"
+#include "base/KDebug.h"
+#include "shared/KLang.h"
+#include "shared/kStrings.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/BusyIndicator.h"

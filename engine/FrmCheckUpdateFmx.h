@@ -6,7 +6,7 @@
 // script.
 #pragma once
 
-#include "UpdateCheck.h"
+#include "engine/UpdateCheck.h"
 #include "kit/base/Liveness.h"
 #include "kit/ui/Form.h"
 

@@ -1,7 +1,7 @@
-#include "FrmPreferences.h"
+#include "engine/FrmPreferences.h"
 
-#include "KLang.h"
-#include "TextCase.h"
+#include "shared/KLang.h"
+#include "shared/TextCase.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
@@ -9,7 +9,7 @@
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Switch.h"
 #include "kit/widgets/TabControl.h"
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
 #include <sstream>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "ThemeText.h"
+#include "engine/ThemeText.h"
 
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <array>
 

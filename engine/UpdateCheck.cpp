@@ -1,9 +1,9 @@
-#include "UpdateCheck.h"
+#include "engine/UpdateCheck.h"
 
-#include "KVersion.h"
-#include "TextCodec.h"
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/KVersion.h"
+#include "shared/TextCodec.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Fuzz.h"
+#include "fuzz/Fuzz.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 // date-time value does, and its lunar dates stay in their ranges.
 //
 // Input: raw numbers, read in turn.
-#include "Fuzz.h"
-#include "KDateCn.h"
-#include "KDateTime.h"
+#include "fuzz/Fuzz.h"
+#include "shared/KDateCn.h"
+#include "shared/KDateTime.h"
 
 #include <cmath>
 #include <limits>

@@ -5,11 +5,11 @@
 //
 // Input: one byte chooses the data word (UTF-8 when odd) and the monitor count, the rest is
 // the payload.
-#include "CommandText.h"
-#include "Fuzz.h"
-#include "TextCodec.h"
-#include "ThemeText.h"
-#include "kStrings.h"
+#include "shared/CommandText.h"
+#include "fuzz/Fuzz.h"
+#include "shared/TextCodec.h"
+#include "engine/ThemeText.h"
+#include "shared/kStrings.h"
 
 namespace {
 

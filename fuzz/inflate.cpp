@@ -2,8 +2,8 @@
 // within the output limit, which is exact; what inflated, deflated again by zlib, inflates to the same bytes.
 //
 // Input: one byte chooses the wrapping, the rest is the stream.
-#include "Fuzz.h"
-#include "StreamInflate.h"
+#include "fuzz/Fuzz.h"
+#include "shared/StreamInflate.h"
 
 #include <zlib.h>
 

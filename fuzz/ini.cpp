@@ -7,10 +7,10 @@
 //
 // Input: the first line is the value the store writes, the rest is the file. Read again from
 // the start, its first three tab-separated pieces are the section, key and value written anew.
-#include "Fuzz.h"
-#include "IniFile.h"
-#include "KSettingIni.h"
-#include "kStrings.h"
+#include "fuzz/Fuzz.h"
+#include "shared/IniFile.h"
+#include "shared/KSettingIni.h"
+#include "shared/kStrings.h"
 
 namespace {
 

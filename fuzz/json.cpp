@@ -1,9 +1,9 @@
 // KJson's guarded reader: any bytes parse to a tree or fail with a message, never throw, and a
 // tree that parsed saves to a file text that parses back to the same tree. The typed readers
 // take whatever the tree holds.
-#include "Fuzz.h"
-#include "KJson.h"
-#include "TextCodec.h"
+#include "fuzz/Fuzz.h"
+#include "shared/KJson.h"
+#include "shared/TextCodec.h"
 
 using KJson::Json;
 

@@ -2,10 +2,10 @@
 // throw), the readers of the information, the background and the effect groups take whatever
 // the tree holds, every listed instance is found and can be removed, a folder is offered for
 // deletion only strictly inside Res\, and a theme that may be saved reloads as the same tree.
-#include "FileIO.h"
-#include "Fuzz.h"
-#include "KJson.h"
-#include "ThemeProject.h"
+#include "shared/FileIO.h"
+#include "fuzz/Fuzz.h"
+#include "shared/KJson.h"
+#include "shared/ThemeProject.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 //
 // Input: the first byte is a count of decimals, the rest the text. Read again from the start,
 // its first sixteen bytes are the edges of a rectangle, four floats.
-#include "Fuzz.h"
-#include "KJson.h"
-#include "kStrings.h"
+#include "fuzz/Fuzz.h"
+#include "shared/KJson.h"
+#include "shared/kStrings.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The zip reader: any bytes open to checked entries or are refused, without a throw; every
 // folder it lists comes after its parent; every entry that reads gives exactly its size; and what was read,
 // written again by our writer, opens and reads as the same entries.
-#include "Fuzz.h"
-#include "ZipArchive.h"
+#include "fuzz/Fuzz.h"
+#include "shared/ZipArchive.h"
 
 using namespace ZipArchive;
 

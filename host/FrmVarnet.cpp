@@ -4,16 +4,16 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
-#include "FrmVarnet.h"
+#include "host/FrmVarnet.h"
 
-#include "VarnetTexts.h"
-#include "kStrings.h"
-#include "win/CopyData.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
-#include "win/KUtilsBmp.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "host/VarnetTexts.h"
+#include "shared/kStrings.h"
+#include "shared/win/CopyData.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/KUtilsBmp.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 namespace Varnet {
 namespace {

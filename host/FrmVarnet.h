@@ -5,8 +5,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "HostArgs.h"
-#include "LoadingLayout.h"
+#include "host/HostArgs.h"
+#include "host/LoadingLayout.h"
 #include "kit/win32/WindowProcedure.h"
 
 #include <memory>

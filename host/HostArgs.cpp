@@ -1,4 +1,4 @@
-#include "HostArgs.h"
+#include "host/HostArgs.h"
 
 #include <charconv>
 #include <string_view>

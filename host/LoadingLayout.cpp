@@ -1,6 +1,6 @@
-#include "LoadingLayout.h"
+#include "host/LoadingLayout.h"
 
-#include "KUtils.h"
+#include "shared/KUtils.h"
 
 #include <algorithm>
 

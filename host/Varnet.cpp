@@ -2,11 +2,11 @@
 // the monitor index.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FrmVarnet.h"
-#include "HostArgs.h"
-#include "ProgramClasses.h"
+#include "host/FrmVarnet.h"
+#include "host/HostArgs.h"
+#include "shared/ProgramClasses.h"
 #include "base/win/GdiplusSession.h"
-#include "win/Program.h"
+#include "shared/win/Program.h"
 
 #include <string>
 #include <vector>

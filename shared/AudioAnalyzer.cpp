@@ -1,4 +1,4 @@
-#include "AudioAnalyzer.h"
+#include "shared/AudioAnalyzer.h"
 
 #include <algorithm>
 #include <cstring>

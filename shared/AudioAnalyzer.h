@@ -1,7 +1,7 @@
 // The spectrum of captured audio: the latest mono samples and the magnitude FFT read from them.
 #pragma once
 
-#include "Fft.h"
+#include "shared/Fft.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "CommandText.h"
+#include "shared/CommandText.h"
 
-#include "TextCodec.h"
-#include "kStrings.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
 
 namespace CommandText {
 

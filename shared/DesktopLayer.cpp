@@ -1,6 +1,6 @@
-#include "DesktopLayer.h"
+#include "shared/DesktopLayer.h"
 
-#include "TextCase.h"
+#include "shared/TextCase.h"
 
 #include <array>
 #include <utility>

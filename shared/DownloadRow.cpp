@@ -1,11 +1,11 @@
-#include "DownloadRow.h"
+#include "shared/DownloadRow.h"
 
-#include "FileIO.h"
-#include "KFiles.h"
-#include "KLang.h"
-#include "KZip.h"
-#include "ZipArchive.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KFiles.h"
+#include "shared/KLang.h"
+#include "shared/KZip.h"
+#include "shared/ZipArchive.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Fft.h"
+#include "shared/Fft.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <vector>
 #include <system_error>
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 #include "base/win/FileBytes.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 namespace FileIO {
 

@@ -1,4 +1,4 @@
-#include "FileReader.h"
+#include "shared/FileReader.h"
 
 #include <fcntl.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "FileReader.h"
-#include "win/WideText.h"
+#include "shared/FileReader.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "FileWriter.h"
+#include "shared/FileWriter.h"
 
 #include <fcntl.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "FileWriter.h"
-#include "win/WideText.h"
+#include "shared/FileWriter.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <algorithm>
 

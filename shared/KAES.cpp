@@ -1,7 +1,7 @@
-#include "KAES.h"
+#include "shared/KAES.h"
 
-#include "KEncode.h"
-#include "TextCodec.h"
+#include "shared/KEncode.h"
+#include "shared/TextCodec.h"
 
 namespace KAES {
 

@@ -1,4 +1,4 @@
-#include "KBattery.h"
+#include "shared/KBattery.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KBattery.h"
+#include "shared/KBattery.h"
 
 namespace KBattery {
 

@@ -1,6 +1,6 @@
-#include "KClassHelper.h"
+#include "shared/KClassHelper.h"
 
-#include "TextCase.h"
+#include "shared/TextCase.h"
 
 #include <algorithm>
 #include <cmath>

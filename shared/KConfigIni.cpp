@@ -1,9 +1,9 @@
-#include "KConfigIni.h"
+#include "shared/KConfigIni.h"
 
-#include "FileIO.h"
-#include "IniFile.h"
-#include "KSettingIni.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/IniFile.h"
+#include "shared/KSettingIni.h"
+#include "shared/kStrings.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "KDateCn.h"
+#include "shared/KDateCn.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // Times of day are Beijing time (UTC+8).
 #pragma once
 
-#include "KDateTime.h"
+#include "shared/KDateTime.h"
 
 #include <array>
 #include <cstdint>

@@ -20,7 +20,7 @@
 //
 // Produced by tests/shared/KDateCnLeapTableTest.cpp, which repeats the derivation over the whole
 // range and fails on any difference; run it with LUMIVO_PRINT_LEAP_TABLE=1 to print the tables.
-#include "KDateCn.h"
+#include "shared/KDateCn.h"
 
 namespace KDateCn {
 

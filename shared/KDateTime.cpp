@@ -1,6 +1,6 @@
-#include "KDateTime.h"
+#include "shared/KDateTime.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "KDateTime.h"
+#include "shared/KDateTime.h"
 
 #include <ctime>
 #include <langinfo.h>

@@ -1,5 +1,5 @@
-#include "KDateTime.h"
-#include "win/WideText.h"
+#include "shared/KDateTime.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 

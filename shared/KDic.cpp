@@ -1,6 +1,6 @@
-#include "KDic.h"
+#include "shared/KDic.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 

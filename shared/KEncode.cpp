@@ -1,6 +1,6 @@
-#include "KEncode.h"
+#include "shared/KEncode.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <array>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "KFiles.h"
+#include "shared/KFiles.h"
 
-#include "FileIO.h"
-#include "KPath.h"
-#include "TextCase.h"
-#include "TextCodec.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <cctype>

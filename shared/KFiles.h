@@ -3,7 +3,7 @@
 // TKShortcut.
 #pragma once
 
-#include "TKShortcut.h"
+#include "shared/TKShortcut.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "KFiles.h"
+#include "shared/KFiles.h"
 
 #include <filesystem>
 #include <system_error>

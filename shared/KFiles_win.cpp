@@ -1,14 +1,14 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KFiles.h"
-#include "KPath.h"
-#include "TextCase.h"
-#include "kStrings.h"
-#include "win/KSystem.h"
-#include "win/SerialWorker.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/KFiles.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <objbase.h>

@@ -1,8 +1,8 @@
-#include "KJson.h"
+#include "shared/KJson.h"
 
-#include "FileIO.h"
-#include "TextCodec.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
 
 #include <charconv>
 #include <cmath>

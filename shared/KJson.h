@@ -17,7 +17,7 @@
 //   array's name ("items[0].name", "grid[1][2]").
 #pragma once
 
-#include "KDic.h"
+#include "shared/KDic.h"
 
 #include <cstdint>
 #include <limits>

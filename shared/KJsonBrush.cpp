@@ -1,8 +1,8 @@
-#include "KJsonBrush.h"
+#include "shared/KJsonBrush.h"
 
-#include "KClassHelper.h"
-#include "KJson.h"
-#include "kStrings.h"
+#include "shared/KClassHelper.h"
+#include "shared/KJson.h"
+#include "shared/kStrings.h"
 
 #include <string>
 

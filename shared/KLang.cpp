@@ -1,10 +1,10 @@
-#include "KLang.h"
+#include "shared/KLang.h"
 
-#include "FileIO.h"
-#include "IniFile.h"
-#include "TextCase.h"
-#include "TextCodec.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/IniFile.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "KLang.h"
+#include "shared/KLang.h"
 
 #include <cstdlib>
 

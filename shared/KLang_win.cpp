@@ -1,5 +1,5 @@
-#include "KLang.h"
-#include "win/WideText.h"
+#include "shared/KLang.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 

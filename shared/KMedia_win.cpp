@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KMedia.h"
-#include "win/WideText.h"
+#include "shared/KMedia.h"
+#include "base/win/WideText.h"
 
 #include <mmsystem.h>
 

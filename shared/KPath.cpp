@@ -1,8 +1,8 @@
-#include "KPath.h"
+#include "shared/KPath.h"
 
-#include "FileIO.h"
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <optional>

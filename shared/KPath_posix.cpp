@@ -1,6 +1,6 @@
 // Native stand-ins for the folder queries, so that portable code and its tests run on Linux.
-#include "KPath.h"
-#include "kStrings.h"
+#include "shared/KPath.h"
+#include "shared/kStrings.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KPath.h"
-#include "kStrings.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/kStrings.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <shlobj.h>
 

@@ -1,6 +1,6 @@
-#include "KRtti.h"
+#include "shared/KRtti.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
 namespace KRtti {
 

@@ -1,7 +1,7 @@
-#include "KRttiBrush.h"
+#include "shared/KRttiBrush.h"
 
-#include "KClassHelper.h"
-#include "kStrings.h"
+#include "shared/KClassHelper.h"
+#include "shared/kStrings.h"
 
 #include <limits>
 #include <string>

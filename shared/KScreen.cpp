@@ -1,4 +1,4 @@
-#include "KScreen.h"
+#include "shared/KScreen.h"
 
 namespace KScreen {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KScreen.h"
+#include "shared/KScreen.h"
 
 namespace KScreen {
 

@@ -1,8 +1,8 @@
-#include "KSettingIni.h"
+#include "shared/KSettingIni.h"
 
-#include "FileIO.h"
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // save merges: it re-reads the file and applies only the keys this process set or removed.
 #pragma once
 
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "KSteamData.h"
+#include "shared/KSteamData.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <cstring>
 

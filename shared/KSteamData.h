@@ -2,8 +2,8 @@
 // records, the completion a page query hands back, and the log line of a wrapper warning.
 #pragma once
 
-#include "KJson.h"
-#include "steam_wrapper_api.h"
+#include "shared/KJson.h"
+#include "shared/steam_wrapper_api.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "KStringRes.h"
+#include "shared/KStringRes.h"
 
-#include "FileIO.h"
-#include "TextCodec.h"
-#include "kStrings.h"
-#include "uCfg.h"
+#include "shared/FileIO.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
+#include "shared/uCfg.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "KSysInfo.h"
+#include "shared/KSysInfo.h"
 
 namespace KSysInfo {
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KSysInfo.h"
-#include "KVersion.h"
-#include "win/KSystem.h"
-#include "win/WideText.h"
+#include "shared/KSysInfo.h"
+#include "shared/KVersion.h"
+#include "shared/win/KSystem.h"
+#include "base/win/WideText.h"
 
 namespace KSysInfo {
 

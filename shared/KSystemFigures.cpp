@@ -1,4 +1,4 @@
-#include "KSystemFigures.h"
+#include "shared/KSystemFigures.h"
 
 #include "kit/base/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "KUtils.h"
+#include "shared/KUtils.h"
 
 #include "kit/base/MonitorLayout.h"
 #include "kit/base/Rounding.h"

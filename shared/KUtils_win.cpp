@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KLang.h"
-#include "KUtils.h"
-#include "uCfg.h"
-#include "win/WideText.h"
+#include "shared/KLang.h"
+#include "shared/KUtils.h"
+#include "shared/uCfg.h"
+#include "base/win/WideText.h"
 
 #include <optional>
 

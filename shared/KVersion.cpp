@@ -1,4 +1,4 @@
-#include "KVersion.h"
+#include "shared/KVersion.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KVersion.h"
-#include "win/WideText.h"
+#include "shared/KVersion.h"
+#include "base/win/WideText.h"
 
 #include <vector>
 

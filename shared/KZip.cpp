@@ -1,12 +1,12 @@
-#include "KZip.h"
+#include "shared/KZip.h"
 
-#include "FileIO.h"
-#include "FileReader.h"
-#include "FileWriter.h"
-#include "KFiles.h"
-#include "ParallelWork.h"
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/FileReader.h"
+#include "shared/FileWriter.h"
+#include "shared/KFiles.h"
+#include "shared/ParallelWork.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <ctime>

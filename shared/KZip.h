@@ -1,7 +1,7 @@
 // The theme package: a zip of a theme folder with a derived unique name, and its unpacking.
 #pragma once
 
-#include "ZipArchive.h"
+#include "shared/ZipArchive.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KLang.h"
-#include "KUtils.h"
-#include "KZip.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/KUtils.h"
+#include "shared/KZip.h"
+#include "base/win/WideText.h"
 
 namespace KZip {
 

@@ -1,4 +1,4 @@
-#include "MultipartForm.h"
+#include "shared/MultipartForm.h"
 
 namespace MultipartForm {
 

@@ -1,4 +1,4 @@
-#include "PictureDrawing.h"
+#include "shared/PictureDrawing.h"
 
 #include "kit/base/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "RelativePath.h"
+#include "shared/RelativePath.h"
 
 namespace RelativePath {
 

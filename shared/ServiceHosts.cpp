@@ -1,9 +1,9 @@
-#include "ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 
-#include "FileIO.h"
-#include "IniFile.h"
-#include "KPath.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/IniFile.h"
+#include "shared/KPath.h"
+#include "shared/kStrings.h"
 
 namespace ServiceHosts {
 

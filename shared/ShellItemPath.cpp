@@ -1,8 +1,8 @@
-#include "ShellItemPath.h"
+#include "shared/ShellItemPath.h"
 
-#include "KPath.h"
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "TextCase.h"
+#include "shared/TextCase.h"
 
 namespace TextCase {
 

@@ -1,8 +1,8 @@
 #include <cwctype>
 #include <locale.h>
 
-#include "TextCase.h"
-#include "TextCodec.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
 
 namespace TextCase {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "TextCase.h"
-#include "win/WideText.h"
+#include "shared/TextCase.h"
+#include "base/win/WideText.h"
 
 namespace TextCase {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "TextCodec.h"
-#include "win/WideText.h"
+#include "shared/TextCodec.h"
+#include "base/win/WideText.h"
 
 namespace TextCodec {
 

@@ -1,11 +1,11 @@
-#include "ThemeProject.h"
+#include "shared/ThemeProject.h"
 
-#include "FileIO.h"
-#include "KFiles.h"
-#include "KPath.h"
-#include "TextCase.h"
-#include "ZipArchive.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KFiles.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/ZipArchive.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <filesystem>

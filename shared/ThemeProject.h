@@ -6,7 +6,7 @@
 // Windows texts relative to the project folder ("Res\particle\"), whatever the platform.
 #pragma once
 
-#include "KJson.h"
+#include "shared/KJson.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The preview thumbnail of a theme project, scaled through GDI+.
-#include "win/KGraphicBmp.h"
+#include "shared/win/KGraphicBmp.h"
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "ThemeProject.h"
+#include "shared/FileIO.h"
+#include "shared/ThemeProject.h"
 
 namespace ThemeProject {
 

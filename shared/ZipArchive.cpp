@@ -1,10 +1,10 @@
-#include "ZipArchive.h"
+#include "shared/ZipArchive.h"
 
-#include "FileReader.h"
-#include "RelativePath.h"
-#include "TextCase.h"
-#include "TextCodec.h"
-#include "ZipNameTree.h"
+#include "shared/FileReader.h"
+#include "shared/RelativePath.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
+#include "shared/ZipNameTree.h"
 
 #include <algorithm>
 #include <array>

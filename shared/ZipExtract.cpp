@@ -1,9 +1,9 @@
 // Unpacking an archive into a folder: everything into a scratch folder first, then into place.
-#include "ZipArchive.h"
+#include "shared/ZipArchive.h"
 
-#include "FileIO.h"
-#include "FileWriter.h"
-#include "ParallelWork.h"
+#include "shared/FileIO.h"
+#include "shared/FileWriter.h"
+#include "shared/ParallelWork.h"
 
 #include <algorithm>
 #include <chrono>

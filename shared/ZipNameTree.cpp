@@ -1,4 +1,4 @@
-#include "ZipNameTree.h"
+#include "shared/ZipNameTree.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "kMemory.h"
+#include "shared/kMemory.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
 
 #include <cmath>

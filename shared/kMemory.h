@@ -2,7 +2,7 @@
 // percents, tenths and size texts, refreshed by UpdateMemoryData.
 #pragma once
 
-#include "KSystemFigures.h"
+#include "shared/KSystemFigures.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "kMemory.h"
+#include "shared/kMemory.h"
 
 namespace kMemory {
 

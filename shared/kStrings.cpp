@@ -1,9 +1,9 @@
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
-#include "FileIO.h"
-#include "KPath.h"
-#include "TextCase.h"
-#include "TextCodec.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
 #include "kit/base/Rounding.h"
 
 #include <algorithm>

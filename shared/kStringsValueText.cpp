@@ -1,6 +1,6 @@
 // Value texts of kStrings: colours, rectangles and flag sets.
-#include "TextCase.h"
-#include "kStrings.h"
+#include "shared/TextCase.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
 
 #include <algorithm>

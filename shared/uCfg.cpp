@@ -1,14 +1,14 @@
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
-#include "FileIO.h"
-#include "KDebug.h"
-#include "KJson.h"
-#include "KLang.h"
-#include "KPath.h"
-#include "KSettingIni.h"
-#include "RelativePath.h"
-#include "TextCodec.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "base/KDebug.h"
+#include "shared/KJson.h"
+#include "shared/KLang.h"
+#include "shared/KPath.h"
+#include "shared/KSettingIni.h"
+#include "shared/RelativePath.h"
+#include "shared/TextCodec.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
 namespace uCfg {
 

@@ -1,7 +1,7 @@
-#include "KPath.h"
-#include "uCfg.h"
-#include "win/KRegistry.h"
-#include "win/WideText.h"
+#include "shared/KPath.h"
+#include "shared/uCfg.h"
+#include "shared/win/KRegistry.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 // shellapi.h needs the types of windows.h.

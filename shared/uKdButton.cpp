@@ -1,4 +1,4 @@
-#include "uKdButton.h"
+#include "shared/uKdButton.h"
 
 #include "kit/gfx/Canvas.h"
 

@@ -3,7 +3,7 @@
 // repaints a control whose hover or press changes, so the looks need no input hooks.
 #pragma once
 
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
 namespace uKdButton {
 

@@ -1,6 +1,6 @@
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 
 #include "kit/gfx/Canvas.h"
 

@@ -3,7 +3,7 @@
 // offset margins, a colour overlay and auto-size.
 #pragma once
 
-#include "PictureDrawing.h"
+#include "shared/PictureDrawing.h"
 
 #include "kit/base/Liveness.h"
 #include "kit/gfx/Bitmap.h"

@@ -1,11 +1,11 @@
-#include "uLib.h"
+#include "shared/uLib.h"
 
-#include "FileIO.h"
-#include "KJson.h"
-#include "KPath.h"
-#include "TextCase.h"
-#include "ThemeProject.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KJson.h"
+#include "shared/KPath.h"
+#include "shared/TextCase.h"
+#include "shared/ThemeProject.h"
+#include "shared/kStrings.h"
 
 #include <filesystem>
 #include <system_error>

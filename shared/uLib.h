@@ -3,7 +3,7 @@
 // descriptors ("project.json", "theme.upup") into theme.json.
 #pragma once
 
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "CheckUpdateHostWin.h"
+#include "engine/win/CheckUpdateHostWin.h"
 
-#include "KPath.h"
-#include "KVersion.h"
-#include "kStrings.h"
-#include "uCfg.h"
-#include "win/HttpClient.h"
-#include "win/KSystem.h"
+#include "shared/KPath.h"
+#include "shared/KVersion.h"
+#include "shared/kStrings.h"
+#include "shared/uCfg.h"
+#include "shared/win/HttpClient.h"
+#include "shared/win/KSystem.h"
 
 namespace Lumivo {
 

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FrmCheckUpdateFmx.h"
-#include "win/HttpClient.h"
-#include "win/SerialWorker.h"
+#include "engine/FrmCheckUpdateFmx.h"
+#include "shared/win/HttpClient.h"
+#include "shared/win/SerialWorker.h"
 
 namespace Lumivo {
 

@@ -1,6 +1,6 @@
-#include "CheckUpdateWindow.h"
+#include "engine/win/CheckUpdateWindow.h"
 
-#include "FrmLMVMain.h"
+#include "engine/win/FrmLMVMain.h"
 
 #include "kit/time/Dispatcher.h"
 #include "kit/win32/FormWindow.h"

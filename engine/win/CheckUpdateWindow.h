@@ -4,8 +4,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "CheckUpdateHostWin.h"
-#include "FrmCheckUpdateFmx.h"
+#include "engine/win/CheckUpdateHostWin.h"
+#include "engine/FrmCheckUpdateFmx.h"
 #include "kit/base/Liveness.h"
 
 #include <memory>

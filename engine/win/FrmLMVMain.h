@@ -7,11 +7,11 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FrmManageThemes.h"
-#include "ManagerHostWin.h"
-#include "PauseState.h"
-#include "ThemePlayer.h"
-#include "TrayMenu.h"
+#include "engine/manager/FrmManageThemes.h"
+#include "engine/manager/win/ManagerHostWin.h"
+#include "engine/PauseState.h"
+#include "engine/win/ThemePlayer.h"
+#include "engine/win/TrayMenu.h"
 #include "kit/time/Timer.h"
 #include "kit/time/TimerService.h"
 #include "kit/ui/Dialogs.h"

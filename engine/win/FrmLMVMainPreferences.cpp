@@ -1,12 +1,12 @@
 // The engine's preferences and about windows: made when not open, freed once closed, and
 // translated with the engine's other windows.
-#include "FrmLMVMain.h"
+#include "engine/win/FrmLMVMain.h"
 
-#include "FrmAboutFmx.h"
-#include "FrmPreferences.h"
-#include "PreferencesHostWin.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
+#include "engine/FrmAboutFmx.h"
+#include "engine/FrmPreferences.h"
+#include "engine/win/PreferencesHostWin.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
 
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"

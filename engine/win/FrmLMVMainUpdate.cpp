@@ -1,9 +1,9 @@
 // The engine's update check.
-#include "FrmLMVMain.h"
+#include "engine/win/FrmLMVMain.h"
 
-#include "CheckUpdateWindow.h"
-#include "KLang.h"
-#include "ServiceHosts.h"
+#include "engine/win/CheckUpdateWindow.h"
+#include "shared/KLang.h"
+#include "shared/ServiceHosts.h"
 
 namespace Lumivo {
 

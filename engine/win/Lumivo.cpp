@@ -2,18 +2,18 @@
 // instance per session; a second start ends at once unless it is the engine reloading itself.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FrmLMVMain.h"
-#include "KPath.h"
-#include "ProgramClasses.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
+#include "engine/win/FrmLMVMain.h"
+#include "shared/KPath.h"
+#include "shared/ProgramClasses.h"
+#include "shared/uCfg.h"
+#include "shared/uKdSimpleImage.h"
 #include "kit/win32/MainLoop.h"
 #include "kit/win32/Program.h"
 #include "kit/win32/ResourcePictures.h"
-#include "win/ChildJob.h"
-#include "win/KMonitor.h"
-#include "win/Program.h"
-#include "win/UniqueHandle.h"
+#include "shared/win/ChildJob.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/Program.h"
+#include "base/win/UniqueHandle.h"
 
 #include <string>
 #include <vector>

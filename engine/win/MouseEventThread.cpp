@@ -1,7 +1,7 @@
-#include "MouseEventThread.h"
+#include "engine/win/MouseEventThread.h"
 
-#include "uCfg.h"
-#include "win/MorvaneUnt.h"
+#include "shared/uCfg.h"
+#include "shared/win/MorvaneUnt.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "DesktopMouse.h"
+#include "engine/DesktopMouse.h"
 
 #include <atomic>
 #include <functional>

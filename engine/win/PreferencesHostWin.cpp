@@ -1,14 +1,14 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "PreferencesHostWin.h"
+#include "engine/win/PreferencesHostWin.h"
 
-#include "KDebug.h"
-#include "KSettingIni.h"
-#include "KUtils.h"
-#include "KVersion.h"
-#include "uCfg.h"
-#include "win/KSystem.h"
-#include "win/MorvaneUnt.h"
+#include "base/KDebug.h"
+#include "shared/KSettingIni.h"
+#include "shared/KUtils.h"
+#include "shared/KVersion.h"
+#include "shared/uCfg.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/MorvaneUnt.h"
 
 #include <shellapi.h>
 

@@ -4,8 +4,8 @@
 // hands over.
 #pragma once
 
-#include "FrmAboutFmx.h"
-#include "FrmPreferences.h"
+#include "engine/FrmAboutFmx.h"
+#include "engine/FrmPreferences.h"
 
 #include <functional>
 #include <string>

@@ -1,16 +1,16 @@
-#include "ThemePlayer.h"
+#include "engine/win/ThemePlayer.h"
 
-#include "FileIO.h"
-#include "KDebug.h"
-#include "KPath.h"
-#include "KUtils.h"
-#include "RendererArgs.h"
-#include "ThemeText.h"
-#include "kStrings.h"
-#include "uLib.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
-#include "win/MorvaneUnt.h"
+#include "shared/FileIO.h"
+#include "base/KDebug.h"
+#include "shared/KPath.h"
+#include "shared/KUtils.h"
+#include "engine/RendererArgs.h"
+#include "engine/ThemeText.h"
+#include "shared/kStrings.h"
+#include "shared/uLib.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/MorvaneUnt.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "uCfg.h"
-#include "win/SerialWorker.h"
-#include "win/UniqueHandle.h"
+#include "shared/uCfg.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/UniqueHandle.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "TrayMenu.h"
+#include "engine/win/TrayMenu.h"
 
-#include "KLang.h"
+#include "shared/KLang.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "win/ChildJob.h"
+#include "shared/win/ChildJob.h"
 
-#include "DesktopLayer.h"
-#include "KDebug.h"
-#include "KPath.h"
-#include "win/WideText.h"
+#include "shared/DesktopLayer.h"
+#include "base/KDebug.h"
+#include "shared/KPath.h"
+#include "base/win/WideText.h"
 
 #include <string>
 #include <utility>

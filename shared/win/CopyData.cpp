@@ -1,4 +1,4 @@
-#include "win/CopyData.h"
+#include "shared/win/CopyData.h"
 
 namespace Win::CopyData {
 

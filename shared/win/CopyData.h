@@ -4,7 +4,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "CommandText.h"
+#include "shared/CommandText.h"
 
 #include <optional>
 #include <string_view>

@@ -1,11 +1,11 @@
-#include "win/DownFile.h"
+#include "shared/win/DownFile.h"
 
-#include "FileIO.h"
-#include "FileWriter.h"
-#include "KFiles.h"
-#include "KZip.h"
-#include "win/HttpClient.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/FileWriter.h"
+#include "shared/KFiles.h"
+#include "shared/KZip.h"
+#include "shared/win/HttpClient.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // then the package unpacked into its theme folder; progress and the end reach the main thread.
 #pragma once
 
-#include "DownloadRow.h"
-#include "win/HttpClient.h"
+#include "shared/DownloadRow.h"
+#include "shared/win/HttpClient.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Dispatcher.h"
 

@@ -1,6 +1,6 @@
-#include "win/HttpClient.h"
+#include "shared/win/HttpClient.h"
 
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <windows.h>
 #include <winhttp.h>

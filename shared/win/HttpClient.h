@@ -4,7 +4,7 @@
 // KHttpUpload build on it.
 #pragma once
 
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <cstdint>
 #include <functional>

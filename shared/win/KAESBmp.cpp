@@ -1,6 +1,6 @@
-#include "win/KAESBmp.h"
+#include "shared/win/KAESBmp.h"
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 
 #include <bcrypt.h>
 #include <vector>

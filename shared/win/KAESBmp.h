@@ -1,8 +1,8 @@
 // Loading a picture that may be stored AES-enciphered (the settings are in KAES.h).
 #pragma once
 
-#include "KAES.h"
-#include "win/KGraphicBmp.h"
+#include "shared/KAES.h"
+#include "shared/win/KGraphicBmp.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "win/KBass.h"
+#include "shared/win/KBass.h"
 
-#include "KDebug.h"
+#include "base/KDebug.h"
 
 #include <algorithm>
 #include <atomic>

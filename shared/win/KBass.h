@@ -1,7 +1,7 @@
 // Loopback capture of the default audio output, and the magnitude spectrum the visualizer reads.
 #pragma once
 
-#include "AudioAnalyzer.h"
+#include "shared/AudioAnalyzer.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 // Processor probes: total and per-core usage, identification and a clock estimate.
 #pragma once
 
-#include "KCPUFigures.h"
+#include "shared/KCPUFigures.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "win/KForm.h"
+#include "shared/win/KForm.h"
 
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 namespace Win::KForm {
 

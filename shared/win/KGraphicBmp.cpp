@@ -1,10 +1,10 @@
-#include "win/KGraphicBmp.h"
+#include "shared/win/KGraphicBmp.h"
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 #include "base/win/GdiplusPictures.h"
 #include "kit/gfx/ImageCodec.h"
-#include "win/DibSurface.h"
-#include "win/WideText.h"
+#include "base/win/DibSurface.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <array>

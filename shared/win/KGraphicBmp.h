@@ -9,7 +9,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
-#include "KGraphic.h"
+#include "shared/KGraphic.h"
 #include "kit/gfx/Brush.h"
 
 #include <memory>

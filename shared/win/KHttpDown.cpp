@@ -1,9 +1,9 @@
-#include "win/KHttpDown.h"
+#include "shared/win/KHttpDown.h"
 
-#include "FileIO.h"
-#include "StreamInflate.h"
-#include "kStrings.h"
-#include "win/HttpClient.h"
+#include "shared/FileIO.h"
+#include "shared/StreamInflate.h"
+#include "shared/kStrings.h"
+#include "shared/win/HttpClient.h"
 
 namespace Win::KHttpDown {
 

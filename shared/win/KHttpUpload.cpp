@@ -1,9 +1,9 @@
-#include "win/KHttpUpload.h"
+#include "shared/win/KHttpUpload.h"
 
-#include "FileIO.h"
-#include "MultipartForm.h"
-#include "kStrings.h"
-#include "win/HttpClient.h"
+#include "shared/FileIO.h"
+#include "shared/MultipartForm.h"
+#include "shared/kStrings.h"
+#include "shared/win/HttpClient.h"
 
 #include <cstdint>
 #include <cstdio>

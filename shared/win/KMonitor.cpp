@@ -1,4 +1,4 @@
-#include "win/KMonitor.h"
+#include "shared/win/KMonitor.h"
 
 namespace Win::KMonitor {
 namespace {

@@ -1,8 +1,8 @@
-#include "win/KRegistry.h"
+#include "shared/win/KRegistry.h"
 
-#include "kStrings.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/kStrings.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <optional>
 #include <windows.h>

@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/KShareMem.h"
-#include "win/WideText.h"
+#include "shared/win/KShareMem.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <cstring>

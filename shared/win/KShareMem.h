@@ -1,7 +1,7 @@
 // A named block of memory shared between processes, holding one UTF-16 text.
 #pragma once
 
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <cstddef>
 #include <memory>

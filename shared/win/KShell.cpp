@@ -1,9 +1,9 @@
-#include "win/KShell.h"
+#include "shared/win/KShell.h"
 
-#include "FileIO.h"
-#include "ShellItemPath.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/ShellItemPath.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <shlobj.h>
 

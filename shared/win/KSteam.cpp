@@ -1,11 +1,11 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
-#include "KPath.h"
-#include "kStrings.h"
-#include "win/KSteam.h"
-#include "win/SteamLibrary.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "shared/KPath.h"
+#include "shared/kStrings.h"
+#include "shared/win/KSteam.h"
+#include "shared/win/SteamLibrary.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,7 +10,7 @@
 // client stays not initialised and every call below does nothing.
 #pragma once
 
-#include "KSteamData.h"
+#include "shared/KSteamData.h"
 #include "kit/time/Dispatcher.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The sending side of the WM_COPYDATA text channel.
-#include "CommandText.h"
-#include "kStrings.h"
-#include "win/KSystem.h"
-#include "win/SerialWorker.h"
-#include "win/WideText.h"
+#include "shared/CommandText.h"
+#include "shared/kStrings.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/WideText.h"
 
 namespace Win::KSystem {
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KSystemFigures.h"
-#include "win/KSystem.h"
-#include "win/SerialWorker.h"
-#include "win/WideText.h"
+#include "shared/KSystemFigures.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/WideText.h"
 
 #include <optional>
 #include <shellapi.h>

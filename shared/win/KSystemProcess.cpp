@@ -1,7 +1,7 @@
 // Ending, suspending and resuming processes, and the window z-order and task-bar actions.
-#include "win/KSystem.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/win/KSystem.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <tlhelp32.h>
 

@@ -1,15 +1,15 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KLang.h"
-#include "KPath.h"
-#include "KUtils.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/KPath.h"
+#include "shared/KUtils.h"
+#include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
-#include "win/ComApartment.h"
-#include "win/KSystem.h"
-#include "win/SerialWorker.h"
-#include "win/WideText.h"
+#include "base/win/ComApartment.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <atomic>

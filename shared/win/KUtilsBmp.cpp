@@ -1,7 +1,7 @@
-#include "win/KUtilsBmp.h"
+#include "shared/win/KUtilsBmp.h"
 
-#include "FileIO.h"
-#include "win/KGraphicBmp.h"
+#include "shared/FileIO.h"
+#include "shared/win/KGraphicBmp.h"
 
 namespace KUtils {
 

@@ -1,11 +1,11 @@
-#include "win/MorvaneUnt.h"
+#include "shared/win/MorvaneUnt.h"
 
-#include "DesktopLayer.h"
-#include "KUtils.h"
-#include "win/ChildJob.h"
-#include "win/KForm.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/DesktopLayer.h"
+#include "shared/KUtils.h"
+#include "shared/win/ChildJob.h"
+#include "shared/win/KForm.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <optional>
 #include <shellapi.h>

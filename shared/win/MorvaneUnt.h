@@ -5,7 +5,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <string_view>
 

@@ -1,9 +1,9 @@
-#include "win/Program.h"
+#include "shared/win/Program.h"
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "CommandLine.h"
-#include "win/WideText.h"
+#include "shared/CommandLine.h"
+#include "base/win/WideText.h"
 
 namespace Win::Program {
 

@@ -1,4 +1,4 @@
-#include "win/SerialWorker.h"
+#include "shared/win/SerialWorker.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
-#include "win/SteamLibrary.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "shared/win/SteamLibrary.h"
+#include "base/win/WideText.h"
 
 namespace Win {
 

@@ -2,7 +2,7 @@
 // calls. Only KSteam uses it.
 #pragma once
 
-#include "steam_wrapper_api.h"
+#include "shared/steam_wrapper_api.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // The window half of uLib: senders to the renderer and host windows of the monitor table.
-#include "FileIO.h"
-#include "KUtils.h"
-#include "uLib.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
-#include "win/KUtilsBmp.h"
+#include "shared/FileIO.h"
+#include "shared/KUtils.h"
+#include "shared/uLib.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/KUtilsBmp.h"
 
 namespace uLib {
 

@@ -1,9 +1,9 @@
-#include "DeskShellFixture.h"
+#include "tests/desktop/DeskShellFixture.h"
 
-#include "../shared/win/FixtureControl.h"
-#include "../shared/win/RecorderFixture.h"
-#include "FileIO.h"
-#include "win/WideText.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/FileIO.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <iostream>

@@ -23,8 +23,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../shared/TempFolder.h"
-#include "win/UniqueHandle.h"
+#include "tests/shared/TempFolder.h"
+#include "base/win/UniqueHandle.h"
 
 #include <functional>
 #include <memory>

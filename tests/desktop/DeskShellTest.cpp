@@ -1,7 +1,7 @@
 // The desktop shell stand-in against itself: the window layouts it plays, its answer to message
 // 0x052C, its control verbs and what it records. Checked through Win32 where Win32 can tell.
-#include "DeskShellFixture.h"
-#include "win/KForm.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "shared/win/KForm.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>

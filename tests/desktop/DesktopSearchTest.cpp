@@ -1,11 +1,11 @@
 // The designer's searches of the desktop's windows, against the desktop shell stand-in in each of
 // its layouts: the shell window, the icon host, and a program's window hidden below the icons.
 // Whatever the layout, they must name the icon host that findDesktopWnd records.
-#include "DeskShellFixture.h"
-#include "win/KForm.h"
-#include "win/KSystem.h"
-#include "win/MorvaneUnt.h"
-#include "win/UniqueHandle.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "shared/win/KForm.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/MorvaneUnt.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
 // Pinning windows into the desktop shell stand-in, and starting core programs and finding their
 // windows, through the real Win32 window tree and processes.
-#include "../shared/win/RecorderFixture.h"
-#include "DeskShellFixture.h"
-#include "win/MorvaneUnt.h"
-#include "win/UniqueHandle.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "shared/win/MorvaneUnt.h"
+#include "base/win/UniqueHandle.h"
 
 #include <algorithm>
 #include <chrono>

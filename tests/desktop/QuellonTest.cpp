@@ -6,15 +6,15 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
-#include "../shared/win/FixtureControl.h"
-#include "../shared/win/RecorderFixture.h"
-#include "FileIO.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/FileIO.h"
 #include "base/win/GdiplusSession.h"
-#include "win/KGraphicBmp.h"
-#include "win/KSystem.h"
-#include "win/MorvaneUnt.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/win/KGraphicBmp.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/MorvaneUnt.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <filesystem>

@@ -6,16 +6,16 @@
 #include <objidl.h>
 #include <gdiplus.h>
 // clang-format on
-#include "../shared/win/RecorderFixture.h"
-#include "../shared/win/WindowQueries.h"
-#include "DeskShellFixture.h"
-#include "win/DibSurface.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "tests/shared/win/WindowQueries.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "base/win/DibSurface.h"
 #include "base/win/GdiplusSession.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
-#include "win/MorvaneUnt.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/MorvaneUnt.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "DesktopMouse.h"
+#include "engine/DesktopMouse.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The theme manager's item actions: apply, delete, export, open, edit, submit, the pop-up menus'
 // rules, the list's keys and the close question.
-#include "ManagerFixture.h"
+#include "tests/engine/ManagerFixture.h"
 #include "kit/widgets/Label.h"
 
 namespace managertest {

@@ -2,19 +2,19 @@
 // records what the form asks of it, scripted dialogs, and a real themes folder to scan.
 #pragma once
 
-#include "../shared/TempFolder.h"
-#include "FileIO.h"
-#include "FrmManageThemes.h"
-#include "KLang.h"
-#include "KSettingIni.h"
-#include "ManagerCards.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "engine/manager/FrmManageThemes.h"
+#include "shared/KLang.h"
+#include "shared/KSettingIni.h"
+#include "engine/manager/ManagerCards.h"
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/ListBox.h"
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
 #include <chrono>
 #include <filesystem>

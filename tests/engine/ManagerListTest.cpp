@@ -1,13 +1,13 @@
 // The theme manager's Installed list: the first show and its scan, rescans, search, sort,
 // thumbnails and texts.
-#include "ManagerFixture.h"
+#include "tests/engine/ManagerFixture.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
 #include "kit/widgets/Text.h"
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
 #include <set>
 

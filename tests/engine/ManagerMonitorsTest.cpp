@@ -1,6 +1,6 @@
 // The theme manager's monitors drawer: what it shows for each layout and monitor count, the
 // monitor apply actions target, and the layout choice saved at once.
-#include "ManagerFixture.h"
+#include "tests/engine/ManagerFixture.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Drawer.h"
 #include "kit/widgets/Text.h"

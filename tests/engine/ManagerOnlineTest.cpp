@@ -1,7 +1,7 @@
 // The manager's Online tab: the gallery's pages in the web view, its search, and the packages its
 // pages offer, downloaded with a row each.
-#include "DownloadCard.h"
-#include "ManagerFixture.h"
+#include "engine/manager/DownloadCard.h"
+#include "tests/engine/ManagerFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
 #include "kit/ui/WebView.h"
 #include "kit/widgets/BusyIndicator.h"

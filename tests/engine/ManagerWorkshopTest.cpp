@@ -1,9 +1,9 @@
 // The theme manager's WorkShop tab with a host that plays Steam: start-up with and without Steam,
 // page files and the prefetch, paging, search and sort, failed queries, subscriptions, the
 // helper's commands, and Steam's answers after the form is gone.
-#include "ManagerFixture.h"
-#include "TextCodec.h"
-#include "WorkshopCard.h"
+#include "tests/engine/ManagerFixture.h"
+#include "shared/TextCodec.h"
+#include "engine/manager/WorkshopCard.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
@@ -11,7 +11,7 @@
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
 #include "kit/widgets/Text.h"
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
 namespace managertest {
 namespace {

@@ -1,4 +1,4 @@
-#include "PauseState.h"
+#include "engine/PauseState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RendererArgs.h"
+#include "engine/RendererArgs.h"
 
 #include <gtest/gtest.h>
 

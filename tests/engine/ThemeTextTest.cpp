@@ -1,4 +1,4 @@
-#include "ThemeText.h"
+#include "engine/ThemeText.h"
 
 #include <gtest/gtest.h>
 

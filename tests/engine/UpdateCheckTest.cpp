@@ -1,8 +1,8 @@
 // The update check: the decision on the server's reply against the running version, the requests
 // it makes, and the window's pages on a headless form with a host that answers as scripted and
 // runs the worker when the test lets it.
-#include "FrmCheckUpdateFmx.h"
-#include "UpdateCheck.h"
+#include "engine/FrmCheckUpdateFmx.h"
+#include "engine/UpdateCheck.h"
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/time/ManualTimerService.h"

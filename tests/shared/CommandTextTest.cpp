@@ -1,6 +1,6 @@
-#include "CommandText.h"
+#include "shared/CommandText.h"
 
-#include "TextCodec.h"
+#include "shared/TextCodec.h"
 
 #include <gtest/gtest.h>
 #include <memory>

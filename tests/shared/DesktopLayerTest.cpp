@@ -1,4 +1,4 @@
-#include "DesktopLayer.h"
+#include "shared/DesktopLayer.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DownloadRow.h"
+#include "shared/DownloadRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 TEST(FileIO, AtomicWriteCreatesFoldersAndReplacesWhole) {
     TempFolder temp;

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "KAES.h"
+#include "shared/KAES.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KCPUFigures.h"
+#include "shared/KCPUFigures.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

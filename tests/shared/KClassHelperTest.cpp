@@ -1,4 +1,4 @@
-#include "KClassHelper.h"
+#include "shared/KClassHelper.h"
 
 #include <gtest/gtest.h>
 

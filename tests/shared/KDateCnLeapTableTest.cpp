@@ -2,7 +2,7 @@
 // the month rule of GetLunarFromDay against the derived calendar over the whole range, and the
 // leap months of the published calendar from 1900 to 2100.
 // LUMIVO_PRINT_LEAP_TABLE=1 prints the derived tables (the source of KDateCnLeapTable.cpp).
-#include "KDateCn.h"
+#include "shared/KDateCn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // mean-phase formulas miss, and the first day of every lunar month from 1900 to 2049.
 #ifndef _WIN32
 
-#include "KDateCn.h"
-#include "TempFolder.h"
+#include "shared/KDateCn.h"
+#include "tests/shared/TempFolder.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "KDateCn.h"
+#include "shared/KDateCn.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KDateTime.h"
+#include "shared/KDateTime.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KDic.h"
+#include "shared/KDic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KEncode.h"
+#include "shared/KEncode.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,7 +1,7 @@
-#include "KFiles.h"
+#include "shared/KFiles.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "KGraphic.h"
+#include "shared/KGraphic.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

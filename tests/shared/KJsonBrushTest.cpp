@@ -1,6 +1,6 @@
-#include "KJsonBrush.h"
+#include "shared/KJsonBrush.h"
 
-#include "KClassHelper.h"
+#include "shared/KClassHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Random damage to valid documents through the loaders and readers: every input either gives
 // a tree that saves and reloads unchanged or a failure with a message, and nothing crashes.
-#include "FileIO.h"
-#include "KJson.h"
-#include "TempFolder.h"
-#include "TextCodec.h"
+#include "shared/FileIO.h"
+#include "shared/KJson.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/TextCodec.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "KJson.h"
+#include "shared/KJson.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <limits>

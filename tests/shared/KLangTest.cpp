@@ -1,7 +1,7 @@
-#include "KLang.h"
+#include "shared/KLang.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "KPath.h"
+#include "shared/KPath.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "KRttiBrush.h"
+#include "shared/KRttiBrush.h"
 
-#include "KClassHelper.h"
+#include "shared/KClassHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KRtti.h"
+#include "shared/KRtti.h"
 
 #include "tests/kit/meta/FakeControl.h"
 

@@ -1,4 +1,4 @@
-#include "KSteamData.h"
+#include "shared/KSteamData.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "KStringRes.h"
+#include "shared/KStringRes.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
-#include "uCfg.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/uCfg.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "KUtils.h"
+#include "shared/KUtils.h"
 
 #include <gtest/gtest.h>
 #include <set>

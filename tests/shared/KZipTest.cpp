@@ -1,8 +1,8 @@
-#include "FileIO.h"
-#include "KZip.h"
+#include "shared/FileIO.h"
+#include "shared/KZip.h"
 
-#include "TempFolder.h"
-#include "ZipTestFiles.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/ZipTestFiles.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ParallelWork.h"
+#include "shared/ParallelWork.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

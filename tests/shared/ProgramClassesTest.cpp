@@ -1,6 +1,6 @@
-#include "ProgramClasses.h"
+#include "shared/ProgramClasses.h"
 
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 
-#include "FileIO.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ShellItemPath.h"
+#include "shared/ShellItemPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StreamInflate.h"
+#include "shared/StreamInflate.h"
 
 #include <gtest/gtest.h>
 #include <random>

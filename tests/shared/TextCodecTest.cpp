@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TextCase.h"
-#include "TextCodec.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
 
 using namespace TextCodec;
 

@@ -1,9 +1,9 @@
-#include "ThemeProject.h"
+#include "shared/ThemeProject.h"
 
-#include "FileIO.h"
-#include "KJson.h"
-#include "TempFolder.h"
-#include "TextCodec.h"
+#include "shared/FileIO.h"
+#include "shared/KJson.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/TextCodec.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ZipArchive.h"
+#include "shared/ZipArchive.h"
 
-#include "TempFolder.h"
-#include "ZipTestFiles.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/ZipTestFiles.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Damaged archives must be refused or read safely, never crash or read out of bounds (the native
 // build runs this under AddressSanitizer and UndefinedBehaviorSanitizer).
-#include "ZipArchive.h"
-#include "ZipTestFiles.h"
+#include "shared/ZipArchive.h"
+#include "tests/shared/ZipTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "kMemory.h"
+#include "shared/kMemory.h"
 
 #include <gtest/gtest.h>
 

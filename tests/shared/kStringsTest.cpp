@@ -1,11 +1,11 @@
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
-#include "CommaDecimalLocale.h"
-#include "FileIO.h"
-#include "KPath.h"
-#include "TempFolder.h"
-#include "TextCase.h"
-#include "TextCodec.h"
+#include "tests/shared/CommaDecimalLocale.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/TextCase.h"
+#include "shared/TextCodec.h"
 
 #include <climits>
 #include <clocale>

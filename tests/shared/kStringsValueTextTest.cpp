@@ -1,4 +1,4 @@
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
 #include <bit>
 #include <cmath>

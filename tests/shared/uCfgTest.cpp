@@ -1,11 +1,11 @@
-#include "uCfg.h"
+#include "shared/uCfg.h"
 
-#include "FileIO.h"
-#include "KLang.h"
-#include "KPath.h"
-#include "KSettingIni.h"
-#include "TempFolder.h"
-#include "TextCase.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/KPath.h"
+#include "shared/KSettingIni.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/TextCase.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "uKdButton.h"
+#include "shared/uKdButton.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"

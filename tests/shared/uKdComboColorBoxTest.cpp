@@ -1,6 +1,6 @@
-#include "uKdComboColorBox.h"
+#include "shared/uKdComboColorBox.h"
 
-#include "kStrings.h"
+#include "shared/kStrings.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"

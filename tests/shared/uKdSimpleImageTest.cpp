@@ -1,8 +1,8 @@
-#include "uKdSimpleImage.h"
+#include "shared/uKdSimpleImage.h"
 
-#include "FileIO.h"
-#include "KRtti.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "shared/KRtti.h"
+#include "tests/shared/TempFolder.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"

@@ -1,8 +1,8 @@
-#include "uLib.h"
+#include "shared/uLib.h"
 
-#include "FileIO.h"
-#include "KJson.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "shared/KJson.h"
+#include "tests/shared/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

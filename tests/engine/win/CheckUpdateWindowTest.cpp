@@ -2,8 +2,8 @@
 // engine keeps it, asking the loopback update server over WinHTTP: a failed request (an error
 // status, a dropped connection, an empty reply) ends the check with its message instead of
 // leaving the busy page, a silent check frees its window, and the next check starts afresh.
-#include "ManagerWindowFixture.h"
-#include "CheckUpdateWindow.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
+#include "engine/win/CheckUpdateWindow.h"
 #include "kit/widgets/Text.h"
 
 #include <gtest/gtest.h>

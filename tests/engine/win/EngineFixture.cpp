@@ -1,14 +1,14 @@
-#include "EngineFixture.h"
+#include "tests/engine/win/EngineFixture.h"
 
-#include "../../shared/win/FakeServices.h"
-#include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "ManagerInput.h"
-#include "win/DibSurface.h"
+#include "tests/shared/win/FakeServices.h"
+#include "shared/FileIO.h"
+#include "engine/win/FrmLMVMain.h"
+#include "tests/engine/win/ManagerInput.h"
+#include "base/win/DibSurface.h"
 #include "base/win/GdiplusSession.h"
-#include "win/KSystem.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "shared/win/KSystem.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <atomic>
 #include <chrono>

@@ -11,8 +11,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../../shared/TempFolder.h"
-#include "../../shared/win/RecorderFixture.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/win/RecorderFixture.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -1,15 +1,15 @@
 // The engine as a user and its peers see it: started in a staged program folder on the stand-in
 // desktop, it pins a host per monitor and embeds the renderer in it, takes commands, pauses the
 // renderers and ends everything it started.
-#include "../../desktop/DeskShellFixture.h"
-#include "../../shared/win/FixtureControl.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "win/KForm.h"
-#include "win/KMonitor.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "engine/win/FrmLMVMain.h"
+#include "shared/win/KForm.h"
+#include "shared/win/KMonitor.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <chrono>

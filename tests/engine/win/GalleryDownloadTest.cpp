@@ -3,17 +3,17 @@
 // into a new theme that the Installed list shows first, and its file removed; a cancelled
 // download leaves no partial file; a failed one leaves the themes folder as it was and says why
 // on its row.
-#include "ManagerWindowFixture.h"
-#include "DownloadCard.h"
-#include "FileIO.h"
-#include "KPath.h"
-#include "uCfg.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
+#include "engine/manager/DownloadCard.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/uCfg.h"
 
 #include "kit/ui/WebView.h"
 #include "kit/widgets/ListBox.h"
 
-#include "../../shared/win/FakeServices.h"
-#include "../../shared/win/LoopbackHttpServer.h"
+#include "tests/shared/win/FakeServices.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
 
 #include <map>
 

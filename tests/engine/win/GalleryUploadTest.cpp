@@ -2,11 +2,11 @@
 // theme, Ctrl+Alt+F9 the selected one), uploading to the loopback gallery: per checked row in
 // list order the package, the preview and the thumbnail, then the item's description. Closing the
 // window during a run stops it after the request in flight; the engine's exit ends a run cleanly.
-#include "../../desktop/DeskShellFixture.h"
-#include "../../shared/win/FakeServices.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "ManagerInput.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/shared/win/FakeServices.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "tests/engine/win/ManagerInput.h"
 
 #include <chrono>
 #include <cstdio>

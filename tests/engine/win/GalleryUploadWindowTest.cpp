@@ -1,8 +1,8 @@
 // The manager's host with the engine's upload window, in this process against the loopback
 // gallery: one window for every request, shown with the engine's settings and the themes asked
 // for, and a request during a run leaves the rows the run reports on.
-#include "ManagerWindowFixture.h"
-#include "FileIO.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
+#include "shared/FileIO.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,18 +2,18 @@
 // helper sends them: by WM_COPYDATA from a process of its own (the helper stand-in, which the
 // manager starts), in UTF-16 or in UTF-8. The names report gives a downloading subscription its
 // title at the next listing; a preview report puts the picture on the item's Workshop card.
-#include "ManagerWindowFixture.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
 
-#include "../../shared/win/FixtureControl.h"
-#include "../../shared/win/RecorderFixture.h"
-#include "FileIO.h"
-#include "KPath.h"
-#include "WorkshopCard.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "engine/manager/WorkshopCard.h"
 #include "kit/widgets/ListBox.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
-#include "win/KSteam.h"
-#include "win/UniqueHandle.h"
+#include "shared/uCfg.h"
+#include "shared/uKdSimpleImage.h"
+#include "shared/win/KSteam.h"
+#include "base/win/UniqueHandle.h"
 
 #include <algorithm>
 #include <array>

@@ -2,15 +2,15 @@
 // events and query answers reach the manager only while the host is there and, for answers, only
 // while the window that asked is still open; ids the manager passes as texts; the two cache folders
 // and the Installed list's Workshop pictures.
-#include "../../shared/win/FakeSteamFixture.h"
-#include "GalleryUploadWindow.h"
-#include "ManagerHostWin.h"
-#include "ThemePlayer.h"
+#include "tests/shared/win/FakeSteamFixture.h"
+#include "workshop/win/GalleryUploadWindow.h"
+#include "engine/manager/win/ManagerHostWin.h"
+#include "engine/win/ThemePlayer.h"
 #include "kit/time/ManualClock.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/win32/GdiplusCodec.h"
-#include "uCfg.h"
+#include "shared/uCfg.h"
 #include "base/win/GdiplusSession.h"
 
 #include <filesystem>

@@ -1,11 +1,11 @@
 // Exporting a theme from the manager: the item's own folder is packed, wherever it lies (a
 // Workshop item's folder is not below the themes folder), with its preview beside the package;
 // a folder that is gone writes nothing and says so.
-#include "FileIO.h"
-#include "ManagerHostWin.h"
-#include "ZipArchive.h"
+#include "shared/FileIO.h"
+#include "engine/manager/win/ManagerHostWin.h"
+#include "shared/ZipArchive.h"
 
-#include "../../shared/TempFolder.h"
+#include "tests/shared/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "EngineFixture.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <cstdint>

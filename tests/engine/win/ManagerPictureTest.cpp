@@ -2,11 +2,11 @@
 // folder with preview pictures: its window's picture stays in test-output/manager.png (and, on
 // the display of two monitors, with the monitors drawer open in test-output/manager-monitors.png)
 // for people to look at.
-#include "ManagerWindowFixture.h"
-#include "FileIO.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
-#include "win/KMonitor.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
+#include "shared/FileIO.h"
+#include "shared/uCfg.h"
+#include "shared/uKdSimpleImage.h"
+#include "shared/win/KMonitor.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The theme manager as the engine opens it: on the first run and from the tray, kept once made,
 // with the workshop helper started on its window; its list applied with real clicks, refreshed
 // when the helper reports an installed package, and its "Edit" starting the designer.
-#include "../../desktop/DeskShellFixture.h"
-#include "../../shared/win/FixtureControl.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "ManagerInput.h"
-#include "win/KMonitor.h"
-#include "win/KSystem.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "engine/win/FrmLMVMain.h"
+#include "tests/engine/win/ManagerInput.h"
+#include "shared/win/KMonitor.h"
+#include "shared/win/KSystem.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,17 +4,17 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FrmLMVMain.h"
-#include "GalleryUploadWindow.h"
-#include "ManagerWindow.h"
-#include "win/DibSurface.h"
+#include "engine/win/FrmLMVMain.h"
+#include "workshop/win/GalleryUploadWindow.h"
+#include "engine/manager/win/ManagerWindow.h"
+#include "base/win/DibSurface.h"
 
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 #include "kit/win32/ResourcePictures.h"
 
-#include "../../shared/TempFolder.h"
-#include "../../shared/win/FakeServices.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/win/FakeServices.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Mouse input on the desktop's icon area reaches the renderer: moves, presses and a double click,
 // which with the option on also shows or hides the desktop icons.
-#include "../../desktop/DeskShellFixture.h"
-#include "EngineFixture.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The engine on a display of two monitors: each monitor its own theme, one theme on every
 // monitor, and one theme stretched over all of them. Run on the two-monitor display
 // (LUMIVO_WINE_SCREENS=2); skipped where the system has one monitor.
-#include "../../desktop/DeskShellFixture.h"
-#include "EngineFixture.h"
-#include "KPath.h"
-#include "ThemePlayer.h"
-#include "uCfg.h"
-#include "win/KMonitor.h"
-#include "win/UniqueHandle.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/KPath.h"
+#include "engine/win/ThemePlayer.h"
+#include "shared/uCfg.h"
+#include "shared/win/KMonitor.h"
+#include "base/win/UniqueHandle.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>

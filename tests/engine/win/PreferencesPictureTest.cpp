@@ -1,14 +1,14 @@
 // The preferences and about windows made on the real Windows backend, as the engine makes them:
 // their pictures stay in test-output/preferences.png and test-output/about.png for people to
 // look at.
-#include "ManagerWindowFixture.h"
-#include "FileIO.h"
-#include "FrmAboutFmx.h"
-#include "FrmPreferences.h"
-#include "KLang.h"
-#include "PreferencesHostWin.h"
-#include "uCfg.h"
-#include "uKdSimpleImage.h"
+#include "tests/engine/win/ManagerWindowFixture.h"
+#include "shared/FileIO.h"
+#include "engine/FrmAboutFmx.h"
+#include "engine/FrmPreferences.h"
+#include "shared/KLang.h"
+#include "engine/win/PreferencesHostWin.h"
+#include "shared/uCfg.h"
+#include "shared/uKdSimpleImage.h"
 
 #include "kit/win32/NativeViews.h"
 

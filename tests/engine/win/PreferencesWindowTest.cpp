@@ -1,14 +1,14 @@
 // The engine's preferences and about windows as a user reaches them: opened from the tray's
 // items, found by class and caption, driven by clicks and keys, and what they change seen from
 // outside: the engine's texts, the fullscreen watcher, the pause, settings.ini and the Run value.
-#include "../../desktop/DeskShellFixture.h"
-#include "../../shared/win/FixtureControl.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "ManagerInput.h"
-#include "win/KMonitor.h"
-#include "win/WideText.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "engine/win/FrmLMVMain.h"
+#include "tests/engine/win/ManagerInput.h"
+#include "shared/win/KMonitor.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // program icon.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "ManagerStyles.h"
+#include "workshop/ManagerStyles.h"
 #include "kit/ui/Pictures.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/ResourcePictures.h"

@@ -2,11 +2,11 @@
 // runs opens the submission window over the manager, and its Submit starts the submit helper
 // stand-in on the window with a description file the helper reads; Cancel frees the window, and
 // so does closing the manager.
-#include "../../desktop/DeskShellFixture.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "ManagerInput.h"
-#include "win/DibSurface.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "tests/engine/win/ManagerInput.h"
+#include "base/win/DibSurface.h"
 #include "base/win/GdiplusSession.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "ThumbnailLoader.h"
+#include "engine/manager/win/ThumbnailLoader.h"
 
-#include "../../shared/FlatPng.h"
-#include "../../shared/TempFolder.h"
-#include "FileIO.h"
+#include "tests/shared/FlatPng.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"

@@ -3,9 +3,9 @@
 // pause item's caption following the pause.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../../kit/win/MenuReading.h"
-#include "TrayMenu.h"
-#include "win/UniqueHandle.h"
+#include "tests/kit/win/MenuReading.h"
+#include "engine/win/TrayMenu.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // nothing, and the tray's "Check Update" then starts a new check. A server that trickles or sends
 // without end cannot hold the engine: the exit comes at once, a reply too long fails the check, and
 // a change log of hostile bytes shows without harm.
-#include "../../desktop/DeskShellFixture.h"
-#include "../../shared/win/FakeServices.h"
-#include "EngineFixture.h"
-#include "ManagerInput.h"
-#include "TrayMenu.h"
-#include "win/WideText.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/shared/win/FakeServices.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "tests/engine/win/ManagerInput.h"
+#include "engine/win/TrayMenu.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,14 +1,14 @@
 // The workshop helper stand-in in the engine's program folder, started on a window of this test as
 // the manager starts it: what it writes into the Workshop cache and what it tells the window.
-#include "../../shared/win/FixtureControl.h"
-#include "CommandText.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
+#include "tests/shared/win/FixtureControl.h"
+#include "shared/CommandText.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
-#include "win/CopyData.h"
+#include "shared/win/CopyData.h"
 #include "base/win/GdiplusSession.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <chrono>

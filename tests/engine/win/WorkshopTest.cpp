@@ -3,11 +3,11 @@
 // a subscription that is listed while it installs and then plays, its removal, and Steam absent.
 // The cards are drawn by the manager itself, so what it shows is read through what it asks of
 // Steam, the files it writes, the renderer's commands and its platform windows.
-#include "../../desktop/DeskShellFixture.h"
-#include "EngineFixture.h"
-#include "FileIO.h"
-#include "FrmLMVMain.h"
-#include "ManagerInput.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
+#include "shared/FileIO.h"
+#include "engine/win/FrmLMVMain.h"
+#include "tests/engine/win/ManagerInput.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "kit/gfx/RasterCanvas.h"
 
-#include "PixelPicture.h"
+#include "tests/kit/gfx/PixelPicture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 
 #include <functional>

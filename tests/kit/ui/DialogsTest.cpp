@@ -1,6 +1,6 @@
 // Forms that ask the user through kit::Dialogs, tested with the fake answering in the user's
 // place; and the filter text of the platform's file dialogs.
-#include "FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 
 #include "kit/ui/FakeDialogs.h"
 

@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"

@@ -1,7 +1,7 @@
-#include "FormFixture.h"
-#include "TextControl.h"
+#include "tests/kit/ui/FormFixture.h"
+#include "tests/kit/ui/TextControl.h"
 
-#include "../meta/FakeTextRules.h"
+#include "tests/kit/meta/FakeTextRules.h"
 #include "kit/ui/StyledControl.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "kit/ui/TextEntry.h"
 
-#include "FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/HeadlessNativeViews.h"

@@ -1,6 +1,6 @@
 #include "kit/widgets/BusyIndicator.h"
 
-#include "../ui/FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/ManualTimerService.h"
 

@@ -1,6 +1,6 @@
 #include "kit/widgets/ColorPanel.h"
 
-#include "../ui/FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/widgets/Hsv.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "../meta/FakeTextRules.h"
-#include "../ui/FormFixture.h"
+#include "tests/kit/meta/FakeTextRules.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/HeadlessNativeViews.h"

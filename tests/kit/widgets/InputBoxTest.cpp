@@ -1,6 +1,6 @@
 #include "kit/widgets/InputBox.h"
 
-#include "../ui/FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
 
 #include <functional>

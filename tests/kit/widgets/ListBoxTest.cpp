@@ -1,8 +1,8 @@
 #include "kit/widgets/ListBox.h"
 
-#include "../meta/FakeTextRules.h"
-#include "../ui/FormFixture.h"
-#include "../ui/TextControl.h"
+#include "tests/kit/meta/FakeTextRules.h"
+#include "tests/kit/ui/FormFixture.h"
+#include "tests/kit/ui/TextControl.h"
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/meta/Reflection.h"

@@ -1,7 +1,7 @@
 #include "kit/widgets/NumberBox.h"
 
-#include "../meta/FakeTextRules.h"
-#include "../ui/FormFixture.h"
+#include "tests/kit/meta/FakeTextRules.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
 #include "kit/widgets/Keys.h"
 

@@ -1,4 +1,4 @@
-#include "../ui/FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/widgets/CheckBox.h"
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/RadioButton.h"

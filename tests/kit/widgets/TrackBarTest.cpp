@@ -1,6 +1,6 @@
 #include "kit/widgets/TrackBar.h"
 
-#include "../ui/FormFixture.h"
+#include "tests/kit/ui/FormFixture.h"
 #include "kit/widgets/Keys.h"
 
 #include <gtest/gtest.h>

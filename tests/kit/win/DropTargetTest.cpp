@@ -1,4 +1,4 @@
-#include "NativeForm.h"
+#include "tests/kit/win/NativeForm.h"
 #include "kit/win32/DropTarget.h"
 
 #include <ole2.h>

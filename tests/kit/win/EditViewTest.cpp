@@ -1,9 +1,9 @@
-#include "NativeForm.h"
+#include "tests/kit/win/NativeForm.h"
 #include "kit/ui/TextEntry.h"
 #include "kit/widgets/Memo.h"
 #include "kit/win32/EditView.h"
-#include "win/DibSurface.h"
-#include "win/WideText.h"
+#include "base/win/DibSurface.h"
+#include "base/win/WideText.h"
 
 #include <commctrl.h>
 #include <imm.h>

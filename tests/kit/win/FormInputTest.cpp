@@ -1,6 +1,6 @@
 // Real input messages reaching the right control: clicks, double clicks, the wheel, keys with
 // focus, capture across the window's edge, cursors, hints, and dialogs ended by Enter and Escape.
-#include "FormWindowFixture.h"
+#include "tests/kit/win/FormWindowFixture.h"
 
 #include <commctrl.h>
 

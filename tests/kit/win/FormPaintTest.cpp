@@ -1,6 +1,6 @@
 // Painting a form window: the tree drawn into the DIB back buffer and blitted, only the invalid
 // area drawn again, layered forms by state, and a picture of a form for people to look at.
-#include "FormWindowFixture.h"
+#include "tests/kit/win/FormWindowFixture.h"
 
 // clang-format off
 #include <objidl.h>
@@ -8,7 +8,7 @@
 // clang-format on
 #include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
-#include "win/DibSurface.h"
+#include "base/win/DibSurface.h"
 #include "base/win/GdiplusSession.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Form windows as the system sees them: class, styles, owner, task bar, topmost band, placement,
 // the raw hook and the scale.
-#include "FormWindowFixture.h"
+#include "tests/kit/win/FormWindowFixture.h"
 
 #include "kit/ui/Form.h"
 

@@ -2,11 +2,11 @@
 // stays in test-output/kit-gallery.png for people to look at.
 #include <windows.h>
 
-#include "FileIO.h"
+#include "shared/FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "base/win/GdiplusSession.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

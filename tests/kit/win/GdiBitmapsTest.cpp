@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "TempFolder.h"
+#include "tests/shared/TempFolder.h"
 #include "kit/win32/GdiBitmaps.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,14 +1,14 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "TempFolder.h"
+#include "tests/shared/TempFolder.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/gfx/TextLayout.h"
 #include "kit/ui/ControlValues.h"
 #include "kit/win32/GdiText.h"
 #include "kit/win32/GdiplusCodec.h"
 #include "base/win/GdiplusSession.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 // clang-format on
 #include "kit/win32/GdiplusCodec.h"
 
-#include "FileIO.h"
-#include "FlatPng.h"
-#include "TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/FlatPng.h"
+#include "tests/shared/TempFolder.h"
 #include "kit/win32/GdiplusBitmaps.h"
 #include "base/win/GdiplusSession.h"
-#include "win/KGraphicBmp.h"
+#include "shared/win/KGraphicBmp.h"
 
 #include <algorithm>
 #include <cstdlib>

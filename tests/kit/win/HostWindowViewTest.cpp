@@ -1,5 +1,5 @@
-#include "NativeForm.h"
-#include "win/RecorderFixture.h"
+#include "tests/kit/win/NativeForm.h"
+#include "tests/shared/win/RecorderFixture.h"
 #include "kit/ui/NativeHost.h"
 #include "kit/win32/HostWindowView.h"
 

@@ -2,7 +2,7 @@
 // ticks, and ends when the form is closed.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/RecorderFixture.h"
+#include "tests/shared/win/RecorderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

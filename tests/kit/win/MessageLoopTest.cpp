@@ -2,13 +2,13 @@
 // the performance clock and the main loop, with real messages, threads and timers.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "RoutingWindow.h"
+#include "tests/kit/win/RoutingWindow.h"
 #include "kit/time/Timer.h"
 #include "kit/win32/MainLoop.h"
 #include "kit/win32/MessageDispatcher.h"
 #include "kit/win32/PerformanceClock.h"
 #include "kit/win32/SystemTimerService.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/ui/Form.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <chrono>
 #include <functional>

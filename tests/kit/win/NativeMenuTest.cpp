@@ -1,11 +1,11 @@
 // The native menus built from the kit's menu description, read back as the system holds them.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "MenuReading.h"
-#include "RoutingWindow.h"
+#include "tests/kit/win/MenuReading.h"
+#include "tests/kit/win/RoutingWindow.h"
 #include "kit/win32/MenuBar.h"
 #include "kit/win32/NativeMenu.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

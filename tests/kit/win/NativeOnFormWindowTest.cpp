@@ -1,4 +1,4 @@
-#include "FormWindowFixture.h"
+#include "tests/kit/win/FormWindowFixture.h"
 #include "kit/ui/TextEntry.h"
 #include "kit/win32/EditView.h"
 

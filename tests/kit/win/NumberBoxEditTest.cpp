@@ -1,7 +1,7 @@
-#include "NativeForm.h"
+#include "tests/kit/win/NativeForm.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/win32/EditView.h"
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

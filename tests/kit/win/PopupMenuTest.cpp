@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "MenuReading.h"
-#include "RoutingWindow.h"
+#include "tests/kit/win/MenuReading.h"
+#include "tests/kit/win/RoutingWindow.h"
 #include "kit/win32/PopupMenu.h"
 
 #include <gtest/gtest.h>

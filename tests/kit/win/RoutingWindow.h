@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "kit/win32/WindowProcedure.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <functional>
 #include <vector>

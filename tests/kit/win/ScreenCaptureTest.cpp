@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "kit/win32/ScreenCapture.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // finds each dialog by its title and presses one of its buttons.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "RoutingWindow.h"
-#include "TempFolder.h"
+#include "tests/kit/win/RoutingWindow.h"
+#include "tests/shared/TempFolder.h"
 #include "kit/win32/SystemDialogs.h"
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "RoutingWindow.h"
-#include "TempFolder.h"
+#include "tests/kit/win/RoutingWindow.h"
+#include "tests/shared/TempFolder.h"
 #include "kit/win32/TrayIcon.h"
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 // as the browser sends them.
 #include "kit/win32/WebBrowserView.h"
 
-#include "NativeForm.h"
+#include "tests/kit/win/NativeForm.h"
 #include "kit/ui/WebView.h"
 #include "kit/win32/DropTarget.h"
-#include "win/LoopbackHttpServer.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

@@ -3,7 +3,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "kit/win32/WindowProcedure.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 #include <memory>

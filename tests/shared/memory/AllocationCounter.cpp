@@ -1,6 +1,6 @@
 // The program's operator new and delete, replaced to count: each block carries its size in a
 // header before the bytes handed out.
-#include "AllocationCounter.h"
+#include "tests/shared/memory/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // How much memory the zip reader and the packages take at their peak: bounded by the names'
 // length and by the blocks in flight, not by how deep the names go or how large the files are.
-#include "../TempFolder.h"
-#include "../ZipTestFiles.h"
-#include "AllocationCounter.h"
-#include "KZip.h"
-#include "ZipArchive.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/ZipTestFiles.h"
+#include "tests/shared/memory/AllocationCounter.h"
+#include "shared/KZip.h"
+#include "shared/ZipArchive.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "CommandText.h"
-#include "win/CopyData.h"
+#include "shared/CommandText.h"
+#include "shared/win/CopyData.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The gallery's package download against the loopback web services stand-in: the body arrives
 // with progress, unpacks into a new theme folder and leaves no file behind; a cancelled or failed
 // download changes nothing in the themes folder.
-#include "win/DownFile.h"
+#include "shared/win/DownFile.h"
 
-#include "../TempFolder.h"
-#include "FakeServices.h"
-#include "FileIO.h"
-#include "LoopbackHttpServer.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/win/FakeServices.h"
+#include "shared/FileIO.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
 #include "kit/time/ManualDispatcher.h"
 
 #include <chrono>

@@ -15,8 +15,8 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "base/win/WideText.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
 // The loopback web services stand-in, checked from the Windows side: what later tests of the
 // gallery, the uploads and the update check rely on it to send and to record.
-#include "FakeServices.h"
+#include "tests/shared/win/FakeServices.h"
 
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "ZipArchive.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "shared/ZipArchive.h"
 #include "base/win/GdiplusSession.h"
-#include "win/KHttpUpload.h"
+#include "shared/win/KHttpUpload.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "RecorderFixture.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/win/RecorderFixture.h"
 #include "kit/time/ManualDispatcher.h"
-#include "win/KSteam.h"
-#include "win/WideText.h"
+#include "shared/win/KSteam.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

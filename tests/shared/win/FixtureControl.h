@@ -6,7 +6,7 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <string>

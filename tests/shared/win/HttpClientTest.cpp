@@ -1,9 +1,9 @@
 // The limits every request keeps against the loopback web services stand-in: a server that
 // trickles its reply ends the request by its deadline, a stop signal ends it at once, and a reply
 // longer than the request's size fails, whether it announces its length or not.
-#include "FakeServices.h"
+#include "tests/shared/win/FakeServices.h"
 
-#include "win/HttpClient.h"
+#include "shared/win/HttpClient.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

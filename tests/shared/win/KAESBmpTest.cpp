@@ -1,7 +1,7 @@
-#include "win/KAESBmp.h"
+#include "shared/win/KAESBmp.h"
 
-#include "../TempFolder.h"
-#include "FileIO.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
 #include "base/win/GdiplusSession.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "win/KBass.h"
+#include "shared/win/KBass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "KBattery.h"
+#include "shared/KBattery.h"
 
 #include <gtest/gtest.h>
 #include <regex>

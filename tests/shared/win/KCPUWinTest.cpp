@@ -1,6 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/KCPU.h"
+#include "shared/win/KCPU.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KDebug.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "base/KDebug.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

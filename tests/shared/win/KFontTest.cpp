@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "win/KFont.h"
-#include "win/WideText.h"
+#include "shared/FileIO.h"
+#include "shared/win/KFont.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

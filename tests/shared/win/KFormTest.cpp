@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "WindowQueries.h"
-#include "win/KForm.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "tests/shared/win/WindowQueries.h"
+#include "shared/win/KForm.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 

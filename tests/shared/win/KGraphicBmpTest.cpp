@@ -1,9 +1,9 @@
-#include "win/KGraphicBmp.h"
+#include "shared/win/KGraphicBmp.h"
 
-#include "../TempFolder.h"
-#include "FileIO.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
 #include "base/win/GdiplusSession.h"
-#include "win/UniqueHandle.h"
+#include "base/win/UniqueHandle.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "win/KHttpDown.h"
+#include "shared/win/KHttpDown.h"
 
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "LoopbackHttpServer.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
 
 #include <chrono>
 #include <future>

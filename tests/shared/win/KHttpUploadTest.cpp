@@ -1,9 +1,9 @@
-#include "win/KHttpUpload.h"
+#include "shared/win/KHttpUpload.h"
 
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "LoopbackHttpServer.h"
-#include "win/HttpClient.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
+#include "shared/win/HttpClient.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/KMonitor.h"
-#include "win/UniqueHandle.h"
+#include "shared/win/KMonitor.h"
+#include "base/win/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

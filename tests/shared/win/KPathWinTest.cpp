@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KPath.h"
-#include "kStrings.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/kStrings.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

@@ -1,6 +1,6 @@
-#include "win/KRegistry.h"
+#include "shared/win/KRegistry.h"
 
-#include "win/WideText.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/KShareMem.h"
+#include "shared/win/KShareMem.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/KShell.h"
-#include "win/UniqueHandle.h"
+#include "shared/win/KShell.h"
+#include "base/win/UniqueHandle.h"
 
 #include <objbase.h>
 

@@ -1,5 +1,5 @@
 // The Steam client's start-up, absence and shutdown against the wrapper stand-in.
-#include "FakeSteamFixture.h"
+#include "tests/shared/win/FakeSteamFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Steam client's page queries and subscriptions against the wrapper stand-in.
-#include "FakeSteamFixture.h"
+#include "tests/shared/win/FakeSteamFixture.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,5 +1,5 @@
-#include "KSysInfo.h"
-#include "win/KSystem.h"
+#include "shared/KSysInfo.h"
+#include "shared/win/KSystem.h"
 
 #include <gtest/gtest.h>
 

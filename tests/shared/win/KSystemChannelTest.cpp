@@ -1,10 +1,10 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "CommandText.h"
-#include "RecorderFixture.h"
-#include "TextCodec.h"
-#include "win/KSystem.h"
-#include "win/WideText.h"
+#include "shared/CommandText.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/TextCodec.h"
+#include "shared/win/KSystem.h"
+#include "base/win/WideText.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

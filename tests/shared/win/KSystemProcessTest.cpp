@@ -1,10 +1,10 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "WindowQueries.h"
-#include "RecorderFixture.h"
-#include "win/KSystem.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "tests/shared/win/WindowQueries.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/win/KSystem.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "FileIO.h"
-#include "KLang.h"
-#include "KPath.h"
-#include "RecorderFixture.h"
-#include "win/KSystem.h"
-#include "win/SerialWorker.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/KPath.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/win/KSystem.h"
+#include "shared/win/SerialWorker.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

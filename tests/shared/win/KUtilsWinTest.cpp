@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "KUtils.h"
-#include "uCfg.h"
-#include "win/UniqueHandle.h"
+#include "shared/KUtils.h"
+#include "shared/uCfg.h"
+#include "base/win/UniqueHandle.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

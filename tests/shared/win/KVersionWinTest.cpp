@@ -1,8 +1,8 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../TempFolder.h"
-#include "KVersion.h"
-#include "win/WideText.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/KVersion.h"
+#include "base/win/WideText.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../TempFolder.h"
-#include "../ZipTestFiles.h"
-#include "KUtils.h"
-#include "KZip.h"
+#include "tests/shared/TempFolder.h"
+#include "tests/shared/ZipTestFiles.h"
+#include "shared/KUtils.h"
+#include "shared/KZip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "tests/shared/win/LoopbackHttpServer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,10 +13,10 @@
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "win/UniqueHandle.h"
-#include "win/WideText.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
 
 #include <algorithm>
 #include <chrono>

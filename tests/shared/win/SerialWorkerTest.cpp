@@ -1,7 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "win/SerialWorker.h"
-#include "win/UniqueHandle.h"
+#include "shared/win/SerialWorker.h"
+#include "base/win/UniqueHandle.h"
 
 #include <tlhelp32.h>
 

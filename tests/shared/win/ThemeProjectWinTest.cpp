@@ -1,13 +1,13 @@
 // The theme project's Windows side: the preview thumbnail through GDI+, and instance folders
 // deleted through the shell only where the verdict allows.
-#include "win/KGraphicBmp.h"
+#include "shared/win/KGraphicBmp.h"
 // Everything below needs the declarations of windows.h.
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "KFiles.h"
-#include "ThemeProject.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "shared/KFiles.h"
+#include "shared/ThemeProject.h"
 #include "base/win/GdiplusSession.h"
-#include "win/SerialWorker.h"
+#include "shared/win/SerialWorker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "../TempFolder.h"
-#include "FileIO.h"
-#include "KPath.h"
-#include "KSettingIni.h"
-#include "uCfg.h"
-#include "win/KRegistry.h"
-#include "win/WideText.h"
+#include "tests/shared/TempFolder.h"
+#include "shared/FileIO.h"
+#include "shared/KPath.h"
+#include "shared/KSettingIni.h"
+#include "shared/uCfg.h"
+#include "shared/win/KRegistry.h"
+#include "base/win/WideText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The senders of the monitor table against recorder windows standing in for hosts and renderers.
-#include "RecorderFixture.h"
-#include "uLib.h"
-#include "win/KSystem.h"
+#include "tests/shared/win/RecorderFixture.h"
+#include "shared/uLib.h"
+#include "shared/win/KSystem.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,0 +1,105 @@
+// The theme manager behind TFrmManageThemes: what its tabs share (the window, the host, the tab
+// control, the monitor apply actions target, the refresh menu of the lists' empty areas, the
+// questions to the user) and the tabs themselves, each a class of its own: ManagerInstalledTab,
+// ManagerWorkshopTab, ManagerOnlineTab, with ManagerMonitorsDrawer over them.
+#pragma once
+
+#include "engine/manager/FrmManageThemes.h"
+#include "kit/anim/AnimationDriver.h"
+#include "kit/time/Dispatcher.h"
+#include "kit/time/Timer.h"
+#include "kit/ui/Menu.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kit {
+class TabControl;
+class TabItem;
+} // namespace kit
+
+namespace Lumivo {
+
+class ManagerInstalledTab;
+class ManagerMonitorsDrawer;
+class ManagerOnlineTab;
+class ManagerWorkshopTab;
+
+// Menu item ids of the pop-up menus.
+enum ManagerMenuId : kit::MenuItem::Id {
+    kMiAdd = 1,
+    kMiEdit,
+    kMiDel,
+    kMiPackage,
+    kMiOpenFolder,
+    kMiRefresh,
+    kMiSubmitWS,
+    kMiRefresh2,
+    kMiRefreshWs,
+    kMiSubscribe,
+    kMiUnSubscribe,
+    kMiComment,
+    kMiRefreshWS2,
+};
+
+class ManagerForm {
+public:
+    ManagerForm(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
+                ManagerHost& host, kit::Dialogs& dialogs);
+    ~ManagerForm();
+    ManagerForm(const ManagerForm&) = delete;
+    ManagerForm& operator=(const ManagerForm&) = delete;
+
+    void Open(ManagerTab tab);
+    // A rescan 200 ms later.
+    void miRefreshClick() { tmrefresh.start(); }
+    void RefreshLang();
+
+    ManagerInstalledTab& installed() { return *m_installed; }
+    ManagerWorkshopTab& workshop() { return *m_workshop; }
+    ManagerOnlineTab& online() { return *m_online; }
+    ManagerMonitorsDrawer& monitors() { return *m_monitors; }
+    kit::TabControl& tabs() { return *m_tabs; }
+
+    bool ask(const std::string& question);
+    void tell(const std::string& message);
+    // The host shows the menu; the chosen item runs here, unless the form went meanwhile.
+    void popup(kit::Menu& menu, kit::PointF screen);
+    // The refresh menu of a list's empty area, its item for the tab showing.
+    void popupRefreshMenu(kit::PointF screen);
+
+    // A handler that does nothing once the form is gone: Steam may answer after it.
+    template <class F> auto guarded(F handler) {
+        return [alive = form.token(), handler = std::move(handler)](auto&&... args) {
+            if (alive.isAlive())
+                handler(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    TFrmManageThemes& self;
+    kit::Form& form;
+    ManagerHost& host;
+    kit::Dialogs& dialogs;
+    kit::Dispatcher& dispatcher;
+    kit::TimerService& timers;
+    kit::AnimationDriver animations;
+    int curMonitorIndex = 0; // the monitor that apply actions target
+
+private:
+    void buildControls();
+    void runRefreshMenuItem(kit::MenuItem::Id id);
+    void closeQuery(kit::CloseQueryEvent& e);
+
+    kit::Timer tmrefresh;
+    kit::Timer tmshow;
+    kit::Menu pmrefresh;
+    bool wasShown = false;
+    std::unique_ptr<ManagerMonitorsDrawer> m_monitors; // the drawer holds the tab control
+    kit::TabControl* m_tabs = nullptr;                 // not owned, in the form's tree
+    std::unique_ptr<ManagerInstalledTab> m_installed;
+    std::unique_ptr<ManagerWorkshopTab> m_workshop;
+    std::unique_ptr<ManagerOnlineTab> m_online;
+};
+
+} // namespace Lumivo
