@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 using namespace EngineFixture;
 
 constexpr int kSwitchRounds = 40;
-// Between two rounds: the engine's work after the hand-off (the settings save) is done by then.
-constexpr auto kRoundGap = 60ms;
+// Between two rounds: the engine's work after the hand-off (its settings save) is done by then.
+constexpr auto kRoundGap = 150ms;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -61,7 +61,7 @@ protected:
     kit::FormServices services{windows, clock, *dispatcher, kit::win32::systemInputSettings()};
     kit::win32::SystemDialogs dialogs;
     Lumivo::KitServices kit{services, *timers, dialogs};
-    Lumivo::ThemePlayer player{nullptr, {[] {}, [] {}}};
+    Lumivo::ThemePlayer player{nullptr, {[] {}, [] {}, {}}};
     TempFolder root;
     // The gallery is the loopback web services when the test runs inside them, else a closed port:
     // a test never reaches the real site. Uploads work below root.
