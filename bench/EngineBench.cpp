@@ -5,11 +5,15 @@
 // (BenchTray.exe).
 //
 //   engine_bench [seconds of playing, default 60]
+//
+// Memory is read at the end of the playing time: with less than Win::SerialWorker::kIdleEnd the
+// sender threads of the switches before are still there.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "../tests/desktop/DeskShellFixture.h"
 #include "../tests/engine/win/EngineFixture.h"
 #include "win/KSystem.h"
+#include "win/SerialWorker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +32,13 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using namespace EngineFixture;
 
+// Rounds in close succession: between two, the engine's work after the hand-off (its settings
+// save) is done, and the sender thread is still there.
 constexpr int kSwitchRounds = 40;
-// Between two rounds: the engine's work after the hand-off (its settings save) is done by then.
 constexpr auto kRoundGap = 150ms;
+// Rounds after a quiet spell, when the sender thread has ended and the command starts another.
+constexpr int kQuietRounds = 3;
+constexpr auto kQuietGap = Win::SerialWorker::kIdleEnd + 500ms;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -143,15 +151,17 @@ std::optional<double> TimeDelivery(const EngineInstall& install, DWORD renderer,
     return CounterMs(received->value("qpc", std::int64_t{0}) - sentAt);
 }
 
-// Each round plays the other of two themes, so every command changes the theme.
+// Each round plays the other of two themes, so every command changes the theme; the gap comes
+// before each round.
 template <typename Send>
-std::vector<double> TimeRounds(const EngineInstall& install, DWORD renderer, Send sendTheme) {
+std::vector<double> TimeRounds(const EngineInstall& install, DWORD renderer, int rounds,
+                               std::chrono::milliseconds gap, Send sendTheme) {
     std::vector<double> times;
-    for (int round = 0; round < kSwitchRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
+        std::this_thread::sleep_for(gap);
         const bool sea = round % 2 == 0;
         if (const auto ms = TimeDelivery(install, renderer, [&] { sendTheme(sea); }))
             times.push_back(*ms);
-        std::this_thread::sleep_for(kRoundGap);
     }
     return times;
 }
@@ -343,13 +353,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto switches = TimeRounds(install, renderer, [&](bool toSea) {
-        engine.sendCommand(toSea ? "loadtheme:Sea" : "loadtheme:Default");
-    });
-    const auto relays = TimeRounds(install, renderer, [&](bool toSea) {
+    const auto viaEngine = [&](bool toSea) { engine.sendCommand(toSea ? "loadtheme:Sea" : "loadtheme:Default"); };
+    const auto viaRelay = [&](bool toSea) {
         Win::KSystem::SendCopyDataMsgByHWND(trayWindow, "relay:" + std::to_string(rendererWindow) + "|theme.load:" +
                                                             (toSea ? sea : fallback));
-    });
+    };
+    const auto switches = TimeRounds(install, renderer, kSwitchRounds, kRoundGap, viaEngine);
+    const auto relays = TimeRounds(install, renderer, kSwitchRounds, kRoundGap, viaRelay);
+    const auto quietSwitches = TimeRounds(install, renderer, kQuietRounds, kQuietGap, viaEngine);
+    const auto quietRelays = TimeRounds(install, renderer, kQuietRounds, kQuietGap, viaRelay);
 
     // Under Wine the Linux process has the true figures; on Windows the process itself.
     const auto cpuNow = [&] {
@@ -369,6 +381,8 @@ int main(int argc, char** argv) {
     std::printf("engine start to renderer embedded in its host: %8.0f ms\n", embedMs);
     PrintDelivery("\"loadtheme\" through the engine to the renderer", switches);
     PrintDelivery("the same command through a bare relay        ", relays);
+    PrintDelivery("after a quiet spell, through the engine       ", quietSwitches);
+    PrintDelivery("after a quiet spell, through the bare relay   ", quietRelays);
     std::printf("engine CPU time over %d s of playing: %8.1f ms (%.2f %% of one core)\n", playSeconds, cpuMs,
                 cpuMs / (playSeconds * 10.0));
     std::printf("private memory after playing: engine %.1f MiB, minimal tray program %.1f MiB (%.2fx)\n",
