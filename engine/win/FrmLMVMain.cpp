@@ -47,6 +47,9 @@ constexpr UINT kLoadingShownMs = 500;
 // How long after a theme change the monitor table is saved: well after the renderer has the
 // command, and once for a burst of changes.
 constexpr UINT kSaveMonitorsDelayMs = 50;
+// A program reading settings.ini at that moment makes the save fail; it is tried again, so many
+// times at most, until the next change.
+constexpr int kSaveMonitorsTries = 20;
 constexpr SIZE_T kWorkingSetBytes = 11184810;
 
 constexpr WPARAM kSessionLocked = 7;         // WTS_SESSION_LOCK
@@ -392,13 +395,15 @@ void TfrmLMVMain::themeLoadEnded() {
 
 // Not restarted by a later change, so a stream of changes still saves.
 void TfrmLMVMain::saveMonitorsSoon() {
+    m_saveMonitorsTriesLeft = kSaveMonitorsTries;
     if (!tmSaveMonitors.isEnabled())
         tmSaveMonitors.start();
 }
 
 void TfrmLMVMain::saveMonitors() {
     tmSaveMonitors.stop();
-    uCfg::SaveAllMonitorTheme();
+    if (!uCfg::SaveAllMonitorTheme() && --m_saveMonitorsTriesLeft > 0)
+        tmSaveMonitors.start();
 }
 
 void TfrmLMVMain::applyPause() {
@@ -459,7 +464,7 @@ void TfrmLMVMain::exitApp() {
     if (isCloseing)
         return;
     isCloseing = true;
-    // A reloaded engine reads the table at its start.
+    // The next start, a reload too, plays what the table says.
     if (tmSaveMonitors.isEnabled())
         saveMonitors();
     // The window takes no message from now on; its timers tick no more either.
