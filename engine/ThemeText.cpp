@@ -8,6 +8,10 @@
 namespace ThemeText {
 
 Target Parse(std::string_view text, int monitorCount) {
+    return Parse(text, [monitorCount] { return monitorCount; });
+}
+
+Target Parse(std::string_view text, const std::function<int()>& monitorCount) {
     Target target;
     const auto bar = text.find('|');
     if (bar == std::string_view::npos) {
@@ -15,7 +19,7 @@ Target Parse(std::string_view text, int monitorCount) {
         return target;
     }
     const int index = kStrings::kstrtoint(kStrings::Trim(text.substr(0, bar)), 0);
-    target.monitor = index >= 0 && index < monitorCount ? index : 0;
+    target.monitor = index > 0 && index < monitorCount() ? index : 0;
     target.nameOrFolder = kStrings::Trim(text.substr(bar + 1));
     return target;
 }

@@ -189,7 +189,7 @@ void InitAllMonitorThemeData() {
     }
 }
 
-void SaveAllMonitorTheme() {
+bool SaveAllMonitorTheme() {
     const std::string themes = kStrings::Trim(ThemesPath);
     for (int i = 0; i < kMonitorCount; ++i) {
         std::string path = kStrings::Trim(MonitorThemeArray[static_cast<std::size_t>(i)].path);
@@ -198,7 +198,7 @@ void SaveAllMonitorTheme() {
             path.erase(0, themes.size());
         KSettingIni::setsetting(kMonitors, MonitorKey(i), path, "", false);
     }
-    KSettingIni::Savesetting();
+    return KSettingIni::Savesetting();
 }
 
 TMonitorThemeData getThemeDataFromPath(std::string_view nameOrFolder) {

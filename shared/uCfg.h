@@ -79,8 +79,9 @@ void InitPath(Program program = Program::Engine);
 void InitAppVar(Program program = Program::Engine);
 
 void InitAllMonitorThemeData();
-// Writes "Monitors" (folders inside ThemesPath relative to it) and saves settings.ini.
-void SaveAllMonitorTheme();
+// Writes "Monitors" (folders inside ThemesPath relative to it) and saves settings.ini; false
+// when the file could not be written.
+bool SaveAllMonitorTheme();
 
 // The folder a theme text names, from the text alone, with the delimiter at its end: an absolute
 // text as it is; a name or relative path (with \ or /) below themesPath, "." and ".." resolved.

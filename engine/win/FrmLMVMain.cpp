@@ -45,6 +45,12 @@ constexpr UINT kMemIntervalMs = 1000;
 constexpr UINT kTransTbIntervalMs = 100;
 // How long the task bar keeps its "loading" look after a theme load or the renderer's hello.
 constexpr UINT kLoadingShownMs = 500;
+// How long after a theme change the monitor table is saved: well after the renderer has the
+// command, and once for a burst of changes.
+constexpr UINT kSaveMonitorsDelayMs = 50;
+// A program reading settings.ini at that moment makes the save fail; it is tried again, so many
+// times at most, until the next change.
+constexpr int kSaveMonitorsTries = 20;
 constexpr SIZE_T kWorkingSetBytes = 11184810;
 
 constexpr WPARAM kSessionLocked = 7;         // WTS_SESSION_LOCK
@@ -73,8 +79,9 @@ std::unique_ptr<TfrmLMVMain> TfrmLMVMain::create(HINSTANCE instance, const std::
 
 TfrmLMVMain::TfrmLMVMain(HWND window, const KitServices& kit)
     : m_window(window), m_kit(kit),
-      m_player(std::make_unique<ThemePlayer>(
-          window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); }, [this] { themeLoadEnded(); }})),
+      m_player(std::make_unique<ThemePlayer>(window, ThemePlayer::Callbacks{[this] { themeLoadStarted(); },
+                                                                            [this] { themeLoadEnded(); },
+                                                                            [this] { saveMonitorsSoon(); }})),
       m_galleryUpload(std::make_unique<GalleryUploadWindow>(m_kit.forms, ServiceHosts::Current().gallery,
                                                             FileIO::WithTrailingDelimiter(KPath::TempPath))),
       tray(window, kTrayIconId, kTrayMessage) {
@@ -100,6 +107,8 @@ void TfrmLMVMain::setUpTimers() {
         tmLoadingShown.stop();
         isTaskbarOnThemeLoading = false;
     };
+    tmSaveMonitors.setInterval(kSaveMonitorsDelayMs);
+    tmSaveMonitors.onTimer = [this] { saveMonitors(); };
     setUpUpdateCheck();
 }
 
@@ -373,6 +382,19 @@ void TfrmLMVMain::themeLoadEnded() {
     tmLoadingShown.start();
 }
 
+// Not restarted by a later change, so a stream of changes still saves.
+void TfrmLMVMain::saveMonitorsSoon() {
+    m_saveMonitorsTriesLeft = kSaveMonitorsTries;
+    if (!tmSaveMonitors.isEnabled())
+        tmSaveMonitors.start();
+}
+
+void TfrmLMVMain::saveMonitors() {
+    tmSaveMonitors.stop();
+    if (!uCfg::SaveAllMonitorTheme() && --m_saveMonitorsTriesLeft > 0)
+        tmSaveMonitors.start();
+}
+
 void TfrmLMVMain::applyPause() {
     m_pause.pauseWhenFullscreen = uCfg::isPauseWhenFullscreeApp;
     m_player->FreezeAllTheme(m_pause.frozen());
@@ -432,6 +454,9 @@ void TfrmLMVMain::exitApp() {
     if (isCloseing)
         return;
     isCloseing = true;
+    // The next start, a reload too, plays what the table says.
+    if (tmSaveMonitors.isEnabled())
+        saveMonitors();
     // The window takes no message from now on; its timers tick no more either.
     for (kit::Timer* timer : {&tmResume, &tmMem, &tmTransTb, &tmLoadingShown})
         timer->stop();

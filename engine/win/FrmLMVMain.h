@@ -102,6 +102,8 @@ private:
     void applyTaskbarAccent();
     void themeLoadStarted();
     void themeLoadEnded();
+    void saveMonitorsSoon();
+    void saveMonitors();
     void exitWhenIdle();
     void shutDownSteam();
     void exitApp();
@@ -112,6 +114,8 @@ private:
     kit::Timer tmMem{m_kit.timers};
     kit::Timer tmTransTb{m_kit.timers};
     kit::Timer tmLoadingShown{m_kit.timers};
+    kit::Timer tmSaveMonitors{m_kit.timers}; // a changed monitor table, saved off the command's road
+    int m_saveMonitorsTriesLeft = 0;
     std::unique_ptr<ThemePlayer> m_player;
     std::unique_ptr<GalleryUploadWindow> m_galleryUpload; // made at once; its window on first use
     Win::StoppedDownloads m_stoppedDownloads;             // outlives the managers that cancel them

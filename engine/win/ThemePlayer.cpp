@@ -82,9 +82,11 @@ void ThemePlayer::publish(int monitor) {
 
 bool ThemePlayer::ownsRenderer(int monitor, HWND window) const {
     const DWORD expected = m_processes[static_cast<std::size_t>(monitor)].rendererId;
+    if (expected == 0 || !window)
+        return false;
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    return expected != 0 && owner == expected;
+    return owner == expected;
 }
 
 void ThemePlayer::LoadTheme(const uCfg::TMonitorThemeData& md, bool /*fully*/) {
@@ -95,20 +97,37 @@ void ThemePlayer::LoadTheme(const uCfg::TMonitorThemeData& md, bool /*fully*/) {
         KDebug::klog("md path not exists:" + md.path);
         return;
     }
-    const uCfg::TMonitorThemeData stored = Stored(monitor);
+    play(monitor, md.path, [&md] { return std::optional(md); });
+}
+
+// The core road past its checks: a playing renderer is told the folder first, before any
+// bookkeeping; otherwise the host and the renderer start with the record, when there is one.
+void ThemePlayer::play(int monitor, const std::string& folder, const std::function<RecordToStart()>& record) {
+    if (liveRenderer(monitor)) {
+        Stored(monitor).path = folder;
+        sendToRenderer(monitor, "theme.load:" + FileIO::WithTrailingDelimiter(folder));
+        // Nothing waited here, so no message is held up: the message loop takes the pending
+        // ones as soon as the command returns, while the sender thread is still delivering.
+        if (m_callbacks.loadStarted)
+            m_callbacks.loadStarted();
+        if (m_callbacks.loadEnded)
+            m_callbacks.loadEnded();
+        return;
+    }
+    auto md = record();
+    if (!md)
+        return;
     m_isLoadingTheme = true;
     if (m_callbacks.loadStarted)
         m_callbacks.loadStarted();
-    // A window handle alone could by now name another program's window: the renderer must
-    // still be the process this player started.
-    const HWND live = ToHwnd(stored.handle);
-    if (live && IsWindow(live) && ownsRenderer(monitor, live)) {
-        Stored(monitor).path = md.path;
-        sendToRenderer(monitor, "theme.load:" + FileIO::WithTrailingDelimiter(md.path));
-    } else {
-        startCore(md);
-    }
+    startCore(std::move(*md));
     finishLoad();
+}
+
+// A window handle alone could by now name another program's window: the renderer must still be
+// the process this player started (a handle that names no window has no owner).
+bool ThemePlayer::liveRenderer(int monitor) const {
+    return ownsRenderer(monitor, ToHwnd(Stored(monitor).handle));
 }
 
 // Never waits: the renderer's own thread sends, one command after the other.
@@ -202,23 +221,39 @@ std::optional<uCfg::TMonitorThemeData> ThemePlayer::recordForFolder(std::string_
         KDebug::klog("aPath not exists:" + kStrings::Trim(folder));
         return std::nullopt;
     }
-    uCfg::TMonitorThemeData md = uCfg::getThemeDataFromPath(*full);
-    md.path = *full;
+    return recordOf(*full, monitor);
+}
+
+uCfg::TMonitorThemeData ThemePlayer::recordOf(const std::string& folder, int monitor) {
+    uCfg::TMonitorThemeData md = uCfg::getThemeDataFromPath(folder);
+    md.path = folder;
     md.kind = "xmv";
     md.monitorIndex = monitor;
     return md;
 }
 
-void ThemePlayer::LoadTheme(std::string_view folder, int monitor, bool fully) {
+// The folder was found a moment ago. A playing renderer needs nothing but the folder, so neither
+// theme.json nor the monitors are looked at unless the renderer has to start.
+void ThemePlayer::loadFolder(const std::string& folder, int monitor) {
+    play(monitor, folder, [&]() -> RecordToStart {
+        if (monitor >= MonitorCount())
+            return std::nullopt;
+        return recordOf(folder, monitor);
+    });
+}
+
+void ThemePlayer::LoadTheme(std::string_view folder, int monitor, bool /*fully*/) {
     if (m_isLoadingTheme)
         return;
     if (monitor < 0 || monitor >= MonitorCount())
         monitor = 0;
-    const auto md = recordForFolder(folder, monitor);
-    if (!md)
+    const auto full = uCfg::ExistingThemeFolder(folder);
+    if (!full) {
+        KDebug::klog("aPath not exists:" + kStrings::Trim(folder));
         return;
-    LoadTheme(*md, fully);
-    uCfg::SaveAllMonitorTheme();
+    }
+    loadFolder(*full, monitor);
+    monitorsChanged();
 }
 
 void ThemePlayer::SetTheme(std::string_view folder, int monitor, bool fully) {
@@ -250,15 +285,17 @@ void ThemePlayer::SetTheme(std::string_view folder, int monitor, bool fully) {
     default:
         break;
     }
-    uCfg::SaveAllMonitorTheme();
+    monitorsChanged();
 }
 
-void ThemePlayer::LoadThemeFromStr(std::string_view text, bool fully) {
+void ThemePlayer::LoadThemeFromStr(std::string_view text, bool /*fully*/) {
     if (m_isLoadingTheme)
         return;
-    const auto target = ThemeText::Parse(text, MonitorCount());
-    if (const auto folder = uCfg::ExistingThemeFolder(target.nameOrFolder))
-        LoadTheme(*folder, target.monitor, fully);
+    const auto target = ThemeText::Parse(text, [] { return MonitorCount(); });
+    if (const auto folder = uCfg::ExistingThemeFolder(target.nameOrFolder)) {
+        loadFolder(*folder, target.monitor);
+        monitorsChanged();
+    }
 }
 
 void ThemePlayer::LoadAllMonitorsTheme() {
@@ -331,7 +368,14 @@ void ThemePlayer::CloseThemeByMonIndex(int monitor) {
     cleared.monitorIndex = monitor;
     Stored(monitor) = cleared;
     publish(monitor);
-    uCfg::SaveAllMonitorTheme();
+    monitorsChanged();
+}
+
+void ThemePlayer::monitorsChanged() {
+    if (m_callbacks.monitorsChanged)
+        m_callbacks.monitorsChanged();
+    else
+        uCfg::SaveAllMonitorTheme();
 }
 
 void ThemePlayer::endProcesses(int monitor) {

@@ -25,6 +25,9 @@ public:
     struct Callbacks {
         std::function<void()> loadStarted; // a theme load begins: the task bar shows "loading"
         std::function<void()> loadEnded;   // it ended, successfully or not
+        // The monitor table changed and is to be saved; the owner saves it when it suits (after
+        // the command at hand). Without it the table is saved at once.
+        std::function<void()> monitorsChanged;
     };
 
     ThemePlayer(HWND mainWindow, Callbacks callbacks);
@@ -38,7 +41,7 @@ public:
     // The core road: plays the record on its monitor. `fully` has no effect. A live renderer is
     // told to load the theme, also while suspended: it reads its commands in order once resumed.
     void LoadTheme(const uCfg::TMonitorThemeData& md, bool fully);
-    // The theme of a folder (or a name below the themes folder) on one monitor; saves the table.
+    // The theme of a folder (or a name below the themes folder) on one monitor; the table changes.
     void LoadTheme(std::string_view folder, int monitor, bool fully);
     // Like LoadTheme, but following uCfg::MultiMonitorMode.
     void SetTheme(std::string_view folder, int monitor, bool fully);
@@ -80,6 +83,12 @@ private:
     };
 
     std::optional<uCfg::TMonitorThemeData> recordForFolder(std::string_view folder, int monitor);
+    static uCfg::TMonitorThemeData recordOf(const std::string& folder, int monitor);
+    void loadFolder(const std::string& folder, int monitor);
+    // The record a monitor's renderer starts with; nothing: it does not start.
+    using RecordToStart = std::optional<uCfg::TMonitorThemeData>;
+    void play(int monitor, const std::string& folder, const std::function<RecordToStart()>& record);
+    bool liveRenderer(int monitor) const;
     bool ownsRenderer(int monitor, HWND window) const;
     void startCore(uCfg::TMonitorThemeData md);
     void endProcesses(int monitor);
@@ -88,6 +97,7 @@ private:
     void finishLoad();
     void publish(int monitor);
     void closeEveryMonitorWhenModeChanged();
+    void monitorsChanged();
     HWND announcedWindowOf(DWORD processId) const;
 
     HWND m_mainWindow;

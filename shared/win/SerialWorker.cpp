@@ -20,8 +20,12 @@ void SerialWorker::post(std::function<void()> task) {
         if (m_stopping)
             return;
         m_tasks.push_back(std::move(task));
-        if (!m_thread.joinable())
+        if (!m_running) {
+            if (m_thread.joinable())
+                m_thread.join(); // it ended for idleness and holds nothing any more
             m_thread = std::thread([this] { drain(); });
+            m_running = true;
+        }
     }
     m_wake.notify_one();
 }
@@ -39,9 +43,11 @@ bool SerialWorker::waitIdleUntil(std::chrono::steady_clock::time_point deadline)
 void SerialWorker::drain() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-        if (m_tasks.empty())
-            return; // stopping and nothing left
+        const bool woken = m_wake.wait_for(lock, m_idleEnd, [this] { return m_stopping || !m_tasks.empty(); });
+        if (!woken || m_tasks.empty()) {
+            m_running = false; // idle for long, or stopping with nothing left
+            return;
+        }
         std::function<void()> task = std::move(m_tasks.front());
         m_tasks.pop_front();
         m_busy = true;

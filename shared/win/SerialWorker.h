@@ -5,6 +5,10 @@
 // channel to a worker of their own in KSystemChannel.cpp, the engine's commands to a renderer to
 // that renderer's own worker (ThemePlayer). So a command posted later never overtakes one posted
 // earlier, and nobody starts a thread per call or writes another queue.
+//
+// The thread starts with the first task and ends once no task has come for a while: under Wine
+// an idle thread costs about 1 MiB of private memory whatever its stack size, and most workers
+// are idle nearly always.
 #pragma once
 
 #include <chrono>
@@ -18,13 +22,18 @@ namespace Win {
 
 class SerialWorker {
 public:
-    SerialWorker() = default;
+    // How long the thread waits for the next task before it ends: long enough for the tasks of
+    // one activity (a user trying theme after theme) to share one thread, since starting one
+    // takes 1 to 4 ms under Wine.
+    static constexpr std::chrono::milliseconds kIdleEnd{10000};
+
+    explicit SerialWorker(std::chrono::milliseconds idleEnd = kIdleEnd) : m_idleEnd(idleEnd) {}
     // Runs the tasks still queued, then joins the thread.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
 
-    // Queues the task and returns at once; the thread starts with the first task. A task that
+    // Queues the task and returns at once; a thread starts when none is running. A task that
     // throws is abandoned without stopping the worker. Ignored once shutdown has begun.
     void post(std::function<void()> task);
     // Blocks until every task posted before the call has run. Never call it from a task.
@@ -41,6 +50,8 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_busy = false;
     bool m_stopping = false;
+    bool m_running = false; // the thread has not decided to end; once it has, it only returns
+    const std::chrono::milliseconds m_idleEnd;
     std::thread m_thread;
 };
 

@@ -26,6 +26,20 @@ TEST(ThemeTextTest, MonitorIndexFallsBackToTheFirstMonitor) {
     }
 }
 
+TEST(ThemeTextTest, MonitorsAreCountedOnlyForATextThatNamesOne) {
+    int asked = 0;
+    const auto count = [&asked] {
+        ++asked;
+        return 2;
+    };
+    EXPECT_EQ(ThemeText::Parse("Sea", count).monitor, 0);
+    EXPECT_EQ(ThemeText::Parse("0|Sea", count).monitor, 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ThemeText::Parse("1|Sea", count).monitor, 1);
+    EXPECT_EQ(ThemeText::Parse("2|Sea", count).monitor, 0);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(ThemeTextTest, OnlyTheThemeWordsOfTheCommandLineCarryATheme) {
     EXPECT_EQ(ThemeText::FromArgument("loadtheme:1|Sea"), "1|Sea");
     EXPECT_EQ(ThemeText::FromArgument("DebugTheme: C:\\T\\Sea\\ "), "C:\\T\\Sea\\");

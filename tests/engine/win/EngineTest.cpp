@@ -187,6 +187,16 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
     EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
 }
 
+// The table is saved a moment after a switch, off the command's way to the renderer; an exit in
+// that moment saves it first, so the next start plays the theme chosen last.
+TEST_F(EngineTest, AThemeChosenJustBeforeTheExitIsSaved) {
+    startPlaying();
+    install.addTheme("Lake");
+    engine->sendCommand("loadtheme:Lake");
+    ASSERT_TRUE(engine->exitByMenu());
+    EXPECT_THAT(install.settingsText(), HasSubstr("Monitor0=Lake\\"));
+}
+
 // A relative theme text names a folder strictly below Themes: the themes folder itself, its
 // parents or the program's own folders are never played nor saved.
 TEST_F(EngineTest, ThemeTextsLeavingTheThemesFolderAreRefused) {

@@ -54,7 +54,7 @@ protected:
     kit::FormServices& services = program->services();
     kit::win32::SystemDialogs& dialogs = program->dialogs();
     Lumivo::KitServices kit{services, program->timers(), dialogs};
-    Lumivo::ThemePlayer player{nullptr, {[] {}, [] {}}};
+    Lumivo::ThemePlayer player{nullptr, {[] {}, [] {}, {}}};
     TempFolder root;
     // The gallery is the loopback web services when the test runs inside them, else a closed port:
     // a test never reaches the real site. Uploads work below root.

@@ -134,3 +134,24 @@ TEST(SerialWorker, UnusedWorkerShutsDownWithoutAThread) {
     ASSERT_EQ(counted.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waitIdle or shutdown hangs";
     EXPECT_EQ(counted.get(), before + 1); // the helper thread above, and no worker thread
 }
+
+TEST(SerialWorker, TheThreadEndsWhenIdleAndTheNextTaskStartsAnother) {
+    using namespace std::chrono_literals;
+    std::vector<int> order;
+    Win::UniqueKernelHandle firstThread;
+    SerialWorker worker(1000ms);
+    worker.post([&] {
+        order.push_back(1);
+        firstThread.reset(OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId()));
+    });
+    worker.waitIdle();
+    ASSERT_TRUE(firstThread);
+    EXPECT_EQ(WaitForSingleObject(firstThread.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended at once";
+    EXPECT_EQ(WaitForSingleObject(firstThread.get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0))
+        << "the idle thread did not end";
+
+    worker.post([&order] { order.push_back(2); });
+    worker.post([&order] { order.push_back(3); });
+    worker.waitIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
