@@ -125,7 +125,7 @@ void TFrmCreateTheme::Impl::buildControls() {
             self.RecentRowClick(static_cast<int>(found - items.begin()));
     };
 
-    auto& fields = form.root().addPlaced<kit::Layout>({.name = "layFields", .align = Align::Client});
+    auto& fields = form.root().addPlaced<kit::Layout>({.name = "layFields", .align = Align::Client, .margins = {0, 8, 0, 0}});
     edName = &fieldRow(fields, "Name", lbName).addPlaced<kit::Edit>({.name = "edName", .align = Align::Client});
     edAuthor = &fieldRow(fields, "Author", lbAuthor).addPlaced<kit::Edit>({.name = "edAuthor", .align = Align::Client});
     edWidth = &SideBox(fieldRow(fields, "Width", lbWidth), "edWidth", kMaxWidth);
