@@ -14,7 +14,7 @@
 #include "engine/manager/win/ManagerWindow.h"
 #include "engine/win/MouseEventThread.h"
 #include "engine/win/PreferencesHostWin.h"
-#include "engine/RendererArgs.h"
+#include "shared/RendererArgs.h"
 #include "shared/ServiceHosts.h"
 #include "engine/ThemeText.h"
 #include "shared/kStrings.h"

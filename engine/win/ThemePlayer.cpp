@@ -4,7 +4,7 @@
 #include "base/KDebug.h"
 #include "shared/KPath.h"
 #include "shared/KUtils.h"
-#include "engine/RendererArgs.h"
+#include "shared/RendererArgs.h"
 #include "engine/ThemeText.h"
 #include "shared/kStrings.h"
 #include "shared/uLib.h"

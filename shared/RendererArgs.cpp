@@ -1,4 +1,4 @@
-#include "engine/RendererArgs.h"
+#include "shared/RendererArgs.h"
 
 #include <charconv>
 
@@ -19,11 +19,32 @@ std::string ForEngine(const EngineStart& start) {
     return text;
 }
 
+std::string ForDesigner(const DesignerStart& start) {
+    std::string text;
+    text.append(std::to_string(start.hostWindow)).append(" ");
+    text.append("\"").append(start.dataFolder).append("\" ");
+    text.append("\"").append(start.projectFolder).append("\"");
+    text.append(" ").append(" 1 ").append(" ").append(" 0 ").append(" ").append("0");
+    return text;
+}
+
+std::string ForWebPreview(const WebPreviewStart& start) {
+    std::string text = std::to_string(start.previewWindow);
+    text.append(" 0 0 1 ");
+    text.append("\"").append(start.pageFile).append("\" ");
+    text.append("\"").append(start.projectFolder).append("\" ");
+    text.append(std::to_string(start.width)).append(" ").append(std::to_string(start.height));
+    return text;
+}
+
 std::optional<std::uintptr_t> AnnouncedWindow(std::string_view coreHandleParam) {
     const std::size_t colon = coreHandleParam.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    const std::string_view number = coreHandleParam.substr(colon + 1);
+    return AnnouncedWebWindow(coreHandleParam.substr(colon + 1));
+}
+
+std::optional<std::uintptr_t> AnnouncedWebWindow(std::string_view number) {
     std::uintptr_t window = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), window);
     if (error != std::errc{} || end != number.data() + number.size() || window == 0)
