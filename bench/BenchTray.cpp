@@ -102,7 +102,7 @@ private:
     HWND m_window = nullptr;
     NOTIFYICONDATAW m_icon{};
     std::deque<Relay> m_relays;
-    Win::SerialWorker m_sender;
+    Win::SerialWorker m_sender{Win::SerialWorker::kKeepThread}; // as the engine's renderer senders
 };
 
 } // namespace

@@ -130,11 +130,13 @@ bool ThemePlayer::liveRenderer(int monitor) const {
     return ownsRenderer(monitor, ToHwnd(Stored(monitor).handle));
 }
 
-// Never waits: the renderer's own thread sends, one command after the other.
+// Never waits: the renderer's own thread sends, one command after the other. The thread stays
+// while the renderer plays: a user's switch comes after any pause, and starting a thread would
+// cost it more than the rest of the switch.
 void ThemePlayer::sendToRenderer(int monitor, std::string command) {
     auto& processes = m_processes[static_cast<std::size_t>(monitor)];
     if (!processes.commands)
-        processes.commands = std::make_unique<Win::SerialWorker>();
+        processes.commands = std::make_unique<Win::SerialWorker>(Win::SerialWorker::kKeepThread);
     processes.commands->post([window = ToHwnd(Stored(monitor).handle), command = std::move(command)] {
         Win::KSystem::SendCopyDataMsgByHWND(window, command);
     });

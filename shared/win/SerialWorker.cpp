@@ -43,7 +43,12 @@ bool SerialWorker::waitIdleUntil(std::chrono::steady_clock::time_point deadline)
 void SerialWorker::drain() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        const bool woken = m_wake.wait_for(lock, m_idleEnd, [this] { return m_stopping || !m_tasks.empty(); });
+        const auto due = [this] { return m_stopping || !m_tasks.empty(); };
+        bool woken = true;
+        if (m_idleEnd)
+            woken = m_wake.wait_for(lock, *m_idleEnd, due);
+        else
+            m_wake.wait(lock, due);
         if (!woken || m_tasks.empty()) {
             m_running = false; // idle for long, or stopping with nothing left
             return;

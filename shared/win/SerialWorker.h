@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Win {
@@ -26,8 +27,11 @@ public:
     // one activity (a user trying theme after theme) to share one thread, since starting one
     // takes 1 to 4 ms under Wine.
     static constexpr std::chrono::milliseconds kIdleEnd{10000};
+    // For a worker on the way of something the user waits for, such as a live theme switch: its
+    // thread, once started, stays until the worker goes.
+    static constexpr std::optional<std::chrono::milliseconds> kKeepThread{};
 
-    explicit SerialWorker(std::chrono::milliseconds idleEnd = kIdleEnd) : m_idleEnd(idleEnd) {}
+    explicit SerialWorker(std::optional<std::chrono::milliseconds> idleEnd = kIdleEnd) : m_idleEnd(idleEnd) {}
     // Runs the tasks still queued, then joins the thread.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
@@ -51,7 +55,7 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     bool m_running = false; // the thread has not decided to end; once it has, it only returns
-    const std::chrono::milliseconds m_idleEnd;
+    const std::optional<std::chrono::milliseconds> m_idleEnd;
     std::thread m_thread;
 };
 

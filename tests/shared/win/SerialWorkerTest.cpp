@@ -155,3 +155,27 @@ TEST(SerialWorker, TheThreadEndsWhenIdleAndTheNextTaskStartsAnother) {
     worker.waitIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
+
+// A kept thread outlasts any idle spell and still ends with its worker, the queue run first.
+TEST(SerialWorker, AKeptThreadStaysUntilItsWorkerGoes) {
+    using namespace std::chrono_literals;
+    std::vector<int> order;
+    Win::UniqueKernelHandle thread;
+    {
+        SerialWorker worker(SerialWorker::kKeepThread);
+        worker.post([&] {
+            order.push_back(1);
+            thread.reset(OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId()));
+        });
+        worker.waitIdle();
+        ASSERT_TRUE(thread);
+        EXPECT_EQ(WaitForSingleObject(thread.get(), 1500), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the kept thread ended while idle";
+        worker.post([&order] {
+            std::this_thread::sleep_for(50ms);
+            order.push_back(2);
+        });
+    }
+    EXPECT_EQ(WaitForSingleObject(thread.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
