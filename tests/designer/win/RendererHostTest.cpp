@@ -9,6 +9,7 @@
 #include "kit/win32/Program.h"
 #include "shared/FileIO.h"
 #include "shared/RendererArgs.h"
+#include "shared/win/KSystem.h"
 #include "base/win/WideText.h"
 #include "tests/shared/win/FixtureControl.h"
 #include "tests/shared/win/RecorderFixture.h"
@@ -290,6 +291,48 @@ TEST(EngineCommand, ReachesTheRunningEngineOrStartsItWithTheQuotedCommand) {
     const Json argv = started->value("argv_quoted", Json::array());
     ASSERT_EQ(argv.size(), 2u) << raw;
     EXPECT_EQ(argv[1], command);
+}
+
+// The web renderer stand-in as the web preview starts it: it reads the designer's command line,
+// announces its window to the form and ends on "close".
+TEST(WebRendererStandIn, AnnouncesItsWindowAndEndsOnClose) {
+    const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
+    ASSERT_TRUE(program);
+    HostWindow form;
+    RecorderFolder folder;
+    wchar_t source[MAX_PATH] = {};
+    GetFullPathNameW(L"fixtures\\pelliton\\pelliton.exe", MAX_PATH, source, nullptr);
+    const std::string exe = folder / "pelliton.exe";
+    ASSERT_TRUE(CopyFileW(source, Win::toWide(exe).c_str(), FALSE));
+    const std::string project = folder / "Blue Sea\\";
+    FileIO::CreateDirectoryTree(project);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html", "<html></html>"));
+    const std::string arguments =
+        RendererArgs::ForWebPreview({reinterpret_cast<std::uintptr_t>(form.handle()), project + "page.html", project, 400, 300});
+    RecorderProcess web(exe, arguments);
+    ASSERT_TRUE(web.started());
+
+    const auto page = web.waitFor("page");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(std::to_string(page->value("target", std::uintptr_t{0})), Number(form.handle()));
+    EXPECT_TRUE(page->value("pageExists", false));
+    EXPECT_TRUE(page->value("projectExists", false));
+    EXPECT_EQ(page->value("width", 0), 400);
+    EXPECT_EQ(page->value("height", 0), 300);
+
+    // The hello reaches the form's window, naming the stand-in's own window.
+    const auto window = web.waitFor("window");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return !web.events("send").empty(); }, kWaitMs));
+    const Json send = web.events("send").front();
+    EXPECT_TRUE(send.value("delivered", false));
+    const std::string hello = send.value("text", "");
+    const auto announced = RendererArgs::AnnouncedWebWindow(hello.substr(hello.find(':') + 1));
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(*announced, window->value("hwnd", std::uintptr_t{0}));
+
+    ASSERT_TRUE(Win::KSystem::SendCopyDataMsgByHWNDWithin(reinterpret_cast<HWND>(*announced), "close", 5000));
+    EXPECT_TRUE(web.waitExit());
 }
 
 } // namespace
