@@ -214,3 +214,9 @@ Json DeskShellFixture::dump() const {
         return Json::object();
     return waitFor("tree", before + 1).value_or(Json::object());
 }
+
+LRESULT SendSplitMessage(HWND progman) {
+    DWORD_PTR result = 0xFFFF;
+    SendMessageTimeoutW(progman, 0x052C, 0, 0, SMTO_NORMAL, DeskShellFixture::kWaitMs, &result);
+    return static_cast<LRESULT>(result);
+}

@@ -51,6 +51,11 @@ std::vector<std::string> TopRoles(const Json& tree);
 
 } // namespace DeskTree
 
+// Sends Progman the wallpaper-layer message 0x052C and answers what it returned (0xFFFF when it
+// did not answer). Waits as long as the fixture's other waits: the answer comes only once the
+// shell has made its windows, which takes long on a busy machine.
+LRESULT SendSplitMessage(HWND progman);
+
 class DeskShellFixture {
 public:
     using Json = nlohmann::json;

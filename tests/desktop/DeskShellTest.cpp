@@ -13,8 +13,6 @@ using Json = nlohmann::json;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr UINT kSplitMessage = 0x052C;
-
 DWORD ProcessOf(HWND window) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
@@ -47,12 +45,6 @@ std::vector<std::string> ChildClasses(HWND parent) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         classes.push_back(Win::KForm::GetClassNameByHandle(child));
     return classes;
-}
-
-LRESULT SendSplitMessage(HWND progman) {
-    DWORD_PTR result = 0xFFFF;
-    SendMessageTimeoutW(progman, kSplitMessage, 0, 0, SMTO_NORMAL, 1000, &result);
-    return static_cast<LRESULT>(result);
 }
 
 RECT VirtualScreen() {

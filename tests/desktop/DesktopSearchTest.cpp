@@ -14,13 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr UINT kSplitMessage = 0x052C;
-
-void SendSplitMessage(HWND progman) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(progman, kSplitMessage, 0, 0, SMTO_NORMAL, 1000, &result);
-}
-
 // True when the stand-in became the session's shell window; some sessions have one already.
 bool ShellWindowIsTheStandIn(const DeskShellFixture& shell) {
     const auto line = shell.waitFor("shell_window");

@@ -194,12 +194,6 @@ int Brightest(const Win::DibSurface& canvas, const RECT& area) {
     return best;
 }
 
-LRESULT SendSplitMessage(HWND progman) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(progman, 0x052C, 0, 0, SMTO_NORMAL, 1000, &result);
-    return static_cast<LRESULT>(result);
-}
-
 } // namespace
 
 // Wine does not paint a window that is the child of another process's window, nor does its
