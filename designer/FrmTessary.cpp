@@ -40,6 +40,7 @@ constexpr float kRowHeight = 30;
 constexpr float kLabelWidth = 90;
 constexpr float kCentreMargin = 6;
 constexpr kit::SizeF kToolButton{90, 28};
+constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
 constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
 constexpr int kKeyF5 = 0x74;
 constexpr int kKeyS = 'S';
