@@ -98,8 +98,8 @@ std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
 } // namespace
 
 struct TFrmTessary::Impl {
-    Impl(TFrmTessary& self, kit::FormServices& services, kit::Dialogs& dialogs,
-         DesignCore::Renderer& designCore, DesignerActions& actions, TessarySetting setting)
+    Impl(TFrmTessary& self, kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
+         DesignerActions& actions, TessarySetting setting)
         : self(self), form(services, kit::formWindowClass(kFormClassName)), dialogs(dialogs),
           designCore(designCore), actions(actions), setting(std::move(setting)) {}
 
@@ -126,7 +126,7 @@ struct TFrmTessary::Impl {
     TFrmTessary& self;
     kit::Form form;
     kit::Dialogs& dialogs;
-    DesignCore::Renderer& designCore;
+    DesignCoreChannel& designCore; // not owned
     DesignerActions& actions;
     const TessarySetting setting;
 
@@ -410,7 +410,7 @@ bool TFrmTessary::Impl::saveBeforeUse() {
     return self.miSaveClick();
 }
 
-TFrmTessary::TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCore::Renderer& designCore,
+TFrmTessary::TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
                          DesignerActions& actions, TessarySetting setting)
     : m_impl(std::make_unique<Impl>(*this, services, dialogs, designCore, actions, std::move(setting))) {
     m_impl->buildControls();

@@ -16,6 +16,14 @@
 
 namespace Tessary {
 
+// Where the renderer's commands go: the renderer host's DesignCore::Renderer, which keeps their
+// order and drops them while no renderer window is known.
+class DesignCoreChannel {
+public:
+    virtual ~DesignCoreChannel() = default;
+    virtual DesignCore::Sent send(std::string text) = 0;
+};
+
 // What the main window asks of the world outside its own tree; the program carries it out with
 // processes, windows and the shell, tests record it.
 class DesignerActions {
@@ -60,7 +68,7 @@ public:
     static constexpr std::string_view kFormClassName = "TFrmTessary";
 
     // Every argument outlives the form.
-    TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCore::Renderer& designCore,
+    TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
                 DesignerActions& actions, TessarySetting setting);
     ~TFrmTessary();
     TFrmTessary(const TFrmTessary&) = delete;

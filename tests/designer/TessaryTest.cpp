@@ -48,6 +48,12 @@ struct RecordingPoster : DesignCore::CommandPoster {
     void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
 };
 
+struct RendererChannel : Tessary::DesignCoreChannel {
+    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
+    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
+    DesignCore::Renderer& renderer;
+};
+
 struct RecordingActions : Tessary::DesignerActions {
     std::vector<std::string> calls;
     void SendCmdToMainApp(const std::string& text, bool mayStart) override {
@@ -77,7 +83,7 @@ protected:
         return folder + Delim();
     }
     std::unique_ptr<TFrmTessary> Window() {
-        return std::make_unique<TFrmTessary>(services, dialogs, designCore, actions,
+        return std::make_unique<TFrmTessary>(services, dialogs, channel, actions,
                                              Tessary::TessarySetting{temp / "Themes", recentFile});
     }
     template <class T> static T& Find(TFrmTessary& frm, std::string_view name) {
@@ -115,6 +121,7 @@ protected:
     FakeProcesses processes;
     RecordingPoster poster;
     DesignCore::Renderer designCore{processes, poster};
+    RendererChannel channel{designCore};
     RecordingActions actions;
 };
 

@@ -18,15 +18,8 @@
 
 namespace {
 
-struct NoProcesses : ChildProgram::Processes {
-    bool programExists(const std::string&) override { return false; }
-    std::uint32_t start(const std::string&, const std::string&) override { return 0; }
-    void end(std::uint32_t) override {}
-    std::uint32_t processOfWindow(std::uintptr_t) override { return 0; }
-};
-
-struct NoPoster : DesignCore::CommandPoster {
-    void post(std::uintptr_t, std::string) override {}
+struct NoRenderer : Tessary::DesignCoreChannel {
+    DesignCore::Sent send(std::string) override { return DesignCore::Sent::Dropped; }
 };
 
 struct NoActions : Tessary::DesignerActions {
@@ -47,9 +40,7 @@ TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
         R"({"information":{"name":"Blue Sea","author":"Ann","ver":"1.2","genre":"Landscape","tag":"sea, calm",)"
         R"("description":"Waves at dusk."},"background":{"kind":"Image","src":"sea.jpg"}})"));
 
-    NoProcesses processes;
-    NoPoster poster;
-    DesignCore::Renderer renderer(processes, poster);
+    NoRenderer renderer;
     NoActions actions;
     Tessary::TFrmTessary frm(program->services(), program->dialogs(), renderer, actions,
                              {root.path() + "\\Themes", ""});
