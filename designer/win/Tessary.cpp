@@ -16,6 +16,7 @@
 #include "shared/ProgramClasses.h"
 #include "shared/uCfg.h"
 #include "shared/uKdSimpleImage.h"
+#include "shared/win/ChildJob.h"
 #include "shared/win/Program.h"
 
 #include <optional>
@@ -50,6 +51,8 @@ std::optional<std::string> ProjectToOpen(kit::win32::Program& program, const std
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto arguments = Win::Program::Arguments();
+    // The renderer ends with this process, however it ends.
+    Win::ChildJob::Create();
     KPath::InitSysPath();
     uCfg::InitAppVar(uCfg::Program::Designer);
     ProgramClasses::RegisterSharedControls();
