@@ -5,6 +5,7 @@
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
 #include "designer/RecentProjects.h"
+#include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
@@ -93,6 +94,30 @@ std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
     if (!theme.error.empty())
         text += "\n" + theme.error;
     return text;
+}
+
+// The design area's grid behind the renderer: lines every kGridSpacing from the centre outwards,
+// the two centre lines 2 wide in the full grey, the others 1 wide and dimmed to 40 %.
+void PaintDesignGrid(kit::Canvas& canvas, const kit::RectF& area) {
+    constexpr float kGridSpacing = 10;
+    constexpr float kDimmed = 0.4f;
+    const kit::AlphaColor grey = kit::MakeColor(80, 80, 80);
+    kit::Stroke minor;
+    minor.brush.color = grey;
+    kit::Stroke centre = minor;
+    centre.thickness = 2;
+    const float cx = (area.left + area.right) / 2;
+    const float cy = (area.top + area.bottom) / 2;
+    for (float d = kGridSpacing; cx - d >= area.left || cy - d >= area.top; d += kGridSpacing) {
+        for (const float x : {cx - d, cx + d})
+            if (x >= area.left && x <= area.right)
+                canvas.drawLine({x, area.top}, {x, area.bottom}, minor, kDimmed);
+        for (const float y : {cy - d, cy + d})
+            if (y >= area.top && y <= area.bottom)
+                canvas.drawLine({area.left, y}, {area.right, y}, minor, kDimmed);
+    }
+    canvas.drawLine({cx, area.top}, {cx, area.bottom}, centre, 1);
+    canvas.drawLine({area.left, cy}, {area.right, cy}, centre, 1);
 }
 
 } // namespace
@@ -196,8 +221,9 @@ void TFrmTessary::Impl::buildToolBar() {
         {"Reload", [this] { self.sbtReloadClick(); }},
     };
     for (const auto& [text, action] : buttons) {
-        auto& button =
-            bar.addPlaced<kit::Button>({.align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
+        const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
+        auto& button = bar.addPlaced<kit::Button>(
+            {.align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
@@ -294,6 +320,9 @@ void TFrmTessary::Impl::buildControls() {
     buildBackgroundTab(*tabs[static_cast<std::size_t>(ThemeItem::Background)]);
     layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
     layDesign->setVisible(false);
+    layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
+        PaintDesignGrid(canvas, area.localRect());
+    };
     lbLoading = &form.root().addPlaced<kit::Label>(
         {.name = "lbLoading", .align = Align::Center, .size = {200, 30}, .text = Lang("Loading...")});
     form.onKeyDown = [this](kit::Form&, kit::KeyEvent& e) { formKeyDown(e); };
