@@ -1,5 +1,6 @@
 #include "designer/win/TessaryShellWin.h"
 
+#include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/MainLoop.h"
@@ -66,8 +67,10 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
             result = self->m_channel->receive(lParam);
             return true;
         }
+        // The form lays its controls out after this hook: the host follows once it has.
         if (message == WM_SIZE)
-            self->PlaceRendererHost();
+            self->m_program.dispatcher().post(self->m_form->form().token(),
+                                              [self] { self->PlaceRendererHost(); });
         return false;
     };
     // The last window of the process: once it may close, the program ends.
@@ -155,9 +158,14 @@ void TessaryShell::PlaceRendererHost() {
     const kit::Rect host = HostGeometry::ToPhysical(
         HostGeometry::HostBounds(design, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
         m_form->form().scale());
+    if (host == m_hostBounds)
+        return;
+    m_hostBounds = host;
     MoveWindow(m_hostWindow, host.left, host.top, host.width(), host.height(), TRUE);
-    if (m_host)
+    if (m_host && m_host->rendererWindow()) {
         m_host->fitRenderer();
+        m_host->send(std::string(DesignerCommands::kUpdateScreenSize));
+    }
 }
 
 } // namespace DesignerWin

@@ -41,6 +41,7 @@ private:
     kit::win32::Program& m_program;
     std::unique_ptr<Tessary::TFrmTessary> m_form;
     HWND m_hostWindow = nullptr; // a child of the form's window, destroyed with it
+    kit::Rect m_hostBounds;      // the form's client pixels, as last placed
     std::unique_ptr<RendererHost> m_host;
     std::unique_ptr<MainWindowChannel> m_channel;
 };
