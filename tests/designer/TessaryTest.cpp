@@ -13,6 +13,7 @@
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
+#include "kit/widgets/TabControl.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
@@ -168,6 +169,9 @@ TEST_F(TessaryTest, SelectingATreeItemShowsOnlyItsTab) {
     EXPECT_EQ(frm->selectedItem(), ThemeItem::Background);
     frm->SelectItem(ThemeItem::Particles);
     EXPECT_EQ(frm->selectedItem(), ThemeItem::Particles);
+    auto& tabs = Find<kit::TabControl>(*frm, "tcProps");
+    EXPECT_EQ(tabs.headers().size(), 1u);
+    EXPECT_EQ(tabs.activeTab()->text(), "Floating Particles");
 }
 
 TEST_F(TessaryTest, BackgroundEditsReachTheRendererInTheOrderMadeAcrossABurst) {
