@@ -10,6 +10,7 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
+#include "kit/widgets/Image.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Memo.h"
@@ -40,6 +41,7 @@ constexpr float kPropsWidth = 340;
 constexpr float kRowHeight = 30;
 constexpr float kLabelWidth = 90;
 constexpr float kCentreMargin = 6;
+constexpr float kPictureHeight = 160;
 constexpr kit::SizeF kToolButton{90, 28};
 constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
 constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
@@ -86,6 +88,20 @@ std::string FolderOfFile(std::string_view file) {
     while (end > 0 && !FileIO::IsPathDelimiter(file[end - 1]))
         --end;
     return std::string(file.substr(0, end));
+}
+
+// The file's picture; none when it is missing, unreadable or there is no codec.
+kit::SharedBitmap LoadPicture(const kit::ImageCodec* codec, const std::string& file) {
+    if (!codec || !FileIO::FileExists(file))
+        return nullptr;
+    const std::optional<std::string> bytes = FileIO::ReadBytes(file);
+    if (!bytes)
+        return nullptr;
+    kit::DecodedImage decoded =
+        codec->decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    if (!decoded.bitmap)
+        return nullptr;
+    return std::make_shared<const kit::Bitmap>(std::move(*decoded.bitmap));
 }
 
 std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
@@ -141,6 +157,7 @@ struct TFrmTessary::Impl {
     void nameChanged();
     void kindChanged();
     void srcChanged();
+    void showBackground(const std::string& file);
     void writeText(std::string_view section, std::string_view member, std::string_view text);
     void refreshCaption();
     void say(std::string_view text, kit::MessageIcon icon);
@@ -183,6 +200,8 @@ struct TFrmTessary::Impl {
     kit::ComboBox* cbKind = nullptr;
     kit::Edit* edSrc = nullptr;
     kit::Label* lbBgSize = nullptr;
+    kit::Image* imgBackground = nullptr;
+    kit::Image* imgPreview = nullptr;
 };
 
 kit::Layout& TFrmTessary::Impl::fieldRow(kit::Control& parent, std::string_view name,
@@ -278,6 +297,9 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     for (std::string_view genre : ThemeProject::kGenres)
         cbGenre->addItem(genre);
     cbGenre->onChange = [this](kit::Control&) { writeText(kInformation, "genre", cbGenre->selectedText()); };
+    imgPreview = &tab.addPlaced<kit::Image>(
+        {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
+    imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
     tab.addPlaced<kit::Label>({.name = "lbDescription",
                                .align = Align::Top,
                                .size = {0, 20},
@@ -300,6 +322,18 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
     edSrc->onChangeTracking = [this](kit::Control&) { srcChanged(); };
     lbBgSize = &tab.addPlaced<kit::Label>(
         {.name = "lbBgSize", .align = Align::Top, .size = {0, 20}, .margins = kRowMargins});
+    imgBackground = &tab.addPlaced<kit::Image>(
+        {.name = "imgBackground", .align = Align::Top, .size = {0, kPictureHeight}, .margins = kRowMargins});
+    imgBackground->setWrapMode(kit::ImageWrapMode::Fit);
+}
+
+// The background file's still picture and its pixel size ("1920x1080").
+void TFrmTessary::Impl::showBackground(const std::string& file) {
+    kit::SharedBitmap picture =
+        LoadPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedText()));
+    lbBgSize->setText(picture ? std::to_string(picture->width()) + "x" + std::to_string(picture->height())
+                              : "");
+    imgBackground->setBitmap(std::move(picture));
 }
 
 void TFrmTessary::Impl::buildControls() {
@@ -363,12 +397,15 @@ void TFrmTessary::Impl::srcChanged() {
     lbBgSize->setText("");
     writeText(kBackground, "src", edSrc->text());
     const std::string file = ThemeProject::FullPath(projectPath, edSrc->text());
-    if (FileIO::FileExists(file))
-        self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
+    if (!FileIO::FileExists(file))
+        return;
+    showBackground(file);
+    self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
 }
 
 void TFrmTessary::Impl::fillInfo() {
     const ThemeProject::Information info = ThemeProject::InitInfo(theme->tree(), FolderNameOf(projectPath));
+    imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
     edName->setText(info.name, kit::Notify::No);
     edWidth->setText(info.width, kit::Notify::No);
     edHeight->setText(info.height, kit::Notify::No);
@@ -388,6 +425,10 @@ void TFrmTessary::Impl::fillBackground() {
     const bool image = background.kindIndex == 0;
     nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
     lbBgSize->setVisible(image);
+    lbBgSize->setText("");
+    imgBackground->setBitmap(nullptr);
+    if (!background.src.empty())
+        showBackground(ThemeProject::FullPath(projectPath, background.src));
 }
 
 void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {

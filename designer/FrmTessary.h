@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/DesignCore.h"
+#include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
 #include "shared/CommandText.h"
@@ -61,6 +62,7 @@ enum class PanelLayout : int { LeftAndRight = 0, AllLeft = 1, AllRight = 2 };
 struct TessarySetting {
     std::string themesFolder; // where Open starts
     std::string recentFile;   // recent.json; each loaded project goes first (empty: not recorded)
+    const kit::ImageCodec* codec = nullptr; // reads the preview and background pictures; none shows none
 };
 
 class TFrmTessary {

@@ -69,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!project)
         return 0;
     const auto shell = DesignerWin::TessaryShell::create(
-        *program, {uCfg::ThemesPath, RecentProjects::RecentFile(uCfg::DataPath)});
+        *program, {uCfg::ThemesPath, RecentProjects::RecentFile(uCfg::DataPath), &program->codec()});
     if (!shell)
         return 1;
     shell->open(*project);

@@ -13,6 +13,8 @@
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
+#include "kit/widgets/Image.h"
+#include "kit/widgets/Label.h"
 #include "kit/widgets/TabControl.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
@@ -55,6 +57,18 @@ struct RendererChannel : Tessary::DesignCoreChannel {
     DesignCore::Renderer& renderer;
 };
 
+// Pictures whose bytes are their size ("640x360"); anything else reads as no picture.
+struct SizeCodec : kit::ImageCodec {
+    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t x = text.find('x');
+        if (x == std::string::npos)
+            return {std::nullopt, "not a picture"};
+        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
+    }
+    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
+};
+
 struct RecordingActions : Tessary::DesignerActions {
     std::vector<std::string> calls;
     void SendCmdToMainApp(const std::string& text, bool mayStart) override {
@@ -85,7 +99,7 @@ protected:
     }
     std::unique_ptr<TFrmTessary> Window() {
         return std::make_unique<TFrmTessary>(services, dialogs, channel, actions,
-                                             Tessary::TessarySetting{temp / "Themes", recentFile});
+                                             Tessary::TessarySetting{temp / "Themes", recentFile, &codec});
     }
     template <class T> static T& Find(TFrmTessary& frm, std::string_view name) {
         kit::Control* found = FindIn(frm.form().root(), name);
@@ -124,6 +138,7 @@ protected:
     DesignCore::Renderer designCore{processes, poster};
     RendererChannel channel{designCore};
     RecordingActions actions;
+    SizeCodec codec;
 };
 
 // A complete theme, as the designer itself writes one, so that a save without edits changes nothing.
@@ -203,6 +218,26 @@ TEST_F(TessaryTest, BackgroundEditsReachTheRendererInTheOrderMadeAcrossABurst) {
     EXPECT_EQ(poster.texts, expected);
     EXPECT_EQ(frm->theme()->tree()["background"]["src"], "bg.jpg");
     EXPECT_EQ(frm->theme()->tree()["background"]["kind"], "Video");
+}
+
+TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
+    const std::string project = Project("Blue Hour", kTheme);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "bg.jpg", "640x360"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4", "video"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4.jpg", "320x180"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "raw.mp4", "video"));
+    auto frm = Window();
+    frm->LoadTheme(project);
+    auto& size = Find<kit::Label>(*frm, "lbBgSize");
+    EXPECT_EQ(size.text(), "640x360");
+
+    Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    src.setText("clip.mp4"); // a video shows the still beside it
+    EXPECT_EQ(size.text(), "320x180");
+    src.setText("raw.mp4"); // no still yet
+    EXPECT_EQ(size.text(), "");
+    EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
 }
 
 TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
