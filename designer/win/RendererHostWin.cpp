@@ -91,7 +91,8 @@ void CopyDataPoster::post(std::uintptr_t window, std::string text) {
 // --- RendererHost
 
 RendererHost::RendererHost(HWND host, kit::Dispatcher& dispatcher, HostEvents events)
-    : m_host(host), m_dispatcher(dispatcher), m_events(std::move(events)), m_renderer(m_processes, m_poster) {}
+    : m_host(host), m_dispatcher(dispatcher), m_events(std::move(events)), m_renderer(m_processes, m_poster) {
+}
 
 RendererHost::~RendererHost() {
     m_liveness.end();

@@ -3,6 +3,7 @@
 // the engine (a recorder copy posing as the engine's window, or started as the engine program).
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/WideText.h"
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
 #include "designer/win/RendererHostWin.h"
@@ -10,7 +11,6 @@
 #include "shared/FileIO.h"
 #include "shared/RendererArgs.h"
 #include "shared/win/KSystem.h"
-#include "base/win/WideText.h"
 #include "tests/shared/win/FixtureControl.h"
 #include "tests/shared/win/RecorderFixture.h"
 
@@ -73,7 +73,8 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_COPYDATA)
-            if (auto* host = reinterpret_cast<DesignerWin::RendererHost*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            if (auto* host =
+                    reinterpret_cast<DesignerWin::RendererHost*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
                 return host->receive(lParam);
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -109,7 +110,8 @@ protected:
     }
 
     std::vector<Json> quellonEvents(std::string_view ev, std::size_t count, DWORD pid) const {
-        return RecorderFixture::WaitForEvents({m_folder / "Quellon\\fixture-log"}, Event(ev, pid), count, kWaitMs);
+        return RecorderFixture::WaitForEvents({m_folder / "Quellon\\fixture-log"}, Event(ev, pid), count,
+                                              kWaitMs);
     }
 
     // The texts the renderer of that process received, in order.
@@ -146,8 +148,8 @@ TEST_F(RendererHostTest, StartsTheRendererEmbedsItAndSendsInOrder) {
     const auto start = quellonEvents("start", 1, pid);
     ASSERT_EQ(start.size(), 1u);
     const std::string raw = start[0].value("raw", "");
-    const std::string expected = RendererArgs::ForDesigner(
-        {reinterpret_cast<std::uintptr_t>(m_window.handle()), m_data, m_project});
+    const std::string expected =
+        RendererArgs::ForDesigner({reinterpret_cast<std::uintptr_t>(m_window.handle()), m_data, m_project});
     EXPECT_EQ(raw.substr(raw.size() - std::min(raw.size(), expected.size())), expected) << raw;
     const auto args = quellonEvents("args", 1, pid);
     ASSERT_EQ(args.size(), 1u);
@@ -236,9 +238,10 @@ TEST(MainWindowChannel, ReadsWithinTheByteCountAndActsOnlyAfterTheSenderWasAnswe
     std::vector<std::string> shown;
     std::vector<std::string> previews;
     int makePreview = 0;
-    DesignerWin::MainWindowChannel channel(
-        program->dispatcher(), {[&](std::string text) { shown.push_back(std::move(text)); }, [&] { ++makePreview; },
-                                nullptr, [&](std::string id) { previews.push_back(std::move(id)); }});
+    DesignerWin::MainWindowChannel channel(program->dispatcher(),
+                                           {[&](std::string text) { shown.push_back(std::move(text)); },
+                                            [&] { ++makePreview; }, nullptr,
+                                            [&](std::string id) { previews.push_back(std::move(id)); }});
 
     // UTF-8 payloads whose byte count ends before the buffer does: no terminator inside.
     const auto deliver = [&](std::string buffer, std::size_t count) {
@@ -307,8 +310,8 @@ TEST(WebRendererStandIn, AnnouncesItsWindowAndEndsOnClose) {
     const std::string project = folder / "Blue Sea\\";
     FileIO::CreateDirectoryTree(project);
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html", "<html></html>"));
-    const std::string arguments =
-        RendererArgs::ForWebPreview({reinterpret_cast<std::uintptr_t>(form.handle()), project + "page.html", project, 400, 300});
+    const std::string arguments = RendererArgs::ForWebPreview(
+        {reinterpret_cast<std::uintptr_t>(form.handle()), project + "page.html", project, 400, 300});
     RecorderProcess web(exe, arguments);
     ASSERT_TRUE(web.started());
 
