@@ -1,0 +1,670 @@
+// The designer's main window: its controls, the binding of the information and background
+// fields to the theme tree, and the actions of its tool bar and keys.
+#include "designer/FrmTessary.h"
+
+#include "designer/DesignerCommands.h"
+#include "designer/DesignerStart.h"
+#include "designer/RecentProjects.h"
+#include "kit/gfx/Canvas.h"
+#include "kit/time/Dispatcher.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/ComboBox.h"
+#include "kit/widgets/Edit.h"
+#include "kit/widgets/Image.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/Layout.h"
+#include "kit/widgets/Memo.h"
+#include "kit/widgets/Panel.h"
+#include "kit/widgets/TabControl.h"
+#include "kit/widgets/TreeNode.h"
+#include "kit/widgets/TreeView.h"
+#include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/KPath.h"
+#include "shared/KSettingIni.h"
+#include "shared/kStrings.h"
+
+#include <array>
+#include <utility>
+
+namespace Tessary {
+
+namespace {
+
+using kit::Align;
+using ThemeProject::kBackground;
+using ThemeProject::kInformation;
+
+constexpr float kToolBarHeight = 36;
+constexpr float kTreeWidth = 220;
+constexpr float kPropsWidth = 340;
+constexpr float kRowHeight = 30;
+constexpr float kLabelWidth = 90;
+constexpr float kCentreMargin = 6;
+constexpr float kPictureHeight = 160;
+constexpr kit::SizeF kToolButton{90, 28};
+constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
+constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
+constexpr int kKeyF5 = 0x74;
+constexpr int kKeyS = 'S';
+
+constexpr std::string_view kSettingsSection = "Root";
+constexpr std::string_view kPanelLayoutKey = "PanelLayoutStyle";
+constexpr int kDefaultPanelLayout = static_cast<int>(PanelLayout::AllLeft);
+
+struct ItemText {
+    ThemeItem item;
+    std::string_view text;
+};
+constexpr std::array<ItemText, 9> kItems = {{{ThemeItem::Information, "Information"},
+                                             {ThemeItem::Background, "Background"},
+                                             {ThemeItem::VisualEffects, "Visual Effects"},
+                                             {ThemeItem::Vfx2d, "2D VFX"},
+                                             {ThemeItem::Particles, "Floating Particles"},
+                                             {ThemeItem::Filter, "Filter"},
+                                             {ThemeItem::MouseTrack, "Mouse Track"},
+                                             {ThemeItem::MouseDown, "Mouse Down"},
+                                             {ThemeItem::Visualizer, "Visualizer"}}};
+
+constexpr std::array<std::string_view, 3> kLayoutTexts = {
+    "Placed on the Left and Right", "All Placed on the Left", "All Placed on the Right"};
+
+std::string Lang(std::string_view text) {
+    return KLang::lang(text);
+}
+
+std::string FolderNameOf(std::string_view folder) {
+    std::string_view rest = folder;
+    while (!rest.empty() && FileIO::IsPathDelimiter(rest.back()))
+        rest.remove_suffix(1);
+    std::size_t start = rest.size();
+    while (start > 0 && !FileIO::IsPathDelimiter(rest[start - 1]))
+        --start;
+    return std::string(rest.substr(start));
+}
+
+std::string FolderOfFile(std::string_view file) {
+    std::size_t end = file.size();
+    while (end > 0 && !FileIO::IsPathDelimiter(file[end - 1]))
+        --end;
+    return std::string(file.substr(0, end));
+}
+
+// The file's picture; none when it is missing, unreadable or there is no codec.
+kit::SharedBitmap LoadPicture(const kit::ImageCodec* codec, const std::string& file) {
+    if (!codec || !FileIO::FileExists(file))
+        return nullptr;
+    const std::optional<std::string> bytes = FileIO::ReadBytes(file);
+    if (!bytes)
+        return nullptr;
+    kit::DecodedImage decoded =
+        codec->decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    if (!decoded.bitmap)
+        return nullptr;
+    return std::make_shared<const kit::Bitmap>(std::move(*decoded.bitmap));
+}
+
+std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
+    std::string text = Lang("The theme file can not be read, and will not be saved over") + ":\n" +
+                       ThemeProject::ThemeFilePath(theme.folder);
+    if (!theme.error.empty())
+        text += "\n" + theme.error;
+    return text;
+}
+
+// The design area's grid behind the renderer: lines every kGridSpacing from the centre outwards,
+// the two centre lines 2 wide in the full grey, the others 1 wide and dimmed to 40 %.
+void PaintDesignGrid(kit::Canvas& canvas, const kit::RectF& area) {
+    constexpr float kGridSpacing = 10;
+    constexpr float kDimmed = 0.4f;
+    const kit::AlphaColor grey = kit::MakeColor(80, 80, 80);
+    kit::Stroke minor;
+    minor.brush.color = grey;
+    kit::Stroke centre = minor;
+    centre.thickness = 2;
+    const float cx = (area.left + area.right) / 2;
+    const float cy = (area.top + area.bottom) / 2;
+    for (float d = kGridSpacing; cx - d >= area.left || cy - d >= area.top; d += kGridSpacing) {
+        for (const float x : {cx - d, cx + d})
+            if (x >= area.left && x <= area.right)
+                canvas.drawLine({x, area.top}, {x, area.bottom}, minor, kDimmed);
+        for (const float y : {cy - d, cy + d})
+            if (y >= area.top && y <= area.bottom)
+                canvas.drawLine({area.left, y}, {area.right, y}, minor, kDimmed);
+    }
+    canvas.drawLine({cx, area.top}, {cx, area.bottom}, centre, 1);
+    canvas.drawLine({area.left, cy}, {area.right, cy}, centre, 1);
+}
+
+} // namespace
+
+struct TFrmTessary::Impl {
+    Impl(TFrmTessary& self, kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
+         DesignerActions& actions, TessarySetting setting)
+        : self(self), form(services, kit::formWindowClass(kFormClassName)), dialogs(dialogs),
+          designCore(designCore), actions(actions), setting(std::move(setting)) {}
+
+    void buildControls();
+    void buildToolBar();
+    void buildTree();
+    void buildInfoTab(kit::TabItem& tab);
+    void buildBackgroundTab(kit::TabItem& tab);
+    kit::Layout& fieldRow(kit::Control& parent, std::string_view name, std::string_view label);
+    kit::Edit& boundEdit(kit::Control& parent, std::string_view name, std::string_view label,
+                         std::string_view section, std::string_view member);
+    void fillInfo();
+    void fillBackground();
+    void nameChanged();
+    void kindChanged();
+    void srcChanged();
+    void showBackground(const std::string& file);
+    void writeText(std::string_view section, std::string_view member, std::string_view text);
+    void refreshCaption();
+    void say(std::string_view text, kit::MessageIcon icon);
+    void formKeyDown(kit::KeyEvent& e);
+    void closeQuery(kit::CloseQueryEvent& e);
+    bool saveBeforeUse();
+
+    TFrmTessary& self;
+    kit::Form form;
+    kit::Dialogs& dialogs;
+    DesignCoreChannel& designCore; // not owned
+    DesignerActions& actions;
+    const TessarySetting setting;
+
+    std::optional<ThemeProject::LoadedTheme> theme;
+    std::string projectPath;
+    std::string themeTitle;
+    bool isInitFinished = false;
+    PanelLayout layout = PanelLayout::AllLeft;
+
+    kit::Panel* pnlTree = nullptr;
+    kit::Panel* pnlProps = nullptr;
+    kit::Layout* layDesign = nullptr;
+    kit::Label* lbLoading = nullptr;
+    kit::ComboBox* cbPanelLayout = nullptr;
+    kit::TreeView* tvTheme = nullptr;
+    std::array<kit::TreeNode*, kItems.size()> nodes{};
+    kit::TabControl* tcProps = nullptr;
+    std::array<kit::TabItem*, kItems.size()> tabs{};
+
+    kit::Edit* edName = nullptr;
+    kit::Edit* edWidth = nullptr;
+    kit::Edit* edHeight = nullptr;
+    kit::Edit* edVer = nullptr;
+    kit::Edit* edAuthor = nullptr;
+    kit::Edit* edLink = nullptr;
+    kit::Edit* edTag = nullptr;
+    kit::Memo* memDescription = nullptr;
+    kit::ComboBox* cbGenre = nullptr;
+    kit::ComboBox* cbKind = nullptr;
+    kit::Edit* edSrc = nullptr;
+    kit::Label* lbBgSize = nullptr;
+    kit::Image* imgBackground = nullptr;
+    kit::Image* imgPreview = nullptr;
+};
+
+kit::Layout& TFrmTessary::Impl::fieldRow(kit::Control& parent, std::string_view name,
+                                         std::string_view label) {
+    auto& row = parent.addPlaced<kit::Layout>({.name = "lay" + std::string(name),
+                                               .align = Align::Top,
+                                               .size = {0, kRowHeight},
+                                               .margins = kRowMargins});
+    row.addPlaced<kit::Label>({.name = "lb" + std::string(name),
+                               .align = Align::Left,
+                               .size = {kLabelWidth, 0},
+                               .text = Lang(label)});
+    return row;
+}
+
+// Every keystroke writes the member; an emptied field removes it.
+kit::Edit& TFrmTessary::Impl::boundEdit(kit::Control& parent, std::string_view name, std::string_view label,
+                                        std::string_view section, std::string_view member) {
+    auto& edit = fieldRow(parent, name, label)
+                     .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
+    edit.onChangeTracking = [this, &edit, section, member](kit::Control&) {
+        writeText(section, member, edit.text());
+    };
+    return edit;
+}
+
+void TFrmTessary::Impl::buildToolBar() {
+    auto& bar = form.root().addPlaced<kit::Layout>(
+        {.name = "barTools", .align = Align::Top, .size = {0, kToolBarHeight}, .margins = {4, 4, 4, 4}});
+    const std::pair<std::string_view, std::function<void()>> buttons[] = {
+        {"New Wallpaper...", [this] { self.miNewClick(); }},
+        {"Open Wallpaper...", [this] { self.miOpenClick(); }},
+        {"Save", [this] { self.miSaveClick(); }},
+        {"Run", [this] { self.sbtRunClick(); }},
+        {"Refresh", [this] { self.sbtRefreshClick(false); }},
+        {"Reload", [this] { self.sbtReloadClick(); }},
+    };
+    for (const auto& [text, action] : buttons) {
+        const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
+        auto& button = bar.addPlaced<kit::Button>(
+            {.align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
+        button.setText(Lang(text));
+        button.onClick = [action](kit::Control&) { action(); };
+    }
+    cbPanelLayout =
+        &bar.addPlaced<kit::ComboBox>({.name = "cbPanelLayout", .align = Align::Right, .size = {200, 0}});
+    for (std::string_view text : kLayoutTexts)
+        cbPanelLayout->addItem(Lang(text));
+    cbPanelLayout->onChange = [this](kit::Control&) {
+        if (cbPanelLayout->itemIndex() >= 0)
+            self.SetPanelLayout(static_cast<PanelLayout>(cbPanelLayout->itemIndex()));
+    };
+}
+
+void TFrmTessary::Impl::buildTree() {
+    pnlTree = &form.root().addPlaced<kit::Panel>(
+        {.name = "pnlTree", .align = Align::Left, .size = {kTreeWidth, 0}});
+    tvTheme = &pnlTree->addPlaced<kit::TreeView>(
+        {.name = "tvTheme", .align = Align::Client, .margins = {4, 4, 4, 4}});
+    kit::TreeNode* effects = nullptr;
+    for (const ItemText& item : kItems) {
+        const bool underEffects = item.item > ThemeItem::VisualEffects;
+        kit::TreeNode& node =
+            underEffects ? effects->addNode(Lang(item.text)) : tvTheme->addNode(Lang(item.text));
+        node.setTag(static_cast<int>(item.item));
+        nodes[static_cast<std::size_t>(item.item)] = &node;
+        if (item.item == ThemeItem::VisualEffects)
+            effects = &node;
+    }
+    effects->setExpanded(true);
+    nodes[static_cast<std::size_t>(ThemeItem::Visualizer)]->setVisible(false);
+    tvTheme->onChange = [this](kit::TreeView&) {
+        if (kit::TreeNode* node = tvTheme->selected())
+            self.SelectItem(static_cast<ThemeItem>(node->tag()));
+    };
+}
+
+void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
+    edName = &fieldRow(tab, "Name", "Name").addPlaced<kit::Edit>({.name = "edName", .align = Align::Client});
+    edName->onChangeTracking = [this](kit::Control&) { nameChanged(); };
+    edWidth =
+        &fieldRow(tab, "Width", "Width").addPlaced<kit::Edit>({.name = "edWidth", .align = Align::Client});
+    edWidth->setReadOnly(true);
+    edHeight =
+        &fieldRow(tab, "Height", "Height").addPlaced<kit::Edit>({.name = "edHeight", .align = Align::Client});
+    edHeight->setReadOnly(true);
+    edVer = &boundEdit(tab, "Ver", "Version", kInformation, "ver");
+    edAuthor = &boundEdit(tab, "Author", "Author", kInformation, "author");
+    edLink = &boundEdit(tab, "Link", "Link", kInformation, "link");
+    edTag = &boundEdit(tab, "Tag", "Tag", kInformation, "tag");
+    cbGenre = &fieldRow(tab, "Genre", "Genre")
+                   .addPlaced<kit::ComboBox>({.name = "cbGenre", .align = Align::Client});
+    for (std::string_view genre : ThemeProject::kGenres)
+        cbGenre->addItem(genre);
+    cbGenre->onChange = [this](kit::Control&) { writeText(kInformation, "genre", cbGenre->selectedText()); };
+    imgPreview = &tab.addPlaced<kit::Image>(
+        {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
+    imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
+    tab.addPlaced<kit::Label>({.name = "lbDescription",
+                               .align = Align::Top,
+                               .size = {0, 20},
+                               .margins = kRowMargins,
+                               .text = Lang("Description")});
+    memDescription =
+        &tab.addPlaced<kit::Memo>({.name = "memDescription", .align = Align::Client, .margins = kRowMargins});
+    memDescription->onChangeTracking = [this](kit::Control&) {
+        writeText(kInformation, "description", memDescription->text());
+    };
+}
+
+void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
+    cbKind =
+        &fieldRow(tab, "Kind", "Kind").addPlaced<kit::ComboBox>({.name = "cbKind", .align = Align::Client});
+    for (std::string_view kind : ThemeProject::kBackgroundKinds)
+        cbKind->addItem(kind);
+    cbKind->onChange = [this](kit::Control&) { kindChanged(); };
+    edSrc = &fieldRow(tab, "Src", "File").addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
+    edSrc->onChangeTracking = [this](kit::Control&) { srcChanged(); };
+    lbBgSize = &tab.addPlaced<kit::Label>(
+        {.name = "lbBgSize", .align = Align::Top, .size = {0, 20}, .margins = kRowMargins});
+    imgBackground = &tab.addPlaced<kit::Image>(
+        {.name = "imgBackground", .align = Align::Top, .size = {0, kPictureHeight}, .margins = kRowMargins});
+    imgBackground->setWrapMode(kit::ImageWrapMode::Fit);
+}
+
+// The background file's still picture and its pixel size ("1920x1080").
+void TFrmTessary::Impl::showBackground(const std::string& file) {
+    kit::SharedBitmap picture =
+        LoadPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedText()));
+    lbBgSize->setText(picture ? std::to_string(picture->width()) + "x" + std::to_string(picture->height())
+                              : "");
+    imgBackground->setBitmap(std::move(picture));
+}
+
+void TFrmTessary::Impl::buildControls() {
+    form.setFill(kit::MakeColor(240, 240, 240));
+    buildToolBar();
+    buildTree();
+    pnlProps = &form.root().addPlaced<kit::Panel>(
+        {.name = "pnlProps", .align = Align::Left, .size = {kPropsWidth, 0}});
+    tcProps = &pnlProps->addPlaced<kit::TabControl>(
+        {.name = "tcProps", .align = Align::Client, .margins = {4, 4, 4, 4}});
+    for (const ItemText& item : kItems) {
+        kit::TabItem& tab = tcProps->addTab(Lang(item.text));
+        tab.setTag(static_cast<int>(item.item));
+        tab.setTabVisible(false); // one tab at a time: the selected item's
+        tabs[static_cast<std::size_t>(item.item)] = &tab;
+    }
+    buildInfoTab(*tabs[static_cast<std::size_t>(ThemeItem::Information)]);
+    buildBackgroundTab(*tabs[static_cast<std::size_t>(ThemeItem::Background)]);
+    layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
+    layDesign->setVisible(false);
+    layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
+        PaintDesignGrid(canvas, area.localRect());
+    };
+    lbLoading = &form.root().addPlaced<kit::Label>(
+        {.name = "lbLoading", .align = Align::Center, .size = {200, 30}, .text = Lang("Loading...")});
+    form.onKeyDown = [this](kit::Form&, kit::KeyEvent& e) { formKeyDown(e); };
+    form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
+}
+
+void TFrmTessary::Impl::writeText(std::string_view section, std::string_view member, std::string_view text) {
+    if (!isInitFinished || !theme)
+        return;
+    ThemeProject::WriteText(theme->tree(), section, member, text);
+}
+
+void TFrmTessary::Impl::refreshCaption() {
+    form.setCaption(Lang("Tessary") + " - " + themeTitle);
+}
+
+void TFrmTessary::Impl::nameChanged() {
+    if (!isInitFinished)
+        return;
+    writeText(kInformation, "name", edName->text());
+    themeTitle = kStrings::Trim(edName->text());
+    refreshCaption();
+}
+
+void TFrmTessary::Impl::kindChanged() {
+    if (!isInitFinished)
+        return;
+    writeText(kBackground, "kind", cbKind->selectedText());
+    self.SendCmdToDesignCore(DesignerCommands::BackgroundKind(cbKind->itemIndex()));
+    const bool image = cbKind->itemIndex() == 0;
+    nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
+    lbBgSize->setVisible(image);
+}
+
+void TFrmTessary::Impl::srcChanged() {
+    if (!isInitFinished)
+        return;
+    lbBgSize->setText("");
+    writeText(kBackground, "src", edSrc->text());
+    const std::string file = ThemeProject::FullPath(projectPath, edSrc->text());
+    if (!FileIO::FileExists(file))
+        return;
+    showBackground(file);
+    self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
+}
+
+void TFrmTessary::Impl::fillInfo() {
+    const ThemeProject::Information info = ThemeProject::InitInfo(theme->tree(), FolderNameOf(projectPath));
+    imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+    edName->setText(info.name, kit::Notify::No);
+    edWidth->setText(info.width, kit::Notify::No);
+    edHeight->setText(info.height, kit::Notify::No);
+    edVer->setText(info.ver, kit::Notify::No);
+    edAuthor->setText(info.author, kit::Notify::No);
+    edLink->setText(info.link, kit::Notify::No);
+    edTag->setText(info.tag, kit::Notify::No);
+    memDescription->setText(info.description, kit::Notify::No);
+    cbGenre->setItemIndex(ThemeProject::GenreIndex(info.genre), kit::Notify::No);
+    themeTitle = kStrings::Trim(info.name);
+}
+
+void TFrmTessary::Impl::fillBackground() {
+    const ThemeProject::Background background = ThemeProject::InitBackground(theme->tree());
+    cbKind->setItemIndex(background.kindIndex, kit::Notify::No);
+    edSrc->setText(background.src, kit::Notify::No);
+    const bool image = background.kindIndex == 0;
+    nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
+    lbBgSize->setVisible(image);
+    lbBgSize->setText("");
+    imgBackground->setBitmap(nullptr);
+    if (!background.src.empty())
+        showBackground(ThemeProject::FullPath(projectPath, background.src));
+}
+
+void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {
+    kit::MessageRequest request;
+    request.text = std::string(text);
+    request.caption = form.caption();
+    request.icon = icon;
+    request.owner = form.window().handle();
+    dialogs.message(request);
+}
+
+void TFrmTessary::Impl::formKeyDown(kit::KeyEvent& e) {
+    const bool ctrl = e.shift.contains(kit::ShiftKey::Ctrl);
+    if (e.key == kKeyF5) {
+        self.sbtRefreshClick(ctrl);
+        e.handled = true;
+    } else if (ctrl && e.key == kKeyS) {
+        self.miSaveClick();
+        e.handled = true;
+    }
+}
+
+// The question is only asked about a tree that may be written; a theme.json that could not be
+// read is left as it is.
+void TFrmTessary::Impl::closeQuery(kit::CloseQueryEvent& e) {
+    if (!theme || !theme->mayBeSaved())
+        return;
+    kit::MessageRequest request;
+    request.text = kStrings::FormatS(Lang("Save changes to theme \"%s\"?"), {themeTitle});
+    request.caption = form.caption();
+    request.icon = kit::MessageIcon::Question;
+    request.buttons = kit::MessageButtons::YesNoCancel;
+    request.owner = form.window().handle();
+    switch (dialogs.message(request)) {
+    case kit::ModalResult::Yes:
+        e.canClose = self.miSaveClick(); // a failed save keeps the window and the edits
+        break;
+    case kit::ModalResult::No:
+        break;
+    default:
+        e.canClose = false;
+        break;
+    }
+}
+
+// Run, Refresh and Reload work on the saved project. A theme.json that may not be saved is
+// neither written nor used.
+bool TFrmTessary::Impl::saveBeforeUse() {
+    return self.miSaveClick();
+}
+
+TFrmTessary::TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
+                         DesignerActions& actions, TessarySetting setting)
+    : m_impl(std::make_unique<Impl>(*this, services, dialogs, designCore, actions, std::move(setting))) {
+    m_impl->buildControls();
+    SetPanelLayout(static_cast<PanelLayout>(
+        KSettingIni::getsetting(kSettingsSection, kPanelLayoutKey, kDefaultPanelLayout)));
+    m_impl->refreshCaption();
+}
+
+TFrmTessary::~TFrmTessary() = default;
+
+kit::Form& TFrmTessary::form() {
+    return m_impl->form;
+}
+const std::string& TFrmTessary::ProjectPath() const {
+    return m_impl->projectPath;
+}
+const std::string& TFrmTessary::ThemeTitle() const {
+    return m_impl->themeTitle;
+}
+bool TFrmTessary::IsInitFinished() const {
+    return m_impl->isInitFinished;
+}
+const ThemeProject::LoadedTheme* TFrmTessary::theme() const {
+    return m_impl->theme ? &*m_impl->theme : nullptr;
+}
+bool TFrmTessary::mayBeSaved() const {
+    return m_impl->theme && m_impl->theme->mayBeSaved();
+}
+PanelLayout TFrmTessary::panelLayout() const {
+    return m_impl->layout;
+}
+
+void TFrmTessary::LoadTheme(std::string_view projectFolder) {
+    Impl& d = *m_impl;
+    if (!FileIO::DirectoryExists(projectFolder))
+        return;
+    d.isInitFinished = false;
+    d.projectPath = FileIO::WithTrailingDelimiter(projectFolder);
+    KPath::curRootPath = d.projectPath;
+    if (!d.setting.recentFile.empty())
+        RecentProjects::AddRecentProject(d.setting.recentFile, d.projectPath);
+    d.theme = ThemeProject::LoadTheme(d.projectPath);
+    d.fillInfo();
+    d.fillBackground();
+    SelectItem(ThemeItem::Information);
+    d.isInitFinished = true;
+    d.layDesign->setVisible(true);
+    d.lbLoading->setVisible(false);
+    d.refreshCaption();
+    d.tabs[static_cast<std::size_t>(ThemeItem::Information)]->setText(Lang("Wallpaper"));
+    if (!d.theme->mayBeSaved())
+        d.say(LoadErrorText(*d.theme), kit::MessageIcon::Error);
+}
+
+bool TFrmTessary::miSaveClick() {
+    Impl& d = *m_impl;
+    if (!d.theme)
+        return false;
+    if (!d.theme->mayBeSaved()) {
+        d.say(LoadErrorText(*d.theme), kit::MessageIcon::Error);
+        return false;
+    }
+    if (!ThemeProject::SaveTheme(*d.theme)) {
+        d.say(Lang("Can not create file") + ": " + ThemeProject::ThemeFilePath(d.projectPath),
+              kit::MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TFrmTessary::sbtRunClick() {
+    Impl& d = *m_impl;
+    if (!d.saveBeforeUse())
+        return;
+    d.actions.SendCmdToMainApp(DesignerCommands::RunOnEngine(d.projectPath), true);
+    d.actions.ShowDesktop();
+}
+
+void TFrmTessary::sbtRefreshClick(bool ctrlHeld) {
+    Impl& d = *m_impl;
+    if (!d.saveBeforeUse())
+        return;
+    if (ctrlHeld)
+        d.actions.RestartRenderer();
+    else
+        SendCmdToDesignCore(std::string(DesignerCommands::kReload));
+}
+
+void TFrmTessary::sbtReloadClick() {
+    Impl& d = *m_impl;
+    if (d.saveBeforeUse())
+        d.actions.RestartRenderer();
+}
+
+void TFrmTessary::miNewClick() {
+    m_impl->actions.StartDesigner("");
+}
+
+void TFrmTessary::miOpenClick() {
+    Impl& d = *m_impl;
+    kit::FileRequest request;
+    request.title = Lang("Open Wallpaper...");
+    request.initialFolder = d.setting.themesFolder;
+    request.filters = {{"File", "*.json"}};
+    request.owner = d.form.window().handle();
+    const std::optional<std::string> chosen = d.dialogs.openFile(request);
+    if (!chosen)
+        return;
+    const std::string folder = FolderOfFile(*chosen);
+    if (!kStrings::eq(chosen->substr(folder.size()), ThemeProject::kThemeFile))
+        return;
+    d.actions.StartDesigner(DesignerStart::EditArgument(folder));
+}
+
+void TFrmTessary::SetPanelLayout(PanelLayout style) {
+    Impl& d = *m_impl;
+    if (static_cast<int>(style) < 0 || static_cast<std::size_t>(style) >= kLayoutTexts.size())
+        style = static_cast<PanelLayout>(kDefaultPanelLayout);
+    d.layout = style;
+    KSettingIni::setsetting(kSettingsSection, kPanelLayoutKey, static_cast<int>(style), kDefaultPanelLayout,
+                            true);
+    const bool treeRight = style == PanelLayout::AllRight;
+    const bool propsRight = style != PanelLayout::AllLeft;
+    d.pnlTree->setAlign(treeRight ? Align::Right : Align::Left);
+    d.pnlProps->setAlign(propsRight ? Align::Right : Align::Left);
+    d.layDesign->margins().setInsets({style == PanelLayout::AllRight ? kCentreMargin : 0, 0,
+                                      style == PanelLayout::AllLeft ? kCentreMargin : 0, 0});
+    d.cbPanelLayout->setItemIndex(static_cast<int>(style), kit::Notify::No);
+    d.form.root().realign();
+    d.actions.PlaceRendererHost();
+}
+
+void TFrmTessary::SelectItem(ThemeItem item) {
+    Impl& d = *m_impl;
+    const auto index = static_cast<std::size_t>(item);
+    if (index >= d.tabs.size())
+        return;
+    kit::TabItem& tab = *d.tabs[index];
+    for (kit::TabItem* other : d.tabs)
+        other->setTabVisible(other == &tab);
+    d.tcProps->setActiveTab(tab);
+    if (d.tvTheme->selected() != d.nodes[index])
+        d.tvTheme->setSelected(d.nodes[index], kit::Notify::No);
+}
+
+ThemeItem TFrmTessary::selectedItem() const {
+    const kit::TabItem* tab = m_impl->tcProps->activeTab();
+    return tab ? static_cast<ThemeItem>(tab->tag()) : ThemeItem::Information;
+}
+
+bool TFrmTessary::isItemVisible(ThemeItem item) const {
+    return m_impl->nodes[static_cast<std::size_t>(item)]->isVisible();
+}
+
+void TFrmTessary::DoMainWindowCommand(const CommandText::Command& command) {
+    Impl& d = *m_impl;
+    switch (DesignerCommands::ForMainWindow(command)) {
+    case DesignerCommands::MainWindowCommand::ShowMsg:
+        // The sender waits in its SendMessage until this returns: the box comes afterwards.
+        d.form.services().dispatcher.post(
+            d.form.token(), [&d, text = command.param] { d.say(text, kit::MessageIcon::Information); });
+        break;
+    case DesignerCommands::MainWindowCommand::MakePreview:
+        SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
+        break;
+    default:
+        break; // the asset pickers' Workshop replies have no picker open here
+    }
+}
+
+void TFrmTessary::SendCmdToDesignCore(std::string text) {
+    if (!m_impl->isInitFinished)
+        return;
+    m_impl->designCore.send(std::move(text));
+}
+
+kit::RectF TFrmTessary::designRect() const {
+    const kit::Control& area = *m_impl->layDesign;
+    const kit::PointF topLeft = area.localToAbsolute({0, 0});
+    return {topLeft.x, topLeft.y, topLeft.x + area.width(), topLeft.y + area.height()};
+}
+
+void TFrmTessary::setDesignAreaReady(bool ready) {
+    m_impl->layDesign->setEnabled(ready);
+}
+
+} // namespace Tessary

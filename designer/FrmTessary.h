@@ -1,0 +1,129 @@
+// The designer's main window: one theme project per process, its theme.json in one tree, the
+// theme tree view and the property tabs bound to that tree, Save, Run, the question at close, and
+// every edit sent to the renderer as its command.
+#pragma once
+
+#include "designer/DesignCore.h"
+#include "kit/gfx/ImageCodec.h"
+#include "kit/ui/Dialogs.h"
+#include "kit/ui/Form.h"
+#include "shared/CommandText.h"
+#include "shared/ThemeProject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tessary {
+
+// Where the renderer's commands go: the renderer host's DesignCore::Renderer, which keeps their
+// order and drops them while no renderer window is known.
+class DesignCoreChannel {
+public:
+    virtual ~DesignCoreChannel() = default;
+    virtual DesignCore::Sent send(std::string text) = 0;
+};
+
+// What the main window asks of the world outside its own tree; the program carries it out with
+// processes, windows and the shell, tests record it.
+class DesignerActions {
+public:
+    virtual ~DesignerActions() = default;
+    // The text to the engine's main window; when no engine runs and mayStart, the engine is
+    // started with the text (quoted) as its one argument.
+    virtual void SendCmdToMainApp(const std::string& text, bool mayStart) = 0;
+    // Shows the desktop, so the project just sent to the engine is seen.
+    virtual void ShowDesktop() = 0;
+    // Starts another designer process with the argument (empty: none).
+    virtual void StartDesigner(const std::string& argument) = 0;
+    // Ends the renderer and starts it again on the saved project.
+    virtual void RestartRenderer() = 0;
+    // The design area (form coordinates, dips) moved or changed size: the renderer host follows it.
+    virtual void PlaceRendererHost() = 0;
+};
+
+// The tree view's fixed items; each selects the property tab of the same tag.
+enum class ThemeItem : int {
+    Information,
+    Background,
+    VisualEffects,
+    Vfx2d,
+    Particles,
+    Filter,
+    MouseTrack,
+    MouseDown,
+    Visualizer
+};
+
+// "PanelLayoutStyle": where the tree panel and the property panel sit.
+enum class PanelLayout : int { LeftAndRight = 0, AllLeft = 1, AllRight = 2 };
+
+struct TessarySetting {
+    std::string themesFolder; // where Open starts
+    std::string recentFile;   // recent.json; each loaded project goes first (empty: not recorded)
+    const kit::ImageCodec* codec = nullptr; // reads the preview and background pictures; none shows none
+};
+
+class TFrmTessary {
+public:
+    static constexpr std::string_view kFormClassName = "TFrmTessary";
+
+    // Every argument outlives the form.
+    TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, DesignCoreChannel& designCore,
+                DesignerActions& actions, TessarySetting setting);
+    ~TFrmTessary();
+    TFrmTessary(const TFrmTessary&) = delete;
+    TFrmTessary& operator=(const TFrmTessary&) = delete;
+
+    kit::Form& form();
+
+    // The project folder, with its trailing delimiter.
+    const std::string& ProjectPath() const;
+    // The trimmed "information"/"name"; in the caption and the close question.
+    const std::string& ThemeTitle() const;
+    // False while a project is being loaded: no write-back and no command then.
+    bool IsInitFinished() const;
+
+    // Reads the project's theme.json into the tree and fills the fields. A missing folder loads
+    // nothing; a theme.json that cannot be read or parsed is reported and never saved over.
+    void LoadTheme(std::string_view projectFolder);
+    const ThemeProject::LoadedTheme* theme() const;
+    // The tree may be written back to theme.json.
+    bool mayBeSaved() const;
+
+    // Writes theme.json; false (and the user told why) when the tree may not be saved or the
+    // write failed.
+    bool miSaveClick();
+    void sbtRunClick();
+    // Refresh: Save, then "reload"; with Ctrl the renderer is restarted instead.
+    void sbtRefreshClick(bool ctrlHeld);
+    void sbtReloadClick();
+    void miNewClick();
+    void miOpenClick();
+    void SetPanelLayout(PanelLayout style);
+    PanelLayout panelLayout() const;
+
+    // Selecting a tree item shows the tab of its tag.
+    void SelectItem(ThemeItem item);
+    ThemeItem selectedItem() const;
+    bool isItemVisible(ThemeItem item) const;
+
+    // A command received by the main window. A message box is never shown inside the sender's
+    // call: it waits for the dispatcher.
+    void DoMainWindowCommand(const CommandText::Command& command);
+
+    // The text to the renderer, in the order made; dropped while loading or with no renderer.
+    void SendCmdToDesignCore(std::string text);
+
+    // The design area in form coordinates (dips), where the renderer host goes.
+    kit::RectF designRect() const;
+    // Shown until the renderer reports its window.
+    void setDesignAreaReady(bool ready);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Tessary

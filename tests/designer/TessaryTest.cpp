@@ -1,0 +1,369 @@
+// The designer's main window on a headless form over real project folders: loading theme.json
+// into the fields, edits as renderer commands in order, Save writing only the change, the close
+// question, Run and Open, the panel layout in settings.ini, and a theme.json that does not parse
+// left byte for byte as it was.
+#include "designer/DesignerCommands.h"
+#include "designer/DesignerStart.h"
+#include "designer/FrmTessary.h"
+#include "designer/RecentProjects.h"
+#include "kit/time/ManualClock.h"
+#include "kit/time/ManualDispatcher.h"
+#include "kit/time/ManualTimerService.h"
+#include "kit/ui/FakeDialogs.h"
+#include "kit/ui/HeadlessWindow.h"
+#include "kit/widgets/ComboBox.h"
+#include "kit/widgets/Edit.h"
+#include "kit/widgets/Image.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/TabControl.h"
+#include "shared/FileIO.h"
+#include "shared/KJson.h"
+#include "shared/KSettingIni.h"
+#include "tests/shared/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tessary::PanelLayout;
+using Tessary::TFrmTessary;
+using Tessary::ThemeItem;
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr std::uintptr_t kRendererWindow = 65794;
+
+struct FakeProcesses : ChildProgram::Processes {
+    bool programExists(const std::string&) override { return true; }
+    std::uint32_t start(const std::string&, const std::string&) override { return 100; }
+    void end(std::uint32_t) override {}
+    std::uint32_t processOfWindow(std::uintptr_t window) override {
+        return window == kRendererWindow ? 100 : 0;
+    }
+};
+
+// The sending thread's queue as the texts handed to it, in order.
+struct RecordingPoster : DesignCore::CommandPoster {
+    std::vector<std::string> texts;
+    void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
+};
+
+struct RendererChannel : Tessary::DesignCoreChannel {
+    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
+    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
+    DesignCore::Renderer& renderer;
+};
+
+// Pictures whose bytes are their size ("640x360"); anything else reads as no picture.
+struct SizeCodec : kit::ImageCodec {
+    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t x = text.find('x');
+        if (x == std::string::npos)
+            return {std::nullopt, "not a picture"};
+        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
+    }
+    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
+};
+
+struct RecordingActions : Tessary::DesignerActions {
+    std::vector<std::string> calls;
+    void SendCmdToMainApp(const std::string& text, bool mayStart) override {
+        calls.push_back("engine " + text + (mayStart ? " (may start)" : ""));
+    }
+    void ShowDesktop() override { calls.push_back("desktop"); }
+    void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
+    void RestartRenderer() override { calls.push_back("restart"); }
+    void PlaceRendererHost() override {}
+};
+
+class TessaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSettingIni::Initsetting(temp / "settings.ini");
+        designCore.restart("Quellon.exe", "");
+        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
+                  ChildProgram::Announced::Taken);
+    }
+    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
+
+    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
+    std::string Project(const std::string& name, const std::string& themeJson) {
+        const std::string folder = temp / ("Themes/" + name);
+        EXPECT_TRUE(FileIO::CreateDirectoryTree(folder));
+        EXPECT_TRUE(FileIO::WriteBytesAtomic(folder + Delim() + "theme.json", themeJson));
+        return folder + Delim();
+    }
+    std::unique_ptr<TFrmTessary> Window() {
+        return std::make_unique<TFrmTessary>(services, dialogs, channel, actions,
+                                             Tessary::TessarySetting{temp / "Themes", recentFile, &codec});
+    }
+    template <class T> static T& Find(TFrmTessary& frm, std::string_view name) {
+        kit::Control* found = FindIn(frm.form().root(), name);
+        EXPECT_NE(found, nullptr) << name;
+        return *static_cast<T*>(found);
+    }
+    static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
+        for (kit::Control* child : parent.children()) {
+            if (child->name() == name)
+                return child;
+            if (kit::Control* found = FindIn(*child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static std::string Bytes(const std::string& file) {
+        return FileIO::ReadBytes(file).value_or("<missing>");
+    }
+    static KJson::Json Tree(const std::string& file) {
+        std::string bytes = Bytes(file);
+        if (bytes.rfind(kBom, 0) == 0)
+            bytes.erase(0, 3);
+        return KJson::Parse(bytes).tree.value_or(KJson::Json());
+    }
+
+    TempFolder temp;
+    const std::string recentFile = RecentProjects::RecentFile(temp / "Data");
+    kit::ManualClock clock{1000};
+    kit::ManualTimerService timers{clock};
+    kit::ManualDispatcher dispatcher{timers};
+    kit::HeadlessWindowFactory windows;
+    kit::FormServices services{windows, clock, dispatcher, {}};
+    kit::FakeDialogs dialogs;
+    FakeProcesses processes;
+    RecordingPoster poster;
+    DesignCore::Renderer designCore{processes, poster};
+    RendererChannel channel{designCore};
+    RecordingActions actions;
+    SizeCodec codec;
+};
+
+// A complete theme, as the designer itself writes one, so that a save without edits changes nothing.
+const char kTheme[] = R"({
+  "information": {"name": " Blue Hour ", "author": "Ann", "ver": "2.0", "genre": "Anime", "width": 2560},
+  "background": {"kind": "Image", "src": "bg.jpg"},
+  "effects": {"2dvfx": {}, "particles": {"particle1": {"name": "Snow"}}, "filters": {}, "mouseTrack": {},
+              "mouseDown": {}, "visualizer": {}}
+})";
+
+TEST_F(TessaryTest, LoadFillsTheFieldsFromTheTreeWithoutWritingOrSending) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    EXPECT_EQ(frm->form().windowClass(), "FMTFrmTessary");
+    frm->LoadTheme(project);
+
+    EXPECT_TRUE(frm->IsInitFinished());
+    EXPECT_EQ(frm->ProjectPath(), project);
+    EXPECT_EQ(frm->ThemeTitle(), "Blue Hour");
+    EXPECT_EQ(frm->form().caption(), "Tessary - Blue Hour");
+    EXPECT_EQ(Find<kit::Edit>(*frm, "edAuthor").text(), "Ann");
+    EXPECT_EQ(Find<kit::Edit>(*frm, "edVer").text(), "2.0");
+    EXPECT_EQ(Find<kit::Edit>(*frm, "edWidth").text(), "2560");
+    EXPECT_EQ(Find<kit::Edit>(*frm, "edHeight").text(), "1080"); // the default
+    EXPECT_EQ(Find<kit::ComboBox>(*frm, "cbGenre").selectedText(), "Anime");
+    EXPECT_EQ(Find<kit::ComboBox>(*frm, "cbKind").selectedText(), "Image");
+    EXPECT_EQ(Find<kit::Edit>(*frm, "edSrc").text(), "bg.jpg");
+    EXPECT_EQ(frm->selectedItem(), ThemeItem::Information);
+    EXPECT_TRUE(frm->isItemVisible(ThemeItem::Vfx2d));
+    EXPECT_FALSE(frm->isItemVisible(ThemeItem::Visualizer));
+
+    EXPECT_TRUE(poster.texts.empty()); // filling the fields is no edit
+    EXPECT_EQ(Bytes(project + "theme.json"), kTheme);
+    EXPECT_EQ(RecentProjects::RecentFolders(recentFile), std::vector<std::string>{project});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TessaryTest, SelectingATreeItemShowsOnlyItsTab) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    frm->SelectItem(ThemeItem::Background);
+    EXPECT_EQ(frm->selectedItem(), ThemeItem::Background);
+    frm->SelectItem(ThemeItem::Particles);
+    EXPECT_EQ(frm->selectedItem(), ThemeItem::Particles);
+    auto& tabs = Find<kit::TabControl>(*frm, "tcProps");
+    EXPECT_EQ(tabs.headers().size(), 1u);
+    EXPECT_EQ(tabs.activeTab()->text(), "Floating Particles");
+}
+
+TEST_F(TessaryTest, BackgroundEditsReachTheRendererInTheOrderMadeAcrossABurst) {
+    const std::string project = Project("Blue Hour", kTheme);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "bg.jpg", "jpg"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4", "mp4"));
+    auto frm = Window();
+    frm->LoadTheme(project);
+    auto& kind = Find<kit::ComboBox>(*frm, "cbKind");
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+
+    kind.setItemIndex(1);
+    EXPECT_FALSE(frm->isItemVisible(ThemeItem::Vfx2d)); // 2D effects only over a picture
+    src.setText("missing.mp4");                         // no such file: nothing to show
+    EXPECT_EQ(poster.texts, std::vector<std::string>{"theme.backgroundKind:video"});
+
+    poster.texts.clear();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2 == 0) {
+            kind.setItemIndex((i / 2) % 2);
+            expected.push_back(DesignerCommands::BackgroundKind((i / 2) % 2));
+        } else {
+            const std::string file = i % 4 == 1 ? "clip.mp4" : "bg.jpg";
+            src.setText(file);
+            expected.push_back(DesignerCommands::BackgroundSrc(project + file));
+        }
+    }
+    EXPECT_EQ(poster.texts, expected);
+    EXPECT_EQ(frm->theme()->tree()["background"]["src"], "bg.jpg");
+    EXPECT_EQ(frm->theme()->tree()["background"]["kind"], "Video");
+}
+
+TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
+    const std::string project = Project("Blue Hour", kTheme);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "bg.jpg", "640x360"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4", "video"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4.jpg", "320x180"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "raw.mp4", "video"));
+    auto frm = Window();
+    frm->LoadTheme(project);
+    auto& size = Find<kit::Label>(*frm, "lbBgSize");
+    EXPECT_EQ(size.text(), "640x360");
+
+    Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    src.setText("clip.mp4"); // a video shows the still beside it
+    EXPECT_EQ(size.text(), "320x180");
+    src.setText("raw.mp4"); // no still yet
+    EXPECT_EQ(size.text(), "");
+    EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
+}
+
+TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
+    const std::string project = Project("Blue Hour", kTheme);
+    const KJson::Json before = Tree(project + "theme.json");
+    auto frm = Window();
+    frm->LoadTheme(project);
+
+    Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+    Find<kit::Edit>(*frm, "edVer").setText(""); // an emptied field removes its member
+    Find<kit::Edit>(*frm, "edName").setText("Dusk ");
+    EXPECT_EQ(Bytes(project + "theme.json"), kTheme); // nothing written before Save
+    EXPECT_EQ(frm->form().caption(), "Tessary - Dusk");
+    ASSERT_TRUE(frm->miSaveClick());
+
+    KJson::Json expected = before;
+    expected["information"]["author"] = "Bo";
+    expected["information"].erase("ver");
+    expected["information"]["name"] = "Dusk ";
+    EXPECT_EQ(Tree(project + "theme.json"), expected); // member order included
+    EXPECT_EQ(Bytes(project + "theme.json").rfind(kBom, 0), 0u);
+}
+
+struct CloseCase {
+    kit::ModalResult answer;
+    bool closes;
+    bool saved;
+};
+
+TEST_F(TessaryTest, CloseAsksWhetherToSaveAndCancelKeepsTheWindow) {
+    const CloseCase cases[] = {{kit::ModalResult::Yes, true, true},
+                               {kit::ModalResult::No, true, false},
+                               {kit::ModalResult::Cancel, false, false}};
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        const std::string project = Project("Close" + std::to_string(static_cast<int>(c.answer)), kTheme);
+        auto frm = Window();
+        frm->LoadTheme(project);
+        frm->form().show();
+        Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {c.answer};
+
+        EXPECT_EQ(frm->form().close(), c.closes);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Save changes to theme \"Blue Hour\"?");
+        EXPECT_EQ(dialogs.messages[0].buttons, kit::MessageButtons::YesNoCancel);
+        EXPECT_EQ(Tree(project + "theme.json")["information"]["author"], c.saved ? "Bo" : "Ann");
+    }
+}
+
+TEST_F(TessaryTest, ABrokenThemeJsonIsReportedAndStaysByteIdenticalThroughSaveRunAndClose) {
+    const std::string broken = std::string(kBom) + "{\"information\": {\"name\": \"Half\", \"author\": ";
+    const std::string project = Project("Broken", broken);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, kit::MessageIcon::Error);
+    EXPECT_FALSE(frm->mayBeSaved());
+
+    frm->form().show();
+    Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+    EXPECT_FALSE(frm->miSaveClick());
+    frm->sbtRunClick();
+    frm->sbtRefreshClick(false);
+    EXPECT_TRUE(frm->form().close()); // no question: there is nothing it could save
+    EXPECT_EQ(Bytes(project + "theme.json"), broken);
+    EXPECT_TRUE(actions.calls.empty());     // the engine is not asked to play what was not saved
+    ASSERT_EQ(dialogs.messages.size(), 4u); // the load, then each refused save: never a question
+    for (const kit::MessageRequest& m : dialogs.messages)
+        EXPECT_EQ(m.icon, kit::MessageIcon::Error);
+}
+
+TEST_F(TessaryTest, RunSavesThenAsksTheEngineToPlayTheProject) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+    frm->sbtRunClick();
+    EXPECT_EQ(Tree(project + "theme.json")["information"]["author"], "Bo");
+    EXPECT_EQ(actions.calls,
+              (std::vector<std::string>{"engine debugtheme:0|" + project + " (may start)", "desktop"}));
+
+    actions.calls.clear();
+    frm->sbtRefreshClick(false);
+    frm->sbtRefreshClick(true);
+    frm->sbtReloadClick();
+    EXPECT_EQ(poster.texts, std::vector<std::string>{"reload"});
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{"restart", "restart"}));
+}
+
+TEST_F(TessaryTest, NewAndOpenStartAnotherDesignerOnlyOnATheme) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    dialogs.pathAnswers = {project + "THEME.json", project + "item.json", std::nullopt};
+    frm->miOpenClick();
+    frm->miOpenClick();
+    frm->miOpenClick();
+    frm->miNewClick();
+    EXPECT_EQ(actions.calls,
+              (std::vector<std::string>{"designer " + DesignerStart::EditArgument(project), "designer "}));
+    EXPECT_EQ(dialogs.opens.at(0).initialFolder, temp / "Themes");
+}
+
+TEST_F(TessaryTest, PanelLayoutIsStoredAtOnceAndTakenByTheNextWindow) {
+    {
+        auto frm = Window();
+        EXPECT_EQ(frm->panelLayout(), PanelLayout::AllLeft); // the default
+        frm->SetPanelLayout(PanelLayout::AllRight);
+    }
+    KSettingIni::Initsetting(temp / "settings.ini"); // as the next process opens it
+    EXPECT_EQ(KSettingIni::getsetting("Root", "PanelLayoutStyle", -1), 2);
+    auto frm = Window();
+    EXPECT_EQ(frm->panelLayout(), PanelLayout::AllRight);
+}
+
+TEST_F(TessaryTest, AMessageFromAnotherProgramWaitsUntilItsSendHasReturned) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    frm->DoMainWindowCommand({"showMsg", "Uploaded"});
+    EXPECT_TRUE(dialogs.messages.empty());
+    dispatcher.processPending();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Uploaded");
+}
+
+} // namespace
