@@ -25,6 +25,7 @@
 #include "shared/kStrings.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace Tessary {
@@ -163,6 +164,7 @@ struct TFrmTessary::Impl {
     void say(std::string_view text, kit::MessageIcon icon);
     void formKeyDown(kit::KeyEvent& e);
     void closeQuery(kit::CloseQueryEvent& e);
+    void checkLayoutItem();
     bool saveBeforeUse();
 
     TFrmTessary& self;
@@ -183,6 +185,7 @@ struct TFrmTessary::Impl {
     kit::Layout* layDesign = nullptr;
     kit::Label* lbLoading = nullptr;
     kit::ComboBox* cbPanelLayout = nullptr;
+    kit::Menu* mainMenu = nullptr; // not owned
     kit::TreeView* tvTheme = nullptr;
     std::array<kit::TreeNode*, kItems.size()> nodes{};
     kit::TabControl* tcProps = nullptr;
@@ -595,6 +598,52 @@ void TFrmTessary::miOpenClick() {
     d.actions.StartDesigner(DesignerStart::EditArgument(folder));
 }
 
+void TFrmTessary::miOpenProjectFolderClick() {
+    if (!m_impl->projectPath.empty())
+        m_impl->actions.OpenFolder(m_impl->projectPath);
+}
+
+void TFrmTessary::miExitClick() {
+    m_impl->form.close();
+}
+
+void TFrmTessary::FillMainMenu(kit::Menu& menu) {
+    using kit::MenuItem;
+    const auto item = [](MainMenuId id, std::string_view caption, std::function<void()> action) {
+        return MenuItem::command(static_cast<MenuItem::Id>(id), Lang(caption), std::move(action));
+    };
+    std::vector<MenuItem> layouts;
+    for (std::size_t i = 0; i < kLayoutTexts.size(); ++i) {
+        const auto style = static_cast<PanelLayout>(i);
+        MenuItem layout = item(static_cast<MainMenuId>(static_cast<MenuItem::Id>(MainMenuId::LayoutLeftAndRight) + i),
+                               kLayoutTexts[i], [this, style] { SetPanelLayout(style); });
+        layout.radioGroup = 1;
+        layouts.push_back(std::move(layout));
+    }
+    menu.clear();
+    menu.add(MenuItem::popup(Lang("&File"),
+                             {item(MainMenuId::New, "New Wallpaper...", [this] { miNewClick(); }),
+                              item(MainMenuId::Open, "Open Wallpaper...", [this] { miOpenClick(); }),
+                              item(MainMenuId::Save, "Save", [this] { miSaveClick(); }),
+                              MenuItem::line(),
+                              item(MainMenuId::OpenProjectFolder, "Open Project Folder",
+                                   [this] { miOpenProjectFolderClick(); }),
+                              item(MainMenuId::ImportRainmeter, "Import from Rainmeter...",
+                                   [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
+                              MenuItem::line(),
+                              item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
+    menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
+    m_impl->mainMenu = &menu;
+    m_impl->checkLayoutItem();
+}
+
+void TFrmTessary::Impl::checkLayoutItem() {
+    if (mainMenu)
+        mainMenu->setChecked(static_cast<kit::MenuItem::Id>(MainMenuId::LayoutLeftAndRight) +
+                                 static_cast<kit::MenuItem::Id>(layout),
+                             true);
+}
+
 void TFrmTessary::SetPanelLayout(PanelLayout style) {
     Impl& d = *m_impl;
     if (static_cast<int>(style) < 0 || static_cast<std::size_t>(style) >= kLayoutTexts.size())
@@ -609,6 +658,7 @@ void TFrmTessary::SetPanelLayout(PanelLayout style) {
     d.layDesign->margins().setInsets({style == PanelLayout::AllRight ? kCentreMargin : 0, 0,
                                       style == PanelLayout::AllLeft ? kCentreMargin : 0, 0});
     d.cbPanelLayout->setItemIndex(static_cast<int>(style), kit::Notify::No);
+    d.checkLayoutItem();
     d.form.root().realign();
     d.actions.PlaceRendererHost();
 }

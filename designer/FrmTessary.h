@@ -7,6 +7,7 @@
 #include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Menu.h"
 #include "shared/CommandText.h"
 #include "shared/ThemeProject.h"
 
@@ -41,6 +42,8 @@ public:
     virtual void RestartRenderer() = 0;
     // The design area (form coordinates, dips) moved or changed size: the renderer host follows it.
     virtual void PlaceRendererHost() = 0;
+    // Opens the folder in the shell's file browser.
+    virtual void OpenFolder(const std::string& folder) = 0;
 };
 
 // The tree view's fixed items; each selects the property tab of the same tag.
@@ -58,6 +61,19 @@ enum class ThemeItem : int {
 
 // "PanelLayoutStyle": where the tree panel and the property panel sit.
 enum class PanelLayout : int { LeftAndRight = 0, AllLeft = 1, AllRight = 2 };
+
+// The main menu's items.
+enum class MainMenuId : kit::MenuItem::Id {
+    New = 1,
+    Open,
+    Save,
+    OpenProjectFolder,
+    ImportRainmeter,
+    Exit,
+    LayoutLeftAndRight, // the three layouts in PanelLayout's order
+    LayoutAllLeft,
+    LayoutAllRight,
+};
 
 struct TessarySetting {
     std::string themesFolder; // where Open starts
@@ -103,6 +119,13 @@ public:
     void miOpenClick();
     void SetPanelLayout(PanelLayout style);
     PanelLayout panelLayout() const;
+    void miOpenProjectFolderClick();
+    // Asks the close question; the window closes unless it is cancelled.
+    void miExitClick();
+
+    // Fills the menu with the main menu's items (File, View > Layout) and keeps the layout's
+    // check mark on it from then on. The menu outlives the form's use of it.
+    void FillMainMenu(kit::Menu& menu);
 
     // Selecting a tree item shows the tab of its tag.
     void SelectItem(ThemeItem item);

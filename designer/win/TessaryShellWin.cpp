@@ -62,7 +62,13 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
                          {},
                          {}});
     auto& window = kit::win32::FormWindow::of(form);
-    window.onMessage = [self](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    shell->m_menuBar = std::make_unique<kit::win32::MenuBar>(reinterpret_cast<HWND>(form.window().handle()));
+    shell->m_form->FillMainMenu(shell->m_menuBar->menu());
+    window.onMessage = [self](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (self->m_menuBar && self->m_menuBar->handleMessage(message, wParam, lParam)) {
+            result = 0;
+            return true;
+        }
         if (message == WM_COPYDATA) {
             result = self->m_channel->receive(lParam);
             return true;
@@ -138,6 +144,10 @@ void TessaryShell::ShowDesktop() {
 
 void TessaryShell::StartDesigner(const std::string& argument) {
     Win::KSystem::RunExe(KPath::AppExeFilePath, argument, SW_SHOWNORMAL);
+}
+
+void TessaryShell::OpenFolder(const std::string& folder) {
+    Win::KSystem::OpenPath(folder, SW_SHOWNORMAL);
 }
 
 void TessaryShell::RestartRenderer() {

@@ -7,6 +7,7 @@
 // Everything below needs the declarations of windows.h.
 #include "designer/FrmTessary.h"
 #include "designer/win/RendererHostWin.h"
+#include "kit/win32/MenuBar.h"
 #include "kit/win32/Program.h"
 
 #include <memory>
@@ -33,6 +34,7 @@ public:
     void StartDesigner(const std::string& argument) override;
     void RestartRenderer() override;
     void PlaceRendererHost() override;
+    void OpenFolder(const std::string& folder) override;
 
 private:
     explicit TessaryShell(kit::win32::Program& program);
@@ -40,6 +42,8 @@ private:
 
     kit::win32::Program& m_program;
     std::unique_ptr<Tessary::TFrmTessary> m_form;
+    // Declared after the form: it leaves the form's window before that window ends.
+    std::unique_ptr<kit::win32::MenuBar> m_menuBar;
     HWND m_hostWindow = nullptr; // a child of the form's window, destroyed with it
     kit::Rect m_hostBounds;      // the form's client pixels, as last placed
     std::unique_ptr<RendererHost> m_host;

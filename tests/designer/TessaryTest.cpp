@@ -1,7 +1,7 @@
 // The designer's main window on a headless form over real project folders: loading theme.json
 // into the fields, edits as renderer commands in order, Save writing only the change, the close
-// question, Run and Open, the panel layout in settings.ini, and a theme.json that does not parse
-// left byte for byte as it was.
+// question, Run and Open, the main menu's items, the panel layout in settings.ini, and a
+// theme.json that does not parse left byte for byte as it was.
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
 #include "designer/FrmTessary.h"
@@ -11,6 +11,7 @@
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
+#include "kit/ui/Menu.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Image.h"
@@ -78,6 +79,7 @@ struct RecordingActions : Tessary::DesignerActions {
     void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
     void RestartRenderer() override { calls.push_back("restart"); }
     void PlaceRendererHost() override {}
+    void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
 };
 
 class TessaryTest : public ::testing::Test {
@@ -341,6 +343,70 @@ TEST_F(TessaryTest, NewAndOpenStartAnotherDesignerOnlyOnATheme) {
     EXPECT_EQ(actions.calls,
               (std::vector<std::string>{"designer " + DesignerStart::EditArgument(project), "designer "}));
     EXPECT_EQ(dialogs.opens.at(0).initialFolder, temp / "Themes");
+}
+
+kit::MenuItem::Id Item(Tessary::MainMenuId id) {
+    return static_cast<kit::MenuItem::Id>(id);
+}
+
+TEST_F(TessaryTest, MainMenuItemsRunTheirActions) {
+    using Tessary::MainMenuId;
+    kit::Menu menu;
+    auto frm = Window();
+    frm->FillMainMenu(menu);
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::OpenProjectFolder))); // no project yet: nothing to open
+    EXPECT_TRUE(actions.calls.empty());
+
+    const std::string project = Project("Blue Hour", kTheme);
+    frm->LoadTheme(project);
+    frm->form().show();
+    Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::Save)));
+    EXPECT_EQ(Tree(project + "theme.json")["information"]["author"], "Bo");
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::OpenProjectFolder)));
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::New)));
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{"folder " + project, "designer "}));
+
+    dialogs.messages.clear();
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::ImportRainmeter)));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Coming soon...");
+
+    // Exit asks the close question: Cancel keeps the window, No closes it.
+    dialogs.messages.clear();
+    dialogs.messageAnswers = {kit::ModalResult::Cancel, kit::ModalResult::No};
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::Exit)));
+    EXPECT_TRUE(frm->form().isVisible());
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::Exit)));
+    EXPECT_FALSE(frm->form().isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].buttons, kit::MessageButtons::YesNoCancel);
+}
+
+TEST_F(TessaryTest, TheLayoutMenuChecksTheLayoutHoweverItWasChosen) {
+    using Tessary::MainMenuId;
+    const kit::MenuItem::Id layouts[] = {Item(MainMenuId::LayoutLeftAndRight), Item(MainMenuId::LayoutAllLeft),
+                                         Item(MainMenuId::LayoutAllRight)};
+    const auto checked = [&](const kit::Menu& menu) {
+        std::vector<kit::MenuItem::Id> ids;
+        for (const kit::MenuItem::Id id : layouts)
+            if (menu.isChecked(id))
+                ids.push_back(id);
+        return ids;
+    };
+    kit::Menu menu;
+    auto frm = Window();
+    frm->FillMainMenu(menu);
+    EXPECT_EQ(checked(menu), std::vector<kit::MenuItem::Id>{Item(MainMenuId::LayoutAllLeft)}); // the default
+
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::LayoutAllRight)));
+    EXPECT_EQ(frm->panelLayout(), PanelLayout::AllRight);
+    EXPECT_EQ(KSettingIni::getsetting("Root", "PanelLayoutStyle", -1), 2);
+    EXPECT_EQ(checked(menu), std::vector<kit::MenuItem::Id>{Item(MainMenuId::LayoutAllRight)});
+
+    Find<kit::ComboBox>(*frm, "cbPanelLayout").setItemIndex(0);
+    EXPECT_EQ(frm->panelLayout(), PanelLayout::LeftAndRight);
+    EXPECT_EQ(checked(menu), std::vector<kit::MenuItem::Id>{Item(MainMenuId::LayoutLeftAndRight)});
 }
 
 TEST_F(TessaryTest, PanelLayoutIsStoredAtOnceAndTakenByTheNextWindow) {
