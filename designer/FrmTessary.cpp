@@ -615,23 +615,22 @@ void TFrmTessary::FillMainMenu(kit::Menu& menu) {
     std::vector<MenuItem> layouts;
     for (std::size_t i = 0; i < kLayoutTexts.size(); ++i) {
         const auto style = static_cast<PanelLayout>(i);
-        MenuItem layout = item(static_cast<MainMenuId>(static_cast<MenuItem::Id>(MainMenuId::LayoutLeftAndRight) + i),
-                               kLayoutTexts[i], [this, style] { SetPanelLayout(style); });
+        MenuItem layout =
+            item(static_cast<MainMenuId>(static_cast<MenuItem::Id>(MainMenuId::LayoutLeftAndRight) + i),
+                 kLayoutTexts[i], [this, style] { SetPanelLayout(style); });
         layout.radioGroup = 1;
         layouts.push_back(std::move(layout));
     }
     menu.clear();
-    menu.add(MenuItem::popup(Lang("&File"),
-                             {item(MainMenuId::New, "New Wallpaper...", [this] { miNewClick(); }),
-                              item(MainMenuId::Open, "Open Wallpaper...", [this] { miOpenClick(); }),
-                              item(MainMenuId::Save, "Save", [this] { miSaveClick(); }),
-                              MenuItem::line(),
-                              item(MainMenuId::OpenProjectFolder, "Open Project Folder",
-                                   [this] { miOpenProjectFolderClick(); }),
-                              item(MainMenuId::ImportRainmeter, "Import from Rainmeter...",
-                                   [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
-                              MenuItem::line(),
-                              item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
+    menu.add(MenuItem::popup(
+        Lang("&File"),
+        {item(MainMenuId::New, "New Wallpaper...", [this] { miNewClick(); }),
+         item(MainMenuId::Open, "Open Wallpaper...", [this] { miOpenClick(); }),
+         item(MainMenuId::Save, "Save", [this] { miSaveClick(); }), MenuItem::line(),
+         item(MainMenuId::OpenProjectFolder, "Open Project Folder", [this] { miOpenProjectFolderClick(); }),
+         item(MainMenuId::ImportRainmeter, "Import from Rainmeter...",
+              [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
+         MenuItem::line(), item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
     menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
     m_impl->mainMenu = &menu;
     m_impl->checkLayoutItem();

@@ -385,8 +385,8 @@ TEST_F(TessaryTest, MainMenuItemsRunTheirActions) {
 
 TEST_F(TessaryTest, TheLayoutMenuChecksTheLayoutHoweverItWasChosen) {
     using Tessary::MainMenuId;
-    const kit::MenuItem::Id layouts[] = {Item(MainMenuId::LayoutLeftAndRight), Item(MainMenuId::LayoutAllLeft),
-                                         Item(MainMenuId::LayoutAllRight)};
+    const kit::MenuItem::Id layouts[] = {Item(MainMenuId::LayoutLeftAndRight),
+                                         Item(MainMenuId::LayoutAllLeft), Item(MainMenuId::LayoutAllRight)};
     const auto checked = [&](const kit::Menu& menu) {
         std::vector<kit::MenuItem::Id> ids;
         for (const kit::MenuItem::Id id : layouts)
