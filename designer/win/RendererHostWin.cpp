@@ -5,6 +5,7 @@
 #include "designer/HostGeometry.h"
 #include "shared/FileIO.h"
 #include "shared/RendererArgs.h"
+#include "shared/win/ChildJob.h"
 #include "shared/win/CopyData.h"
 #include "shared/win/KSystem.h"
 #include "shared/win/MorvaneUnt.h"
@@ -28,6 +29,7 @@ HWND ToHwnd(std::uintptr_t window) {
 
 // The shell's "open" of program with parameters, shown normally, in the program's folder; the
 // process handle when it started (null also when the shell handed it to a running instance).
+// Only for programs that must outlive the designer.
 Win::UniqueKernelHandle OpenWithShell(const std::string& program, std::string_view parameters) {
     const std::wstring file = Win::toWide(program);
     const std::wstring args = Win::toWide(parameters);
@@ -47,21 +49,21 @@ Win::UniqueKernelHandle OpenWithShell(const std::string& program, std::string_vi
 
 } // namespace
 
-// --- ShellProcesses
+// --- JobProcesses
 
-bool ShellProcesses::programExists(const std::string& program) {
+bool JobProcesses::programExists(const std::string& program) {
     return FileIO::FileExists(program);
 }
 
-std::uint32_t ShellProcesses::start(const std::string& program, const std::string& parameters) {
-    Win::UniqueKernelHandle process = OpenWithShell(program, parameters);
-    const DWORD id = process ? GetProcessId(process.get()) : 0;
-    if (id != 0)
-        m_started[id] = std::move(process);
-    return id;
+std::uint32_t JobProcesses::start(const std::string& program, const std::string& parameters) {
+    auto child = Win::ChildJob::RunExe(program, parameters, SW_SHOWNORMAL);
+    if (!child)
+        return 0;
+    m_started[child->id] = std::move(child->process);
+    return child->id;
 }
 
-void ShellProcesses::end(std::uint32_t processId) {
+void JobProcesses::end(std::uint32_t processId) {
     const auto found = m_started.find(processId);
     if (found == m_started.end())
         return;
@@ -73,7 +75,7 @@ void ShellProcesses::end(std::uint32_t processId) {
     m_started.erase(found);
 }
 
-std::uint32_t ShellProcesses::processOfWindow(std::uintptr_t window) {
+std::uint32_t JobProcesses::processOfWindow(std::uintptr_t window) {
     DWORD id = 0;
     if (window != 0 && IsWindow(ToHwnd(window)))
         GetWindowThreadProcessId(ToHwnd(window), &id);

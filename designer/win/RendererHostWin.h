@@ -1,5 +1,5 @@
-// The designer's renderer host on Windows: the renderer's process (started by the shell, known by
-// its process handle, ended by its id), its commands (one sending thread, WM_COPYDATA, so order
+// The designer's renderer host on Windows: the renderer's process (a child tied to the designer's
+// life, known by its process handle, ended by its id), its commands (one sending thread, WM_COPYDATA, so order
 // holds and the UI never waits), the embedding of its window into the host window once it reports
 // "CoreHandle", and the designer's other channel ends: its main window's WM_COPYDATA and the
 // command it gives the engine.
@@ -25,9 +25,10 @@
 
 namespace DesignerWin {
 
-// Programs started by the shell's "open", shown normally, each held by its process handle, so its
-// id cannot pass to another program while it may still be ended.
-class ShellProcesses final : public ChildProgram::Processes {
+// Programs started as children in the designer's job (ChildJob), shown normally, so they end with
+// the designer however it ends; each held by its process handle, so its id cannot pass to another
+// program while it may still be ended.
+class JobProcesses final : public ChildProgram::Processes {
 public:
     bool programExists(const std::string& program) override;
     std::uint32_t start(const std::string& program, const std::string& parameters) override;
@@ -90,7 +91,7 @@ private:
     HWND m_host; // not owned
     kit::Dispatcher& m_dispatcher;
     HostEvents m_events;
-    ShellProcesses m_processes;
+    JobProcesses m_processes;
     CopyDataPoster m_poster;
     DesignCore::Renderer m_renderer; // after the two it uses, so it ends its program first
     kit::Liveness m_liveness;

@@ -1,6 +1,6 @@
 // Tessary.exe as a user starts it, on a project in a folder with blanks, with the renderer
 // stand-in in its program folder: the main window by its class, the renderer started with the
-// project and found inside the designer's window.
+// project and found inside the designer's window, and the renderer ending with the designer.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/UniqueHandle.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,7 +63,7 @@ bool HasDescendantOf(HWND ancestor, DWORD pid) {
     return search.found;
 }
 
-// The renderer is started by the shell, outside the designer's process tree: the test ends it.
+// Ends the renderer when a test failed before the designer took it along.
 struct EndsAtTheEnd {
     explicit EndsAtTheEnd(DWORD pid) : process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {}
     ~EndsAtTheEnd() {
@@ -74,25 +75,37 @@ struct EndsAtTheEnd {
     Win::UniqueKernelHandle process;
 };
 
-TEST(TessaryProgram, OpensTheProjectAndEmbedsTheRenderer) {
+// Tessary.exe and the renderer stand-in staged in a program folder, and a project in a folder with
+// blanks.
+struct StagedDesigner {
     RecorderFolder folder;
-    const std::string designer = folder / "Tessary.exe";
-    CopyBuilt(L"designer\\Tessary.exe", designer);
-    const std::string quellon = folder / "Quellon\\Quellon.exe";
-    CopyBuilt(L"fixtures\\quellon\\Quellon.exe", quellon);
-    FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", R"({"coreHandleDelayMs": 200})");
-    const std::string project = folder / "My Themes\\Blue Sea\\";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    std::string designer = folder / "Tessary.exe";
+    std::string project = folder / "My Themes\\Blue Sea\\";
+    std::string rendererLogs = folder / "Quellon\\fixture-log";
 
-    ChildProcess process(designer, DesignerStart::EditArgument(project));
+    StagedDesigner() {
+        CopyBuilt(L"designer\\Tessary.exe", designer);
+        CopyBuilt(L"fixtures\\quellon\\Quellon.exe", folder / "Quellon\\Quellon.exe");
+        EXPECT_TRUE(
+            FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", R"({"coreHandleDelayMs": 200})"));
+        EXPECT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    }
+    // The renderer's start as it logged it; empty when none started in time.
+    std::vector<RecorderFixture::Json> waitForRenderer() const {
+        return RecorderFixture::WaitForEvents({rendererLogs}, Event("args"), 1, kWaitMs);
+    }
+};
+
+TEST(TessaryProgram, OpensTheProjectAndEmbedsTheRenderer) {
+    const StagedDesigner staged;
+    ChildProcess process(staged.designer, DesignerStart::EditArgument(staged.project));
     ASSERT_TRUE(process.started());
     const HWND main = WaitForWindowOf(L"FMTFrmTessary", process.pid());
     ASSERT_TRUE(main);
 
-    const std::string logFolder = folder / "Quellon\\fixture-log";
-    const auto args = RecorderFixture::WaitForEvents({logFolder}, Event("args"), 1, kWaitMs);
+    const auto args = staged.waitForRenderer();
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(args[0].value("themeFolder", ""), project);
+    EXPECT_EQ(args[0].value("themeFolder", ""), staged.project);
     const DWORD renderer = args[0].value("pid", 0u);
     const EndsAtTheEnd rendererProcess(renderer);
 
@@ -106,6 +119,24 @@ TEST(TessaryProgram, OpensTheProjectAndEmbedsTheRenderer) {
     wchar_t caption[256] = {};
     GetWindowTextW(main, caption, 256);
     EXPECT_EQ(Win::fromWide(caption), "Tessary - Blue Sea");
+}
+
+// Killed, the designer cannot end its renderer itself: the system must, or the renderer's window
+// would stay on without a host.
+TEST(TessaryProgram, TheRendererEndsWhenTheDesignerIsKilled) {
+    const StagedDesigner staged;
+    ChildProcess process(staged.designer, DesignerStart::EditArgument(staged.project));
+    ASSERT_TRUE(process.started());
+    const auto args = staged.waitForRenderer();
+    ASSERT_EQ(args.size(), 1u);
+    const EndsAtTheEnd renderer(args[0].value("pid", 0u));
+    ASSERT_TRUE(renderer.process);
+    ASSERT_EQ(WaitForSingleObject(renderer.process.get(), 0), WAIT_TIMEOUT) << "the renderer did not stay";
+
+    ASSERT_TRUE(TerminateProcess(process.handle(), 1));
+    ASSERT_TRUE(process.waitExit());
+    EXPECT_EQ(WaitForSingleObject(renderer.process.get(), kWaitMs), WAIT_OBJECT_0)
+        << "the renderer outlived the designer";
 }
 
 } // namespace

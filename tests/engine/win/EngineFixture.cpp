@@ -185,6 +185,11 @@ std::string EngineInstall::placeDesigner() const {
     return appPath() + "fixture-log";
 }
 
+std::string EngineInstall::placeRealDesigner() const {
+    Copy(Built(L"designer\\Tessary.exe"), appPath() + "Tessary.exe");
+    return appPath() + "Tessary.exe";
+}
+
 void EngineInstall::setRendererSettings(const Json& sidecar) const {
     FileIO::WriteBytesAtomic(appPath() + "Quellon\\Quellon.fixture.json", sidecar.dump());
 }

@@ -56,6 +56,8 @@ public:
 
     // A recorder copy as the designer "Tessary.exe"; returns the folder its log goes to.
     std::string placeDesigner() const;
+    // The built designer as "Tessary.exe", as the installer places it; returns its path.
+    std::string placeRealDesigner() const;
 
     // The renderer stand-in's settings (its sidecar), read by each renderer at its start.
     void setRendererSettings(const Json& sidecar) const;
