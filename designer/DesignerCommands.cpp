@@ -1,5 +1,6 @@
 #include "designer/DesignerCommands.h"
 
+#include "shared/ThemeProject.h"
 #include "shared/kStrings.h"
 
 namespace DesignerCommands {
@@ -28,19 +29,8 @@ std::string LoadEffect(std::string_view key, const KJson::Json& instance) {
     return text;
 }
 
-std::string_view BackgroundKindWord(int kindIndex) {
-    switch (kindIndex) {
-    case 1:
-        return "video";
-    case 2:
-        return "web";
-    default:
-        return "image";
-    }
-}
-
 std::string BackgroundKind(int kindIndex) {
-    return "theme.backgroundKind:" + std::string(BackgroundKindWord(kindIndex));
+    return "theme.backgroundKind:" + std::string(ThemeProject::BackgroundKindWord(kindIndex));
 }
 
 std::string BackgroundSrc(std::string_view absolutePath) {

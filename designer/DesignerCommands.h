@@ -26,8 +26,6 @@ std::string Remove(std::string_view key);
 // "loadEffect:" key ":" and the instance as compact JSON text
 std::string LoadEffect(std::string_view key, const KJson::Json& instance);
 
-// The background kind list's index as the renderer's word: 1 "video", 2 "web", else "image".
-std::string_view BackgroundKindWord(int kindIndex);
 // "theme.backgroundKind:" and the word
 std::string BackgroundKind(int kindIndex);
 // "theme.backgroundSrc:" and the absolute path of the background file
