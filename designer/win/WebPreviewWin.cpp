@@ -2,16 +2,12 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
-#include "kit/gfx/ImageCodec.h"
-#include "kit/win32/ScreenCapture.h"
-#include "shared/FileIO.h"
+#include "designer/win/StillCapture.h"
 #include "shared/win/CopyData.h"
 
 namespace DesignerWin {
 
 namespace {
-
-constexpr int kStillQuality = 96;
 
 kit::Rect ClientRect(HWND window) {
     RECT client{};
@@ -58,16 +54,9 @@ void WebPreviewHost::embed(std::string_view param) {
 }
 
 bool WebPreviewHost::done(const kit::ImageCodec& codec) {
-    const kit::Rect client = ClientRect(m_panel);
-    POINT origin{0, 0};
-    ClientToScreen(m_panel, &origin);
-    const kit::Rect screen{origin.x, origin.y, origin.x + client.width(), origin.y + client.height()};
-    const auto picture = kit::win32::CaptureScreenRect(HostGeometry::ToPhysical(screen, m_scale));
+    const bool stored = StoreWindowStill(m_panel, ClientRect(m_panel), m_scale, stillFile(), codec);
     m_session.end();
-    if (!picture)
-        return false;
-    const kit::EncodedImage jpeg = codec.encode(*picture, kit::ImageFormat::Jpeg, kStillQuality);
-    return jpeg.bytes && FileIO::WriteBytesAtomic(stillFile(), std::string(jpeg.bytes->begin(), jpeg.bytes->end()));
+    return stored;
 }
 
 } // namespace DesignerWin
