@@ -33,6 +33,7 @@ public:
     void StartDesigner(const std::string& argument) override;
     void RestartRenderer() override;
     void PlaceRendererHost() override;
+    void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override;
 
 private:
     explicit TessaryShell(kit::win32::Program& program);

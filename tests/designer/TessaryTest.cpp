@@ -78,6 +78,9 @@ struct RecordingActions : Tessary::DesignerActions {
     void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
     void RestartRenderer() override { calls.push_back("restart"); }
     void PlaceRendererHost() override {}
+    void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
+        calls.push_back((kind == Tessary::BackgroundPreview::Video ? "video preview " : "web preview ") + file);
+    }
 };
 
 class TessaryTest : public ::testing::Test {
@@ -235,7 +238,9 @@ TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
     auto& src = Find<kit::Edit>(*frm, "edSrc");
     src.setText("clip.mp4"); // a video shows the still beside it
     EXPECT_EQ(size.text(), "320x180");
-    src.setText("raw.mp4"); // no still yet
+    EXPECT_TRUE(actions.calls.empty());
+    src.setText("raw.mp4"); // no still yet: its preview opens to take one
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "raw.mp4"});
     EXPECT_EQ(size.text(), "");
     EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
 }

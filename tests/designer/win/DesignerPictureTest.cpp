@@ -28,6 +28,7 @@ struct NoActions : Tessary::DesignerActions {
     void StartDesigner(const std::string&) override {}
     void RestartRenderer() override {}
     void PlaceRendererHost() override {}
+    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
 };
 
 TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
