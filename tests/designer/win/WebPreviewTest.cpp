@@ -4,6 +4,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/WideText.h"
+#include "designer/win/PreviewWindowWin.h"
 #include "designer/win/WebPreviewWin.h"
 #include "kit/win32/Program.h"
 #include "shared/FileIO.h"
@@ -157,6 +158,41 @@ TEST_F(WebPreviewTest, StartsTheWebRendererEmbedsItInThePanelAndStoresThePagesSt
     ASSERT_TRUE(still.bitmap) << still.error;
     EXPECT_EQ(still.bitmap->width(), kPanelWidth);
     EXPECT_EQ(still.bitmap->height(), kPanelHeight);
+}
+
+// The preview window as the designer opens it: the stand-in's window appears in its panel, and a
+// click on "Done" (from a timer of the modal loop) stores the still and ends the web renderer.
+struct ModalClicker {
+    static inline DWORD rendererPid = 0;
+    static inline int ticks = 0;
+
+    static void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND preview = FindWindowW(L"LumivoBackgroundPreview", nullptr);
+        const HWND panel = preview ? FindWindowExW(preview, nullptr, L"Static", nullptr) : nullptr;
+        const HWND renderer = panel ? FindWindowExW(panel, nullptr, L"TFrmWeb", nullptr) : nullptr;
+        const bool timedOut = ++ticks * 100 > kWaitMs;
+        if (!renderer && !timedOut)
+            return;
+        KillTimer(nullptr, id);
+        if (renderer)
+            GetWindowThreadProcessId(renderer, &rendererPid);
+        PostMessageW(GetDlgItem(preview, renderer ? 1 : 3), BM_CLICK, 0, 0); // "Done", else "Cancel"
+    }
+};
+
+TEST_F(WebPreviewTest, ThePreviewWindowStoresThePagesStillOnDone) {
+    m_window.route(nullptr);
+    m_host.reset();
+    PlacePelliton(m_folder, {{"announceDelayMs", 100}});
+    SetTimer(nullptr, 0, 100, &ModalClicker::tick);
+    const DesignerWin::PreviewPlace place{reinterpret_cast<std::uintptr_t>(m_window.handle()), m_folder / "",
+                                          m_project};
+    EXPECT_TRUE(DesignerWin::RunWebPreview(place, m_page, m_program->dispatcher(), m_program->codec()));
+    ASSERT_NE(ModalClicker::rendererPid, 0u) << "the web renderer never showed in the preview";
+    EXPECT_TRUE(processEnded(ModalClicker::rendererPid));
+    EXPECT_TRUE(FileIO::FileExists(m_project + "page.html.jpg"));
+    EXPECT_TRUE(IsWindowEnabled(m_window.handle())); // the owner works again after the modal run
+    EXPECT_FALSE(FindWindowW(L"LumivoBackgroundPreview", nullptr));
 }
 
 } // namespace
