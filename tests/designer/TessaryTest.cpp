@@ -245,6 +245,20 @@ TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
     EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
 }
 
+TEST_F(TessaryTest, AWebPageWithoutItsStillOpensTheWebPreview) {
+    const std::string project = Project("Page", R"({"background": {"kind": "web", "src": "old.html"}})");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html", "<html></html>"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html", "<html></html>"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html.jpg", "320x180"));
+    auto frm = Window();
+    frm->LoadTheme(project);
+    EXPECT_TRUE(actions.calls.empty()); // loading never opens a preview
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    src.setText("shot.html"); // has its still
+    src.setText("page.html");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"web preview " + project + "page.html"});
+}
+
 TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
     const std::string project = Project("Blue Hour", kTheme);
     const KJson::Json before = Tree(project + "theme.json");
