@@ -4,6 +4,7 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
+#include "designer/HostGeometry.h"
 #include "designer/RecentProjects.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
@@ -158,6 +159,7 @@ struct TFrmTessary::Impl {
     void nameChanged();
     void kindChanged();
     void srcChanged();
+    void previewIfNoStill(const std::string& file);
     void showBackground(const std::string& file);
     void writeText(std::string_view section, std::string_view member, std::string_view text);
     void refreshCaption();
@@ -402,8 +404,21 @@ void TFrmTessary::Impl::srcChanged() {
     const std::string file = ThemeProject::FullPath(projectPath, edSrc->text());
     if (!FileIO::FileExists(file))
         return;
+    previewIfNoStill(file);
     showBackground(file);
     self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
+}
+
+// A video's or web page's still is taken once, in its preview; a file that has one keeps it.
+void TFrmTessary::Impl::previewIfNoStill(const std::string& file) {
+    const std::string kind =
+        cbKind->itemIndex() >= 0 ? cbKind->selectedText() : ThemeProject::InitBackground(theme->tree()).kind;
+    const bool video = kStrings::eq(kind, "video");
+    if (!video && !kStrings::eq(kind, "web"))
+        return;
+    if (FileIO::FileExists(HostGeometry::StillPictureFile(file)))
+        return;
+    actions.PreviewBackground(video ? BackgroundPreview::Video : BackgroundPreview::Web, file);
 }
 
 void TFrmTessary::Impl::fillInfo() {

@@ -26,6 +26,8 @@ public:
     virtual DesignCore::Sent send(std::string text) = 0;
 };
 
+enum class BackgroundPreview { Video, Web };
+
 // What the main window asks of the world outside its own tree; the program carries it out with
 // processes, windows and the shell, tests record it.
 class DesignerActions {
@@ -44,6 +46,9 @@ public:
     virtual void PlaceRendererHost() = 0;
     // Opens the folder in the shell's file browser.
     virtual void OpenFolder(const std::string& folder) = 0;
+    // A video or web page background without a still picture: its preview opens (modal) and
+    // stores the still beside the file, where the background tab then finds it.
+    virtual void PreviewBackground(BackgroundPreview kind, const std::string& file) = 0;
 };
 
 // The tree view's fixed items; each selects the property tab of the same tag.

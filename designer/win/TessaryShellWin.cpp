@@ -2,6 +2,7 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
+#include "designer/win/PreviewWindowWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/MainLoop.h"
 #include "kit/win32/NativeViews.h"
@@ -155,6 +156,14 @@ void TessaryShell::RestartRenderer() {
         return;
     m_form->setDesignAreaReady(false);
     m_host->start(KPath::AppPath + kRendererProgram, uCfg::DataPath, m_form->ProjectPath());
+}
+
+void TessaryShell::PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) {
+    const PreviewPlace place{m_form->form().window().handle(), KPath::AppPath, m_form->ProjectPath()};
+    if (kind == Tessary::BackgroundPreview::Video)
+        RunVideoPreview(place, file, m_program.codec());
+    else
+        RunWebPreview(place, file, m_program.dispatcher(), m_program.codec());
 }
 
 // The host at the screen's aspect, centred in the design area (dips, form coordinates), in the

@@ -80,6 +80,9 @@ struct RecordingActions : Tessary::DesignerActions {
     void RestartRenderer() override { calls.push_back("restart"); }
     void PlaceRendererHost() override {}
     void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
+    void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
+        calls.push_back((kind == Tessary::BackgroundPreview::Video ? "video preview " : "web preview ") + file);
+    }
 };
 
 class TessaryTest : public ::testing::Test {
@@ -237,9 +240,25 @@ TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
     auto& src = Find<kit::Edit>(*frm, "edSrc");
     src.setText("clip.mp4"); // a video shows the still beside it
     EXPECT_EQ(size.text(), "320x180");
-    src.setText("raw.mp4"); // no still yet
+    EXPECT_TRUE(actions.calls.empty());
+    src.setText("raw.mp4"); // no still yet: its preview opens to take one
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "raw.mp4"});
     EXPECT_EQ(size.text(), "");
     EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
+}
+
+TEST_F(TessaryTest, AWebPageWithoutItsStillOpensTheWebPreview) {
+    const std::string project = Project("Page", R"({"background": {"kind": "web", "src": "old.html"}})");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html", "<html></html>"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html", "<html></html>"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html.jpg", "320x180"));
+    auto frm = Window();
+    frm->LoadTheme(project);
+    EXPECT_TRUE(actions.calls.empty()); // loading never opens a preview
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    src.setText("shot.html"); // has its still
+    src.setText("page.html");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"web preview " + project + "page.html"});
 }
 
 TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
