@@ -12,6 +12,7 @@
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "tests/shared/TempFolder.h"
+#include "workshop/ThemeItems.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -129,6 +130,15 @@ TEST_F(CreateThemeTest, OkMakesTheProjectWithItsThemeJsonInTheFixedMemberOrder) 
     EXPECT_EQ(tree.dump(),
               R"({"information":{"name":"Blue Sea","author":"Ann","link":"","ver":"1.0","width":1366,"height":768},)"
               R"("background":{},"effects":{"particles":{},"filters":{},"mouseTrack":{},"mouseDown":{},"visualizer":{}}})");
+
+    // The theme manager's list takes the new project as it is.
+    ThemeItems::ScanInputs inputs;
+    inputs.themesPath = FileIO::WithTrailingDelimiter(themes);
+    const std::vector<ThemeItems::TItemInfo> listed = ThemeItems::ScanThemes(inputs);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().name, "Blue Sea");
+    EXPECT_EQ(listed.front().author, "Ann");
+    EXPECT_EQ(listed.front().folderPath, project);
 }
 
 TEST_F(CreateThemeTest, RefusedNamesSayWhyKeepTheDialogOpenAndChangeNothing) {
