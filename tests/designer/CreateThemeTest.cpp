@@ -40,18 +40,9 @@ protected:
             Tessary::CreateThemeSetting{themes, recentFile, screenWidth, screenHeight});
     }
     template <class T> static T& Find(TFrmCreateTheme& dlg, std::string_view name) {
-        kit::Control* found = FindIn(dlg.form().root(), name);
+        kit::Control* found = dlg.form().root().findDescendant(name);
         EXPECT_NE(found, nullptr) << name;
         return *static_cast<T*>(found);
-    }
-    static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-        for (kit::Control* child : parent.children()) {
-            if (child->name() == name)
-                return child;
-            if (kit::Control* found = FindIn(*child, name))
-                return found;
-        }
-        return nullptr;
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

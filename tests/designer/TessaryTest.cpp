@@ -107,18 +107,9 @@ protected:
                                              Tessary::TessarySetting{temp / "Themes", recentFile, &codec});
     }
     template <class T> static T& Find(TFrmTessary& frm, std::string_view name) {
-        kit::Control* found = FindIn(frm.form().root(), name);
+        kit::Control* found = frm.form().root().findDescendant(name);
         EXPECT_NE(found, nullptr) << name;
         return *static_cast<T*>(found);
-    }
-    static kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-        for (kit::Control* child : parent.children()) {
-            if (child->name() == name)
-                return child;
-            if (kit::Control* found = FindIn(*child, name))
-                return found;
-        }
-        return nullptr;
     }
     static std::string Bytes(const std::string& file) {
         return FileIO::ReadBytes(file).value_or("<missing>");

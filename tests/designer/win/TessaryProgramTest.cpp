@@ -7,6 +7,7 @@
 #include "base/win/WideText.h"
 #include "designer/DesignerStart.h"
 #include "shared/FileIO.h"
+#include "tests/designer/win/WindowTree.h"
 #include "tests/shared/win/RecorderFixture.h"
 
 #include <filesystem>
@@ -42,25 +43,6 @@ HWND WaitForWindowOf(const wchar_t* windowClass, DWORD pid) {
         Sleep(50);
     }
     return nullptr;
-}
-
-// A window of the process somewhere below ancestor.
-bool HasDescendantOf(HWND ancestor, DWORD pid) {
-    struct Search {
-        DWORD pid;
-        bool found;
-    } search{pid, false};
-    EnumChildWindows(
-        ancestor,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            s.found = owner == s.pid;
-            return !s.found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // Ends the renderer when a test failed before the designer took it along.

@@ -11,6 +11,7 @@
 #include "shared/FileIO.h"
 #include "shared/KPath.h"
 #include "shared/KSettingIni.h"
+#include "tests/designer/win/WindowTree.h"
 #include "tests/shared/win/RecorderFixture.h"
 
 #include <filesystem>
@@ -24,34 +25,6 @@ using RecorderFixture::Event;
 using RecorderFixture::RecorderFolder;
 
 constexpr int kWaitMs = 15000;
-
-kit::Control* FindIn(kit::Control& parent, std::string_view name) {
-    for (kit::Control* child : parent.children()) {
-        if (child->name() == name)
-            return child;
-        if (kit::Control* found = FindIn(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool HasDescendantOf(HWND ancestor, DWORD pid) {
-    struct Search {
-        DWORD pid;
-        bool found;
-    } search{pid, false};
-    EnumChildWindows(
-        ancestor,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            s.found = owner == s.pid;
-            return !s.found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 TEST(TessaryShell, ABurstOfEditsReachesTheEmbeddedRendererInOrder) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
@@ -81,7 +54,7 @@ TEST(TessaryShell, ABurstOfEditsReachesTheEmbeddedRendererInOrder) {
     ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return HasDescendantOf(main, renderer); }, kWaitMs));
     program->dispatcher().waitPumping(200); // the host's own "updateScreenSize" goes first
 
-    auto* src = static_cast<kit::Edit*>(FindIn(shell->form().form().root(), "edSrc"));
+    auto* src = static_cast<kit::Edit*>(shell->form().form().root().findDescendant("edSrc"));
     ASSERT_TRUE(src);
     const std::size_t before =
         RecorderFixture::WaitForEvents({folder / "Quellon\\fixture-log"}, Event("copydata", renderer), 0, 0)
