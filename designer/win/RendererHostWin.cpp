@@ -49,6 +49,12 @@ Win::UniqueKernelHandle OpenWithShell(const std::string& program, std::string_vi
 
 } // namespace
 
+void AdoptAsChild(HWND window, HWND parent) {
+    // A child window proper: without WS_CHILD the system keeps treating it as top-level.
+    SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    SetParent(window, parent);
+}
+
 // --- JobProcesses
 
 bool JobProcesses::programExists(const std::string& program) {
@@ -133,10 +139,7 @@ LRESULT RendererHost::receive(LPARAM lParam) {
 void RendererHost::embed(std::string_view coreHandleParam) {
     if (m_renderer.coreHandle(coreHandleParam) != ChildProgram::Announced::Taken)
         return;
-    const HWND window = rendererWindow();
-    // A child window proper: without WS_CHILD the system keeps treating it as top-level.
-    SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_VISIBLE);
-    SetParent(window, m_host);
+    AdoptAsChild(rendererWindow(), m_host);
     fitRenderer();
     m_renderer.send(std::string(DesignerCommands::kUpdateScreenSize));
     if (m_events.embedded)

@@ -28,6 +28,9 @@ namespace DesignerWin {
 // Programs started as children in the designer's job (ChildJob), shown normally, so they end with
 // the designer however it ends; each held by its process handle, so its id cannot pass to another
 // program while it may still be ended.
+// Makes another program's top-level window a child of parent, shown.
+void AdoptAsChild(HWND window, HWND parent);
+
 class JobProcesses final : public ChildProgram::Processes {
 public:
     bool programExists(const std::string& program) override;

@@ -45,8 +45,7 @@ void WebPreviewHost::embed(std::string_view param) {
     if (m_session.hello(param) != ChildProgram::Announced::Taken)
         return;
     const HWND window = rendererWindow();
-    SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_VISIBLE);
-    SetParent(window, m_panel);
+    AdoptAsChild(window, m_panel);
     const kit::Rect place = HostGeometry::ToPhysical(ClientRect(m_panel), m_scale);
     SetWindowPos(window, nullptr, 0, 0, place.width(), place.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
