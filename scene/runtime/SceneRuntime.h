@@ -1,0 +1,27 @@
+// The services a scene runs on, made once by the program (or a test, with the manual clock and
+// timer service) and outliving every element, source and scene object that is given them.
+#pragma once
+
+#include "kit/anim/AnimationDriver.h"
+#include "kit/time/Clock.h"
+#include "kit/time/Dispatcher.h"
+#include "kit/time/TimerService.h"
+
+namespace KTimer {
+class TAniThread;
+class TDelayCmdThread;
+} // namespace KTimer
+
+namespace scene {
+
+struct SceneRuntime {
+    const kit::Clock& clock;
+    kit::TimerService& timers;
+    kit::Dispatcher& dispatcher;
+    kit::AnimationDriver& animations;
+    // The shared 10 ms tick of the light timers, and the delayed-command queue.
+    KTimer::TAniThread& aniThread;
+    KTimer::TDelayCmdThread& delayCmds;
+};
+
+} // namespace scene
