@@ -12,6 +12,7 @@
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Image.h"
+#include "kit/widgets/Keys.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Memo.h"
@@ -47,7 +48,10 @@ constexpr float kPictureHeight = 160;
 constexpr kit::SizeF kToolButton{90, 28};
 constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
 constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
+constexpr int kKeyF4 = kit::keys::kF4;
 constexpr int kKeyF5 = 0x74;
+constexpr int kKeyF8 = 0x77;
+constexpr int kKeyF9 = 0x78;
 constexpr int kKeyS = 'S';
 
 constexpr std::string_view kSettingsSection = "Root";
@@ -165,6 +169,8 @@ struct TFrmTessary::Impl {
     void refreshCaption();
     void say(std::string_view text, kit::MessageIcon icon);
     void formKeyDown(kit::KeyEvent& e);
+    void treeKeyDown(kit::KeyEvent& e);
+    void previewBoxClicked();
     void closeQuery(kit::CloseQueryEvent& e);
     void checkLayoutItem();
     bool saveBeforeUse();
@@ -282,6 +288,7 @@ void TFrmTessary::Impl::buildTree() {
         if (kit::TreeNode* node = tvTheme->selected())
             self.SelectItem(static_cast<ThemeItem>(node->tag()));
     };
+    tvTheme->onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { treeKeyDown(e); };
 }
 
 void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
@@ -305,6 +312,7 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
+    imgPreview->onClick = [this](kit::Control&) { previewBoxClicked(); };
     tab.addPlaced<kit::Label>({.name = "lbDescription",
                                .align = Align::Top,
                                .size = {0, 20},
@@ -460,13 +468,41 @@ void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {
 
 void TFrmTessary::Impl::formKeyDown(kit::KeyEvent& e) {
     const bool ctrl = e.shift.contains(kit::ShiftKey::Ctrl);
+    const bool alt = e.shift.contains(kit::ShiftKey::Alt);
     if (e.key == kKeyF5) {
         self.sbtRefreshClick(ctrl);
-        e.handled = true;
     } else if (ctrl && e.key == kKeyS) {
         self.miSaveClick();
-        e.handled = true;
+    } else if (e.key == kKeyF4 && !alt) { // Alt+F4 closes the window
+        self.sbtRefreshPreviewClick();
+    } else if (e.key == kKeyF8 && !(ctrl && alt)) {
+        if (self.onSubmitToWorkshop)
+            self.onSubmitToWorkshop();
+    } else {
+        return;
     }
+    e.handled = true;
+}
+
+// The gallery upload has no button: its key works only where the theme tree has the focus.
+void TFrmTessary::Impl::treeKeyDown(kit::KeyEvent& e) {
+    const bool ctrlAlt = e.shift.contains(kit::ShiftKey::Ctrl) && e.shift.contains(kit::ShiftKey::Alt);
+    if (e.key != kKeyF9 || !ctrlAlt)
+        return;
+    e.handled = true;
+    if (self.onUploadToGallery)
+        self.onUploadToGallery();
+}
+
+// The picture is shown large by the shell's viewer; without one, one is made.
+void TFrmTessary::Impl::previewBoxClicked() {
+    if (projectPath.empty())
+        return;
+    const std::string preview = projectPath + std::string(ThemeProject::kPreviewFile);
+    if (FileIO::FileExists(preview))
+        actions.OpenFile(preview);
+    else
+        self.sbtRefreshPreviewClick();
 }
 
 // The question is only asked about a tree that may be written; a theme.json that could not be
@@ -593,6 +629,10 @@ void TFrmTessary::sbtReloadClick() {
         d.actions.RestartRenderer();
 }
 
+void TFrmTessary::sbtRefreshPreviewClick() {
+    SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
+}
+
 void TFrmTessary::miNewClick() {
     m_impl->actions.StartDesigner("");
 }
@@ -647,6 +687,12 @@ void TFrmTessary::FillMainMenu(kit::Menu& menu) {
               [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
          MenuItem::line(), item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
     menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
+    const auto submit = [this] {
+        if (onSubmitToWorkshop)
+            onSubmitToWorkshop();
+    };
+    menu.add(MenuItem::popup(Lang("&Publish"), {MenuItem::command(static_cast<MenuItem::Id>(MainMenuId::Submit),
+                                                                  Lang("Submit") + "\tF8", submit)}));
     m_impl->mainMenu = &menu;
     m_impl->checkLayoutItem();
 }
@@ -708,7 +754,7 @@ void TFrmTessary::DoMainWindowCommand(const CommandText::Command& command) {
             d.form.token(), [&d, text = command.param] { d.say(text, kit::MessageIcon::Information); });
         break;
     case DesignerCommands::MainWindowCommand::MakePreview:
-        SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
+        sbtRefreshPreviewClick();
         break;
     default:
         break; // the asset pickers' Workshop replies have no picker open here

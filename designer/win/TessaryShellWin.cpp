@@ -151,6 +151,10 @@ void TessaryShell::OpenFolder(const std::string& folder) {
     Win::KSystem::OpenPath(folder, SW_SHOWNORMAL);
 }
 
+void TessaryShell::OpenFile(const std::string& file) {
+    Win::KSystem::OpenPath(file, SW_SHOWNORMAL);
+}
+
 void TessaryShell::RestartRenderer() {
     if (m_form->ProjectPath().empty())
         return;

@@ -17,6 +17,7 @@
 #include "kit/widgets/Image.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/TabControl.h"
+#include "kit/widgets/TreeView.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
@@ -80,6 +81,7 @@ struct RecordingActions : Tessary::DesignerActions {
     void RestartRenderer() override { calls.push_back("restart"); }
     void PlaceRendererHost() override {}
     void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
+    void OpenFile(const std::string& file) override { calls.push_back("file " + file); }
     void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
         calls.push_back((kind == Tessary::BackgroundPreview::Video ? "video preview " : "web preview ") + file);
     }
@@ -355,6 +357,67 @@ TEST_F(TessaryTest, NewAndOpenStartAnotherDesignerOnlyOnATheme) {
     EXPECT_EQ(dialogs.opens.at(0).initialFolder, temp / "Themes");
 }
 
+struct KeyCase {
+    const char* what;
+    int key;
+    kit::ShiftState shift;
+    const char* focus; // the control with the focus
+    std::vector<std::string> sent;
+    std::vector<std::string> published;
+};
+
+TEST_F(TessaryTest, TheKeysRefreshThePreviewAndPublish) {
+    using kit::ShiftKey;
+    constexpr int kF4 = 0x73, kF8 = 0x77, kF9 = 0x78;
+    const kit::ShiftState ctrlAlt{ShiftKey::Ctrl, ShiftKey::Alt};
+    const KeyCase cases[] = {
+        {"F4 refreshes the preview", kF4, {}, "edAuthor", {"makePreview"}, {}},
+        {"Alt+F4 is left to the window", kF4, {ShiftKey::Alt}, "edAuthor", {}, {}},
+        {"F8 submits", kF8, {}, "edAuthor", {}, {"workshop"}},
+        {"F8 submits from the tree too", kF8, {}, "tvTheme", {}, {"workshop"}},
+        {"Ctrl+Alt+F9 uploads from the tree", kF9, ctrlAlt, "tvTheme", {}, {"gallery"}},
+        {"Ctrl+Alt+F9 elsewhere does nothing", kF9, ctrlAlt, "edAuthor", {}, {}},
+        {"F9 alone does nothing", kF9, {}, "tvTheme", {}, {}},
+    };
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    std::vector<std::string> published;
+    frm->onSubmitToWorkshop = [&] { published.push_back("workshop"); };
+    frm->onUploadToGallery = [&] { published.push_back("gallery"); };
+    frm->LoadTheme(project);
+    frm->form().show();
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        poster.texts.clear();
+        published.clear();
+        ASSERT_TRUE(Find<kit::Control>(*frm, c.focus).setFocus());
+        kit::HeadlessWindow::of(frm->form()).keyDown(c.key, c.shift);
+        EXPECT_EQ(poster.texts, c.sent);
+        EXPECT_EQ(published, c.published);
+    }
+    EXPECT_EQ(Bytes(project + "theme.json"), kTheme); // none of them saves on its own
+}
+
+TEST_F(TessaryTest, ThePreviewBoxShowsThePictureOrMakesOne) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(project);
+    frm->form().show();
+    const auto& box = Find<kit::Image>(*frm, "imgPreview");
+    const kit::PointF middle = box.localToAbsolute({box.width() / 2, box.height() / 2});
+    kit::HeadlessWindow::of(frm->form()).click(middle);
+    EXPECT_EQ(poster.texts, std::vector<std::string>{"makePreview"});
+    EXPECT_TRUE(actions.calls.empty());
+
+    poster.texts.clear();
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "preview.jpg", "640x360"));
+    clock.advance(1000); // not a double click
+    kit::HeadlessWindow::of(frm->form()).click(middle);
+    EXPECT_TRUE(poster.texts.empty());
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"file " + project + "preview.jpg"});
+}
+
 kit::MenuItem::Id Item(Tessary::MainMenuId id) {
     return static_cast<kit::MenuItem::Id>(id);
 }
@@ -376,6 +439,10 @@ TEST_F(TessaryTest, MainMenuItemsRunTheirActions) {
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::OpenProjectFolder)));
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::New)));
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"folder " + project, "designer "}));
+    int submitted = 0;
+    frm->onSubmitToWorkshop = [&submitted] { ++submitted; };
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::Submit)));
+    EXPECT_EQ(submitted, 1);
 
     dialogs.messages.clear();
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::ImportRainmeter)));
