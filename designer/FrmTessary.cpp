@@ -17,6 +17,7 @@
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Memo.h"
 #include "kit/widgets/Panel.h"
+#include "kit/widgets/Splitter.h"
 #include "kit/widgets/TabControl.h"
 #include "kit/widgets/TreeNode.h"
 #include "kit/widgets/TreeView.h"
@@ -44,6 +45,7 @@ constexpr float kPropsWidth = 340;
 constexpr float kRowHeight = 30;
 constexpr float kLabelWidth = 90;
 constexpr float kCentreMargin = 6;
+constexpr float kPanelMinWidth = 120; // what a splitter leaves a panel, and the design area
 constexpr float kPictureHeight = 160;
 constexpr kit::SizeF kToolButton{90, 28};
 constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
@@ -190,6 +192,8 @@ struct TFrmTessary::Impl {
 
     kit::Panel* pnlTree = nullptr;
     kit::Panel* pnlProps = nullptr;
+    kit::Splitter* splTree = nullptr;  // beside the tree panel, on its inner side
+    kit::Splitter* splProps = nullptr; // beside the property panel, likewise
     kit::Layout* layDesign = nullptr;
     kit::Label* lbLoading = nullptr;
     kit::ComboBox* cbPanelLayout = nullptr;
@@ -353,8 +357,12 @@ void TFrmTessary::Impl::buildControls() {
     form.setFill(kit::MakeColor(240, 240, 240));
     buildToolBar();
     buildTree();
+    splTree = &form.root().addPlaced<kit::Splitter>({.name = "splTree", .align = Align::Left});
     pnlProps = &form.root().addPlaced<kit::Panel>(
         {.name = "pnlProps", .align = Align::Left, .size = {kPropsWidth, 0}});
+    splProps = &form.root().addPlaced<kit::Splitter>({.name = "splProps", .align = Align::Left});
+    for (kit::Splitter* splitter : {splTree, splProps})
+        splitter->setMinSize(kPanelMinWidth);
     tcProps = &pnlProps->addPlaced<kit::TabControl>(
         {.name = "tcProps", .align = Align::Client, .margins = {4, 4, 4, 4}});
     for (const ItemText& item : kItems) {
@@ -367,6 +375,10 @@ void TFrmTessary::Impl::buildControls() {
     buildBackgroundTab(*tabs[static_cast<std::size_t>(ThemeItem::Background)]);
     layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
     layDesign->setVisible(false);
+    // A splitter's drag or the window's resize: the renderer host follows once the layout is done.
+    layDesign->onResized = [this](kit::Control&) {
+        form.services().dispatcher.post(form.token(), [this] { actions.PlaceRendererHost(); });
+    };
     layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
         PaintDesignGrid(canvas, area.localRect());
     };
@@ -711,10 +723,13 @@ void TFrmTessary::SetPanelLayout(PanelLayout style) {
     d.layout = style;
     KSettingIni::setsetting(kSettingsSection, kPanelLayoutKey, static_cast<int>(style), kDefaultPanelLayout,
                             true);
-    const bool treeRight = style == PanelLayout::AllRight;
-    const bool propsRight = style != PanelLayout::AllLeft;
-    d.pnlTree->setAlign(treeRight ? Align::Right : Align::Left);
-    d.pnlProps->setAlign(propsRight ? Align::Right : Align::Left);
+    const Align treeSide = style == PanelLayout::AllRight ? Align::Right : Align::Left;
+    const Align propsSide = style == PanelLayout::AllLeft ? Align::Left : Align::Right;
+    // A splitter follows its panel in the child order, so it docks on the panel's inner side.
+    d.pnlTree->setAlign(treeSide);
+    d.splTree->setAlign(treeSide);
+    d.pnlProps->setAlign(propsSide);
+    d.splProps->setAlign(propsSide);
     d.layDesign->margins().setInsets({style == PanelLayout::AllRight ? kCentreMargin : 0, 0,
                                       style == PanelLayout::AllLeft ? kCentreMargin : 0, 0});
     d.cbPanelLayout->setItemIndex(static_cast<int>(style), kit::Notify::No);

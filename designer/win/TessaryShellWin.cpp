@@ -74,10 +74,6 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
             result = self->m_channel->receive(lParam);
             return true;
         }
-        // The form lays its controls out after this hook: the host follows once it has.
-        if (message == WM_SIZE)
-            self->m_program.dispatcher().post(self->m_form->form().token(),
-                                              [self] { self->PlaceRendererHost(); });
         return false;
     };
     // The last window of the process: once it may close, the program ends.

@@ -79,7 +79,8 @@ struct RecordingActions : Tessary::DesignerActions {
     void ShowDesktop() override { calls.push_back("desktop"); }
     void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
     void RestartRenderer() override { calls.push_back("restart"); }
-    void PlaceRendererHost() override {}
+    void PlaceRendererHost() override { ++placements; }
+    int placements = 0;
     void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
     void OpenFile(const std::string& file) override { calls.push_back("file " + file); }
     void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
@@ -496,6 +497,64 @@ TEST_F(TessaryTest, PanelLayoutIsStoredAtOnceAndTakenByTheNextWindow) {
     EXPECT_EQ(KSettingIni::getsetting("Root", "PanelLayoutStyle", -1), 2);
     auto frm = Window();
     EXPECT_EQ(frm->panelLayout(), PanelLayout::AllRight);
+}
+
+// Form coordinates of a control's box.
+kit::RectF BoxOf(const kit::Control& c) {
+    const kit::PointF topLeft = c.localToAbsolute({0, 0});
+    return {topLeft.x, topLeft.y, topLeft.x + c.width(), topLeft.y + c.height()};
+}
+
+TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem) {
+    struct LayoutCase {
+        PanelLayout style;
+        std::vector<std::string> leftToRight;
+    };
+    const LayoutCase cases[] = {
+        {PanelLayout::LeftAndRight, {"pnlTree", "splTree", "layDesign", "splProps", "pnlProps"}},
+        {PanelLayout::AllLeft, {"pnlTree", "splTree", "pnlProps", "splProps", "layDesign"}},
+        {PanelLayout::AllRight, {"layDesign", "splProps", "pnlProps", "splTree", "pnlTree"}},
+    };
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(Project("Blue Hour", kTheme));
+    frm->form().show();
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        frm->SetPanelLayout(c.style);
+        float left = -1;
+        for (std::size_t i = 0; i < c.leftToRight.size(); ++i) {
+            const kit::RectF box = BoxOf(Find<kit::Control>(*frm, c.leftToRight[i]));
+            EXPECT_GT(box.left, left) << c.leftToRight[i];
+            if (i > 0 && c.leftToRight[i] != "layDesign" && c.leftToRight[i - 1] != "layDesign") {
+                EXPECT_FLOAT_EQ(box.left, left + BoxOf(Find<kit::Control>(*frm, c.leftToRight[i - 1])).width())
+                    << c.leftToRight[i] << " does not touch its neighbour";
+            }
+            left = box.left;
+        }
+    }
+
+    // All on the right: dragging the tree's splitter to the left widens the tree and narrows the
+    // design area, and the renderer host follows.
+    auto& tree = Find<kit::Control>(*frm, "pnlTree");
+    const auto& splitter = Find<kit::Control>(*frm, "splTree");
+    const float treeWidth = tree.width();
+    const float designWidth = frm->designRect().width();
+    const kit::PointF start = splitter.localToAbsolute({splitter.width() / 2, splitter.height() / 2});
+    auto& window = kit::HeadlessWindow::of(frm->form());
+    window.press(start);
+    window.move({start.x - 30, start.y});
+    window.move({start.x - 60, start.y});
+    window.release({start.x - 60, start.y});
+    EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
+    EXPECT_FLOAT_EQ(frm->designRect().width(), designWidth - 60);
+    actions.placements = 0;
+    dispatcher.processPending();
+    EXPECT_GE(actions.placements, 1);
+
+    frm->SetPanelLayout(PanelLayout::AllLeft); // the width dragged stays with the panel
+    EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
+    EXPECT_FLOAT_EQ(BoxOf(splitter).left, treeWidth + 60);
 }
 
 TEST_F(TessaryTest, AMessageFromAnotherProgramWaitsUntilItsSendHasReturned) {
