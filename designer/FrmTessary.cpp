@@ -165,7 +165,10 @@ struct TFrmTessary::Impl {
     void nameChanged();
     void kindChanged();
     void srcChanged();
+    std::string backgroundKind() const;
     void previewIfNoStill(const std::string& file);
+    void backgroundPictureClicked();
+    void chooseBackgroundFile();
     void showBackground(const std::string& file);
     void writeText(std::string_view section, std::string_view member, std::string_view text);
     void refreshCaption();
@@ -335,13 +338,19 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
     for (std::string_view kind : ThemeProject::kBackgroundKinds)
         cbKind->addItem(kind);
     cbKind->onChange = [this](kit::Control&) { kindChanged(); };
-    edSrc = &fieldRow(tab, "Src", "File").addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
+    kit::Layout& srcRow = fieldRow(tab, "Src", "File");
+    auto& choose = srcRow.addPlaced<kit::Button>(
+        {.name = "sbtChooseBg", .align = Align::Right, .size = {kRowHeight, 0}, .margins = {4, 0, 0, 0}});
+    choose.setText("...");
+    choose.onClick = [this](kit::Control&) { chooseBackgroundFile(); };
+    edSrc = &srcRow.addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
     edSrc->onChangeTracking = [this](kit::Control&) { srcChanged(); };
     lbBgSize = &tab.addPlaced<kit::Label>(
         {.name = "lbBgSize", .align = Align::Top, .size = {0, 20}, .margins = kRowMargins});
     imgBackground = &tab.addPlaced<kit::Image>(
         {.name = "imgBackground", .align = Align::Top, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgBackground->setWrapMode(kit::ImageWrapMode::Fit);
+    imgBackground->onClick = [this](kit::Control&) { backgroundPictureClicked(); };
 }
 
 // The background file's still picture and its pixel size ("1920x1080").
@@ -429,16 +438,54 @@ void TFrmTessary::Impl::srcChanged() {
     self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
 }
 
+// The kind list's choice; a kind it does not offer ("web") as the tree has it.
+std::string TFrmTessary::Impl::backgroundKind() const {
+    return cbKind->itemIndex() >= 0 ? cbKind->selectedText() : ThemeProject::InitBackground(theme->tree()).kind;
+}
+
 // A video's or web page's still is taken once, in its preview; a file that has one keeps it.
 void TFrmTessary::Impl::previewIfNoStill(const std::string& file) {
-    const std::string kind =
-        cbKind->itemIndex() >= 0 ? cbKind->selectedText() : ThemeProject::InitBackground(theme->tree()).kind;
+    const std::string kind = backgroundKind();
     const bool video = kStrings::eq(kind, "video");
     if (!video && !kStrings::eq(kind, "web"))
         return;
     if (FileIO::FileExists(HostGeometry::StillPictureFile(file)))
         return;
     actions.PreviewBackground(video ? BackgroundPreview::Video : BackgroundPreview::Web, file);
+}
+
+// The file itself opens in the shell; with none named yet, the picture chooses one.
+void TFrmTessary::Impl::backgroundPictureClicked() {
+    if (!isInitFinished)
+        return;
+    if (edSrc->text().empty())
+        chooseBackgroundFile();
+    else
+        actions.OpenFile(ThemeProject::FullPath(projectPath, edSrc->text()));
+}
+
+// A file from elsewhere is copied into the project first; the field then takes the file's path
+// relative to the project, and its change does the rest (the still, the renderer's command).
+void TFrmTessary::Impl::chooseBackgroundFile() {
+    if (!isInitFinished || !theme)
+        return;
+    kit::FileRequest request;
+    request.initialFolder = projectPath;
+    request.filters = kit::FileFilter::parse(ThemeProject::BackgroundFilter(backgroundKind()));
+    request.owner = form.window().handle();
+    const std::optional<std::string> chosen = dialogs.openFile(request);
+    if (!chosen)
+        return;
+    const std::optional<ThemeProject::ChosenBackground> background =
+        ThemeProject::ChooseBackgroundFile(projectPath, *chosen);
+    if (!background) {
+        say(Lang("Can not copy file") + ": " + *chosen, kit::MessageIcon::Error);
+        return;
+    }
+    if (edSrc->text() == background->src)
+        srcChanged(); // the same name again: shown and sent again all the same
+    else
+        edSrc->setText(background->src);
 }
 
 void TFrmTessary::Impl::fillInfo() {

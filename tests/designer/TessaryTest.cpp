@@ -255,6 +255,68 @@ TEST_F(TessaryTest, AWebPageWithoutItsStillOpensTheWebPreview) {
     EXPECT_EQ(actions.calls, std::vector<std::string>{"web preview " + project + "page.html"});
 }
 
+TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoTheProject) {
+    const std::string project = Project("Blue Hour", kTheme);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "preview.jpg", "640x360"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "Media" + Delim() + "inside.jpg", "200x100"));
+    const std::string outside = temp / "Downloads";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"sky.jpg", "800x600"},
+                                      {"preview.jpg", "100x100"}, {"clip.mp4", "video"}})
+        ASSERT_TRUE(FileIO::WriteBytesAtomic(outside + Delim() + name, bytes));
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(project);
+    frm->form().show();
+    frm->SelectItem(ThemeItem::Background);
+    auto& window = kit::HeadlessWindow::of(frm->form());
+    const auto clickOn = [&](std::string_view name) {
+        const auto& c = Find<kit::Control>(*frm, name);
+        clock.advance(1000); // never a double click
+        window.click(c.localToAbsolute({c.width() / 2, c.height() / 2}));
+    };
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    const auto filterOfLastDialog = [&] {
+        const kit::FileRequest& request = dialogs.opens.back();
+        EXPECT_EQ(request.initialFolder, project);
+        return request.filters.size() == 1 ? request.filters[0].name + "|" + request.filters[0].patterns : "";
+    };
+
+    dialogs.pathAnswers = {outside + Delim() + "sky.jpg", outside + Delim() + "preview.jpg",
+                           project + "Media" + Delim() + "inside.jpg", std::nullopt};
+    clickOn("sbtChooseBg"); // copied in under its own name
+    EXPECT_EQ(filterOfLastDialog(), "Image file|*.jpg;*.png");
+    EXPECT_EQ(src.text(), "sky.jpg");
+    EXPECT_EQ(Bytes(project + "sky.jpg"), "800x600");
+    EXPECT_EQ(Find<kit::Label>(*frm, "lbBgSize").text(), "800x600");
+    clickOn("sbtChooseBg"); // the project's own preview.jpg is kept
+    EXPECT_EQ(src.text(), "preview(1).jpg");
+    EXPECT_EQ(Bytes(project + "preview.jpg"), "640x360");
+    clickOn("sbtChooseBg"); // a file inside the project stays where it is, named as theme.json names it
+    EXPECT_EQ(src.text(), "Media\\inside.jpg");
+    clickOn("sbtChooseBg"); // cancelled
+    EXPECT_EQ(src.text(), "Media\\inside.jpg");
+    EXPECT_EQ(poster.texts, (std::vector<std::string>{DesignerCommands::BackgroundSrc(project + "sky.jpg"),
+                                                      DesignerCommands::BackgroundSrc(project + "preview(1).jpg"),
+                                                      DesignerCommands::BackgroundSrc(project + "Media" +
+                                                                                      Delim() + "inside.jpg")}));
+
+    Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
+    dialogs.pathAnswers = {outside + Delim() + "clip.mp4"};
+    clickOn("sbtChooseBg"); // a video without its still: the preview takes one
+    EXPECT_EQ(filterOfLastDialog(), "Video file|*.mp4;*.wmv;*.avi;*.mov");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "clip.mp4"});
+    EXPECT_EQ(frm->theme()->tree()["background"]["src"], "clip.mp4");
+
+    actions.calls.clear();
+    clickOn("imgBackground"); // a file named: the shell opens it
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"file " + project + "clip.mp4"});
+    src.setText("");
+    dialogs.pathAnswers = {std::nullopt};
+    const std::size_t dialogsBefore = dialogs.opens.size();
+    clickOn("imgBackground"); // none named: the picture chooses one
+    EXPECT_EQ(dialogs.opens.size(), dialogsBefore + 1);
+}
+
 TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
     const std::string project = Project("Blue Hour", kTheme);
     const KJson::Json before = Tree(project + "theme.json");
