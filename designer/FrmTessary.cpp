@@ -249,18 +249,23 @@ kit::Edit& TFrmTessary::Impl::boundEdit(kit::Control& parent, std::string_view n
 void TFrmTessary::Impl::buildToolBar() {
     auto& bar = form.root().addPlaced<kit::Layout>(
         {.name = "barTools", .align = Align::Top, .size = {0, kToolBarHeight}, .margins = {4, 4, 4, 4}});
-    const std::pair<std::string_view, std::function<void()>> buttons[] = {
-        {"New Wallpaper...", [this] { self.miNewClick(); }},
-        {"Open Wallpaper...", [this] { self.miOpenClick(); }},
-        {"Save", [this] { self.miSaveClick(); }},
-        {"Run", [this] { self.sbtRunClick(); }},
-        {"Refresh", [this] { self.sbtRefreshClick(false); }},
-        {"Reload", [this] { self.sbtReloadClick(); }},
+    struct ToolButton {
+        std::string_view name;
+        std::string_view text;
+        std::function<void()> action;
     };
-    for (const auto& [text, action] : buttons) {
+    const ToolButton buttons[] = {
+        {"sbtNew", "New Wallpaper...", [this] { self.miNewClick(); }},
+        {"sbtOpen", "Open Wallpaper...", [this] { self.miOpenClick(); }},
+        {"sbtSave", "Save", [this] { self.miSaveClick(); }},
+        {"sbtRun", "Run", [this] { self.sbtRunClick(); }},
+        {"sbtRefresh", "Refresh", [this] { self.sbtRefreshClick(false); }},
+        {"sbtReload", "Reload", [this] { self.sbtReloadClick(); }},
+    };
+    for (const auto& [name, text, action] : buttons) {
         const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
         auto& button = bar.addPlaced<kit::Button>(
-            {.align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
+            {.name = name, .align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
