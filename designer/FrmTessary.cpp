@@ -264,8 +264,10 @@ void TFrmTessary::Impl::buildToolBar() {
     };
     for (const auto& [name, text, action] : buttons) {
         const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
-        auto& button = bar.addPlaced<kit::Button>(
-            {.name = name, .align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
+        auto& button = bar.addPlaced<kit::Button>({.name = name,
+                                                   .align = Align::Left,
+                                                   .size = {width, kToolButton.height},
+                                                   .margins = {0, 0, 4, 0}});
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
@@ -445,7 +447,8 @@ void TFrmTessary::Impl::srcChanged() {
 
 // The kind list's choice; a kind it does not offer ("web") as the tree has it.
 std::string TFrmTessary::Impl::backgroundKind() const {
-    return cbKind->itemIndex() >= 0 ? cbKind->selectedText() : ThemeProject::InitBackground(theme->tree()).kind;
+    return cbKind->itemIndex() >= 0 ? cbKind->selectedText()
+                                    : ThemeProject::InitBackground(theme->tree()).kind;
 }
 
 // A video's or web page's still is taken once, in its preview; a file that has one keeps it.
@@ -755,8 +758,9 @@ void TFrmTessary::FillMainMenu(kit::Menu& menu) {
         if (onSubmitToWorkshop)
             onSubmitToWorkshop();
     };
-    menu.add(MenuItem::popup(Lang("&Publish"), {MenuItem::command(static_cast<MenuItem::Id>(MainMenuId::Submit),
-                                                                  Lang("Submit") + "\tF8", submit)}));
+    menu.add(MenuItem::popup(
+        Lang("&Publish"),
+        {MenuItem::command(static_cast<MenuItem::Id>(MainMenuId::Submit), Lang("Submit") + "\tF8", submit)}));
     m_impl->mainMenu = &menu;
     m_impl->checkLayoutItem();
 }

@@ -261,7 +261,8 @@ TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoThePro
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "Media" + Delim() + "inside.jpg", "200x100"));
     const std::string outside = temp / "Downloads";
     for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"sky.jpg", "800x600"},
-                                      {"preview.jpg", "100x100"}, {"clip.mp4", "video"}})
+                                      {"preview.jpg", "100x100"},
+                                      {"clip.mp4", "video"}})
         ASSERT_TRUE(FileIO::WriteBytesAtomic(outside + Delim() + name, bytes));
     auto frm = Window();
     frm->form().setBounds({0, 0, 1200, 800});
@@ -295,10 +296,11 @@ TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoThePro
     EXPECT_EQ(src.text(), "Media\\inside.jpg");
     clickOn("sbtChooseBg"); // cancelled
     EXPECT_EQ(src.text(), "Media\\inside.jpg");
-    EXPECT_EQ(poster.texts, (std::vector<std::string>{DesignerCommands::BackgroundSrc(project + "sky.jpg"),
-                                                      DesignerCommands::BackgroundSrc(project + "preview(1).jpg"),
-                                                      DesignerCommands::BackgroundSrc(project + "Media" +
-                                                                                      Delim() + "inside.jpg")}));
+    EXPECT_EQ(poster.texts,
+              (std::vector<std::string>{
+                  DesignerCommands::BackgroundSrc(project + "sky.jpg"),
+                  DesignerCommands::BackgroundSrc(project + "preview(1).jpg"),
+                  DesignerCommands::BackgroundSrc(project + "Media" + Delim() + "inside.jpg")}));
 
     Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
     dialogs.pathAnswers = {outside + Delim() + "clip.mp4"};
@@ -589,7 +591,8 @@ TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem)
             const kit::RectF box = BoxOf(Find<kit::Control>(*frm, c.leftToRight[i]));
             EXPECT_GT(box.left, left) << c.leftToRight[i];
             if (i > 0 && c.leftToRight[i] != "layDesign" && c.leftToRight[i - 1] != "layDesign") {
-                EXPECT_FLOAT_EQ(box.left, left + BoxOf(Find<kit::Control>(*frm, c.leftToRight[i - 1])).width())
+                EXPECT_FLOAT_EQ(box.left,
+                                left + BoxOf(Find<kit::Control>(*frm, c.leftToRight[i - 1])).width())
                     << c.leftToRight[i] << " does not touch its neighbour";
             }
             left = box.left;

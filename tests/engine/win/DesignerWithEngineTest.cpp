@@ -1,20 +1,19 @@
 // The designer and the engine as whole programs side by side in one program folder: the engine's
 // "Edit" opens the designer on the played theme, and the designer's "Run" makes the engine play
 // the project, starting the engine when none runs.
-#include "tests/desktop/DeskShellFixture.h"
-#include "tests/engine/win/EngineFixture.h"
+#include "base/win/WideText.h"
 #include "designer/DesignerStart.h"
 #include "designer/FrmTessary.h"
 #include "engine/win/FrmLMVMain.h"
-#include "base/win/WideText.h"
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
+#include "tests/desktop/DeskShellFixture.h"
+#include "tests/engine/win/EngineFixture.h"
 
 #include <cmath>
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
