@@ -48,6 +48,10 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     shell->m_form = std::make_unique<Tessary::TFrmTessary>(program.services(), program.dialogs(), *shell,
                                                            *shell, setting);
     kit::win32::attachNativeViews(shell->m_form->form());
+    // Shown maximised; restored, the window covers the work area.
+    RECT workArea{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
+        shell->m_form->form().setBounds({workArea.left, workArea.top, workArea.right, workArea.bottom});
     if (!shell->makeHostWindow())
         return nullptr;
     TessaryShell* self = shell.get();
