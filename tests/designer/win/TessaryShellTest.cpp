@@ -54,9 +54,11 @@ TEST(TessaryShell, ABurstOfEditsReachesTheEmbeddedRendererInOrder) {
     EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
     RECT workArea{};
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
-    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, workArea.right - workArea.left)
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left,
+              workArea.right - workArea.left)
         << "restored, the window covers the work area";
-    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, workArea.bottom - workArea.top);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top,
+              workArea.bottom - workArea.top);
     const auto args =
         RecorderFixture::WaitForEvents({folder / "Quellon\\fixture-log"}, Event("args"), 1, kWaitMs);
     ASSERT_EQ(args.size(), 1u);
