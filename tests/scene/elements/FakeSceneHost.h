@@ -22,10 +22,11 @@ public:
     }
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
-    // The theme folder put before the path as it was given (untrimmed).
+    // The theme folder put before a relative path as it was given (untrimmed); a path in the
+    // theme folder stays as it is.
     std::string FullPath(std::string_view path) override {
         fullPathCalls.emplace_back(path);
-        return m_theme + std::string(path);
+        return path.starts_with(m_theme) ? std::string(path) : m_theme + std::string(path);
     }
     std::string ShortPath(std::string_view path) override {
         shortPathCalls.emplace_back(path);
