@@ -154,9 +154,19 @@ TEST(TkdImageDownload, EndingTheDownloadsStopsWhatRuns) {
     EXPECT_EQ(codec.decodes, 0);
 }
 
-TEST(TkdImageDownload, NoDownloadsNoFetch) {
+TEST(TkdImageDownload, ImagesWithoutDownloadsOfTheirOwnUseTheProgramsOrFetchNothing) {
+    TkdImage alone;
+    alone.setURL("http://pictures/a.png");
+    EXPECT_FALSE(alone.isDownloading());
+    EXPECT_EQ(alone.URL(), "http://pictures/a.png");
+
+    DownloadFixture f;
+    uKDImage::SetProgramDownloads(&f.downloads);
     TkdImage img;
-    img.setURL("http://pictures/a.png");
-    EXPECT_FALSE(img.isDownloading());
-    EXPECT_EQ(img.URL(), "http://pictures/a.png");
+    img.setImageCodec(&f.codec);
+    img.setURL("http://pictures/b.png");
+    uKDImage::SetProgramDownloads(nullptr);
+    f.web.release("http://pictures/b.png", "12,12");
+    ASSERT_TRUE(f.finish(img));
+    EXPECT_EQ(img.bitmap().width(), 12);
 }
