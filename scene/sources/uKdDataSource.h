@@ -36,6 +36,24 @@ class TFrmMeasureShowSetting;
 using UKIntf::RBindData;
 using UKIntf::TCmdParams;
 
+class TkdDataSource;
+
+// The source's timer as reached by name ("Timer.Enabled", "Timer.Interval").
+class TTimerValues final : public kit::meta::Object {
+public:
+    explicit TTimerValues(TkdDataSource& source) : m_source(source) {}
+    static const kit::meta::ClassInfo& staticClass() noexcept;
+    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    int Interval() const;
+    void SetInterval(int interval);
+
+private:
+    TkdDataSource& m_source;
+};
+
 // Main thread only, unless said otherwise.
 class TkdDataSource : public kit::meta::Object, public UKIntf::IKDataSourceIntf {
 public:
@@ -63,6 +81,7 @@ public:
 
     scene::SceneRuntime& Runtime() const { return m_runtime; }
     KTimer::TKTimer& Timer() { return *FTimer; }
+    TTimerValues& TimerValues() { return m_timerValues; }
     // The timer's enabled state, read and set directly (also while initialising).
     bool Started() const;
     void SetStarted(bool started);
@@ -149,7 +168,7 @@ public:
 
     // The setting window: open (not owned here by callers) or nullptr. Closing it frees it.
     TFrmMeasureShowSetting* FrmSetting() const { return m_frmSetting.get(); }
-    // From the window, once it has closed: frees it.
+    // From the window, once it has closed: frees it unless it has been shown again meanwhile.
     void SettingWindowClosed();
 
     kit::AliveToken token() const { return m_life.token(); }
@@ -188,6 +207,7 @@ private:
     bool FautoCreateSettingPage = true;
     std::string FSettingPageTitle;
     std::unique_ptr<KTimer::TKTimer> FTimer;
+    TTimerValues m_timerValues{*this};
     std::vector<RBindData> m_bindList;
     std::uint64_t m_bindGeneration = 0; // counts removals, so a notification pass sees them
     std::map<std::string, std::string> labelMap; // label names in lower case
@@ -208,7 +228,8 @@ public:
 
 // A source whose gathering runs on a worker thread; labels are still published on the main
 // thread. One refresh at a time: a refresh asked for while one runs is dropped, a forced one
-// starts when the running one has finished.
+// starts when the running one has finished. A gathering may outlive its source (its results are
+// then dropped), never the runtime's dispatcher, which the program keeps to the end.
 class TkdAsynDataSource : public TkdDataSource {
 public:
     using TkdDataSource::TkdDataSource;
