@@ -9,6 +9,8 @@
 //   override (every published property can be configured by name);
 // - InitSettingPage: its page (a TFmSettingPageBase), or nothing;
 // - Cmd (one argument): its own commands first, then the base's.
+// A TkdAsynDataSource gathers in NewFetch (a TAsynFetch whose DoGetData runs on a worker thread)
+// and takes the results back in ApplyData, on the main thread, before UpdateLabels.
 // The host makes it with the scene's runtime and its owner, sets its Name and properties, then
 // calls InitFinished, which reads the configuration and starts the timer.
 #pragma once
@@ -160,6 +162,7 @@ public:
 
     // IKDataSourceIntf. With the host's store (ids) keys go there as Name + "." + label (prefix
     // Name + "."); without it they stay in the source's own store, label names in any case.
+    // InitLabels and SaveLabels take a blank file name for CacheFileName(), in both cases.
     std::string GetLabel(std::string_view key) override;
     void SetLabel(std::string_view key, std::string_view value) override;
     void ClearLabels(std::string_view prefix) override;
