@@ -25,14 +25,14 @@ struct SceneRuntime;
 // The folders the host offers (path texts; each is given its trailing delimiter). The scene folder
 // is the theme folder that relative paths of the scene are taken from.
 struct SceneFolders {
-    std::string scene;
-    std::string root;
-    std::string app;
-    std::string res;
-    std::string cache;
-    std::string appData;
-    std::string data;
-    std::string themeData;
+    std::string scene = {};
+    std::string root = {};
+    std::string app = {};
+    std::string res = {};
+    std::string cache = {};
+    std::string appData = {};
+    std::string data = {};
+    std::string themeData = {};
 };
 
 // Elements are the container's children (and theirs); the other components (data sources, scene

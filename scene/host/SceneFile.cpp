@@ -136,7 +136,7 @@ bool Reader::readSize(const Json& root, Scene& scene) {
 // The entries of a list: elements go onto parent (the scene's top level when nullptr); components
 // only stand at the top level.
 bool Reader::readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene) {
-    if (depth > kMaxNesting)
+    if (!list.empty() && depth > kMaxNesting)
         return fail(where, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
