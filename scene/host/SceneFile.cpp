@@ -27,7 +27,9 @@ constexpr int kMaxNesting = 64;
 constexpr std::uint64_t kMaxFileBytes = 16 * 1024 * 1024;
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string out(1, '"');
+    out.append(text).push_back('"');
+    return out;
 }
 
 // The JSON value as a property value; nothing for null, objects and arrays.
