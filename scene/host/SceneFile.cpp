@@ -3,6 +3,7 @@
 #include "kit/ui/Control.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
+#include "scene/sources/uKdDataSource.h"
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
 #include "shared/kStrings.h"
@@ -190,6 +191,8 @@ std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const st
         return fail(at, "no scene type is called " + inQuotes(typeName)), nullptr;
     if (auto* element = dynamic_cast<kit::Control*>(object.get()))
         element->setName(name);
+    else if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(object.get()))
+        source->SetName(name);
     if (entry.contains("properties") && !setProperties(*object, entry["properties"], at))
         return nullptr;
     return object;
@@ -219,6 +222,7 @@ bool Reader::takeName(const std::string& name, const std::string& where) {
     return true;
 }
 
+// The data sources start once the whole scene is in place, so their first labels find it.
 void install(scene::SceneContainer& container, Scene& scene) {
     container.clearScene();
     container.setSize(scene.size);
@@ -226,9 +230,15 @@ void install(scene::SceneContainer& container, Scene& scene) {
     container.beginUpdate();
     for (auto& element : scene.elements)
         container.add(std::move(element));
-    for (auto& [name, component] : scene.components)
-        container.addComponent(name, std::move(component));
+    std::vector<uKdDataSource::TkdDataSource*> sources;
+    for (auto& [name, component] : scene.components) {
+        kit::meta::Object& added = container.addComponent(name, std::move(component));
+        if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(&added))
+            sources.push_back(source);
+    }
     container.endUpdate();
+    for (uKdDataSource::TkdDataSource* source : sources)
+        source->InitFinished();
 }
 
 LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root) {

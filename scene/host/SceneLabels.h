@@ -10,9 +10,8 @@
 namespace scene {
 
 // Keys compare without regard to ASCII case, as a data source's own store does. The label file
-// of a prefix holds one "name=value" line per label, the prefix left out (so a source's file
-// reads the same whether the host or the source kept its labels): UTF-8 with a byte-order mark,
-// with "\", CR and LF in values written "\\", "\r" and "\n" so a value stays on its line.
+// of a prefix is a source's label cache file (LabelCacheFile.h) holding its labels by name, the
+// prefix left out, so it reads the same whether the host or the source kept the labels.
 class SceneLabels {
 public:
     // Empty when the key is absent.

@@ -1,5 +1,9 @@
 #include "scene/host/SceneTypes.h"
 
+#include "scene/elements/uKDImage.h"
+#include "scene/elements/uKdMemo.h"
+#include "scene/elements/uKdText.h"
+
 namespace scene {
 
 std::unique_ptr<kit::meta::Object> SceneTypeRegistry::create(std::string_view name, SceneRuntime& runtime,
@@ -15,8 +19,13 @@ const SceneTypeRegistry::Entry* SceneTypeRegistry::findEntry(std::string_view na
     return nullptr;
 }
 
-// The element and data-source classes add their names here as they come, in the order of the
-// scene-type list: "Layer", "Layer3D", "Text", "Image", "GIF", ..., "Time", ..., "RecycleBin".
-void registerSceneTypes(SceneTypeRegistry&) {}
+// In the order of the scene-type list ("Layer", "Layer3D", "Text", "Image", "GIF", ..., "Dock",
+// "Memo", ..., "Time", ..., "RecycleBin"); each class adds its names here as it comes.
+void registerSceneTypes(SceneTypeRegistry& types) {
+    types.add<uKdText::TkdText>("Text");
+    types.add<uKDImage::TkdImage>("Image");
+    types.add<uKDImage::TKdButton>("Button");
+    types.add<uKdMemo::TkdMemo>("Memo");
+}
 
 } // namespace scene

@@ -16,7 +16,8 @@ namespace scene {
 struct SceneRuntime;
 
 // A type is made with the scene's runtime and its owner, the scene's container, whose interfaces
-// it asks for when it is made; a type made with its owner alone (an element) is given just that.
+// it asks for when it is made; a type made with its owner alone (an element) is given just that,
+// and one that asks nothing of its owner (the text element) is made plain.
 // Registration is explicit, one add line per name; names compare ASCII case-insensitively and
 // untrimmed, and adding one twice is a programmer error that stops the program.
 class SceneTypeRegistry {
@@ -29,7 +30,7 @@ public:
 
     template <std::derived_from<kit::meta::Object> T>
     requires std::constructible_from<T, SceneRuntime&, kit::meta::Object*> ||
-             std::constructible_from<T, kit::meta::Object*>
+             std::constructible_from<T, kit::meta::Object*> || std::default_initializable<T>
     void add(std::string_view name) {
         if (contains(name))
             kit::meta::detail::duplicateRegistration(name);
@@ -46,8 +47,10 @@ private:
     template <class T> static std::unique_ptr<kit::meta::Object> makeOne(SceneRuntime& runtime, kit::meta::Object* owner) {
         if constexpr (std::constructible_from<T, SceneRuntime&, kit::meta::Object*>)
             return std::make_unique<T>(runtime, owner);
-        else
+        else if constexpr (std::constructible_from<T, kit::meta::Object*>)
             return std::make_unique<T>(owner);
+        else
+            return std::make_unique<T>();
     }
     const Entry* findEntry(std::string_view name) const;
 

@@ -154,6 +154,19 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
     EXPECT_TRUE(SceneFile::LoadText(container, types, nested(64)));
 }
 
+TEST_F(SceneFileTest, ADataSourceIsNamedAndStartedAndPublishesIntoTheScenesStore) {
+    const SceneFile::LoadResult result = SceneFile::LoadText(container, types, R"({"width": 10, "height": 10,
+        "elements": [{"type": "Clock", "name": "Clock1", "properties": {"Interval": 500}}]})");
+    ASSERT_TRUE(result) << result.error;
+    auto* clock = dynamic_cast<scenetest::TestClock*>(container.GetDSbyName("clock1"));
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->Name(), "Clock1");
+    EXPECT_EQ(clock->Interval(), 500);
+    EXPECT_TRUE(clock->Started());
+    rt.advance(20); // a started source refreshes at the timer's first tick
+    EXPECT_EQ(container.GetLabel("clock1.time"), "12:00");
+}
+
 TEST_F(SceneFileTest, ANewSceneReplacesTheOldOne) {
     ASSERT_TRUE(SceneFile::LoadText(container, types, kScene));
     container.SetLabel("clock.time", "12:00");
@@ -180,15 +193,21 @@ TEST(SceneTypeRegistryTest, TypesAreMadeByNameIgnoringCaseWithTheirOwner) {
     EXPECT_EQ(types.create("Rectangle ", rt.runtime(), &owner), nullptr);
     EXPECT_EQ(types.create("Gauge", rt.runtime(), &owner), nullptr);
     EXPECT_TRUE(types.contains("SOURCE"));
-    ASSERT_EQ(types.entries().size(), 3u);
+    ASSERT_EQ(types.entries().size(), 4u);
     EXPECT_EQ(types.entries()[2].name, "Source");
 }
 
-TEST(SceneTypeRegistryTest, TheFrameworksTypesHaveDistinctNames) {
+TEST(SceneTypeRegistryTest, TheFrameworksTypesAreMadeByTheirNames) {
+    scene::ManualSceneRuntime rt;
+    scene::SceneContainer owner(rt.runtime());
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types); // a name added twice would stop the program here
-    for (const auto& entry : types.entries())
-        EXPECT_FALSE(entry.name.empty());
+    for (const auto& entry : types.entries()) {
+        const auto made = types.create(entry.name, rt.runtime(), &owner);
+        ASSERT_TRUE(made) << entry.name;
+        EXPECT_TRUE(dynamic_cast<kit::Control*>(made.get()) || dynamic_cast<uKdDataSource::TkdDataSource*>(made.get()))
+            << entry.name << " is neither an element nor a data source";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kit/widgets/Rectangle.h"
 #include "kit/widgets/Text.h"
 #include "scene/host/SceneTypes.h"
+#include "scene/sources/uKdDataSource.h"
 #include "scene/runtime/UKIntf.h"
 
 #include <functional>
@@ -60,11 +61,22 @@ private:
     kit::Liveness m_life;
 };
 
-// "Rectangle" and "Text" (kit controls) and "Source" (the component above).
+// A data source that publishes the label "Time" at each refresh.
+class TestClock : public uKdDataSource::TkdDataSource {
+public:
+    using TkdDataSource::TkdDataSource;
+    void UpdateLabels() override {
+        TkdDataSource::UpdateLabels();
+        SetLabel("Time", "12:00");
+    }
+};
+
+// "Rectangle" and "Text" (kit controls), "Source" (the component above) and "Clock" (a data source).
 inline void registerTestTypes(scene::SceneTypeRegistry& types) {
     types.add<Owned<kit::Rectangle>>("Rectangle");
     types.add<Owned<kit::Text>>("Text");
     types.add<TestSource>("Source");
+    types.add<TestClock>("Clock");
 }
 
 } // namespace scenetest
