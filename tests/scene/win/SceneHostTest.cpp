@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -98,10 +99,55 @@ HWND waitForWindow(DWORD processId) {
     return nullptr;
 }
 
+// A picture for the scene's image elements: red on the left half, blue on the right.
+bool writeTwoColourPicture(const std::string& path) {
+    kit::Bitmap picture(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setStraightPixel(x, y, x < 32 ? kit::MakeColor(220, 40, 40) : kit::MakeColor(40, 80, 220));
+    const kit::EncodedImage png = kit::win32::GdiplusCodec().encode(picture, kit::ImageFormat::Png, 100);
+    return png.bytes && FileIO::WriteBytesAtomic(path, std::string_view(reinterpret_cast<const char*>(png.bytes->data()),
+                                                                        png.bytes->size()));
+}
+
+// Images (one by a path relative to the scene), texts and a button on a panel.
+constexpr const char* kPictureScene = R"({
+  "width": 640, "height": 360, "background": "24,28,40,255",
+  "elements": [
+    { "type": "Image", "name": "picture",
+      "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
+    { "type": "Text", "name": "title",
+      "properties": { "x": 240, "y": 24, "Width": 376, "Height": 64, "Text": "Scene host",
+                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
+    { "type": "Text", "name": "subtitle",
+      "properties": { "x": 240, "y": 92, "Width": 376, "Height": 40, "Text": "images, texts and a button from a scene file",
+                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
+    { "type": "Image", "name": "tiles",
+      "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
+                      "Opacity": 0.5 },
+      "children": [
+        { "type": "Button", "name": "button",
+          "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
+      ] }
+  ]
+})";
+
+// How many pixels of the rectangle differ from the colour.
+int pixelsOtherThan(const kit::Bitmap& picture, kit::RectF r, kit::AlphaColor colour) {
+    int count = 0;
+    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+            count += picture.straightPixel(x, y) != colour;
+    return count;
+}
+
 TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     TempFolder folder;
+    std::filesystem::create_directories(folder / "pictures");
+    const Win::GdiplusSession gdiplus;
+    ASSERT_TRUE(writeTwoColourPicture(folder / "pictures/two.png"));
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, sceneText(480, 270, "32,96,160,255")));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, kPictureScene));
     std::filesystem::create_directories("test-output");
     const std::string picturePath = fullPath(L"test-output\\scene-host.png");
     DeleteFileW(Win::toWide(picturePath).c_str());
@@ -113,14 +159,26 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
 
     const auto bytes = FileIO::ReadBytes(picturePath);
     ASSERT_TRUE(bytes) << picturePath << " was not written";
-    const Win::GdiplusSession gdiplus;
-    const kit::DecodedImage picture = kit::win32::GdiplusCodec().decode(
+    const kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
         {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    ASSERT_TRUE(picture.bitmap) << picture.error;
-    EXPECT_EQ(picture.bitmap->width(), 480);
-    EXPECT_EQ(picture.bitmap->height(), 270);
-    EXPECT_EQ(picture.bitmap->straightPixel(2, 2), kit::MakeColor(32, 96, 160));
-    EXPECT_EQ(picture.bitmap->straightPixel(477, 267), kit::MakeColor(32, 96, 160));
+    ASSERT_TRUE(decoded.bitmap) << decoded.error;
+    const kit::Bitmap& picture = *decoded.bitmap;
+    ASSERT_EQ(picture.width(), 640);
+    ASSERT_EQ(picture.height(), 360);
+    const kit::AlphaColor background = kit::MakeColor(24, 28, 40);
+    EXPECT_EQ(picture.straightPixel(4, 4), background);
+    EXPECT_EQ(picture.straightPixel(635, 220), background);
+    // The picture stretched over the first image, found through the scene's folder.
+    EXPECT_EQ(picture.straightPixel(24 + 48, 120), kit::MakeColor(220, 40, 40));
+    EXPECT_EQ(picture.straightPixel(24 + 144, 120), kit::MakeColor(40, 80, 220));
+    // The title's glyphs.
+    EXPECT_GT(pixelsOtherThan(picture, {240, 24, 616, 88}, background), 200);
+    // The tiles at half opacity, and the button on them at their opacity: its blue half over a
+    // red tile is bluer than the tile alone just above the button.
+    const kit::AlphaColor tile = picture.straightPixel(24 + 328, 240 + 8);
+    EXPECT_NE(tile, background);
+    EXPECT_NE(tile, kit::MakeColor(220, 40, 40));
+    EXPECT_GT(kit::BlueOf(picture.straightPixel(24 + 328, 240 + 48)), kit::BlueOf(tile) + 40);
 }
 
 TEST(SceneHostTest, TheWindowTakesTheScenesSizeAndClosingItEndsTheProgram) {
