@@ -1,0 +1,66 @@
+// The base of the rectangular scene elements: a rectangle shape that takes the host's application
+// and container services from its owner, resolves source paths through the host, and moves a
+// root control while the user drags it with the left button.
+#pragma once
+
+#include "scene/runtime/UKIntf.h"
+
+#include "kit/base/Liveness.h"
+#include "kit/widgets/Rectangle.h"
+
+#include <string>
+#include <string_view>
+
+namespace uKdObject {
+
+class TKdRectangle : public kit::Rectangle {
+public:
+    // owner: only asked for IKAppIntf and IKContainerIntf, never kept; the element's creator
+    // frees the element. Without an owner no interface is asked for.
+    explicit TKdRectangle(kit::meta::Object* owner = nullptr);
+
+    static const kit::meta::ClassInfo& staticClass() noexcept;
+    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
+
+    // The host's services; nullptr where the owner offers none (not owned).
+    UKIntf::IKAppIntf* ia() const { return m_ia; }
+    UKIntf::IKContainerIntf* iw() const { return m_iw; }
+
+    // A path relative to the theme made absolute by the host; empty (after trimming) gives empty,
+    // and without a host the path comes back unchanged.
+    std::string FullPath(std::string_view path) const;
+    // An absolute path made relative to the theme by the host; unchanged without a host.
+    std::string ShortPath(std::string_view path) const;
+
+    bool isAllowDrag() const { return m_allowDrag; }
+    void setAllowDrag(bool allow) { m_allowDrag = allow; }
+    // The control a drag moves; not owned, forgotten once it is freed. Anything but a control
+    // clears it.
+    kit::Control* RootObj() const { return m_rootAlive.isAlive() ? m_root : nullptr; }
+    void setRootObj(kit::meta::Object* root);
+    bool isDragging() const { return m_isDown; }
+
+    // Set by the scene while it is being edited; the elements built on this one read it.
+    bool isEditMode() const { return m_editMode; }
+    void setEditMode(bool editMode) { m_editMode = editMode; }
+
+protected:
+    void mouseDown(kit::MouseEvent& e) override;
+    void mouseMove(kit::MouseEvent& e) override;
+    void mouseUp(kit::MouseEvent& e) override;
+    void captureLost() override;
+
+private:
+    void endDrag();
+
+    UKIntf::IKAppIntf* m_ia = nullptr;       // not owned
+    UKIntf::IKContainerIntf* m_iw = nullptr; // not owned
+    bool m_allowDrag = false;
+    kit::Control* m_root = nullptr; // not owned
+    kit::AliveToken m_rootAlive;
+    kit::PointF m_ptDown; // local coordinates of the press
+    bool m_isDown = false;
+    bool m_editMode = false;
+};
+
+} // namespace uKdObject

@@ -1,0 +1,27 @@
+// A picture codec for the element tests: a file holding "W,H" is a transparent picture of that
+// many pixels; anything else is no picture.
+#pragma once
+
+#include "kit/gfx/ImageCodec.h"
+
+#include <atomic>
+#include <string>
+
+namespace scenetest {
+
+class FakeCodec final : public kit::ImageCodec {
+public:
+    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
+        ++decodes;
+        const std::string text(bytes.begin(), bytes.end());
+        const auto comma = text.find(',');
+        if (comma == std::string::npos || comma == 0 || comma + 1 == text.size())
+            return {std::nullopt, "not a picture"};
+        return {kit::Bitmap(std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))), {}};
+    }
+    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
+
+    mutable std::atomic<int> decodes = 0;
+};
+
+} // namespace scenetest
