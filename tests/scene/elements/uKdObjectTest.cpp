@@ -15,7 +15,8 @@ TEST(TKdRectangle, TakesTheHostServicesFromItsOwnerOnly) {
     scenetest::PlainOwner plain;
     EXPECT_EQ(TKdRectangle(&host).ia(), static_cast<UKIntf::IKAppIntf*>(&host));
     EXPECT_EQ(TKdRectangle(&host).iw(), static_cast<UKIntf::IKContainerIntf*>(&host));
-    for (kit::meta::Object* owner : {static_cast<kit::meta::Object*>(&plain), static_cast<kit::meta::Object*>(nullptr)}) {
+    kit::meta::Object* const owners[] = {&plain, nullptr};
+    for (kit::meta::Object* owner : owners) {
         const TKdRectangle r(owner);
         EXPECT_EQ(r.ia(), nullptr);
         EXPECT_EQ(r.iw(), nullptr);
