@@ -1,6 +1,7 @@
 #include "scene/host/SceneFile.h"
 
 #include "kit/ui/Control.h"
+#include "scene/elements/uKDControls.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
 #include "scene/sources/uKdDataSource.h"
@@ -160,7 +161,9 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
         if (list[i].contains("children") &&
             !readEntries(list[i]["children"], at + ".children", depth + 1, element, scene))
             return false;
-        if (parent)
+        if (auto* layer3D = dynamic_cast<uKDControls::TKdLayer3D*>(parent))
+            layer3D->addElement(std::move(owned)); // onto its turning content
+        else if (parent)
             parent->add(std::move(owned));
         else
             scene.elements.push_back(std::move(owned));

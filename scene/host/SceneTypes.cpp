@@ -1,5 +1,6 @@
 #include "scene/host/SceneTypes.h"
 
+#include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
@@ -22,8 +23,13 @@ const SceneTypeRegistry::Entry* SceneTypeRegistry::findEntry(std::string_view na
 // In the order of the scene-type list ("Layer", "Layer3D", "Text", "Image", "GIF", ..., "Dock",
 // "Memo", ..., "Time", ..., "RecycleBin"); each class adds its names here as it comes.
 void registerSceneTypes(SceneTypeRegistry& types) {
+    types.add<uKDControls::TkdLayer>("Layer");
+    types.add<uKDControls::TKdLayer3D>("Layer3D");
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
+    types.add<uKDControls::TKdProgressBar>("ProgressBar");
+    types.add<uKDControls::TKdCircleProgressBar>("Circle");
+    types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
 }

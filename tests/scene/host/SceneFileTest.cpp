@@ -3,6 +3,7 @@
 #include "scene/host/SceneFile.h"
 
 #include "kit/gfx/FakeTextMetrics.h"
+#include "scene/elements/uKDControls.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/FileIO.h"
@@ -179,6 +180,22 @@ TEST_F(SceneFileTest, ANewSceneReplacesTheOldOne) {
     EXPECT_TRUE(dynamic_cast<kit::Text*>(container.children()[0]));
     EXPECT_EQ(container.GetDSbyName("clock"), nullptr);
     EXPECT_EQ(container.GetLabel("clock.time"), "");
+}
+
+TEST_F(SceneFileTest, ElementsOfA3DLayerLieOnItsTurningContent) {
+    scene::SceneTypeRegistry framework;
+    scene::registerSceneTypes(framework);
+    const SceneFile::LoadResult result = SceneFile::LoadText(container, framework, R"({"width": 200, "height": 100,
+        "elements": [{"type": "Layer3D", "name": "turned", "properties": {"Width": 100, "Height": 80, "RotationAngle.Y": 30},
+                      "children": [{"type": "Text", "name": "caption"}, {"type": "ProgressBar", "name": "bar"}]}]})");
+    ASSERT_TRUE(result) << result.error;
+    auto* layer = dynamic_cast<uKDControls::TKdLayer3D*>(container.GetDSbyName("turned"));
+    ASSERT_TRUE(layer);
+    EXPECT_FLOAT_EQ(layer->rotation3D().y(), 30);
+    const auto onContent = layer->Content().children();
+    ASSERT_EQ(onContent.size(), 2u);
+    EXPECT_EQ(onContent[0]->name(), "caption");
+    EXPECT_EQ(onContent[1]->name(), "bar");
 }
 
 TEST(SceneTypeRegistryTest, TypesAreMadeByNameIgnoringCaseWithTheirOwner) {

@@ -110,24 +110,40 @@ bool writeTwoColourPicture(const std::string& path) {
                                                                         png.bytes->size()));
 }
 
-// Images (one by a path relative to the scene), texts and a button on a panel.
+// Images (one by a path relative to the scene), texts, a button on tiles, the three gauges and a
+// 3D layer turned about its upright axis.
 constexpr const char* kPictureScene = R"({
-  "width": 640, "height": 360, "background": "24,28,40,255",
+  "width": 800, "height": 360, "background": "24,28,40,255",
   "elements": [
     { "type": "Image", "name": "picture",
       "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
     { "type": "Text", "name": "title",
-      "properties": { "x": 240, "y": 24, "Width": 376, "Height": 64, "Text": "Scene host",
+      "properties": { "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
                       "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
     { "type": "Text", "name": "subtitle",
-      "properties": { "x": 240, "y": 92, "Width": 376, "Height": 40, "Text": "images, texts and a button from a scene file",
+      "properties": { "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
                       "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
+    { "type": "ProgressBar", "name": "bar",
+      "properties": { "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
+                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" } },
+    { "type": "Circle", "name": "ring",
+      "properties": { "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
+                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" } },
+    { "type": "Pie", "name": "pie",
+      "properties": { "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
+                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" } },
     { "type": "Image", "name": "tiles",
       "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
                       "Opacity": 0.5 },
       "children": [
         { "type": "Button", "name": "button",
           "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
+      ] },
+    { "type": "Layer3D", "name": "turned",
+      "properties": { "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40 },
+      "children": [
+        { "type": "Image", "name": "turnedPicture",
+          "properties": { "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" } }
       ] }
   ]
 })";
@@ -163,11 +179,11 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
         {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
     ASSERT_TRUE(decoded.bitmap) << decoded.error;
     const kit::Bitmap& picture = *decoded.bitmap;
-    ASSERT_EQ(picture.width(), 640);
+    ASSERT_EQ(picture.width(), 800);
     ASSERT_EQ(picture.height(), 360);
     const kit::AlphaColor background = kit::MakeColor(24, 28, 40);
     EXPECT_EQ(picture.straightPixel(4, 4), background);
-    EXPECT_EQ(picture.straightPixel(635, 220), background);
+    EXPECT_EQ(picture.straightPixel(795, 220), background);
     // The picture stretched over the first image, found through the scene's folder.
     EXPECT_EQ(picture.straightPixel(24 + 48, 120), kit::MakeColor(220, 40, 40));
     EXPECT_EQ(picture.straightPixel(24 + 144, 120), kit::MakeColor(40, 80, 220));
@@ -179,6 +195,16 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     EXPECT_NE(tile, background);
     EXPECT_NE(tile, kit::MakeColor(220, 40, 40));
     EXPECT_GT(kit::BlueOf(picture.straightPixel(24 + 328, 240 + 48)), kit::BlueOf(tile) + 40);
+    // The bar filled to 70 %; the ring's arc from twelve o'clock; the pie's slice.
+    EXPECT_EQ(picture.straightPixel(240 + 100, 178), kit::MakeColor(90, 200, 120));
+    EXPECT_EQ(picture.straightPixel(240 + 220, 178), kit::MakeColor(60, 66, 84));
+    EXPECT_EQ(picture.straightPixel(512 + 48, 136 + 4), kit::MakeColor(240, 180, 60));
+    EXPECT_EQ(picture.straightPixel(512 + 36, 136 + 4), kit::MakeColor(60, 66, 84));
+    EXPECT_GT(pixelsOtherThan(picture, {620, 136, 704, 220}, background), 3000);
+    // The turned picture: its far (left) edge shorter than the layer, so the layer's top left
+    // corner stays empty while its middle shows the picture.
+    EXPECT_EQ(picture.straightPixel(640 + 2, 236 + 2), background);
+    EXPECT_NE(picture.straightPixel(640 + 68, 236 + 52), background);
 }
 
 TEST(SceneHostTest, TheWindowTakesTheScenesSizeAndClosingItEndsTheProgram) {
