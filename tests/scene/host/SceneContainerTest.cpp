@@ -199,15 +199,24 @@ TEST_F(SceneContainerTest, ClearingTheSceneFreesComponentsNewestFirstThenElement
     EXPECT_EQ(container.GetLabel("clock.time"), "");
 }
 
-TEST_F(SceneContainerTest, ComponentsGoWhileTheContainerIsWhole) {
-    std::string seen;
+TEST_F(SceneContainerTest, ComponentsAndElementsGoWhileTheContainerIsWhole) {
+    std::vector<std::string> seen;
     {
         scene::SceneContainer scene(rt.runtime());
         auto source = std::make_unique<TestSource>(rt.runtime(), &scene);
-        source->onFree = [&seen, &scene] { seen = scene.GetLang("still here"); };
+        source->onFree = [&seen, &scene] {
+            scene.SetLabel("clock.time", "12:00");
+            seen.push_back("source " + scene.GetLabel("clock.time"));
+        };
         scene.addComponent("clock", std::move(source));
+        auto element = std::make_unique<Owned<kit::Rectangle>>(&scene);
+        element->onFree = [&seen, owner = element->owner] {
+            auto* host = UKIntf::QueryOwner<UKIntf::IKContainerIntf>(owner);
+            seen.push_back(std::string("element ") + (host && !host->GetDSbyName("clock") ? "host whole" : "?"));
+        };
+        scene.add(std::move(element));
     }
-    EXPECT_EQ(seen, "still here");
+    EXPECT_EQ(seen, (std::vector<std::string>{"source 12:00", "element host whole"}));
 }
 
 } // namespace

@@ -14,11 +14,16 @@
 
 namespace scenetest {
 
-// A kit control that remembers the owner it was made with.
+// A kit control that remembers the owner it was made with; it may run a check as it is freed.
 template <class T> class Owned : public T {
 public:
     explicit Owned(kit::meta::Object* owner) : owner(owner) {}
+    ~Owned() override {
+        if (onFree)
+            onFree();
+    }
     kit::meta::Object* owner;
+    std::function<void()> onFree;
 };
 
 // A component with one property and a command target; it may run a check as it is freed.
