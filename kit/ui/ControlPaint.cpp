@@ -158,9 +158,20 @@ void Control::repaint() {
         invalidateLocal(paintBounds());
 }
 
+// What a control draws reaches the screen through its ancestors' effects, which may spread or
+// move it (a glow, a perspective): below the outermost such ancestor, that ancestor repaints whole.
 void Control::invalidateLocal(const RectF& r) const {
-    if (ControlHost* h = paintHost())
-        h->invalidate(absoluteMatrix().mapBounds(r));
+    ControlHost* h = paintHost();
+    if (!h)
+        return;
+    const Control* drawn = this;
+    RectF area = r;
+    for (const Control* c = m_parent; c; c = c->m_parent)
+        if (c->hasActiveEffects()) {
+            drawn = c;
+            area = c->paintBounds();
+        }
+    h->invalidate(drawn->absoluteMatrix().mapBounds(area));
 }
 
 RectF Control::paintBoundsInParent() const {
