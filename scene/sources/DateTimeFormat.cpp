@@ -187,10 +187,15 @@ private:
 // (letters, separators, quotes).
 std::string Literal(std::string_view text) {
     const char c = text.front();
-    if (c == '"')
-        return "'" + std::string(text) + "'";
-    const bool plain = !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == ':');
-    return plain ? std::string(text) : "\"" + std::string(text) + "\"";
+    const bool plain =
+        !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == ':' || c == '"');
+    if (plain)
+        return std::string(text);
+    const char quote = c == '"' ? '\'' : '"';
+    std::string quoted(1, quote);
+    quoted.append(text);
+    quoted += quote;
+    return quoted;
 }
 
 } // namespace
@@ -243,7 +248,10 @@ std::string FromSystemDatePattern(std::string_view pattern) {
                     literal += pattern[j++];
                 }
             }
-            out += literal.find('"') == std::string::npos ? "\"" + literal + "\"" : "'" + literal + "'";
+            const char quote = literal.find('"') == std::string::npos ? '"' : '\'';
+            out += quote;
+            out += literal;
+            out += quote;
             i = j + 1;
             continue;
         }

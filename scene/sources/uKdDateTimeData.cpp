@@ -53,6 +53,13 @@ std::string LastChar(const std::string& text) {
     return text.empty() ? std::string() : text.substr(text.size() - 1);
 }
 
+std::string TwoDigits(std::int64_t n) {
+    std::string text = std::to_string(n);
+    if (text.size() < 2)
+        text.insert(text.begin(), '0');
+    return text;
+}
+
 // "GMT", "GMT+08", "GMT-03:30": the machine's zone at the instant whose local time is `local`.
 std::string ZoneAbbreviation(KDateTime::TDateTime local) {
     const auto& platform = KDateTime::CurrentPlatform();
@@ -62,9 +69,11 @@ std::string ZoneAbbreviation(KDateTime::TDateTime local) {
         return "GMT";
     const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
     std::string text = offset < 0 ? "GMT-" : "GMT+";
-    text += (minutes / 60 < 10 ? "0" : "") + std::to_string(minutes / 60);
-    if (minutes % 60 != 0)
-        text += (minutes % 60 < 10 ? ":0" : ":") + std::to_string(minutes % 60);
+    text += TwoDigits(minutes / 60);
+    if (minutes % 60 != 0) {
+        text += ':';
+        text += TwoDigits(minutes % 60);
+    }
     return text;
 }
 
@@ -310,7 +319,7 @@ void TkdDateTimeData::UpdateLabels() {
         const KDateTime::TDateTime value = GetZoneDateTime() + FOffsetDay;
         CurDateTime = value;
         const TDateTimeParts t = DateTimeFormat::Decode(value);
-        dayOrNight = t.hour > 18 || t.hour < 6 ? "n" : "d";
+        dayOrNight.assign(1, t.hour > 18 || t.hour < 6 ? 'n' : 'd');
         const std::uint64_t uptime = DateTimeSystem::CurrentDateTimeSystem().UpTimeMs();
         for (const auto& [name, text] : TimeLabels(
                  {t, value, m_formatSettings, FIs12hr, FPrefixZeroStyle, uptime, FTimeZoneName, dayOrNight}))

@@ -42,8 +42,8 @@ TEST(DateTimeFormatTest, PatternsGiveTheirFields) {
 
 TEST(DateTimeFormatTest, SystemDatePatternsBecomeOursWithTheirTextKept) {
     const TDateTimeParts t{2026, 3, 9, 2, 10, 0, 0, 0};
-    TFormatSettings settings;
-    settings.DateSeparator = "-";
+    // A separator of its own: the system's patterns hold theirs as text.
+    const TFormatSettings settings{.DateSeparator = "-"};
     struct Case {
         const char* system;
         const char* text;
