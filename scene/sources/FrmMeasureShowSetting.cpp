@@ -78,7 +78,7 @@ void TFrmMeasureShowSetting::InitFramePage(std::unique_ptr<TFmSettingPageBase> p
 void TFrmMeasureShowSetting::Show() {
     if (!m_placed) {
         m_placed = true;
-        m_services.placement.CentreOnScreen(*m_form);
+        m_services.placement.PrepareNew(*m_form);
     }
     m_form->show();
     FormShow();

@@ -14,8 +14,8 @@ namespace uKdDataSource {
 class SettingWindowPlacement {
 public:
     virtual ~SettingWindowPlacement() = default;
-    // A new window: centred on the screen.
-    virtual void CentreOnScreen(kit::Form& form) = 0;
+    // A new window before it first shows: its edit boxes made real, centred on the screen.
+    virtual void PrepareNew(kit::Form& form) = 0;
     // Into the topmost band and the foreground window.
     virtual void BringToFront(kit::Form& form) = 0;
 };

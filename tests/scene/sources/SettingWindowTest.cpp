@@ -34,7 +34,7 @@ using uKdDataSource::TkdDataSource;
 
 class RecordingPlacement final : public uKdDataSource::SettingWindowPlacement {
 public:
-    void CentreOnScreen(kit::Form&) override { calls.push_back("centre"); }
+    void PrepareNew(kit::Form&) override { calls.push_back("prepare"); }
     void BringToFront(kit::Form&) override { calls.push_back("front"); }
     Lines calls;
 };
@@ -122,7 +122,7 @@ TEST_F(SettingWindowTest, ShowingTwiceBringsTheOneWindowToTheFront) {
 
     EXPECT_TRUE(source.Cmd("showsetting"));
     EXPECT_EQ(source.FrmSetting(), &window);
-    EXPECT_EQ(placement.calls, (Lines{"centre", "front", "front"}));
+    EXPECT_EQ(placement.calls, (Lines{"prepare", "front", "front"}));
 }
 
 TEST_F(SettingWindowTest, WithoutAPageOrWithoutWindowsNothingOpens) {
@@ -167,6 +167,16 @@ TEST_F(SettingWindowTest, OkAppliesAndClosesCancelOnlyCloses) {
         source.ShowSetting();
         EXPECT_NE(source.FrmSetting(), nullptr) << "and a new one opens";
     }
+}
+
+TEST_F(SettingWindowTest, AWindowShownAgainRightAfterClosingStays) {
+    PagedSource source(rt.runtime(), true);
+    TFrmMeasureShowSetting& window = Open(source);
+    window.form().close();
+    source.ShowSetting();
+    rt.dispatcher.processPending();
+    EXPECT_EQ(source.FrmSetting(), &window);
+    EXPECT_TRUE(window.form().isVisible());
 }
 
 TEST_F(SettingWindowTest, ASourceFreedWithItsWindowOpenTakesTheWindowAlong) {
