@@ -15,8 +15,9 @@ namespace uKdDateTimeData {
 namespace {
 
 // Label at the left, its control at the right, one row each (page pixels).
-constexpr float kLabelX = 24, kControlX = 250, kRowTop = 24, kRowHeight = 40;
+constexpr float kLabelX = 24, kControlsRight = 376, kRowTop = 24, kRowHeight = 40;
 constexpr kit::SizeF kLabelSize{210, 24}, kSwitchSize{60, 24}, kComboSize{126, 24};
+constexpr float kSwitchX = kControlsRight - kSwitchSize.width, kComboX = kControlsRight - kComboSize.width;
 
 // The lines of a translated list of choices.
 std::vector<std::string> Lines(std::string_view list) {
@@ -40,14 +41,14 @@ TFmSettingPageDateTime::TFmSettingPageDateTime(uKdDataSource::TkdDataSource* ds)
     : TFmSettingPageBase(ds), dtds(dynamic_cast<TkdDateTimeData*>(ds)) {
     setName("FmSettingPageDateTime");
     lb12 = &addPlaced<kit::Label>({.name = "lb12", .position = {kLabelX, RowTop(0)}, .size = kLabelSize});
-    sw12 = &addPlaced<kit::Switch>({.name = "sw12", .position = {kControlX, RowTop(0)}, .size = kSwitchSize});
+    sw12 = &addPlaced<kit::Switch>({.name = "sw12", .position = {kSwitchX, RowTop(0)}, .size = kSwitchSize});
     lbDST = &addPlaced<kit::Label>(
         {.name = "lbDST", .position = {kLabelX, RowTop(1)}, .size = kLabelSize, .text = "DST"});
     swDST =
-        &addPlaced<kit::Switch>({.name = "swDST", .position = {kControlX, RowTop(1)}, .size = kSwitchSize});
+        &addPlaced<kit::Switch>({.name = "swDST", .position = {kSwitchX, RowTop(1)}, .size = kSwitchSize});
     lbp = &addPlaced<kit::Label>({.name = "lbp", .position = {kLabelX, RowTop(2)}, .size = kLabelSize});
     cbbPrefixZeroStyle = &addPlaced<kit::ComboBox>(
-        {.name = "cbbPrefixZeroStyle", .position = {kControlX, RowTop(2)}, .size = kComboSize});
+        {.name = "cbbPrefixZeroStyle", .position = {kComboX, RowTop(2)}, .size = kComboSize});
 }
 
 void TFmSettingPageDateTime::RefreshLang() {
