@@ -148,7 +148,8 @@ Labels TimeLabels(const TimeInputs& in) {
         {"HourPercent", FloatToText(hourHand * 100)},
         // The 24-hour hour, whatever the clock shows.
         {"HourPercent24", FloatToText((t.hour / 24.0 + t.minute / 60.0 / 24.0) * 100)},
-        {"Hour12Per60", std::to_string(static_cast<int>(hourHand * 60))},
+        // In whole numbers: through the fraction, 1:12 would read 5 minutes in place of 6.
+        {"Hour12Per60", std::to_string((h12 * 60 + t.minute) / 12)},
         {"Hour0", hour0},
         {"HourTens", hour0.size() < 2 ? "0" : FirstChar(hour0)},
         {"HourDigits", LastChar(hour0)},

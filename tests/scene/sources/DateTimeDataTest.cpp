@@ -212,6 +212,7 @@ TEST(DateTimeDataTest, PercentagesUseTheTwentyFourHourHourAndTheSpokenHourTheSho
           {"MinutePercent", "50"},
           {"SecondPercent", "0"}}},
         {0, 30, 0, false, {{"HourPercent24", "2.08333333333333"}, {"HourCn", "零"}, {"HourEn", "Zero"}}},
+        {13, 12, 0, false, {{"Hour12Per60", "6"}, {"HourPercent", "10"}}},
         {18,
          45,
          30,
