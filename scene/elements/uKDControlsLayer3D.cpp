@@ -96,7 +96,8 @@ class TLayer3DContent::Perspective final : public kit::Effect {
 public:
     explicit Perspective(const TLayer3DContent& content) : m_content(content) {}
 
-    void process(kit::Bitmap& bitmap) override {
+    // The effect reserves no room of its own, so the content fills the bitmap.
+    void process(kit::Bitmap& bitmap, const kit::RectF&) override {
         if (bitmap.isEmpty())
             return;
         static const NoTextMetrics metrics;
