@@ -57,8 +57,8 @@ public:
     // closed; 0 when nothing was chosen. The caller runs the item.
     virtual kit::MenuItem::Id ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) = 0;
     // Opens the painter as a normal window. onGenerated runs after each picture it writes,
-    // onClosed when the user closes it; neither runs once the returned window is destroyed.
-    // Nothing when it could not open.
+    // onClosed when the user closes it (its last call: the opener may destroy the window object in
+    // it); neither runs once the returned window is destroyed. Nothing when it could not open.
     virtual std::unique_ptr<MaskPainterWindow> ShowMaskPainter(const PainterRequest& request,
                                                                std::function<void(const PainterResult&)> onGenerated,
                                                                std::function<void()> onClosed) = 0;
@@ -82,5 +82,8 @@ struct PropServices {
     kit::Dispatcher& dispatcher;             // queued row removal
     std::function<BackgroundState()> background; // asked when a picture row's "Generate" is clicked
 };
+
+// The picture file through the codec; none when it is missing, unreadable or there is no codec.
+kit::SharedBitmap LoadPropPicture(const kit::ImageCodec* codec, const std::string& file);
 
 } // namespace Tessary
