@@ -36,6 +36,7 @@ TFmAssetItem::TFmAssetItem(const PropServices& services, std::string projectFold
     m_lbNoPreview->setHitTestable(false);
     m_edPath = &addPlaced<kit::Edit>({.name = "edPath", .align = Align::Top, .size = {0, kPathHeight}});
     m_edPath->setReadOnly(true);
+    m_edPath->setViewOnDemand(true);
     m_edPath->setVisible(false);
     Init(key, std::move(instance));
 }

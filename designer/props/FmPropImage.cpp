@@ -86,6 +86,12 @@ void TFmPropGen_Image_From_Bg::OpenPainter(const PainterRequest& request) {
     m_painter = services().shell.ShowMaskPainter(
         request, [this](const PainterResult& result) { TakePicture(result.fullPath); },
         [this] { m_painter.reset(); });
+    if (!m_painter) {
+        kit::MessageRequest message;
+        message.text = lang("The mask painter could not be opened");
+        message.icon = kit::MessageIcon::Error;
+        services().dialogs.message(message);
+    }
 }
 
 void TFmPropGen_Image_From_Bg::btImportClick() {
@@ -125,6 +131,7 @@ TFmPropGen_Image_From_Bg_Pos::TFmPropGen_Image_From_Bg_Pos(TFmAssetItem& owner, 
             {.name = std::string("nbPos") + caption, .align = Align::Left, .size = {kButtonWidth - 14, 0},
              .margins = {0, 0, 4, 0}});
         box.setReadOnly(true);
+        box.setViewOnDemand(true);
         box.setValueType(kit::NumberKind::Float);
         box.setDecimalDigits(1);
         box.setMin(-999999);

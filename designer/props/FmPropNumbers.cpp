@@ -4,6 +4,7 @@
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tessary {
@@ -32,9 +33,11 @@ TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& se
     for (const std::string_view caption : captions) {
         auto& cell = boxes.addPlaced<kit::Layout>({.align = Align::Left});
         cell.setTagFloat(share);
-        cell.addPlaced<kit::Label>({.align = Align::Left, .size = {kCaptionWidth, 0}, .text = caption});
+        const float captionWidth = kCaptionWidth * static_cast<float>(std::max<std::size_t>(1, caption.size()));
+        cell.addPlaced<kit::Label>({.align = Align::Left, .size = {captionWidth, 0}, .text = caption});
         auto& box = cell.addPlaced<TkdNumberBox>(
             {.name = "nb" + std::string(caption), .align = Align::Client, .margins = {0, 0, 4, 0}});
+        box.setViewOnDemand(true);
         box.onChange = [this](kit::Control&) {
             std::vector<double> numbers;
             for (const TkdNumberBox* b : m_boxes)
@@ -65,8 +68,11 @@ std::vector<double> TFmPropNumberList::ReadValue(std::string_view value) const {
 
 std::string TFmPropNumberList::ValueText(const std::vector<double>& numbers) const {
     std::string text;
-    for (const double n : numbers)
-        text += (text.empty() ? "" : ",") + PropValueText::NumberListText({n});
+    for (const double n : numbers) {
+        if (!text.empty())
+            text += ',';
+        text += PropValueText::NumberListText({n});
+    }
     return text;
 }
 
@@ -82,6 +88,7 @@ std::string TFmPropVector2::ValueText(const std::vector<double>& numbers) const 
 TFmPropNumber::TFmPropNumber(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     m_box = &addPlaced<TkdNumberBox>({.name = "nbValue", .align = Align::Client, .margins = {4, 0, 4, 0}});
+    m_box->setViewOnDemand(true);
     m_box->onChange = [this](kit::Control&) { SetValue(PropValueText::NumberText(m_box->value())); };
 }
 
@@ -94,6 +101,7 @@ void TFmPropNumber::SetupRow(const KJson::Json& descriptor) {
 TFmPropPercent::TFmPropPercent(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     m_box = &addPlaced<TkdNumberBox>({.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
+    m_box->setViewOnDemand(true);
     m_bar = &addPlaced<kit::TrackBar>({.name = "tbValue", .align = Align::Client, .margins = {0, 0, 4, 0}});
     m_box->onChange = [this](kit::Control&) { boxChanged(); };
     m_bar->onTracking = [this](kit::TrackBar&) { barMoved(); };

@@ -27,6 +27,7 @@ void TFmPropSplitLine::SetupRow(const KJson::Json&) {
 TFmPropString::TFmPropString(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     m_edit = &addPlaced<kit::Edit>({.name = "edValue", .align = Align::Client, .margins = kEditorMargins});
+    m_edit->setViewOnDemand(true);
     m_edit->onChangeTracking = [this](kit::Control&) { SetValue(m_edit->text()); };
 }
 
