@@ -157,6 +157,13 @@ TEST_F(PropRowsWin, TypingIntoARowsEditWritesAndSendsEachKeystroke) {
         SendMessageW(edit, WM_CHAR, ch, 1);
     EXPECT_EQ(instance["properties"][1]["value"], "Snowy!");
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"particle1.label:Snowy", "particle1.label:Snowy!"}));
+
+    // The next entry clicked takes the keyboard; the first one's window hides, its row paints it.
+    Click(*Row("speed").findDescendant("nbValue"));
+    HWND speed = EditOf(Row("speed"), "nbValue");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(GetFocus(), speed);
+    EXPECT_FALSE(IsWindowVisible(edit));
 }
 
 TEST_F(PropRowsWin, RemoveFromTheRowsPopupMenuTakesItOutAfterTheMenuCloses) {
