@@ -44,7 +44,8 @@ LONGLONG Now() {
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
 void Report(const char* what, const std::vector<double>& ms) {
@@ -54,12 +55,16 @@ void Report(const char* what, const std::vector<double>& ms) {
 
 // 100 properties cycling through the row kinds an effect uses most.
 Json Instance(int n) {
-    static const std::array<const char*, 10> kinds = {
-        R"({"kind":"number","value":"2.5","rang":"0,10"})", R"({"kind":"percent","rang":"0,1","value":"0.5"})",
-        R"({"kind":"vector3","value":"1,2,3"})",            R"({"kind":"color","value":"10,20,30,255"})",
-        R"({"kind":"checkbox","value":"True"})",            R"({"kind":"string","value":"text"})",
-        R"({"kind":"combobox","items":"A,B,C","value":"B"})", R"({"kind":"MinMax","value":"1,4"})",
-        R"({"kind":"vector2","value":"(Vector2)1,2"})",     R"({"kind":"xyz","value":"0,0,1"})"};
+    static const std::array<const char*, 10> kinds = {R"({"kind":"number","value":"2.5","rang":"0,10"})",
+                                                      R"({"kind":"percent","rang":"0,1","value":"0.5"})",
+                                                      R"({"kind":"vector3","value":"1,2,3"})",
+                                                      R"({"kind":"color","value":"10,20,30,255"})",
+                                                      R"({"kind":"checkbox","value":"True"})",
+                                                      R"({"kind":"string","value":"text"})",
+                                                      R"({"kind":"combobox","items":"A,B,C","value":"B"})",
+                                                      R"({"kind":"MinMax","value":"1,4"})",
+                                                      R"({"kind":"vector2","value":"(Vector2)1,2"})",
+                                                      R"({"kind":"xyz","value":"0,0,1"})"};
     Json properties = Json::array();
     for (int i = 0; i < kProperties; ++i) {
         Json p = Json::parse(kinds[static_cast<std::size_t>(i) % kinds.size()]);
@@ -100,13 +105,10 @@ public:
     kit::Form form{program->services()};
     kit::Layout& area = form.root().addPlaced<kit::Layout>({.align = kit::Align::Client});
     Tessary::PropShellWin shell{form};
-    Tessary::PropServices services{renderer,
-                                   shell,
-                                   program->dialogs(),
-                                   &program->codec(),
-                                   program->timers(),
-                                   program->dispatcher(),
-                                   [] { return Tessary::BackgroundState{}; }};
+    Tessary::PropServices services{
+        renderer, shell, program->dialogs(), &program->codec(), program->timers(), program->dispatcher(), [] {
+            return Tessary::BackgroundState{};
+        }};
 };
 
 } // namespace

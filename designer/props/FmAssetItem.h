@@ -44,7 +44,8 @@ public:
     static constexpr float kRowGap = 8;
 
     // Builds the preview and the rows from the instance at once (Init).
-    TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key, JsonRef instance);
+    TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key,
+                 JsonRef instance);
     ~TFmAssetItem() override;
 
     // The instance key ("particle1"); the object name of its renderer commands.

@@ -28,12 +28,14 @@ void SetUpBox(TkdNumberBox& box, const NumberSettings& s, double min, double max
 TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& services,
                                      std::initializer_list<std::string_view> captions)
     : TFmOptionItemBase(owner, services) {
-    auto& boxes = addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 4, 0}});
+    auto& boxes =
+        addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 4, 0}});
     const float share = 1.0f / static_cast<float>(captions.size());
     for (const std::string_view caption : captions) {
         auto& cell = boxes.addPlaced<kit::Layout>({.align = Align::Left});
         cell.setTagFloat(share);
-        const float captionWidth = kCaptionWidth * static_cast<float>(std::max<std::size_t>(1, caption.size()));
+        const float captionWidth =
+            kCaptionWidth * static_cast<float>(std::max<std::size_t>(1, caption.size()));
         cell.addPlaced<kit::Label>({.align = Align::Left, .size = {captionWidth, 0}, .text = caption});
         auto& box = cell.addPlaced<TkdNumberBox>(
             {.name = "nb" + std::string(caption), .align = Align::Client, .margins = {0, 0, 4, 0}});
@@ -54,7 +56,8 @@ TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& se
 }
 
 void TFmPropNumberList::SetupRow(const KJson::Json& descriptor) {
-    const NumberSettings settings = PropValueText::ReadNumberSettings(descriptor, PropValueText::PropKind::Xyz);
+    const NumberSettings settings =
+        PropValueText::ReadNumberSettings(descriptor, PropValueText::PropKind::Xyz);
     const std::vector<double> numbers = ReadValue(value());
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         SetUpBox(*m_boxes[i], settings, -kLimit, kLimit);
@@ -100,7 +103,8 @@ void TFmPropNumber::SetupRow(const KJson::Json& descriptor) {
 
 TFmPropPercent::TFmPropPercent(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
-    m_box = &addPlaced<TkdNumberBox>({.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
+    m_box = &addPlaced<TkdNumberBox>(
+        {.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
     m_box->setViewOnDemand(true);
     m_bar = &addPlaced<kit::TrackBar>({.name = "tbValue", .align = Align::Client, .margins = {0, 0, 4, 0}});
     m_box->onChange = [this](kit::Control&) { boxChanged(); };

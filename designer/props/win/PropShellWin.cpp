@@ -1,11 +1,10 @@
 // The property rows' shell on Windows.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "base/win/UniqueHandle.h"
 #include "designer/props/win/PropShellWin.h"
-
 #include "kit/win32/NativeMenu.h"
 #include "shared/KFiles.h"
-#include "base/win/UniqueHandle.h"
 
 namespace Tessary {
 
@@ -21,8 +20,8 @@ kit::MenuItem::Id PropShellWin::ChoosePopupItem(const kit::Menu& menu, kit::Poin
     // In the foreground, so that a click elsewhere closes the menu.
     SetForegroundWindow(owner);
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(native.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                         static_cast<int>(screen.x), static_cast<int>(screen.y), 0,
-                                                         owner, nullptr));
+                                                         static_cast<int>(screen.x),
+                                                         static_cast<int>(screen.y), 0, owner, nullptr));
     PostMessageW(owner, WM_NULL, 0, 0);
     return chosen;
 }

@@ -89,7 +89,10 @@ void ChooseFirstItemOfTheNextMenu(HWND owner) {
 class PropRowsWin : public testing::Test {
 protected:
     PropRowsWin() {
-        instance = {{"name", "Snow"}, {"kind", "particle"}, {"path", "Res\\snow\\"}, {"properties", Json::parse(kEveryKind)}};
+        instance = {{"name", "Snow"},
+                    {"kind", "particle"},
+                    {"path", "Res\\snow\\"},
+                    {"properties", Json::parse(kEveryKind)}};
         FileIO::CreateDirectoryTree(project + "Res\\snow");
         other = {{"name", "Rain"}, {"kind", "particle"}, {"properties", Json::parse(kEveryOtherKind)}};
         form.setBounds({0, 0, 840, 700});
@@ -98,10 +101,11 @@ protected:
         auto& left = form.root().addPlaced<kit::Layout>({.align = kit::Align::Left, .size = {410, 0}});
         auto& right = form.root().addPlaced<kit::Layout>(
             {.align = kit::Align::Left, .size = {410, 0}, .margins = {10, 0, 0, 0}});
-        panel = &left.addPlaced<Tessary::TFmAssetItem>({.name = "fmParticle1", .align = kit::Align::Top}, services,
-                                                      project, "particle1", [this] { return &instance; });
-        right.addPlaced<Tessary::TFmAssetItem>({.name = "fmParticle2", .align = kit::Align::Top}, services, project,
-                                               "particle2", [this] { return &other; });
+        panel = &left.addPlaced<Tessary::TFmAssetItem>({.name = "fmParticle1", .align = kit::Align::Top},
+                                                       services, project, "particle1",
+                                                       [this] { return &instance; });
+        right.addPlaced<Tessary::TFmAssetItem>({.name = "fmParticle2", .align = kit::Align::Top}, services,
+                                               project, "particle2", [this] { return &other; });
         kit::win32::attachNativeViews(form);
         kit::win32::FormWindow::of(form).centreOnScreen();
         form.show();
@@ -134,13 +138,10 @@ protected:
     RecordingSink sink;
     kit::Form form{program->services()};
     Tessary::PropShellWin shell{form};
-    Tessary::PropServices services{sink,
-                                   shell,
-                                   program->dialogs(),
-                                   &program->codec(),
-                                   program->timers(),
-                                   program->dispatcher(),
-                                   [] { return Tessary::BackgroundState{}; }};
+    Tessary::PropServices services{
+        sink, shell, program->dialogs(), &program->codec(), program->timers(), program->dispatcher(), [] {
+            return Tessary::BackgroundState{};
+        }};
     Tessary::TFmAssetItem* panel = nullptr;
 };
 
