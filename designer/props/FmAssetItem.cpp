@@ -133,8 +133,8 @@ std::unique_ptr<TFmOptionItemBase> TFmAssetItem::CreateAssetFmByKind(std::string
 
 float TFmAssetItem::AddRow(std::size_t index) {
     const KJson::Json* props = jsProps();
-    if (!props || index >= props->size())
-        return 0;
+    if (!props || index >= props->size() || !(*props)[index].is_object())
+        return 0; // an element that is no descriptor makes no row
     std::unique_ptr<TFmOptionItemBase> made =
         CreateAssetFmByKind(KJson::getJs((*props)[index], "kind", "string"));
     if (!made)
@@ -146,7 +146,9 @@ float TFmAssetItem::AddRow(std::size_t index) {
     m_rows.push_back(&row);
     row.Init(objName(), [this, &row]() -> KJson::Json* {
         KJson::Json* array = jsProps();
-        return array && row.descriptorIndex() < array->size() ? &(*array)[row.descriptorIndex()] : nullptr;
+        KJson::Json* descriptor =
+            array && row.descriptorIndex() < array->size() ? &(*array)[row.descriptorIndex()] : nullptr;
+        return descriptor && descriptor->is_object() ? descriptor : nullptr;
     });
     return row.height() + kRowGap;
 }
@@ -159,7 +161,7 @@ void TFmAssetItem::Grow(float delta) {
 
 void TFmAssetItem::AddProp(std::string_view name) {
     KJson::Json* instance = js();
-    if (!instance)
+    if (!instance || !instance->is_object())
         return;
     KJson::Json* props = KJson::FindMember(*instance, "properties");
     if (!props)

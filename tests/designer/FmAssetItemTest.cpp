@@ -47,6 +47,24 @@ TEST(FmAssetItem, RowsComeByKindInOrderAndSizeThePanel) {
     EXPECT_FALSE(p.Find<kit::Label>(*panel.rows()[1], "lbTitle").isVisible()) << "a split line without title";
 }
 
+TEST(FmAssetItem, ElementsThatAreNoDescriptorsMakeNoRowsAndBreakNothing) {
+    Props p;
+    auto& panel =
+        p.Panel(Instance(R"([1, "text", null, [], {"name":"a","kind":"string","title":7,"value":2.5}])"));
+    ASSERT_EQ(RowNames(panel), std::vector<std::string>{"a"});
+    EXPECT_EQ(p.Find<kit::Edit>(panel, "edValue").text(), "2.5");
+    p.Find<kit::Edit>(panel, "edValue").userEdited("3");
+    EXPECT_EQ(p.instance["properties"][4]["value"], "3");
+    panel.AddProp("opacity");
+    EXPECT_EQ(RowNames(panel), (std::vector<std::string>{"a", "opacity"}));
+
+    Props q;
+    auto& odd = q.Panel(Json::array({1, 2})); // an instance that is no object
+    EXPECT_TRUE(odd.rows().empty());
+    odd.AddProp("opacity");
+    EXPECT_EQ(q.instance, Json::array({1, 2}));
+}
+
 TEST(FmAssetItem, ThePreviewIsTheAssetsThumbnailAndAClickOpensItsFolder) {
     Props p;
     FileIO::WriteBytesAtomic(p.AssetFolder() + "preview.jpg", "640x360");
