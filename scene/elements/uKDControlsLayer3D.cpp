@@ -96,22 +96,30 @@ class TLayer3DContent::Perspective final : public kit::Effect {
 public:
     explicit Perspective(const TLayer3DContent& content) : m_content(content) {}
 
+    // The flat picture is moved aside, not copied, and the bitmap drawn into is the one moved
+    // aside the frame before: a turning layer costs no copy and no buffer of its own a frame.
     void process(kit::Bitmap& bitmap) override {
         if (bitmap.isEmpty())
             return;
         static const NoTextMetrics metrics;
         const float scale = bitmap.bitmapScale() > 0 ? bitmap.bitmapScale() : 1;
-        const kit::Bitmap flat = bitmap;
-        bitmap.clearToTransparent();
+        const int width = bitmap.width(), height = bitmap.height();
+        std::swap(bitmap, m_flat);
+        if (bitmap.width() == width && bitmap.height() == height)
+            bitmap.clearToTransparent();
+        else
+            bitmap.setSize(width, height);
+        bitmap.setBitmapScale(scale);
         kit::RasterCanvas canvas(bitmap, metrics);
         canvas.setMatrix(kit::Matrix::scaling(scale, scale));
-        const kit::RectF pixels{0, 0, static_cast<float>(flat.width()), static_cast<float>(flat.height())};
-        canvas.drawBitmapProjected(flat, pixels, {0, 0, pixels.right / scale, pixels.bottom / scale},
+        const kit::RectF pixels{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        canvas.drawBitmapProjected(m_flat, pixels, {0, 0, pixels.right / scale, pixels.bottom / scale},
                                    m_content.projection(), 1);
     }
 
 private:
     const TLayer3DContent& m_content; // owns this effect
+    kit::Bitmap m_flat;
 };
 
 TLayer3DContent::TLayer3DContent() : m_rotation([this] { turned(); }) {
