@@ -130,8 +130,6 @@ TLayer3DContent::TLayer3DContent() : m_rotation([this] { turned(); }) {
     m_perspective->setEnabled(false);
 }
 
-TLayer3DContent::~TLayer3DContent() = default;
-
 const kit::meta::ClassInfo& TLayer3DContent::staticClass() noexcept {
     using namespace kit::meta;
     static constexpr PropInfo props[] = {
