@@ -1,187 +1,129 @@
-// Paints a scene of 200 elements at 1280x720 with the kit's software canvas, many times, and prints
-// the time a frame takes: a full-screen picture behind a grid of pictures, texts, bars, rings and
-// pies, a fifth of them on a 3D layer, first flat and then turned; and a scene of gauges alone.
-// Text is drawn with the kit's block glyphs (the platform's glyphs cost what GDI charges).
-// Measure in an optimised build without the sanitizers, or under Wine.
-#include "scene/elements/uKDControls.h"
-#include "scene/elements/uKDImage.h"
-#include "scene/elements/uKdText.h"
-
-#include "kit/gfx/FakeGlyphs.h"
-#include "kit/gfx/FakeTextMetrics.h"
-#include "kit/gfx/RasterCanvas.h"
+// Times the scene runtime on a manual clock: one tick of 1000 light timers (none due, all due), and
+// 10,000 delayed commands queued and run (all due in one pass, and spread over a second of ticks).
+#include "scene/runtime/KTimer.h"
+#include "scene/runtime/ManualSceneRuntime.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using uKDControls::TKdCircleProgressBar;
-using uKDControls::TKdLayer3D;
-using uKDControls::TKdPie;
-using uKDControls::TKdProgressBar;
-using uKDControls::TkdLayer;
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kColumns = 20;
-constexpr float kCell = 64;
-constexpr int kLayerRow = 8; // the rows from here down lie on the 3D layer
+constexpr int kTimers = 1000;
+constexpr int kCommands = 10000;
+constexpr int kRounds = 50;
 
-kit::Bitmap gradientPicture(int width, int height, std::uint32_t seed) {
-    kit::Bitmap b(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.setStraightPixel(x, y, kit::MakeColor(static_cast<std::uint8_t>(x * 255 / width),
-                                                    static_cast<std::uint8_t>(y * 255 / height),
-                                                    static_cast<std::uint8_t>(seed * 40)));
-    return b;
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// One element of the grid, by its index: pictures, texts and the three gauges in turn.
-std::unique_ptr<kit::Control> makeElement(int i, const std::vector<kit::Bitmap>& pictures) {
-    switch (i % 5) {
-    case 0: {
-        auto image = std::make_unique<uKDImage::TkdImage>();
-        image->setBitmap(pictures[static_cast<std::size_t>(i) % pictures.size()]);
-        image->setWrapMode(PictureDrawing::TkdImageWrapMode::Fit);
-        return image;
-    }
-    case 1: {
-        auto text = std::make_unique<uKdText::TkdText>();
-        text->setText("CPU " + std::to_string(i % 100) + " %");
-        return text;
-    }
-    case 2: {
-        auto bar = std::make_unique<TKdProgressBar>();
-        bar->setPercent(static_cast<float>(i % 100));
-        bar->setXRadius(4);
-        bar->setYRadius(4);
-        return bar;
-    }
-    case 3: {
-        auto ring = std::make_unique<TKdCircleProgressBar>();
-        ring->setRingSize(6);
-        ring->setDiscColor(kit::MakeColor(20, 30, 40, 160));
-        ring->setPercent(static_cast<float>(i * 7 % 100));
-        return ring;
-    }
-    default: {
-        auto pie = std::make_unique<TKdPie>();
-        pie->setPercent(static_cast<float>(i * 13 % 100));
-        return pie;
-    }
-    }
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Places the element in its cell, a bar as a strip across it.
-void place(kit::Control& element, int cell) {
-    const float x = static_cast<float>(cell % kColumns) * kCell + 6, y = static_cast<float>(cell / kColumns) * kCell + 6;
-    if (dynamic_cast<TKdProgressBar*>(&element) && !dynamic_cast<TKdCircleProgressBar*>(&element))
-        element.setBounds(x, y + 20, 52, 12);
-    else
-        element.setBounds(x, y, 52, 52);
-}
+// A command target that counts what it runs.
+class Counter final : public UKIntf::IKCMDIntf {
+public:
+    bool DoDelayCmd(kit::meta::Object*, std::string_view, const UKIntf::TCmdParams&, float) override { return false; }
+    bool DoCmd(kit::meta::Object*, std::string_view, const UKIntf::TCmdParams&) override {
+        ++runs;
+        return true;
+    }
+    std::string GetCmdList() override { return {}; }
+    std::string GetPropList() override { return {}; }
+    bool IsAnimationCmd(std::string_view) override { return false; }
+    kit::meta::Object* GetObject() override { return nullptr; }
+    kit::AliveToken CmdAliveToken() const override { return m_life.token(); }
 
-struct Scene {
-    TkdLayer root;
-    TKdLayer3D* layer3D = nullptr;
-    int elements = 0;
+    long long runs = 0;
+
+private:
+    kit::Liveness m_life;
 };
 
-// A full-screen picture, then 198 elements in a grid: the first 160 on the root, the last 38 on a
-// 3D layer over the grid's lower rows (the layer itself is the 200th element).
-std::unique_ptr<Scene> buildMixed(const std::vector<kit::Bitmap>& pictures, const kit::Bitmap& backdrop) {
-    auto scene = std::make_unique<Scene>();
-    scene->root.setBounds(0, 0, kWidth, kHeight);
-    auto background = std::make_unique<uKDImage::TkdImage>();
-    background->setBitmap(backdrop);
-    background->setWrapMode(PictureDrawing::TkdImageWrapMode::Stretch);
-    background->setBounds(0, 0, kWidth, kHeight);
-    scene->root.add(std::move(background));
-    auto layer = std::make_unique<TKdLayer3D>();
-    layer->setBounds(0, kLayerRow * kCell, kWidth, kHeight - kLayerRow * kCell);
-    scene->layer3D = &scene->root.add(std::move(layer));
-    for (int i = 0; i < 198; ++i) {
-        std::unique_ptr<kit::Control> element = makeElement(i, pictures);
-        place(*element, i);
-        if (i < kLayerRow * kColumns) {
-            scene->root.add(std::move(element));
-        } else {
-            element->setY(element->y() - kLayerRow * kCell);
-            scene->layer3D->addElement(std::move(element));
-        }
+// Microseconds of one 10 ms tick with kTimers enabled timers of the interval, median of many.
+double tickMicroseconds(int intervalMs) {
+    scene::ManualSceneRuntime rt;
+    long long fired = 0;
+    std::vector<std::unique_ptr<KTimer::TKTimer>> timers;
+    for (int i = 0; i < kTimers; ++i) {
+        auto& timer = *timers.emplace_back(std::make_unique<KTimer::TKTimer>(rt.runtime().aniThread));
+        timer.setInterval(intervalMs);
+        timer.onTimer = [&fired](KTimer::TKTimer&) { ++fired; };
+        timer.setEnabled(true);
     }
-    scene->elements = 200;
-    return scene;
-}
-
-std::unique_ptr<Scene> buildGauges() {
-    auto scene = std::make_unique<Scene>();
-    scene->root.setBounds(0, 0, kWidth, kHeight);
-    std::vector<kit::Bitmap> none{kit::Bitmap(1, 1)};
-    int placed = 0;
-    for (int i = 0; placed < 200; ++i)
-        if (i % 5 >= 2) {
-            std::unique_ptr<kit::Control> element = makeElement(i, none);
-            place(*element, placed++);
-            scene->root.add(std::move(element));
-        }
-    scene->elements = placed;
-    return scene;
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void timeFrames(const char* what, int elements, const std::function<void()>& paint) {
-    constexpr int kFrames = 100;
-    std::vector<double> times;
-    paint();
-    for (int f = 0; f < kFrames; ++f) {
+    rt.advance(10); // every timer fires at its first tick
+    std::vector<double> ticks;
+    for (int i = 0; i < 1000; ++i) {
         const Clock::time_point start = Clock::now();
-        paint();
-        times.push_back(millisecondsSince(start));
+        rt.advance(10);
+        ticks.push_back(microsecondsSince(start));
     }
-    std::sort(times.begin(), times.end());
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / kFrames;
-    std::printf("%-34s %3d elements: %6.2f ms mean, %6.2f ms median, %6.2f ms best\n", what, elements, mean,
-                times[kFrames / 2], times.front());
+    if (fired < kTimers)
+        std::printf("  (only %lld firings)\n", fired);
+    return median(ticks);
+}
+
+struct QueueTimes {
+    double addMs;
+    double runMs;
+};
+
+// Queues kCommands distinct commands for one target, delays 0 or spread over spreadMs, and runs
+// them, kRounds times on one queue: the first round finds it new, the later ones reuse its room.
+std::vector<QueueTimes> queueTimes(int spreadMs) {
+    scene::ManualSceneRuntime rt;
+    Counter target;
+    std::vector<UKIntf::TCmdParams> params(kCommands);
+    for (int i = 0; i < kCommands; ++i)
+        params[i] = {{"index", std::to_string(i)}, {"duration", "0.3"}};
+    KTimer::TDelayCmdThread& queue = rt.runtime().delayCmds;
+    std::vector<QueueTimes> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        target.runs = 0;
+        const Clock::time_point added = Clock::now();
+        for (int i = 0; i < kCommands; ++i) {
+            const float delay = spreadMs > 0 ? static_cast<float>(i % spreadMs) / 1000.0f : 0.0f;
+            queue.DelayDoCmd(nullptr, delay, &target, "move", params[i]);
+        }
+        const double addUs = microsecondsSince(added);
+        const Clock::time_point ran = Clock::now();
+        rt.advance(spreadMs + 10);
+        const double runUs = microsecondsSince(ran);
+        if (target.runs != kCommands || queue.count() != 0)
+            std::printf("  (ran %lld of %d)\n", target.runs, kCommands);
+        rounds.push_back({addUs / 1000, runUs / 1000});
+    }
+    return rounds;
 }
 
 } // namespace
 
 int main() {
-    std::vector<kit::Bitmap> pictures;
-    for (std::uint32_t i = 0; i < 8; ++i)
-        pictures.push_back(gradientPicture(96, 96, i));
-    const kit::Bitmap backdrop = gradientPicture(kWidth, kHeight, 3);
-    const kit::FakeTextMetrics metrics;
-    const kit::FakeGlyphs glyphs;
-    kit::Bitmap frame(kWidth, kHeight);
-    kit::RasterCanvas canvas(frame, metrics, &glyphs);
+    std::printf("%d light timers, one tick (median of 1000):\n", kTimers);
+    std::printf("  none due (1000 ms): %8.2f us\n", tickMicroseconds(1000));
+    std::printf("  all due (10 ms):    %8.2f us\n", tickMicroseconds(10));
 
-    const std::unique_ptr<Scene> mixed = buildMixed(pictures, backdrop);
-    const auto paintMixed = [&] {
-        frame.clearToTransparent();
-        mixed->root.paintTree(canvas, &glyphs);
-    };
-    timeFrames("scene, 3D layer flat", mixed->elements, paintMixed);
-    mixed->layer3D->rotation3D().setX(20);
-    mixed->layer3D->rotation3D().setY(-15);
-    timeFrames("scene, 3D layer turned", mixed->elements, paintMixed);
-
-    const std::unique_ptr<Scene> gauges = buildGauges();
-    timeFrames("gauges alone (bars, rings, pies)", gauges->elements, [&] {
-        frame.clearToTransparent();
-        gauges->root.paintTree(canvas, &glyphs);
-    });
+    std::printf("%d delayed commands, first round and median of %d on one queue:\n", kCommands, kRounds);
+    for (const int spread : {0, 1000}) {
+        const std::vector<QueueTimes> rounds = queueTimes(spread);
+        std::vector<double> adds, runs, totals;
+        for (const QueueTimes& t : rounds) {
+            adds.push_back(t.addMs);
+            runs.push_back(t.runMs);
+            totals.push_back(t.addMs + t.runMs);
+        }
+        std::printf("  %s first: add %6.2f ms, run %6.2f ms, both %6.2f ms\n",
+                    spread == 0 ? "all due at once:" : "spread over 1 s:", rounds[0].addMs, rounds[0].runMs,
+                    rounds[0].addMs + rounds[0].runMs);
+        std::printf("  %16s median: add %6.2f ms, run %6.2f ms, both %6.2f ms\n", "", median(adds), median(runs),
+                    median(totals));
+    }
     return 0;
 }

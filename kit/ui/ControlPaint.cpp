@@ -92,9 +92,10 @@ void Control::paintWithEffects(Canvas& canvas, const PaintState& state, float sc
     inner.opacity = 1;
     inner.clip = kUnclipped;
     paintContent(off.canvas, inner, true);
+    const RectF content{-r.left * scale, -r.top * scale, (width() - r.left) * scale, (height() - r.top) * scale};
     for (const auto& effect : m_effects)
         if (effect->isEnabled())
-            effect->process(off.bitmap);
+            effect->process(off.bitmap, content);
     const RectF source{0, 0, static_cast<float>(off.bitmap.width()), static_cast<float>(off.bitmap.height())};
     canvas.drawBitmap(off.bitmap, source, r, state.opacity);
 }

@@ -98,8 +98,8 @@ public:
 
     // The flat picture is moved aside, not copied, and the bitmap drawn into is the one moved
     // aside the frame before: a turning layer costs no copy and no buffer of its own a frame.
-    void process(kit::Bitmap& bitmap) override {
-        if (bitmap.isEmpty())
+    void process(kit::Bitmap& bitmap, const kit::RectF& content) override {
+        if (bitmap.isEmpty() || content.width() <= 0 || content.height() <= 0)
             return;
         static const NoTextMetrics metrics;
         const float scale = bitmap.bitmapScale() > 0 ? bitmap.bitmapScale() : 1;
@@ -111,9 +111,8 @@ public:
             bitmap.setSize(width, height);
         bitmap.setBitmapScale(scale);
         kit::RasterCanvas canvas(bitmap, metrics);
-        canvas.setMatrix(kit::Matrix::scaling(scale, scale));
-        const kit::RectF pixels{0, 0, static_cast<float>(width), static_cast<float>(height)};
-        canvas.drawBitmapProjected(m_flat, pixels, {0, 0, pixels.right / scale, pixels.bottom / scale},
+        canvas.setMatrix(kit::Matrix::scaling(scale, scale) * kit::Matrix::translation(content.left, content.top));
+        canvas.drawBitmapProjected(m_flat, content, {0, 0, content.width() / scale, content.height() / scale},
                                    m_content.projection(), 1);
     }
 

@@ -136,12 +136,14 @@ TEST_F(ControlPaintTest, ClipChildrenClipsAndCulls) {
 class RedGlow final : public kit::Effect {
 public:
     RectF reservedRect(const RectF& r) const override { return {r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}; }
-    void process(kit::Bitmap& bitmap) override {
+    void process(kit::Bitmap& bitmap, const RectF& content) override {
         seen = kit::Picture(bitmap);
+        seenContent = content;
         for (auto& p : bitmap.pixels())
             p = 0xFFFF0000;
     }
     std::string seen;
+    RectF seenContent;
 };
 
 // An effect gets the subtree drawn offscreen over its reserved rectangle at the device scale;
@@ -169,6 +171,7 @@ TEST_F(ControlPaintTest, EffectsProcessTheOffscreenSubtree) {
                          "            \n"
                          "            \n"
                          "            \n");
+    EXPECT_EQ(glow.seenContent, (RectF{4, 4, 8, 6}));
     ASSERT_EQ(canvas.calls().size(), 2u);
     const DrawCall& drawn = canvas.calls()[1];
     EXPECT_EQ(drawn.op, kit::DrawOp::DrawBitmap);
