@@ -11,6 +11,7 @@
 #include "shared/CommandText.h"
 #include "shared/ThemeProject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     virtual void PlaceRendererHost() = 0;
     // Opens the folder in the shell's file browser.
     virtual void OpenFolder(const std::string& folder) = 0;
+    // Opens the file with the program the shell has for it.
+    virtual void OpenFile(const std::string& file) = 0;
     // A video or web page background without a still picture: its preview opens (modal) and
     // stores the still beside the file, where the background tab then finds it.
     virtual void PreviewBackground(BackgroundPreview kind, const std::string& file) = 0;
@@ -78,6 +81,7 @@ enum class MainMenuId : kit::MenuItem::Id {
     LayoutLeftAndRight, // the three layouts in PanelLayout's order
     LayoutAllLeft,
     LayoutAllRight,
+    Submit, // Publish > Submit: the Workshop submission
 };
 
 struct TessarySetting {
@@ -120,6 +124,8 @@ public:
     // Refresh: Save, then "reload"; with Ctrl the renderer is restarted instead.
     void sbtRefreshClick(bool ctrlHeld);
     void sbtReloadClick();
+    // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview").
+    void sbtRefreshPreviewClick();
     void miNewClick();
     void miOpenClick();
     void SetPanelLayout(PanelLayout style);
@@ -143,6 +149,11 @@ public:
 
     // The text to the renderer, in the order made; dropped while loading or with no renderer.
     void SendCmdToDesignCore(std::string text);
+
+    // Publishing, set by the side that builds it: the Workshop submission (Publish > Submit, F8)
+    // and the gallery upload (Ctrl+Alt+F9 on the theme tree).
+    std::function<void()> onSubmitToWorkshop;
+    std::function<void()> onUploadToGallery;
 
     // The design area in form coordinates (dips), where the renderer host goes.
     kit::RectF designRect() const;

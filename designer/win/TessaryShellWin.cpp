@@ -48,6 +48,10 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     shell->m_form = std::make_unique<Tessary::TFrmTessary>(program.services(), program.dialogs(), *shell,
                                                            *shell, setting);
     kit::win32::attachNativeViews(shell->m_form->form());
+    // Shown maximised; restored, the window covers the work area.
+    RECT workArea{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
+        shell->m_form->form().setBounds({workArea.left, workArea.top, workArea.right, workArea.bottom});
     if (!shell->makeHostWindow())
         return nullptr;
     TessaryShell* self = shell.get();
@@ -74,10 +78,6 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
             result = self->m_channel->receive(lParam);
             return true;
         }
-        // The form lays its controls out after this hook: the host follows once it has.
-        if (message == WM_SIZE)
-            self->m_program.dispatcher().post(self->m_form->form().token(),
-                                              [self] { self->PlaceRendererHost(); });
         return false;
     };
     // The last window of the process: once it may close, the program ends.
@@ -149,6 +149,10 @@ void TessaryShell::StartDesigner(const std::string& argument) {
 
 void TessaryShell::OpenFolder(const std::string& folder) {
     Win::KSystem::OpenPath(folder, SW_SHOWNORMAL);
+}
+
+void TessaryShell::OpenFile(const std::string& file) {
+    Win::KSystem::OpenPath(file, SW_SHOWNORMAL);
 }
 
 void TessaryShell::RestartRenderer() {
