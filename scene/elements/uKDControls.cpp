@@ -160,9 +160,9 @@ void TKdProgressBar::paintGauge(kit::Canvas& canvas) {
 // it, so the brush shows under the picture's transparent pixels.
 void TKdProgressBar::DrawFill(kit::Canvas& canvas, const kit::StrokeValue& brush, bool background) {
     const kit::Bitmap& picture = background ? m_backBmp : m_frontBmp;
-    const FillPlace place = background
-                                ? FillPlace{localRect(), {0, 0, sizeOf(picture).width, sizeOf(picture).height}}
-                                : filledPart(m_direction, m_percent / 100, size(), sizeOf(picture));
+    const kit::SizeF pictureSize = sizeOf(picture);
+    const FillPlace place = background ? FillPlace{localRect(), {0, 0, pictureSize.width, pictureSize.height}}
+                                       : filledPart(m_direction, m_percent / 100, size(), pictureSize);
     if (brush.stroke().brush.kind != kit::BrushKind::None)
         canvas.fillRect(kit::RoundRect(place.r, xRadius(), yRadius(), corners(), cornerType()), brush.stroke().brush,
                         paintOpacity());

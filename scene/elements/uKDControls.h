@@ -180,7 +180,6 @@ kit::Projection Layer3DProjection(kit::SizeF size, float angleX, float angleY, f
 class TLayer3DContent : public kit::Control {
 public:
     TLayer3DContent();
-    ~TLayer3DContent() override;
 
     static const kit::meta::ClassInfo& staticClass() noexcept;
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
@@ -201,6 +200,7 @@ private:
 };
 
 // A viewport whose elements lie on one content plane that turns in 3D. The viewport clips it.
+// Hit tests and mouse positions still find the elements where they lie unturned.
 class TKdLayer3D : public kit::Control {
 public:
     TKdLayer3D();

@@ -96,23 +96,29 @@ class TLayer3DContent::Perspective final : public kit::Effect {
 public:
     explicit Perspective(const TLayer3DContent& content) : m_content(content) {}
 
-    // The effect reserves no room of its own, so the content fills the bitmap.
-    void process(kit::Bitmap& bitmap, const kit::RectF&) override {
-        if (bitmap.isEmpty())
+    // The flat picture is moved aside, not copied, and the bitmap drawn into is the one moved
+    // aside the frame before: a turning layer costs no copy and no buffer of its own a frame.
+    void process(kit::Bitmap& bitmap, const kit::RectF& content) override {
+        if (bitmap.isEmpty() || content.width() <= 0 || content.height() <= 0)
             return;
         static const NoTextMetrics metrics;
         const float scale = bitmap.bitmapScale() > 0 ? bitmap.bitmapScale() : 1;
-        const kit::Bitmap flat = bitmap;
-        bitmap.clearToTransparent();
+        const int width = bitmap.width(), height = bitmap.height();
+        std::swap(bitmap, m_flat);
+        if (bitmap.width() == width && bitmap.height() == height)
+            bitmap.clearToTransparent();
+        else
+            bitmap.setSize(width, height);
+        bitmap.setBitmapScale(scale);
         kit::RasterCanvas canvas(bitmap, metrics);
-        canvas.setMatrix(kit::Matrix::scaling(scale, scale));
-        const kit::RectF pixels{0, 0, static_cast<float>(flat.width()), static_cast<float>(flat.height())};
-        canvas.drawBitmapProjected(flat, pixels, {0, 0, pixels.right / scale, pixels.bottom / scale},
+        canvas.setMatrix(kit::Matrix::scaling(scale, scale) * kit::Matrix::translation(content.left, content.top));
+        canvas.drawBitmapProjected(m_flat, content, {0, 0, content.width() / scale, content.height() / scale},
                                    m_content.projection(), 1);
     }
 
 private:
     const TLayer3DContent& m_content; // owns this effect
+    kit::Bitmap m_flat;
 };
 
 TLayer3DContent::TLayer3DContent() : m_rotation([this] { turned(); }) {
@@ -122,8 +128,6 @@ TLayer3DContent::TLayer3DContent() : m_rotation([this] { turned(); }) {
     m_perspective = &addEffect(std::make_unique<Perspective>(*this));
     m_perspective->setEnabled(false);
 }
-
-TLayer3DContent::~TLayer3DContent() = default;
 
 const kit::meta::ClassInfo& TLayer3DContent::staticClass() noexcept {
     using namespace kit::meta;
