@@ -9,21 +9,30 @@
 #include <list>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 namespace UrlDownloads {
 
-// A blocking GET on a worker thread: the body of a successful reply, or nothing. It returns soon
-// once stop is requested.
-using Fetch = std::function<std::optional<std::string>(const std::string& url, std::stop_token stop)>;
+// One download's request, made for it on the main thread. Its own stop rather than a
+// std::stop_token: MinGW's stop_callback can wait forever for a callback that has run.
+class Fetcher {
+public:
+    virtual ~Fetcher() = default;
+    // Worker thread, once: a blocking GET, the body of a successful reply or nothing. Returns
+    // soon once stopped, at once if stopped before.
+    virtual std::optional<std::string> fetch(const std::string& url) = 0;
+    // Any thread, before, during or after fetch: ends the request; it stays stopped.
+    virtual void stop() = 0;
+};
+
+// Main thread: a fetcher for each download.
+using FetcherFactory = std::function<std::unique_ptr<Fetcher>()>;
 
 // Made by the program on the main thread and kept while anything may download through it: the
 // destructor stops the running fetches and waits for their threads.
 class TUrlDownloads {
 public:
-    TUrlDownloads(kit::Dispatcher& dispatcher, Fetch fetch);
+    TUrlDownloads(kit::Dispatcher& dispatcher, FetcherFactory makeFetcher);
     ~TUrlDownloads();
     TUrlDownloads(const TUrlDownloads&) = delete;
     TUrlDownloads& operator=(const TUrlDownloads&) = delete;
@@ -41,7 +50,7 @@ private:
     void reapFinished();
 
     kit::Dispatcher& m_dispatcher; // not owned, outlives this
-    Fetch m_fetch;
+    FetcherFactory m_makeFetcher;
     std::list<std::unique_ptr<Job>> m_jobs;
 };
 

@@ -6,17 +6,30 @@
 
 namespace HttpFetch {
 
-std::optional<std::string> Get(const std::string& url, std::stop_token stop) {
-    Win::HttpClient::StopSignal signal;
-    const std::stop_callback onStop(stop, [&signal] { signal.stop(); });
-    Win::HttpClient::Request request;
-    request.url = url;
-    request.maxBodyBytes = std::uint64_t{32} << 20;
-    request.stop = &signal;
-    Win::HttpClient::Reply reply = Win::HttpClient::Send(request);
-    if (!reply.succeeded())
-        return std::nullopt;
-    return std::move(reply.body);
+namespace {
+
+class HttpFetcher : public UrlDownloads::Fetcher {
+public:
+    std::optional<std::string> fetch(const std::string& url) override {
+        Win::HttpClient::Request request;
+        request.url = url;
+        request.maxBodyBytes = std::uint64_t{32} << 20;
+        request.stop = &m_stop;
+        Win::HttpClient::Reply reply = Win::HttpClient::Send(request);
+        if (!reply.succeeded())
+            return std::nullopt;
+        return std::move(reply.body);
+    }
+    void stop() override { m_stop.stop(); }
+
+private:
+    Win::HttpClient::StopSignal m_stop; // an event: a stop before the request ends it at once
+};
+
+} // namespace
+
+std::unique_ptr<UrlDownloads::Fetcher> MakeFetcher() {
+    return std::make_unique<HttpFetcher>();
 }
 
 } // namespace HttpFetch

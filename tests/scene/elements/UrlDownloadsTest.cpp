@@ -24,18 +24,8 @@ namespace {
 // on its worker thread until then, or until it is stopped.
 class FakeWeb {
 public:
-    std::optional<std::string> fetch(const std::string& url, std::stop_token stop) {
-        std::unique_lock lock(m_mutex);
-        m_asked.push_back(url);
-        m_changed.notify_all();
-        std::condition_variable_any& cv = m_changed;
-        cv.wait(lock, stop, [&] { return m_released.contains(url); });
-        if (stop.stop_requested())
-            return std::nullopt;
-        return m_released[url];
-    }
-    UrlDownloads::Fetch fetcher() {
-        return [this](const std::string& url, std::stop_token stop) { return fetch(url, std::move(stop)); };
+    UrlDownloads::FetcherFactory fetchers() {
+        return [this] { return std::make_unique<Request>(*this); };
     }
     // The reply to url, or a failure (nothing).
     void release(const std::string& url, std::optional<std::string> body) {
@@ -53,8 +43,34 @@ public:
     }
 
 private:
+    // One download's request: it waits under the web's lock for its reply or its stop.
+    class Request : public UrlDownloads::Fetcher {
+    public:
+        explicit Request(FakeWeb& web) : m_web(web) {}
+        std::optional<std::string> fetch(const std::string& url) override { return m_web.answer(url, m_stopped); }
+        void stop() override {
+            std::lock_guard lock(m_web.m_mutex);
+            m_stopped = true;
+            m_web.m_changed.notify_all();
+        }
+
+    private:
+        FakeWeb& m_web;
+        bool m_stopped = false; // under the web's mutex
+    };
+
+    std::optional<std::string> answer(const std::string& url, const bool& stopped) {
+        std::unique_lock lock(m_mutex);
+        m_asked.push_back(url);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return stopped || m_released.contains(url); });
+        if (stopped)
+            return std::nullopt;
+        return m_released[url];
+    }
+
     std::mutex m_mutex;
-    std::condition_variable_any m_changed;
+    std::condition_variable m_changed;
     std::map<std::string, std::optional<std::string>> m_released;
     std::vector<std::string> m_asked;
 };
@@ -62,7 +78,7 @@ private:
 struct DownloadFixture {
     FakeWeb web;
     kit::ManualDispatcher dispatcher;
-    TUrlDownloads downloads{dispatcher, web.fetcher()};
+    TUrlDownloads downloads{dispatcher, web.fetchers()};
     scenetest::FakeCodec codec;
 
     std::unique_ptr<TkdImage> image() {
@@ -138,20 +154,29 @@ TEST(TkdImageDownload, ADownloadThatEndsAfterTheImageIsGoneTouchesNothing) {
 }
 
 TEST(TkdImageDownload, EndingTheDownloadsStopsWhatRuns) {
-    auto web = std::make_unique<FakeWeb>();
-    kit::ManualDispatcher dispatcher;
-    scenetest::FakeCodec codec;
-    TkdImage img;
-    img.setImageCodec(&codec);
-    {
-        TUrlDownloads downloads(dispatcher, web->fetcher());
-        img.setDownloads(&downloads);
-        img.setURL("http://pictures/never.png");
-        ASSERT_TRUE(web->waitAsked(1));
-    } // the fetch is stopped and its thread joined here, without a reply
-    img.setDownloads(nullptr);
-    dispatcher.processPending();
-    EXPECT_EQ(codec.decodes, 0);
+    // Stopped while the request waits for its reply, and (most runs) before the worker has asked.
+    for (const bool waitForTheRequest : {true, false}) {
+        auto web = std::make_unique<FakeWeb>();
+        kit::ManualDispatcher dispatcher;
+        scenetest::FakeCodec codec;
+        TkdImage first, second;
+        for (TkdImage* img : {&first, &second})
+            img->setImageCodec(&codec);
+        {
+            TUrlDownloads downloads(dispatcher, web->fetchers());
+            first.setDownloads(&downloads);
+            second.setDownloads(&downloads);
+            first.setURL("http://pictures/never.png");
+            second.setURL("http://pictures/neither.png");
+            if (waitForTheRequest) {
+                ASSERT_TRUE(web->waitAsked(2));
+            }
+        } // the fetches are stopped and their threads joined here, without a reply
+        first.setDownloads(nullptr);
+        second.setDownloads(nullptr);
+        dispatcher.processPending();
+        EXPECT_EQ(codec.decodes, 0) << waitForTheRequest;
+    }
 }
 
 TEST(TkdImageDownload, ImagesWithoutDownloadsOfTheirOwnUseTheProgramsOrFetchNothing) {

@@ -32,7 +32,7 @@ struct HttpImageFixture {
     kit::win32::GdiplusCodec codec;
     LoopbackHttpServer server;
     kit::ManualDispatcher dispatcher;
-    UrlDownloads::TUrlDownloads downloads{dispatcher, HttpFetch::Get};
+    UrlDownloads::TUrlDownloads downloads{dispatcher, HttpFetch::MakeFetcher};
 
     std::unique_ptr<uKDImage::TkdImage> image() {
         auto img = std::make_unique<uKDImage::TkdImage>();
@@ -74,7 +74,7 @@ TEST(TkdImageHttp, AnErrorReplyOrABrokenTransferKeepsThePicture) {
 TEST(TkdImageHttp, EndingTheDownloadsCutsASlowReplyShort) {
     HttpImageFixture f;
     f.server.reply("/slow.png", picture(8, 8, 60000));
-    auto downloads = std::make_unique<UrlDownloads::TUrlDownloads>(f.dispatcher, HttpFetch::Get);
+    auto downloads = std::make_unique<UrlDownloads::TUrlDownloads>(f.dispatcher, HttpFetch::MakeFetcher);
     auto img = f.image();
     img->setDownloads(downloads.get());
     img->setURL(f.server.url("/slow.png"));
@@ -84,4 +84,15 @@ TEST(TkdImageHttp, EndingTheDownloadsCutsASlowReplyShort) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     f.dispatcher.processPending();
     EXPECT_TRUE(img->bitmap().isEmpty());
+}
+
+TEST(TkdImageHttp, AFetcherStoppedBeforeItsRequestSendsNothing) {
+    HttpImageFixture f;
+    f.server.reply("/slow.png", picture(8, 8, 60000));
+    const auto fetcher = HttpFetch::MakeFetcher();
+    fetcher->stop();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fetcher->fetch(f.server.url("/slow.png")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(f.server.requests().empty());
 }
