@@ -40,8 +40,9 @@ TEST(DateTimeSourceTest, TheMachinesClockZoneUptimeAndNames) {
     const DateTimeSystem::TDateTimeSystem system = DateTimeSystem::LocalDateTimeSystem();
     const std::uint64_t before = system.UpTimeMs();
     EXPECT_GT(before, 0u);
-    Sleep(20);
-    EXPECT_GE(system.UpTimeMs(), before + 15);
+    // The tick moves in steps of up to 16 ms, and a sleep may end a step early.
+    Sleep(100);
+    EXPECT_GE(system.UpTimeMs(), before + 50);
 
     const DateTimeFormat::TFormatSettings settings = system.FormatSettings();
     for (const std::string& name : settings.LongMonthNames)
