@@ -4,7 +4,9 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
+#include "designer/EffectInstances.h"
 #include "designer/HostGeometry.h"
+#include "designer/PreviewPicture.h"
 #include "designer/RecentProjects.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
@@ -47,7 +49,10 @@ constexpr float kPictureHeight = 160;
 constexpr kit::SizeF kToolButton{90, 28};
 constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
 constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
+constexpr int kKeyF4 = 0x73;
 constexpr int kKeyF5 = 0x74;
+constexpr int kKeyF8 = 0x77;
+constexpr int kKeyF9 = 0x78;
 constexpr int kKeyS = 'S';
 
 constexpr std::string_view kSettingsSection = "Root";
@@ -67,6 +72,16 @@ constexpr std::array<ItemText, 9> kItems = {{{ThemeItem::Information, "Informati
                                              {ThemeItem::MouseTrack, "Mouse Track"},
                                              {ThemeItem::MouseDown, "Mouse Down"},
                                              {ThemeItem::Visualizer, "Visualizer"}}};
+
+// The tree items of the effect groups.
+constexpr std::array<std::pair<ThemeItem, ThemeProject::EffectGroup>, 6> kEffectItems = {{
+    {ThemeItem::Vfx2d, ThemeProject::EffectGroup::Vfx2d},
+    {ThemeItem::Particles, ThemeProject::EffectGroup::Particles},
+    {ThemeItem::Filter, ThemeProject::EffectGroup::Filters},
+    {ThemeItem::MouseTrack, ThemeProject::EffectGroup::MouseTrack},
+    {ThemeItem::MouseDown, ThemeProject::EffectGroup::MouseDown},
+    {ThemeItem::Visualizer, ThemeProject::EffectGroup::Visualizer},
+}};
 
 constexpr std::array<std::string_view, 3> kLayoutTexts = {
     "Placed on the Left and Right", "All Placed on the Left", "All Placed on the Right"};
@@ -168,6 +183,13 @@ struct TFrmTessary::Impl {
     void closeQuery(kit::CloseQueryEvent& e);
     void checkLayoutItem();
     bool saveBeforeUse();
+    void buildEffectPages();
+    void buildPublishButtons(kit::Control& bar);
+    void previewClick();
+    void previewDone(PreviewResult result);
+    // Submission and upload work on a saved project with a preview picture.
+    void publish(bool toWorkshop);
+    void publishSaved(bool toWorkshop);
 
     TFrmTessary& self;
     kit::Form form;
@@ -207,6 +229,10 @@ struct TFrmTessary::Impl {
     kit::Label* lbBgSize = nullptr;
     kit::Image* imgBackground = nullptr;
     kit::Image* imgPreview = nullptr;
+    kit::Button* btSteam = nullptr;
+
+    std::unique_ptr<EffectInstances> effects;
+    std::unique_ptr<PreviewRefresh> preview; // none without a timer service
 };
 
 kit::Layout& TFrmTessary::Impl::fieldRow(kit::Control& parent, std::string_view name,
@@ -251,6 +277,7 @@ void TFrmTessary::Impl::buildToolBar() {
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
+    buildPublishButtons(bar);
     cbPanelLayout =
         &bar.addPlaced<kit::ComboBox>({.name = "cbPanelLayout", .align = Align::Right, .size = {200, 0}});
     for (std::string_view text : kLayoutTexts)
@@ -305,6 +332,7 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
+    imgPreview->onClick = [this](kit::Control&) { previewClick(); };
     tab.addPlaced<kit::Label>({.name = "lbDescription",
                                .align = Align::Top,
                                .size = {0, 20},
@@ -357,6 +385,7 @@ void TFrmTessary::Impl::buildControls() {
     }
     buildInfoTab(*tabs[static_cast<std::size_t>(ThemeItem::Information)]);
     buildBackgroundTab(*tabs[static_cast<std::size_t>(ThemeItem::Background)]);
+    buildEffectPages();
     layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
     layDesign->setVisible(false);
     layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
@@ -463,6 +492,15 @@ void TFrmTessary::Impl::formKeyDown(kit::KeyEvent& e) {
     if (e.key == kKeyF5) {
         self.sbtRefreshClick(ctrl);
         e.handled = true;
+    } else if (e.key == kKeyF4) {
+        self.sbtRefreshPreviewClick();
+        e.handled = true;
+    } else if (e.key == kKeyF8) {
+        self.sbtSteamClick();
+        e.handled = true;
+    } else if (ctrl && e.shift.contains(kit::ShiftKey::Alt) && e.key == kKeyF9) {
+        self.sbtUploadClick();
+        e.handled = true;
     } else if (ctrl && e.key == kKeyS) {
         self.miSaveClick();
         e.handled = true;
@@ -543,6 +581,7 @@ void TFrmTessary::LoadTheme(std::string_view projectFolder) {
     d.theme = ThemeProject::LoadTheme(d.projectPath);
     d.fillInfo();
     d.fillBackground();
+    d.effects->load(d.theme->tree(), d.projectPath);
     SelectItem(ThemeItem::Information);
     d.isInitFinished = true;
     d.layDesign->setVisible(true);
@@ -647,6 +686,7 @@ void TFrmTessary::FillMainMenu(kit::Menu& menu) {
               [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
          MenuItem::line(), item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
     menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
+    menu.add(MenuItem::popup(Lang("&Publish"), {item(MainMenuId::Submit, "Submit", [this] { sbtSteamClick(); })}));
     m_impl->mainMenu = &menu;
     m_impl->checkLayoutItem();
 }
@@ -708,7 +748,7 @@ void TFrmTessary::DoMainWindowCommand(const CommandText::Command& command) {
             d.form.token(), [&d, text = command.param] { d.say(text, kit::MessageIcon::Information); });
         break;
     case DesignerCommands::MainWindowCommand::MakePreview:
-        SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
+        sbtRefreshPreviewClick();
         break;
     default:
         break; // the asset pickers' Workshop replies have no picker open here
@@ -729,6 +769,115 @@ kit::RectF TFrmTessary::designRect() const {
 
 void TFrmTessary::setDesignAreaReady(bool ready) {
     m_impl->layDesign->setEnabled(ready);
+}
+
+// --- Effect pages, the preview picture and publishing
+
+void TFrmTessary::Impl::buildEffectPages() {
+    effects = std::make_unique<EffectInstances>(EffectInstances::Context{
+        form, dialogs, setting.effects, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); }});
+    for (const auto& [item, group] : kEffectItems)
+        effects->buildPage(group, *tabs[static_cast<std::size_t>(item)]);
+    if (setting.effects.timers)
+        preview = std::make_unique<PreviewRefresh>(*setting.effects.timers, setting.effects.actions);
+}
+
+void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {
+    auto& refresh = bar.addPlaced<kit::Button>(
+        {.name = "btPreview", .align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
+    refresh.setText(Lang("Preview"));
+    refresh.onClick = [this](kit::Control&) { self.sbtRefreshPreviewClick(); };
+    // Shown once Steam runs.
+    btSteam = &bar.addPlaced<kit::Button>({.name = "btSteam",
+                                           .align = Align::Left,
+                                           .size = {kWideToolButton + 40, kToolButton.height},
+                                           .margins = {0, 0, 4, 0}});
+    btSteam->setText(Lang("Submit to Steam Workshop"));
+    btSteam->setVisible(false);
+    btSteam->onClick = [this](kit::Control&) { self.sbtSteamClick(); };
+}
+
+// The preview box opens the picture there is, or makes one.
+void TFrmTessary::Impl::previewClick() {
+    const std::string file = projectPath + std::string(ThemeProject::kPreviewFile);
+    if (FileIO::FileExists(file) && setting.effects.actions)
+        setting.effects.actions->OpenFile(file);
+    else
+        self.sbtRefreshPreviewClick();
+}
+
+void TFrmTessary::Impl::previewDone(PreviewResult result) {
+    if (result == PreviewResult::Made) {
+        imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+        return;
+    }
+    say(result == PreviewResult::NoFrame ? Lang("The renderer made no preview picture in time.")
+                                         : Lang("The preview picture could not be read or scaled."),
+        kit::MessageIcon::Warning);
+}
+
+void TFrmTessary::Impl::publish(bool toWorkshop) {
+    if (!theme)
+        return;
+    const bool hasPreview = FileIO::FileExists(projectPath + std::string(ThemeProject::kPreviewFile));
+    if (hasPreview || !preview)
+        return publishSaved(toWorkshop);
+    const kit::AliveToken alive = form.token();
+    preview->start(projectPath, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
+                   setting.effects.previewTimeoutMs, [this, alive, toWorkshop](PreviewResult result) {
+                       if (!alive.isAlive())
+                           return;
+                       previewDone(result);
+                       if (result == PreviewResult::Made)
+                           publishSaved(toWorkshop);
+                   });
+}
+
+void TFrmTessary::Impl::publishSaved(bool toWorkshop) {
+    if (!saveBeforeUse())
+        return;
+    if (!FileIO::DirectoryExists(projectPath)) {
+        say(Lang("Can not found folder ") + projectPath, kit::MessageIcon::Error);
+        return;
+    }
+    if (!setting.effects.actions)
+        return;
+    if (toWorkshop)
+        setting.effects.actions->SubmitToWorkshop(projectPath);
+    else
+        setting.effects.actions->UploadToGallery(themeTitle, projectPath);
+}
+
+EffectInstances& TFrmTessary::effects() {
+    return *m_impl->effects;
+}
+
+void TFrmTessary::sbtRefreshPreviewClick() {
+    Impl& d = *m_impl;
+    if (!d.theme || !d.isInitFinished)
+        return;
+    if (!d.preview) {
+        d.previewDone(PreviewResult::NoFrame);
+        return;
+    }
+    const kit::AliveToken alive = d.form.token();
+    d.preview->start(d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },
+                     d.setting.effects.previewTimeoutMs, [&d, alive](PreviewResult result) {
+                         if (alive.isAlive())
+                             d.previewDone(result);
+                     });
+}
+
+void TFrmTessary::sbtSteamClick() {
+    m_impl->publish(true);
+}
+
+void TFrmTessary::sbtUploadClick() {
+    m_impl->publish(false);
+}
+
+void TFrmTessary::DoSteamInited(bool inited) {
+    m_impl->btSteam->setVisible(inited);
 }
 
 } // namespace Tessary

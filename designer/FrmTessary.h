@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/DesignCore.h"
+#include "designer/EffectServices.h"
 #include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
@@ -78,13 +79,17 @@ enum class MainMenuId : kit::MenuItem::Id {
     LayoutLeftAndRight, // the three layouts in PanelLayout's order
     LayoutAllLeft,
     LayoutAllRight,
+    Submit, // Publish > Submit
 };
 
 struct TessarySetting {
     std::string themesFolder; // where Open starts
     std::string recentFile;   // recent.json; each loaded project goes first (empty: not recorded)
     const kit::ImageCodec* codec = nullptr; // reads the preview and background pictures; none shows none
+    EffectServices effects = {};            // the effect pages', the preview's and publishing's
 };
+
+class EffectInstances;
 
 class TFrmTessary {
 public:
@@ -143,6 +148,18 @@ public:
 
     // The text to the renderer, in the order made; dropped while loading or with no renderer.
     void SendCmdToDesignCore(std::string text);
+
+    // The effect instances of the six group pages.
+    EffectInstances& effects();
+    // Asks the renderer for a new preview.jpg, waits for it without holding the main thread and
+    // shows its thumbnail; a picture that does not come in time is reported.
+    void sbtRefreshPreviewClick();
+    // Publishing: a preview picture first when there is none, Save, then the Workshop submission
+    // window or the gallery upload window for the project.
+    void sbtSteamClick();
+    void sbtUploadClick();
+    // Steam's start-up ended: the Workshop button shows while Steam runs.
+    void DoSteamInited(bool inited);
 
     // The design area in form coordinates (dips), where the renderer host goes.
     kit::RectF designRect() const;
