@@ -1,6 +1,7 @@
 #include "designer/EffectInstances.h"
 
 #include "designer/DesignerCommands.h"
+#include "designer/props/FmAssetItem.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Expander.h"
@@ -139,16 +140,18 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     panel.setText(Lang(shown.name));
     panel.setTagString(key);
 
-    float rows = 0;
-    if (m_context.services.rows)
-        rows = m_context.services.rows->Build(panel.content(), key, [this, group, key] {
-            return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr;
-        });
-    panel.setHeight(rows + kPanelExtraHeight);
+    TFmAssetItem* rows = nullptr;
+    if (m_context.props) {
+        rows = &panel.content().addPlaced<TFmAssetItem>(
+            {.name = "fm" + key, .align = Align::Top}, *m_context.props, m_project, key,
+            [this, group, key] { return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr; });
+        rows->onHeightChanged = [&panel](TFmAssetItem& item) { panel.setHeight(item.height() + kPanelExtraHeight); };
+    }
+    panel.setHeight((rows ? rows->height() : 0) + kPanelExtraHeight);
     panel.content().setEnabled(shown.enabled);
 
     kit::Control& slot = panel.headerSlot();
-    slot.setWidth(2 * (kHeaderButton.width + kHeaderButtonGap));
+    slot.setWidth(3 * (kHeaderButton.width + kHeaderButtonGap));
     auto& visibility = slot.addPlaced<kit::Button>({.name = "btEnabled",
                                                     .align = Align::Left,
                                                     .size = kHeaderButton,
@@ -166,6 +169,16 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
                                                 .text = "X"});
     remove.setHint(Lang("Remove"));
     remove.onClick = [this, group, key](kit::Control&) { removeClick(group, key); };
+    auto& addProperty = slot.addPlaced<kit::Button>({.name = "btAddProperty",
+                                                     .align = Align::Left,
+                                                     .size = kHeaderButton,
+                                                     .margins = {0, 2, kHeaderButtonGap, 2},
+                                                     .text = "+"});
+    addProperty.setHint(Lang("Add Property"));
+    addProperty.setEnabled(rows != nullptr);
+    addProperty.onClick = [rows, &addProperty](kit::Control&) {
+        rows->ShowAddPropertyMenu(addProperty.localToScreen({0, addProperty.height()}));
+    };
 
     if (p.collapsed.count(key) && p.collapsed[key])
         panel.setExpanded(false);

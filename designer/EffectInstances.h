@@ -68,6 +68,7 @@ public:
         kit::Dialogs& dialogs;
         EffectServices services;
         std::function<void(std::string)> send; // to the renderer, in order; dropped while loading
+        const PropServices* props = nullptr;   // the instances' property rows; none: no rows
     };
     explicit EffectInstances(Context context);
     ~EffectInstances();

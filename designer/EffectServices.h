@@ -1,20 +1,15 @@
 // What the designer's effect instances, its preview picture and its publishing ask of the world
-// outside the main window: the asset the user picks, the instance's property rows, folder deletion
-// and thumbnails on the platform, and the Workshop and gallery windows. The program gives the
-// Windows side; tests record.
+// outside the main window: the asset the user picks, what the instances' property rows need,
+// folder deletion and thumbnails on the platform, and the Workshop and gallery windows. The
+// program gives the Windows side; tests record.
 #pragma once
 
+#include "designer/props/PropServices.h"
 #include "kit/time/TimerService.h"
 #include "kit/ui/WindowBackend.h"
-#include "shared/KJson.h"
 
-#include <functional>
 #include <optional>
 #include <string>
-
-namespace kit {
-class Control;
-} // namespace kit
 
 namespace Tessary {
 
@@ -30,16 +25,6 @@ class AssetPicker {
 public:
     virtual ~AssetPicker() = default;
     virtual std::optional<std::string> PickAssetFolder(const AssetPickRequest& request) = 0;
-};
-
-// An instance's property rows, built into its panel.
-class InstanceRows {
-public:
-    virtual ~InstanceRows() = default;
-    // Fills parent with the rows of the instance found under key in its group; returns their
-    // height in dips. findInstance finds the instance afresh (an edit to its group moves it).
-    virtual float Build(kit::Control& parent, const std::string& key,
-                        std::function<KJson::Json*()> findInstance) = 0;
 };
 
 class EffectActions {
@@ -61,7 +46,7 @@ public:
 
 struct EffectServices {
     AssetPicker* picker = nullptr;   // none: the add buttons pick nothing
-    InstanceRows* rows = nullptr;    // none: a panel is its header alone
+    PropShell* propShell = nullptr;  // the property rows' platform side; none (or no timers): no rows
     EffectActions* actions = nullptr; // none: no folder is deleted, no preview scaled, nothing published
     kit::TimerService* timers = nullptr; // the preview's wait; none: a preview is never waited for
     int previewTimeoutMs = 10000;    // how long the renderer may take to write preview.jpg

@@ -184,6 +184,7 @@ struct TFrmTessary::Impl {
     void checkLayoutItem();
     bool saveBeforeUse();
     void buildEffectPages();
+    BackgroundState backgroundState() const;
     void buildPublishButtons(kit::Control& bar);
     void previewClick();
     void previewDone(PreviewResult result);
@@ -231,6 +232,13 @@ struct TFrmTessary::Impl {
     kit::Image* imgPreview = nullptr;
     kit::Button* btSteam = nullptr;
 
+    // The property rows' commands join the form's own, in one order.
+    struct RowCommands final : PropCommandSink {
+        explicit RowCommands(TFrmTessary& form) : form(form) {}
+        void SendCmdToDesignCore(std::string text) override { form.SendCmdToDesignCore(std::move(text)); }
+        TFrmTessary& form;
+    } rowCommands{self};
+    std::optional<PropServices> props; // when the program gives the rows' platform side
     std::unique_ptr<EffectInstances> effects;
     std::unique_ptr<PreviewRefresh> preview; // none without a timer service
 };
@@ -774,12 +782,27 @@ void TFrmTessary::setDesignAreaReady(bool ready) {
 // --- Effect pages, the preview picture and publishing
 
 void TFrmTessary::Impl::buildEffectPages() {
-    effects = std::make_unique<EffectInstances>(EffectInstances::Context{
-        form, dialogs, setting.effects, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); }});
+    if (setting.effects.propShell && setting.effects.timers)
+        props.emplace(PropServices{rowCommands, *setting.effects.propShell, dialogs, setting.codec,
+                                   *setting.effects.timers, form.services().dispatcher,
+                                   [this] { return backgroundState(); }});
+    effects = std::make_unique<EffectInstances>(
+        EffectInstances::Context{form, dialogs, setting.effects,
+                                 [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
+                                 props ? &*props : nullptr});
     for (const auto& [item, group] : kEffectItems)
         effects->buildPage(group, *tabs[static_cast<std::size_t>(item)]);
     if (setting.effects.timers)
         preview = std::make_unique<PreviewRefresh>(*setting.effects.timers, setting.effects.actions);
+}
+
+// What a picture row cuts its picture from.
+BackgroundState TFrmTessary::Impl::backgroundState() const {
+    if (!theme)
+        return {};
+    const ThemeProject::Background background = ThemeProject::InitBackground(theme->tree());
+    return {background.kindIndex == 0,
+            background.src.empty() ? std::string() : ThemeProject::FullPath(projectPath, background.src)};
 }
 
 void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {

@@ -13,9 +13,12 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Expander.h"
 #include "kit/widgets/Image.h"
+#include "kit/widgets/NumberBox.h"
+#include "shared/uKdComboColorBox.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
+#include "tests/designer/PropsFixture.h"
 #include "tests/shared/TempFolder.h"
 
 #include <deque>
@@ -133,7 +136,7 @@ protected:
     }
     TFrmTessary& Open(const std::string& project) {
         Tessary::TessarySetting setting{temp / "Themes", "", &codec};
-        setting.effects = {&picker, nullptr, &effectActions, &timers, kTimeoutMs};
+        setting.effects = {&picker, &propShell, &effectActions, &timers, kTimeoutMs};
         frm = std::make_unique<TFrmTessary>(services, dialogs, channel, actions, setting);
         frm->LoadTheme(project);
         poster.texts.clear();
@@ -171,6 +174,7 @@ protected:
     SizeCodec codec;
     ScriptedPicker picker;
     RecordingEffectActions effectActions;
+    PropsFixture::FakeShell propShell;
     std::unique_ptr<TFrmTessary> frm;
 };
 
@@ -390,6 +394,42 @@ TEST_F(EffectInstancesTest, NoPreviewPictureMeansNoSubmission) {
     Advance(kTimeoutMs + 200);
     EXPECT_TRUE(effectActions.calls.empty());
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// The panel holds the instance's rows: edits to a number, a colour and a vector go after the
+// instance's "loadEffect", in the order made, into the instance that Save writes, also after
+// another instance of the group moved it in memory.
+TEST_F(EffectInstancesTest, RowEditsFollowTheLoadEffectAndReachTheSavedInstance) {
+    const std::string project = Project("{}");
+    const std::string snow = temp / "Assets/snow" + Delim();
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        snow + "item.json",
+        R"({"name":"Snow","src":"snow.png","properties":[{"name":"speed","kind":"number","value":"2.5","rang":"0,100"},)"
+        R"({"name":"tint","kind":"color","value":"10,20,30,40"},{"name":"pos","kind":"vector3","value":"1,2,3"}]})"));
+    TFrmTessary& window = Open(project);
+    ASSERT_EQ(window.effects().addAsset("particle", snow), AddResult::Added);
+    ASSERT_EQ(window.effects().addAsset("particle", snow), AddResult::Added); // moves particle1's JSON
+    kit::Expander* panel = window.effects().panel(EffectGroup::Particles, "particle1");
+    ASSERT_NE(panel, nullptr);
+    auto* rows = static_cast<Tessary::TFmAssetItem*>(panel->content().findChild("fmparticle1"));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->rows().size(), 3u);
+    EXPECT_EQ(panel->height(), rows->height() + Tessary::kPanelExtraHeight);
+    const std::size_t loaded = poster.texts.size();
+
+    static_cast<kit::NumberBox*>(rows->findDescendant("nbValue"))->setValue(7.5);
+    static_cast<uKdComboColorBox::TKdComboColorBox*>(rows->findDescendant("ccbValue"))
+        ->setColor(kit::MakeColor(1, 2, 3, 4));
+    static_cast<kit::NumberBox*>(rows->findDescendant("nbY"))->setValue(2.5);
+    EXPECT_EQ(std::vector<std::string>(poster.texts.begin() + static_cast<std::ptrdiff_t>(loaded), poster.texts.end()),
+              (std::vector<std::string>{"particle1.speed:7.50", "particle1.tint:1,2,3,4", "particle1.pos:1,2.5,3"}));
+
+    ASSERT_TRUE(window.miSaveClick());
+    const KJson::Json saved = Tree(project + "theme.json")["effects"]["particles"];
+    EXPECT_EQ(saved["particle1"]["properties"][0]["value"], "7.50");
+    EXPECT_EQ(saved["particle1"]["properties"][1]["value"], "1,2,3,4");
+    EXPECT_EQ(saved["particle1"]["properties"][2]["value"], "1,2.5,3");
+    EXPECT_EQ(saved["particle2"]["properties"][0]["value"], "2.5") << "the other instance took the edit";
 }
 
 } // namespace
