@@ -65,8 +65,11 @@ std::vector<double> TFmPropNumberList::ReadValue(std::string_view value) const {
 
 std::string TFmPropNumberList::ValueText(const std::vector<double>& numbers) const {
     std::string text;
-    for (const double n : numbers)
-        text += (text.empty() ? "" : ",") + PropValueText::NumberListText({n});
+    for (const double n : numbers) {
+        if (!text.empty())
+            text += ',';
+        text += PropValueText::NumberListText({n});
+    }
     return text;
 }
 

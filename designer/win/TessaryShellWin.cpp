@@ -67,12 +67,16 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
         effects.picker = shell->m_picker.get();
     if (!effects.actions)
         effects.actions = shell->m_effectActions.get();
+    if (!effects.propShell)
+        effects.propShell = &shell->m_propShell;
     if (!effects.timers)
         effects.timers = &program.timers();
     shell->m_form =
         std::make_unique<Tessary::TFrmTessary>(program.services(), shell->m_dialogs, *shell, *shell, own);
     kit::win32::attachNativeViews(shell->m_form->form());
-    shell->m_effectActions->setOwner(reinterpret_cast<HWND>(shell->m_form->form().window().handle()));
+    const HWND main = reinterpret_cast<HWND>(shell->m_form->form().window().handle());
+    shell->m_effectActions->setOwner(main);
+    shell->m_propShell.setOwner(main);
     if (!shell->makeHostWindow())
         return nullptr;
     TessaryShell* self = shell.get();

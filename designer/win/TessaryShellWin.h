@@ -8,6 +8,7 @@
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
 #include "designer/win/EffectActionsWin.h"
+#include "designer/win/PropShellWin.h"
 #include "designer/win/RendererHostWin.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
@@ -31,7 +32,7 @@ class TessaryShell final : public Tessary::DesignerActions, public Tessary::Desi
 public:
     // Nothing when the host window cannot be made.
     // The setting's effect services left out are the shell's own: the assets folder's dialog,
-    // the Windows actions and the program's timers.
+    // the rows' and the Windows actions and the program's timers.
     static std::unique_ptr<TessaryShell> create(kit::win32::Program& program, const Tessary::TessarySetting& setting,
                                                 const ShellOptions& options = {});
     ~TessaryShell() override;
@@ -67,6 +68,7 @@ private:
     kit::Dialogs& m_dialogs;
     std::unique_ptr<EffectActionsWin> m_effectActions; // outlives the form that uses it
     std::unique_ptr<Tessary::FolderDialogAssetPicker> m_picker;
+    PropShellWin m_propShell;
     std::unique_ptr<Tessary::TFrmTessary> m_form;
     // Declared after the form: it leaves the form's window before that window ends.
     std::unique_ptr<kit::win32::MenuBar> m_menuBar;
