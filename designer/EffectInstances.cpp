@@ -22,7 +22,7 @@ using ThemeProject::EffectGroup;
 using kit::Align;
 
 constexpr float kBarHeight = 32;
-constexpr kit::SizeF kAddButton{160, 26};
+constexpr kit::SizeF kAddButton{200, 26};
 constexpr kit::SizeF kHeaderButton{30, 21};
 constexpr float kHeaderButtonGap = 2;
 constexpr float kVisibilityOpacity = 0.75f;
@@ -122,6 +122,8 @@ void EffectInstances::rebuild(EffectGroup group) {
             addPanel(group, key);
     content.endUpdate();
     p.box->clampViewport();
+    if (m_context.services.actions)
+        m_context.services.actions->AttachNativeViews(m_context.form);
 }
 
 // Removal happens inside a panel's own click: its rebuild waits until that click has returned.
@@ -145,7 +147,12 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
         rows = &panel.content().addPlaced<TFmAssetItem>(
             {.name = "fm" + key, .align = Align::Top}, *m_context.props, m_project, key,
             [this, group, key] { return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr; });
-        rows->onHeightChanged = [&panel](TFmAssetItem& item) { panel.setHeight(item.height() + kPanelExtraHeight); };
+        // A property added later brings its row's edit boxes.
+        rows->onHeightChanged = [this, &panel](TFmAssetItem& item) {
+            panel.setHeight(item.height() + kPanelExtraHeight);
+            if (m_context.services.actions)
+                m_context.services.actions->AttachNativeViews(m_context.form);
+        };
     }
     panel.setHeight((rows ? rows->height() : 0) + kPanelExtraHeight);
     panel.content().setEnabled(shown.enabled);

@@ -6,6 +6,7 @@
 
 #include "designer/props/PropServices.h"
 #include "kit/time/TimerService.h"
+#include "kit/ui/Form.h"
 #include "kit/ui/WindowBackend.h"
 
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // The project's preview.jpg scaled into preview_thumb.jpg; false when it could not be read
     // (not yet complete, say) or the thumbnail not written.
     virtual bool MakePreviewThumb(const std::string& project) = 0;
+    // Controls with platform views (the rows' edit boxes) were added to the form: they get theirs.
+    virtual void AttachNativeViews(kit::Form& form) = 0;
     // Opens the file with the shell.
     virtual void OpenFile(const std::string& file) = 0;
     // The saved project to the Workshop submission window, shown.

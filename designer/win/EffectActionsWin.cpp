@@ -33,6 +33,10 @@ bool EffectActionsWin::MakePreviewThumb(const std::string& project) {
     return ThemeProject::MakePreviewThumb(project);
 }
 
+void EffectActionsWin::AttachNativeViews(kit::Form& form) {
+    kit::win32::attachNativeViews(form);
+}
+
 void EffectActionsWin::OpenFile(const std::string& file) {
     KFiles::OpenFile(file, true);
 }

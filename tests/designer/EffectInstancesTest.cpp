@@ -103,6 +103,7 @@ struct RecordingEffectActions : Tessary::EffectActions {
             return false;
         return FileIO::WriteBytesAtomic(project + "preview_thumb.jpg", *bytes);
     }
+    void AttachNativeViews(kit::Form&) override {}
     void OpenFile(const std::string& file) override { calls.push_back("open " + file); }
     void SubmitToWorkshop(const std::string& project) override { calls.push_back("workshop " + project); }
     void UploadToGallery(const std::string& title, const std::string& project) override {

@@ -14,12 +14,14 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Expander.h"
 #include "kit/widgets/Image.h"
+#include "kit/widgets/NumberBox.h"
 #include "kit/win32/FormWindow.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KPath.h"
 #include "shared/KSettingIni.h"
 #include "shared/uCfg.h"
+#include "shared/uKdComboColorBox.h"
 #include "shared/win/KGraphicBmp.h"
 #include "shared/win/SerialWorker.h"
 #include "tests/designer/win/WindowTree.h"
@@ -42,6 +44,10 @@ using ThemeProject::EffectGroup;
 
 constexpr int kWaitMs = 15000;
 constexpr int kPreviewTimeoutMs = 3000;
+// A number, a colour and a vector.
+constexpr char kProperties[] = R"([{"name":"count","kind":"number","value":"40"},)"
+                               R"({"name":"tint","kind":"color","value":"10,20,30,255"},)"
+                               R"({"name":"wind","kind":"vector3","value":"1,2,3"}])";
 
 void CopyBuilt(const wchar_t* built, const std::string& target) {
     wchar_t source[MAX_PATH] = {};
@@ -113,8 +119,7 @@ protected:
         const std::string assetFolder = folder / ("Assets\\" + name + "\\");
         EXPECT_TRUE(FileIO::WriteBytesAtomic(
             assetFolder + "item.json",
-            R"({"name":")" + title +
-                R"(","src":"main.png","properties":[{"name":"count","type":"number","value":"40"}]})"));
+            R"({"name":")" + title + R"(","src":"main.png","properties":)" + kProperties + "}"));
         EXPECT_TRUE(FileIO::WriteBytesAtomic(assetFolder + "main.png", "pixels of " + name));
         return assetFolder;
     }
@@ -167,16 +172,28 @@ TEST_F(EffectsProgramTest, AddedEffectsReachTheRendererInOrderAndSaveWritesThem)
         "mouseTrack.remove", // whatever was there before
         std::string("loadEffect:mouseTrack:") +
             R"({"name":"Stars","kind":"mouseTrack","enabled":true,"path":"Res\\stars\\","src":"Res\\stars\\main.png",)"
-            R"("properties":[{"name":"count","type":"number","value":"40"}]})",
+            R"("properties":)" + kProperties + "}",
         "mouseTrack.remove",
         DesignerCommands::LoadEffect("mouseTrack", mouseTrack),
     };
     EXPECT_EQ(received(expected.size()), expected);
     EXPECT_EQ(KJson::getJs(mouseTrack, "path", ""), "Res\\stars1\\");
 
+    // The particle's rows: a number, a colour and a vector edited.
+    kit::Control& rows = *shell->form().effects().panel(EffectGroup::Particles, "particle1")->findDescendant("fmparticle1");
+    static_cast<kit::NumberBox*>(rows.findDescendant("nbValue"))->setValue(55);
+    static_cast<uKdComboColorBox::TKdComboColorBox*>(rows.findDescendant("ccbValue"))
+        ->setColor(kit::MakeColor(200, 100, 50, 255));
+    static_cast<kit::NumberBox*>(rows.findDescendant("nbZ"))->setValue(-0.5);
+    const std::vector<std::string> edits = {"particle1.count:55", "particle1.tint:200,100,50,255",
+                                            "particle1.wind:1,2,-0.5"};
+    const std::vector<std::string> all = received(expected.size() + edits.size());
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(expected.size()), all.end()), edits);
+
     ASSERT_TRUE(shell->form().miSaveClick());
     const KJson::Json saved = savedTree();
     EXPECT_EQ(saved["effects"]["particles"]["particle1"], particle);
+    EXPECT_EQ(saved["effects"]["particles"]["particle1"]["properties"][2]["value"], "1,2,-0.5");
     EXPECT_EQ(saved["effects"]["mouseTrack"], mouseTrack);
     Win::ShellWorker().waitIdle();
     EXPECT_FALSE(FileIO::DirectoryExists(project + "Res\\stars")) << "the replaced copy stayed";
