@@ -23,6 +23,7 @@
 #include "shared/uCfg.h"
 #include "shared/uKdComboColorBox.h"
 #include "shared/win/KGraphicBmp.h"
+#include "shared/win/KSteam.h"
 #include "shared/win/SerialWorker.h"
 #include "tests/designer/win/WindowTree.h"
 #include "tests/shared/win/FakeServices.h"
@@ -102,6 +103,7 @@ protected:
         Win::ShellWorker().waitIdle();
         KPath::AppPath = appPath;
         uCfg::ResPath = resPath;
+        KSteam::Unit() = {};
     }
 
     std::string rendererLogs() const { return folder / "Quellon\\fixture-log"; }
@@ -323,6 +325,24 @@ TEST_F(EffectsProgramTest, TheWorkshopHelperTheDesignerStartedIsTheOnlyOneItEnds
     shell.reset();
     EXPECT_TRUE(!process || WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(other.handle(), 0), WAIT_TIMEOUT) << "another program's helper was ended";
+}
+
+TEST_F(EffectsProgramTest, TheWorkshopButtonShowsWhenSteamRuns) {
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    CopyBuilt(L"fixtures\\fakesteam\\libSteamWrapper.dll", folder / "Steam\\libSteamWrapper.dll");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        folder / "Steam\\fake_steam_world.json",
+        Json{{"steamRunning", true}, {"appId", 900123}, {"personaName", "Tester"}, {"items", Json::array()}}.dump()));
+    KSteam::Unit().libraryFolder = folder / "Steam";
+    startDesigner();
+    EXPECT_TRUE(program->dispatcher().yieldUntil([&] { return button("btSteam").isVisible(); }, kWaitMs));
+}
+
+TEST_F(EffectsProgramTest, TheWorkshopButtonStaysHiddenWithoutSteam) {
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    startDesigner(); // no wrapper library in the program folder
+    program->dispatcher().waitPumping(1500);
+    EXPECT_FALSE(button("btSteam").isVisible());
 }
 
 } // namespace
