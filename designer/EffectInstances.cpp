@@ -149,6 +149,7 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
             [this, group, key] { return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr; });
         // A property added later brings its row's edit boxes.
         rows->onHeightChanged = [this, &panel](TFmAssetItem& item) {
+            panel.setExpanded(true); // the row just added shows
             panel.setHeight(item.height() + kPanelExtraHeight);
             if (m_context.services.actions)
                 m_context.services.actions->AttachNativeViews(m_context.form);

@@ -842,6 +842,10 @@ void TFrmTessary::Impl::previewDone(PreviewResult result) {
 void TFrmTessary::Impl::publish(bool toWorkshop) {
     if (!theme)
         return;
+    if (!theme->mayBeSaved()) {
+        saveBeforeUse(); // tells why nothing goes out
+        return;
+    }
     const bool hasPreview = FileIO::FileExists(projectPath + std::string(ThemeProject::kPreviewFile));
     if (hasPreview || !preview)
         return publishSaved(toWorkshop);
