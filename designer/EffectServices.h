@@ -39,8 +39,6 @@ public:
     virtual bool MakePreviewThumb(const std::string& project) = 0;
     // Controls with platform views (the rows' edit boxes) were added to the form: they get theirs.
     virtual void AttachNativeViews(kit::Form& form) = 0;
-    // Opens the file with the shell.
-    virtual void OpenFile(const std::string& file) = 0;
     // The saved project to the Workshop submission window, shown.
     virtual void SubmitToWorkshop(const std::string& project) = 0;
     // The saved project as the one row of the gallery upload window, shown.

@@ -14,10 +14,12 @@
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Image.h"
+#include "kit/widgets/Keys.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Memo.h"
 #include "kit/widgets/Panel.h"
+#include "kit/widgets/Splitter.h"
 #include "kit/widgets/TabControl.h"
 #include "kit/widgets/TreeNode.h"
 #include "kit/widgets/TreeView.h"
@@ -45,11 +47,12 @@ constexpr float kPropsWidth = 340;
 constexpr float kRowHeight = 30;
 constexpr float kLabelWidth = 90;
 constexpr float kCentreMargin = 6;
+constexpr float kPanelMinWidth = 120; // what a splitter leaves a panel, and the design area
 constexpr float kPictureHeight = 160;
 constexpr kit::SizeF kToolButton{90, 28};
 constexpr float kWideToolButton = 140; // "Open Wallpaper..." and the like
 constexpr kit::Insets kRowMargins = {8, 2, 8, 2};
-constexpr int kKeyF4 = 0x73;
+constexpr int kKeyF4 = kit::keys::kF4;
 constexpr int kKeyF5 = 0x74;
 constexpr int kKeyF8 = 0x77;
 constexpr int kKeyF9 = 0x78;
@@ -174,19 +177,23 @@ struct TFrmTessary::Impl {
     void nameChanged();
     void kindChanged();
     void srcChanged();
+    std::string backgroundKind() const;
     void previewIfNoStill(const std::string& file);
+    void backgroundPictureClicked();
+    void chooseBackgroundFile();
     void showBackground(const std::string& file);
     void writeText(std::string_view section, std::string_view member, std::string_view text);
     void refreshCaption();
     void say(std::string_view text, kit::MessageIcon icon);
     void formKeyDown(kit::KeyEvent& e);
+    void treeKeyDown(kit::KeyEvent& e);
+    void previewBoxClicked();
     void closeQuery(kit::CloseQueryEvent& e);
     void checkLayoutItem();
     bool saveBeforeUse();
     void buildEffectPages();
     BackgroundState backgroundState() const;
     void buildPublishButtons(kit::Control& bar);
-    void previewClick();
     void previewDone(PreviewResult result);
     // Submission and upload work on a saved project with a preview picture.
     void publish(bool toWorkshop);
@@ -207,6 +214,8 @@ struct TFrmTessary::Impl {
 
     kit::Panel* pnlTree = nullptr;
     kit::Panel* pnlProps = nullptr;
+    kit::Splitter* splTree = nullptr;  // beside the tree panel, on its inner side
+    kit::Splitter* splProps = nullptr; // beside the property panel, likewise
     kit::Layout* layDesign = nullptr;
     kit::Label* lbLoading = nullptr;
     kit::ComboBox* cbPanelLayout = nullptr;
@@ -270,18 +279,25 @@ kit::Edit& TFrmTessary::Impl::boundEdit(kit::Control& parent, std::string_view n
 void TFrmTessary::Impl::buildToolBar() {
     auto& bar = form.root().addPlaced<kit::Layout>(
         {.name = "barTools", .align = Align::Top, .size = {0, kToolBarHeight}, .margins = {4, 4, 4, 4}});
-    const std::pair<std::string_view, std::function<void()>> buttons[] = {
-        {"New Wallpaper...", [this] { self.miNewClick(); }},
-        {"Open Wallpaper...", [this] { self.miOpenClick(); }},
-        {"Save", [this] { self.miSaveClick(); }},
-        {"Run", [this] { self.sbtRunClick(); }},
-        {"Refresh", [this] { self.sbtRefreshClick(false); }},
-        {"Reload", [this] { self.sbtReloadClick(); }},
+    struct ToolButton {
+        std::string_view name;
+        std::string_view text;
+        std::function<void()> action;
     };
-    for (const auto& [text, action] : buttons) {
+    const ToolButton buttons[] = {
+        {"sbtNew", "New Wallpaper...", [this] { self.miNewClick(); }},
+        {"sbtOpen", "Open Wallpaper...", [this] { self.miOpenClick(); }},
+        {"sbtSave", "Save", [this] { self.miSaveClick(); }},
+        {"sbtRun", "Run", [this] { self.sbtRunClick(); }},
+        {"sbtRefresh", "Refresh", [this] { self.sbtRefreshClick(false); }},
+        {"sbtReload", "Reload", [this] { self.sbtReloadClick(); }},
+    };
+    for (const auto& [name, text, action] : buttons) {
         const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
-        auto& button = bar.addPlaced<kit::Button>(
-            {.align = Align::Left, .size = {width, kToolButton.height}, .margins = {0, 0, 4, 0}});
+        auto& button = bar.addPlaced<kit::Button>({.name = name,
+                                                   .align = Align::Left,
+                                                   .size = {width, kToolButton.height},
+                                                   .margins = {0, 0, 4, 0}});
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
@@ -317,6 +333,7 @@ void TFrmTessary::Impl::buildTree() {
         if (kit::TreeNode* node = tvTheme->selected())
             self.SelectItem(static_cast<ThemeItem>(node->tag()));
     };
+    tvTheme->onKeyDown = [this](kit::Control&, kit::KeyEvent& e) { treeKeyDown(e); };
 }
 
 void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
@@ -340,7 +357,7 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
-    imgPreview->onClick = [this](kit::Control&) { previewClick(); };
+    imgPreview->onClick = [this](kit::Control&) { previewBoxClicked(); };
     tab.addPlaced<kit::Label>({.name = "lbDescription",
                                .align = Align::Top,
                                .size = {0, 20},
@@ -359,13 +376,19 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
     for (std::string_view kind : ThemeProject::kBackgroundKinds)
         cbKind->addItem(kind);
     cbKind->onChange = [this](kit::Control&) { kindChanged(); };
-    edSrc = &fieldRow(tab, "Src", "File").addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
+    kit::Layout& srcRow = fieldRow(tab, "Src", "File");
+    auto& choose = srcRow.addPlaced<kit::Button>(
+        {.name = "sbtChooseBg", .align = Align::Right, .size = {kRowHeight, 0}, .margins = {4, 0, 0, 0}});
+    choose.setText("...");
+    choose.onClick = [this](kit::Control&) { chooseBackgroundFile(); };
+    edSrc = &srcRow.addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
     edSrc->onChangeTracking = [this](kit::Control&) { srcChanged(); };
     lbBgSize = &tab.addPlaced<kit::Label>(
         {.name = "lbBgSize", .align = Align::Top, .size = {0, 20}, .margins = kRowMargins});
     imgBackground = &tab.addPlaced<kit::Image>(
         {.name = "imgBackground", .align = Align::Top, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgBackground->setWrapMode(kit::ImageWrapMode::Fit);
+    imgBackground->onClick = [this](kit::Control&) { backgroundPictureClicked(); };
 }
 
 // The background file's still picture and its pixel size ("1920x1080").
@@ -381,8 +404,12 @@ void TFrmTessary::Impl::buildControls() {
     form.setFill(kit::MakeColor(240, 240, 240));
     buildToolBar();
     buildTree();
+    splTree = &form.root().addPlaced<kit::Splitter>({.name = "splTree", .align = Align::Left});
     pnlProps = &form.root().addPlaced<kit::Panel>(
         {.name = "pnlProps", .align = Align::Left, .size = {kPropsWidth, 0}});
+    splProps = &form.root().addPlaced<kit::Splitter>({.name = "splProps", .align = Align::Left});
+    for (kit::Splitter* splitter : {splTree, splProps})
+        splitter->setMinSize(kPanelMinWidth);
     tcProps = &pnlProps->addPlaced<kit::TabControl>(
         {.name = "tcProps", .align = Align::Client, .margins = {4, 4, 4, 4}});
     for (const ItemText& item : kItems) {
@@ -396,6 +423,10 @@ void TFrmTessary::Impl::buildControls() {
     buildEffectPages();
     layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
     layDesign->setVisible(false);
+    // A splitter's drag or the window's resize: the renderer host follows once the layout is done.
+    layDesign->onResized = [this](kit::Control&) {
+        form.services().dispatcher.post(form.token(), [this] { actions.PlaceRendererHost(); });
+    };
     layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
         PaintDesignGrid(canvas, area.localRect());
     };
@@ -446,16 +477,55 @@ void TFrmTessary::Impl::srcChanged() {
     self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
 }
 
+// The kind list's choice; a kind it does not offer ("web") as the tree has it.
+std::string TFrmTessary::Impl::backgroundKind() const {
+    return cbKind->itemIndex() >= 0 ? cbKind->selectedText()
+                                    : ThemeProject::InitBackground(theme->tree()).kind;
+}
+
 // A video's or web page's still is taken once, in its preview; a file that has one keeps it.
 void TFrmTessary::Impl::previewIfNoStill(const std::string& file) {
-    const std::string kind =
-        cbKind->itemIndex() >= 0 ? cbKind->selectedText() : ThemeProject::InitBackground(theme->tree()).kind;
+    const std::string kind = backgroundKind();
     const bool video = kStrings::eq(kind, "video");
     if (!video && !kStrings::eq(kind, "web"))
         return;
     if (FileIO::FileExists(HostGeometry::StillPictureFile(file)))
         return;
     actions.PreviewBackground(video ? BackgroundPreview::Video : BackgroundPreview::Web, file);
+}
+
+// The file itself opens in the shell; with none named yet, the picture chooses one.
+void TFrmTessary::Impl::backgroundPictureClicked() {
+    if (!isInitFinished)
+        return;
+    if (edSrc->text().empty())
+        chooseBackgroundFile();
+    else
+        actions.OpenFile(ThemeProject::FullPath(projectPath, edSrc->text()));
+}
+
+// A file from elsewhere is copied into the project first; the field then takes the file's path
+// relative to the project, and its change does the rest (the still, the renderer's command).
+void TFrmTessary::Impl::chooseBackgroundFile() {
+    if (!isInitFinished || !theme)
+        return;
+    kit::FileRequest request;
+    request.initialFolder = projectPath;
+    request.filters = kit::FileFilter::parse(ThemeProject::BackgroundFilter(backgroundKind()));
+    request.owner = form.window().handle();
+    const std::optional<std::string> chosen = dialogs.openFile(request);
+    if (!chosen)
+        return;
+    const std::optional<ThemeProject::ChosenBackground> background =
+        ThemeProject::ChooseBackgroundFile(projectPath, *chosen);
+    if (!background) {
+        say(Lang("Can not copy file") + ": " + *chosen, kit::MessageIcon::Error);
+        return;
+    }
+    if (edSrc->text() == background->src)
+        srcChanged(); // the same name again: shown and sent again all the same
+    else
+        edSrc->setText(background->src);
 }
 
 void TFrmTessary::Impl::fillInfo() {
@@ -497,22 +567,41 @@ void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {
 
 void TFrmTessary::Impl::formKeyDown(kit::KeyEvent& e) {
     const bool ctrl = e.shift.contains(kit::ShiftKey::Ctrl);
+    const bool alt = e.shift.contains(kit::ShiftKey::Alt);
     if (e.key == kKeyF5) {
         self.sbtRefreshClick(ctrl);
-        e.handled = true;
-    } else if (e.key == kKeyF4) {
-        self.sbtRefreshPreviewClick();
-        e.handled = true;
-    } else if (e.key == kKeyF8) {
-        self.sbtSteamClick();
-        e.handled = true;
-    } else if (ctrl && e.shift.contains(kit::ShiftKey::Alt) && e.key == kKeyF9) {
-        self.sbtUploadClick();
-        e.handled = true;
     } else if (ctrl && e.key == kKeyS) {
         self.miSaveClick();
-        e.handled = true;
+    } else if (e.key == kKeyF4 && !alt) { // Alt+F4 closes the window
+        self.sbtRefreshPreviewClick();
+    } else if (e.key == kKeyF8 && !(ctrl && alt)) {
+        if (self.onSubmitToWorkshop)
+            self.onSubmitToWorkshop();
+    } else {
+        return;
     }
+    e.handled = true;
+}
+
+// The gallery upload has no button: its key works only where the theme tree has the focus.
+void TFrmTessary::Impl::treeKeyDown(kit::KeyEvent& e) {
+    const bool ctrlAlt = e.shift.contains(kit::ShiftKey::Ctrl) && e.shift.contains(kit::ShiftKey::Alt);
+    if (e.key != kKeyF9 || !ctrlAlt)
+        return;
+    e.handled = true;
+    if (self.onUploadToGallery)
+        self.onUploadToGallery();
+}
+
+// The picture is shown large by the shell's viewer; without one, one is made.
+void TFrmTessary::Impl::previewBoxClicked() {
+    if (projectPath.empty())
+        return;
+    const std::string preview = projectPath + std::string(ThemeProject::kPreviewFile);
+    if (FileIO::FileExists(preview))
+        actions.OpenFile(preview);
+    else
+        self.sbtRefreshPreviewClick();
 }
 
 // The question is only asked about a tree that may be written; a theme.json that could not be
@@ -551,6 +640,8 @@ TFrmTessary::TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, Des
     SetPanelLayout(static_cast<PanelLayout>(
         KSettingIni::getsetting(kSettingsSection, kPanelLayoutKey, kDefaultPanelLayout)));
     m_impl->refreshCaption();
+    onSubmitToWorkshop = [this] { sbtSteamClick(); };
+    onUploadToGallery = [this] { sbtUploadClick(); };
 }
 
 TFrmTessary::~TFrmTessary() = default;
@@ -694,7 +785,13 @@ void TFrmTessary::FillMainMenu(kit::Menu& menu) {
               [this] { m_impl->say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
          MenuItem::line(), item(MainMenuId::Exit, "Exit", [this] { miExitClick(); })}));
     menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
-    menu.add(MenuItem::popup(Lang("&Publish"), {item(MainMenuId::Submit, "Submit", [this] { sbtSteamClick(); })}));
+    const auto submit = [this] {
+        if (onSubmitToWorkshop)
+            onSubmitToWorkshop();
+    };
+    menu.add(MenuItem::popup(
+        Lang("&Publish"),
+        {MenuItem::command(static_cast<MenuItem::Id>(MainMenuId::Submit), Lang("Submit") + "\tF8", submit)}));
     m_impl->mainMenu = &menu;
     m_impl->checkLayoutItem();
 }
@@ -713,10 +810,13 @@ void TFrmTessary::SetPanelLayout(PanelLayout style) {
     d.layout = style;
     KSettingIni::setsetting(kSettingsSection, kPanelLayoutKey, static_cast<int>(style), kDefaultPanelLayout,
                             true);
-    const bool treeRight = style == PanelLayout::AllRight;
-    const bool propsRight = style != PanelLayout::AllLeft;
-    d.pnlTree->setAlign(treeRight ? Align::Right : Align::Left);
-    d.pnlProps->setAlign(propsRight ? Align::Right : Align::Left);
+    const Align treeSide = style == PanelLayout::AllRight ? Align::Right : Align::Left;
+    const Align propsSide = style == PanelLayout::AllLeft ? Align::Left : Align::Right;
+    // A splitter follows its panel in the child order, so it docks on the panel's inner side.
+    d.pnlTree->setAlign(treeSide);
+    d.splTree->setAlign(treeSide);
+    d.pnlProps->setAlign(propsSide);
+    d.splProps->setAlign(propsSide);
     d.layDesign->margins().setInsets({style == PanelLayout::AllRight ? kCentreMargin : 0, 0,
                                       style == PanelLayout::AllLeft ? kCentreMargin : 0, 0});
     d.cbPanelLayout->setItemIndex(static_cast<int>(style), kit::Notify::No);
@@ -807,26 +907,17 @@ BackgroundState TFrmTessary::Impl::backgroundState() const {
 
 void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {
     auto& refresh = bar.addPlaced<kit::Button>(
-        {.name = "btPreview", .align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
+        {.name = "sbtRefreshPreview", .align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
     refresh.setText(Lang("Preview"));
     refresh.onClick = [this](kit::Control&) { self.sbtRefreshPreviewClick(); };
     // Shown once Steam runs.
-    btSteam = &bar.addPlaced<kit::Button>({.name = "btSteam",
+    btSteam = &bar.addPlaced<kit::Button>({.name = "sbtSteam",
                                            .align = Align::Left,
                                            .size = {kWideToolButton + 40, kToolButton.height},
                                            .margins = {0, 0, 4, 0}});
     btSteam->setText(Lang("Submit to Steam Workshop"));
     btSteam->setVisible(false);
     btSteam->onClick = [this](kit::Control&) { self.sbtSteamClick(); };
-}
-
-// The preview box opens the picture there is, or makes one.
-void TFrmTessary::Impl::previewClick() {
-    const std::string file = projectPath + std::string(ThemeProject::kPreviewFile);
-    if (FileIO::FileExists(file) && setting.effects.actions)
-        setting.effects.actions->OpenFile(file);
-    else
-        self.sbtRefreshPreviewClick();
 }
 
 void TFrmTessary::Impl::previewDone(PreviewResult result) {
@@ -884,7 +975,7 @@ void TFrmTessary::sbtRefreshPreviewClick() {
     if (!d.theme || !d.isInitFinished)
         return;
     if (!d.preview) {
-        d.previewDone(PreviewResult::NoFrame);
+        SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
         return;
     }
     const kit::AliveToken alive = d.form.token();

@@ -12,6 +12,7 @@
 #include "shared/CommandText.h"
 #include "shared/ThemeProject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ public:
     virtual void PlaceRendererHost() = 0;
     // Opens the folder in the shell's file browser.
     virtual void OpenFolder(const std::string& folder) = 0;
+    // Opens the file with the program the shell has for it.
+    virtual void OpenFile(const std::string& file) = 0;
     // A video or web page background without a still picture: its preview opens (modal) and
     // stores the still beside the file, where the background tab then finds it.
     virtual void PreviewBackground(BackgroundPreview kind, const std::string& file) = 0;
@@ -79,7 +82,7 @@ enum class MainMenuId : kit::MenuItem::Id {
     LayoutLeftAndRight, // the three layouts in PanelLayout's order
     LayoutAllLeft,
     LayoutAllRight,
-    Submit, // Publish > Submit
+    Submit, // Publish > Submit: the Workshop submission
 };
 
 struct TessarySetting {
@@ -125,6 +128,10 @@ public:
     // Refresh: Save, then "reload"; with Ctrl the renderer is restarted instead.
     void sbtRefreshClick(bool ctrlHeld);
     void sbtReloadClick();
+    // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview"),
+    // waits for it without holding the main thread and shows its thumbnail; a picture that does
+    // not come in time is reported. Without a timer service it only asks.
+    void sbtRefreshPreviewClick();
     void miNewClick();
     void miOpenClick();
     void SetPanelLayout(PanelLayout style);
@@ -151,15 +158,16 @@ public:
 
     // The effect instances of the six group pages.
     EffectInstances& effects();
-    // Asks the renderer for a new preview.jpg, waits for it without holding the main thread and
-    // shows its thumbnail; a picture that does not come in time is reported.
-    void sbtRefreshPreviewClick();
     // Publishing: a preview picture first when there is none, Save, then the Workshop submission
     // window or the gallery upload window for the project.
     void sbtSteamClick();
     void sbtUploadClick();
     // Steam's start-up ended: the Workshop button shows while Steam runs.
     void DoSteamInited(bool inited);
+    // What Publish > Submit, F8 and Ctrl+Alt+F9 on the theme tree run: sbtSteamClick and
+    // sbtUploadClick unless replaced.
+    std::function<void()> onSubmitToWorkshop;
+    std::function<void()> onUploadToGallery;
 
     // The design area in form coordinates (dips), where the renderer host goes.
     kit::RectF designRect() const;

@@ -37,10 +37,6 @@ void EffectActionsWin::AttachNativeViews(kit::Form& form) {
     kit::win32::attachNativeViews(form);
 }
 
-void EffectActionsWin::OpenFile(const std::string& file) {
-    KFiles::OpenFile(file, true);
-}
-
 // One window for the designer's life, refilled from the project each time it shows.
 void EffectActionsWin::SubmitToWorkshop(const std::string& project) {
     if (!m_submit) {

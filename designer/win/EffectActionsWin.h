@@ -30,7 +30,6 @@ public:
     void RemoveFolderInBackground(const std::string& folder) override;
     bool MakePreviewThumb(const std::string& project) override;
     void AttachNativeViews(kit::Form& form) override;
-    void OpenFile(const std::string& file) override;
     void SubmitToWorkshop(const std::string& project) override;
     void UploadToGallery(const std::string& title, const std::string& project) override;
 

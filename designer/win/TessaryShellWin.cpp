@@ -77,6 +77,10 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     const HWND main = reinterpret_cast<HWND>(shell->m_form->form().window().handle());
     shell->m_effectActions->setOwner(main);
     shell->m_propShell.setOwner(main);
+    // Shown maximised; restored, the window covers the work area.
+    RECT workArea{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
+        shell->m_form->form().setBounds({workArea.left, workArea.top, workArea.right, workArea.bottom});
     if (!shell->makeHostWindow())
         return nullptr;
     TessaryShell* self = shell.get();
@@ -103,10 +107,6 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
             result = self->m_channel->receive(lParam);
             return true;
         }
-        // The form lays its controls out after this hook: the host follows once it has.
-        if (message == WM_SIZE)
-            self->m_program.dispatcher().post(self->m_form->form().token(),
-                                              [self] { self->PlaceRendererHost(); });
         return false;
     };
     // The last window of the process: once it may close, the program ends.
@@ -233,6 +233,10 @@ void TessaryShell::StartDesigner(const std::string& argument) {
 
 void TessaryShell::OpenFolder(const std::string& folder) {
     Win::KSystem::OpenPath(folder, SW_SHOWNORMAL);
+}
+
+void TessaryShell::OpenFile(const std::string& file) {
+    Win::KSystem::OpenPath(file, SW_SHOWNORMAL);
 }
 
 void TessaryShell::RestartRenderer() {

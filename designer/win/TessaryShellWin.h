@@ -54,6 +54,7 @@ public:
     void RestartRenderer() override;
     void PlaceRendererHost() override;
     void OpenFolder(const std::string& folder) override;
+    void OpenFile(const std::string& file) override;
     void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override;
 
 private:

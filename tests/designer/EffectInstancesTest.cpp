@@ -65,6 +65,7 @@ struct NoActions : Tessary::DesignerActions {
     void RestartRenderer() override {}
     void PlaceRendererHost() override {}
     void OpenFolder(const std::string&) override {}
+    void OpenFile(const std::string&) override {}
     void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
 };
 
@@ -104,7 +105,6 @@ struct RecordingEffectActions : Tessary::EffectActions {
         return FileIO::WriteBytesAtomic(project + "preview_thumb.jpg", *bytes);
     }
     void AttachNativeViews(kit::Form&) override {}
-    void OpenFile(const std::string& file) override { calls.push_back("open " + file); }
     void SubmitToWorkshop(const std::string& project) override { calls.push_back("workshop " + project); }
     void UploadToGallery(const std::string& title, const std::string& project) override {
         calls.push_back("gallery " + title + " " + project);

@@ -17,6 +17,7 @@
 #include "kit/widgets/Image.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/TabControl.h"
+#include "kit/widgets/TreeView.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
@@ -78,8 +79,10 @@ struct RecordingActions : Tessary::DesignerActions {
     void ShowDesktop() override { calls.push_back("desktop"); }
     void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
     void RestartRenderer() override { calls.push_back("restart"); }
-    void PlaceRendererHost() override {}
+    void PlaceRendererHost() override { ++placements; }
+    int placements = 0;
     void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
+    void OpenFile(const std::string& file) override { calls.push_back("file " + file); }
     void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
         calls.push_back((kind == Tessary::BackgroundPreview::Video ? "video preview " : "web preview ") + file);
     }
@@ -252,6 +255,70 @@ TEST_F(TessaryTest, AWebPageWithoutItsStillOpensTheWebPreview) {
     EXPECT_EQ(actions.calls, std::vector<std::string>{"web preview " + project + "page.html"});
 }
 
+TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoTheProject) {
+    const std::string project = Project("Blue Hour", kTheme);
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "preview.jpg", "640x360"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "Media" + Delim() + "inside.jpg", "200x100"));
+    const std::string outside = temp / "Downloads";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"sky.jpg", "800x600"},
+                                      {"preview.jpg", "100x100"},
+                                      {"clip.mp4", "video"}})
+        ASSERT_TRUE(FileIO::WriteBytesAtomic(outside + Delim() + name, bytes));
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(project);
+    frm->form().show();
+    frm->SelectItem(ThemeItem::Background);
+    auto& window = kit::HeadlessWindow::of(frm->form());
+    const auto clickOn = [&](std::string_view name) {
+        const auto& c = Find<kit::Control>(*frm, name);
+        clock.advance(1000); // never a double click
+        window.click(c.localToAbsolute({c.width() / 2, c.height() / 2}));
+    };
+    auto& src = Find<kit::Edit>(*frm, "edSrc");
+    const auto filterOfLastDialog = [&] {
+        const kit::FileRequest& request = dialogs.opens.back();
+        EXPECT_EQ(request.initialFolder, project);
+        return request.filters.size() == 1 ? request.filters[0].name + "|" + request.filters[0].patterns : "";
+    };
+
+    dialogs.pathAnswers = {outside + Delim() + "sky.jpg", outside + Delim() + "preview.jpg",
+                           project + "Media" + Delim() + "inside.jpg", std::nullopt};
+    clickOn("sbtChooseBg"); // copied in under its own name
+    EXPECT_EQ(filterOfLastDialog(), "Image file|*.jpg;*.png");
+    EXPECT_EQ(src.text(), "sky.jpg");
+    EXPECT_EQ(Bytes(project + "sky.jpg"), "800x600");
+    EXPECT_EQ(Find<kit::Label>(*frm, "lbBgSize").text(), "800x600");
+    clickOn("sbtChooseBg"); // the project's own preview.jpg is kept
+    EXPECT_EQ(src.text(), "preview(1).jpg");
+    EXPECT_EQ(Bytes(project + "preview.jpg"), "640x360");
+    clickOn("sbtChooseBg"); // a file inside the project stays where it is, named as theme.json names it
+    EXPECT_EQ(src.text(), "Media\\inside.jpg");
+    clickOn("sbtChooseBg"); // cancelled
+    EXPECT_EQ(src.text(), "Media\\inside.jpg");
+    EXPECT_EQ(poster.texts,
+              (std::vector<std::string>{
+                  DesignerCommands::BackgroundSrc(project + "sky.jpg"),
+                  DesignerCommands::BackgroundSrc(project + "preview(1).jpg"),
+                  DesignerCommands::BackgroundSrc(project + "Media" + Delim() + "inside.jpg")}));
+
+    Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
+    dialogs.pathAnswers = {outside + Delim() + "clip.mp4"};
+    clickOn("sbtChooseBg"); // a video without its still: the preview takes one
+    EXPECT_EQ(filterOfLastDialog(), "Video file|*.mp4;*.wmv;*.avi;*.mov");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "clip.mp4"});
+    EXPECT_EQ(frm->theme()->tree()["background"]["src"], "clip.mp4");
+
+    actions.calls.clear();
+    clickOn("imgBackground"); // a file named: the shell opens it
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"file " + project + "clip.mp4"});
+    src.setText("");
+    dialogs.pathAnswers = {std::nullopt};
+    const std::size_t dialogsBefore = dialogs.opens.size();
+    clickOn("imgBackground"); // none named: the picture chooses one
+    EXPECT_EQ(dialogs.opens.size(), dialogsBefore + 1);
+}
+
 TEST_F(TessaryTest, SaveWritesTheEditedMembersAndNothingElse) {
     const std::string project = Project("Blue Hour", kTheme);
     const KJson::Json before = Tree(project + "theme.json");
@@ -355,6 +422,67 @@ TEST_F(TessaryTest, NewAndOpenStartAnotherDesignerOnlyOnATheme) {
     EXPECT_EQ(dialogs.opens.at(0).initialFolder, temp / "Themes");
 }
 
+struct KeyCase {
+    const char* what;
+    int key;
+    kit::ShiftState shift;
+    const char* focus; // the control with the focus
+    std::vector<std::string> sent;
+    std::vector<std::string> published;
+};
+
+TEST_F(TessaryTest, TheKeysRefreshThePreviewAndPublish) {
+    using kit::ShiftKey;
+    constexpr int kF4 = 0x73, kF8 = 0x77, kF9 = 0x78;
+    const kit::ShiftState ctrlAlt{ShiftKey::Ctrl, ShiftKey::Alt};
+    const KeyCase cases[] = {
+        {"F4 refreshes the preview", kF4, {}, "edAuthor", {"makePreview"}, {}},
+        {"Alt+F4 is left to the window", kF4, {ShiftKey::Alt}, "edAuthor", {}, {}},
+        {"F8 submits", kF8, {}, "edAuthor", {}, {"workshop"}},
+        {"F8 submits from the tree too", kF8, {}, "tvTheme", {}, {"workshop"}},
+        {"Ctrl+Alt+F9 uploads from the tree", kF9, ctrlAlt, "tvTheme", {}, {"gallery"}},
+        {"Ctrl+Alt+F9 elsewhere does nothing", kF9, ctrlAlt, "edAuthor", {}, {}},
+        {"F9 alone does nothing", kF9, {}, "tvTheme", {}, {}},
+    };
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    std::vector<std::string> published;
+    frm->onSubmitToWorkshop = [&] { published.push_back("workshop"); };
+    frm->onUploadToGallery = [&] { published.push_back("gallery"); };
+    frm->LoadTheme(project);
+    frm->form().show();
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        poster.texts.clear();
+        published.clear();
+        ASSERT_TRUE(Find<kit::Control>(*frm, c.focus).setFocus());
+        kit::HeadlessWindow::of(frm->form()).keyDown(c.key, c.shift);
+        EXPECT_EQ(poster.texts, c.sent);
+        EXPECT_EQ(published, c.published);
+    }
+    EXPECT_EQ(Bytes(project + "theme.json"), kTheme); // none of them saves on its own
+}
+
+TEST_F(TessaryTest, ThePreviewBoxShowsThePictureOrMakesOne) {
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(project);
+    frm->form().show();
+    const auto& box = Find<kit::Image>(*frm, "imgPreview");
+    const kit::PointF middle = box.localToAbsolute({box.width() / 2, box.height() / 2});
+    kit::HeadlessWindow::of(frm->form()).click(middle);
+    EXPECT_EQ(poster.texts, std::vector<std::string>{"makePreview"});
+    EXPECT_TRUE(actions.calls.empty());
+
+    poster.texts.clear();
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "preview.jpg", "640x360"));
+    clock.advance(1000); // not a double click
+    kit::HeadlessWindow::of(frm->form()).click(middle);
+    EXPECT_TRUE(poster.texts.empty());
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"file " + project + "preview.jpg"});
+}
+
 kit::MenuItem::Id Item(Tessary::MainMenuId id) {
     return static_cast<kit::MenuItem::Id>(id);
 }
@@ -376,6 +504,10 @@ TEST_F(TessaryTest, MainMenuItemsRunTheirActions) {
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::OpenProjectFolder)));
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::New)));
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"folder " + project, "designer "}));
+    int submitted = 0;
+    frm->onSubmitToWorkshop = [&submitted] { ++submitted; };
+    EXPECT_TRUE(menu.invoke(Item(MainMenuId::Submit)));
+    EXPECT_EQ(submitted, 1);
 
     dialogs.messages.clear();
     EXPECT_TRUE(menu.invoke(Item(MainMenuId::ImportRainmeter)));
@@ -429,6 +561,65 @@ TEST_F(TessaryTest, PanelLayoutIsStoredAtOnceAndTakenByTheNextWindow) {
     EXPECT_EQ(KSettingIni::getsetting("Root", "PanelLayoutStyle", -1), 2);
     auto frm = Window();
     EXPECT_EQ(frm->panelLayout(), PanelLayout::AllRight);
+}
+
+// Form coordinates of a control's box.
+kit::RectF BoxOf(const kit::Control& c) {
+    const kit::PointF topLeft = c.localToAbsolute({0, 0});
+    return {topLeft.x, topLeft.y, topLeft.x + c.width(), topLeft.y + c.height()};
+}
+
+TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem) {
+    struct LayoutCase {
+        PanelLayout style;
+        std::vector<std::string> leftToRight;
+    };
+    const LayoutCase cases[] = {
+        {PanelLayout::LeftAndRight, {"pnlTree", "splTree", "layDesign", "splProps", "pnlProps"}},
+        {PanelLayout::AllLeft, {"pnlTree", "splTree", "pnlProps", "splProps", "layDesign"}},
+        {PanelLayout::AllRight, {"layDesign", "splProps", "pnlProps", "splTree", "pnlTree"}},
+    };
+    auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
+    frm->LoadTheme(Project("Blue Hour", kTheme));
+    frm->form().show();
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        frm->SetPanelLayout(c.style);
+        float left = -1;
+        for (std::size_t i = 0; i < c.leftToRight.size(); ++i) {
+            const kit::RectF box = BoxOf(Find<kit::Control>(*frm, c.leftToRight[i]));
+            EXPECT_GT(box.left, left) << c.leftToRight[i];
+            if (i > 0 && c.leftToRight[i] != "layDesign" && c.leftToRight[i - 1] != "layDesign") {
+                EXPECT_FLOAT_EQ(box.left,
+                                left + BoxOf(Find<kit::Control>(*frm, c.leftToRight[i - 1])).width())
+                    << c.leftToRight[i] << " does not touch its neighbour";
+            }
+            left = box.left;
+        }
+    }
+
+    // All on the right: dragging the tree's splitter to the left widens the tree and narrows the
+    // design area, and the renderer host follows.
+    auto& tree = Find<kit::Control>(*frm, "pnlTree");
+    const auto& splitter = Find<kit::Control>(*frm, "splTree");
+    const float treeWidth = tree.width();
+    const float designWidth = frm->designRect().width();
+    const kit::PointF start = splitter.localToAbsolute({splitter.width() / 2, splitter.height() / 2});
+    auto& window = kit::HeadlessWindow::of(frm->form());
+    window.press(start);
+    window.move({start.x - 30, start.y});
+    window.move({start.x - 60, start.y});
+    window.release({start.x - 60, start.y});
+    EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
+    EXPECT_FLOAT_EQ(frm->designRect().width(), designWidth - 60);
+    actions.placements = 0;
+    dispatcher.processPending();
+    EXPECT_GE(actions.placements, 1);
+
+    frm->SetPanelLayout(PanelLayout::AllLeft); // the width dragged stays with the panel
+    EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
+    EXPECT_FLOAT_EQ(BoxOf(splitter).left, treeWidth + 60);
 }
 
 TEST_F(TessaryTest, AMessageFromAnotherProgramWaitsUntilItsSendHasReturned) {

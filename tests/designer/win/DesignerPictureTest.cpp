@@ -33,6 +33,7 @@ struct NoActions : Tessary::DesignerActions {
     void RestartRenderer() override {}
     void PlaceRendererHost() override {}
     void OpenFolder(const std::string&) override {}
+    void OpenFile(const std::string&) override {}
     void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
 };
 

@@ -241,7 +241,7 @@ TEST_F(EffectsProgramTest, RemovalDeletesOnlyTheInstancesOwnCopyInsideRes) {
 TEST_F(EffectsProgramTest, PreviewWritesThePictureAndItsThumbnailFromTheRenderersFrame) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
     startDesigner({{"previewDelayMs", 300}});
-    click("btPreview");
+    click("sbtRefreshPreview");
     EXPECT_EQ(received(1), (std::vector<std::string>{"makePreview"}));
     auto* box = static_cast<kit::Image*>(shell->form().form().root().findDescendant("imgPreview"));
     ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return box->bitmap() != nullptr; }, kWaitMs));
@@ -261,7 +261,7 @@ TEST_F(EffectsProgramTest, PreviewWritesThePictureAndItsThumbnailFromTheRenderer
 TEST_F(EffectsProgramTest, PreviewReportsAFailureWhenNoFrameComes) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
     startDesigner({{"previewDelayMs", 600000}});
-    click("btPreview");
+    click("sbtRefreshPreview");
     ASSERT_TRUE(
         program->dispatcher().yieldUntil([&] { return !dialogs.messages.empty(); }, kPreviewTimeoutMs + kWaitMs));
     EXPECT_EQ(dialogs.messages[0].text, "The renderer made no preview picture in time.");
@@ -335,14 +335,14 @@ TEST_F(EffectsProgramTest, TheWorkshopButtonShowsWhenSteamRuns) {
         Json{{"steamRunning", true}, {"appId", 900123}, {"personaName", "Tester"}, {"items", Json::array()}}.dump()));
     KSteam::Unit().libraryFolder = folder / "Steam";
     startDesigner();
-    EXPECT_TRUE(program->dispatcher().yieldUntil([&] { return button("btSteam").isVisible(); }, kWaitMs));
+    EXPECT_TRUE(program->dispatcher().yieldUntil([&] { return button("sbtSteam").isVisible(); }, kWaitMs));
 }
 
 TEST_F(EffectsProgramTest, TheWorkshopButtonStaysHiddenWithoutSteam) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
     startDesigner(); // no wrapper library in the program folder
     program->dispatcher().waitPumping(1500);
-    EXPECT_FALSE(button("btSteam").isVisible());
+    EXPECT_FALSE(button("sbtSteam").isVisible());
 }
 
 } // namespace

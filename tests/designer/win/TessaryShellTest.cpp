@@ -1,5 +1,6 @@
 // The designer's main window made real in this process, with the renderer stand-in as its
-// renderer: a burst of field edits reaches the embedded renderer as commands, in the order made.
+// renderer: shown maximised over the work area, and a burst of field edits reaches the embedded
+// renderer as commands, in the order made.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/UniqueHandle.h"
@@ -47,6 +48,17 @@ TEST(TessaryShell, ABurstOfEditsReachesTheEmbeddedRendererInOrder) {
     ASSERT_TRUE(shell);
     shell->open(project);
     const HWND main = reinterpret_cast<HWND>(shell->form().form().window().handle());
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(GetWindowPlacement(main, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    RECT workArea{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left,
+              workArea.right - workArea.left)
+        << "restored, the window covers the work area";
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top,
+              workArea.bottom - workArea.top);
     const auto args =
         RecorderFixture::WaitForEvents({folder / "Quellon\\fixture-log"}, Event("args"), 1, kWaitMs);
     ASSERT_EQ(args.size(), 1u);

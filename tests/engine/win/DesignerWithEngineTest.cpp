@@ -1,12 +1,19 @@
 // The designer and the engine as whole programs side by side in one program folder: the engine's
 // "Edit" opens the designer on the played theme, and the designer's "Run" makes the engine play
 // the project, starting the engine when none runs.
+#include "base/win/WideText.h"
+#include "designer/DesignerStart.h"
+#include "designer/FrmTessary.h"
+#include "engine/win/FrmLMVMain.h"
+#include "kit/time/ManualClock.h"
+#include "kit/time/ManualDispatcher.h"
+#include "kit/time/ManualTimerService.h"
+#include "kit/ui/FakeDialogs.h"
+#include "kit/ui/HeadlessWindow.h"
 #include "tests/desktop/DeskShellFixture.h"
 #include "tests/engine/win/EngineFixture.h"
-#include "designer/DesignerStart.h"
-#include "engine/win/FrmLMVMain.h"
-#include "base/win/WideText.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -16,9 +23,46 @@ namespace {
 using namespace EngineFixture;
 
 constexpr wchar_t kDesignerWindowClass[] = L"FMTFrmTessary";
-// The middle of the designer's "Run" button in its main window's client area: the fourth button
-// of the tool bar after a margin of 4: two wide ones (140), "Save" (90), 4 apart, then "Run".
-constexpr POINT kRunButton{4 + 144 + 144 + 94 + 45, 4 + 14};
+struct NoRenderer : Tessary::DesignCoreChannel {
+    DesignCore::Sent send(std::string) override { return DesignCore::Sent::Dropped; }
+};
+
+struct NoActions : Tessary::DesignerActions {
+    void SendCmdToMainApp(const std::string&, bool) override {}
+    void ShowDesktop() override {}
+    void StartDesigner(const std::string&) override {}
+    void RestartRenderer() override {}
+    void PlaceRendererHost() override {}
+    void OpenFolder(const std::string&) override {}
+    void OpenFile(const std::string&) override {}
+    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
+};
+
+// The middle of the "Run" button in the client area (pixels) of the designer's main window: the
+// other process's controls are not windows, so the button is found by its name on the same main
+// window made here without a platform, laid out as the designer lays it out.
+POINT RunButtonOf(HWND main) {
+    kit::ManualClock clock{0};
+    kit::ManualTimerService timers{clock};
+    kit::ManualDispatcher dispatcher{timers};
+    kit::HeadlessWindowFactory windows;
+    kit::FormServices services{windows, clock, dispatcher, {}};
+    kit::FakeDialogs dialogs;
+    NoRenderer renderer;
+    NoActions actions;
+    Tessary::TFrmTessary frm(services, dialogs, renderer, actions, {});
+    RECT client{};
+    GetClientRect(main, &client);
+    const float scale = static_cast<float>(GetDpiForWindow(main)) / USER_DEFAULT_SCREEN_DPI;
+    frm.form().setBounds({0, 0, client.right, client.bottom});
+    frm.form().setScale(scale);
+    const kit::Control* run = frm.form().root().findDescendant("sbtRun");
+    EXPECT_TRUE(run) << "no Run button";
+    if (!run)
+        return {};
+    const kit::PointF middle = run->localToAbsolute({run->width() / 2, run->height() / 2});
+    return {std::lround(middle.x * scale), std::lround(middle.y * scale)};
+}
 
 DWORD OwnerOf(HWND window) {
     DWORD owner = 0;
@@ -114,7 +158,7 @@ TEST_F(DesignerWithEngineTest, RunMakesTheRunningEnginePlayTheProject) {
     const HWND main = openDesigner(project);
     ASSERT_TRUE(main);
 
-    Click(main, kRunButton);
+    Click(main, RunButtonOf(main));
     EXPECT_EQ(install.waitForRenderer(ThemeLoadOf(project)).size(), 1u) << "the engine did not play the project";
     EXPECT_EQ(ProcessesNamed(L"Lumivo.exe").size(), 1u);
 }
@@ -126,7 +170,7 @@ TEST_F(DesignerWithEngineTest, RunStartsTheEngineWhenNoneRuns) {
     ASSERT_TRUE(main);
     ASSERT_TRUE(ProcessesNamed(L"Lumivo.exe").empty());
 
-    Click(main, kRunButton);
+    Click(main, RunButtonOf(main));
     ASSERT_TRUE(WaitUntil([] { return ProcessesNamed(L"Lumivo.exe").size() == 1; })) << "no engine started";
     const auto playsProject = [project](const Json& e) {
         return ThemeLoadOf(project)(e) ||
