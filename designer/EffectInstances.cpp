@@ -103,9 +103,18 @@ void EffectInstances::load(ThemeProject::Json& tree, const std::string& project)
     m_tree = &tree;
     m_project = project;
     for (const EffectTab& tab : kTabs) {
-        page(tab.group).collapsed.clear();
-        rebuild(tab.group);
+        Page& p = page(tab.group);
+        p.collapsed.clear();
+        p.built = false;
+        if (p.box) // the panels of the tree before go now
+            while (!p.box->content().children().empty())
+                p.box->content().remove(*p.box->content().children().back());
     }
+}
+
+void EffectInstances::showPage(EffectGroup group) {
+    if (!page(group).built)
+        rebuild(group);
 }
 
 void EffectInstances::rebuild(EffectGroup group) {
@@ -121,6 +130,7 @@ void EffectInstances::rebuild(EffectGroup group) {
         for (const std::string& key : ThemeProject::InstanceKeys(*m_tree, group))
             addPanel(group, key);
     content.endUpdate();
+    p.built = m_tree != nullptr;
     p.box->clampViewport();
     if (m_context.services.actions)
         m_context.services.actions->AttachNativeViews(m_context.form);

@@ -77,9 +77,13 @@ public:
 
     // The group's page in tab: a bar with the add button over the scroll box of its panels.
     void buildPage(ThemeProject::EffectGroup group, kit::Control& tab);
-    // A panel for every instance of the tree, the newest of each group on top. The tree outlives
-    // its use here (until the next load).
+    // Takes the tree's instances; each group's page gets a panel for every instance of the group,
+    // the newest on top, when it is first shown. The tree outlives its use here (until the next
+    // load).
     void load(ThemeProject::Json& tree, const std::string& project);
+    // The group's page is shown: its panels are built now if they are not yet. A project of many
+    // instances opens without building rows nobody looks at.
+    void showPage(ThemeProject::EffectGroup group);
 
     // The add button: the picker's asset, added.
     AddResult addClick(ThemeProject::EffectGroup group);
@@ -92,13 +96,14 @@ public:
     // The remove button: asks first; false when the user said no or there was no such instance.
     bool removeClick(ThemeProject::EffectGroup group, const std::string& key);
 
-    // The keys of the group's panels, top first.
+    // The keys of the group's panels, top first (none while its page was never shown).
     std::vector<std::string> panelKeys(ThemeProject::EffectGroup group) const;
     kit::Expander* panel(ThemeProject::EffectGroup group, const std::string& key) const;
 
 private:
     struct Page {
         kit::ScrollBox* box = nullptr;
+        bool built = false; // its panels are the tree's
         std::map<std::string, bool> collapsed; // by key, kept over a rebuild
     };
     // The group's panels made again from the tree: an edit to a group moves its other instances'

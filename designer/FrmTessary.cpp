@@ -834,6 +834,9 @@ void TFrmTessary::SelectItem(ThemeItem item) {
     for (kit::TabItem* other : d.tabs)
         other->setTabVisible(other == &tab);
     d.tcProps->setActiveTab(tab);
+    for (const auto& [effectItem, group] : kEffectItems)
+        if (effectItem == item)
+            d.effects->showPage(group);
     if (d.tvTheme->selected() != d.nodes[index])
         d.tvTheme->setSelected(d.nodes[index], kit::Notify::No);
 }

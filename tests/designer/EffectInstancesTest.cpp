@@ -304,6 +304,8 @@ TEST_F(EffectInstancesTest, SwitchingAnInstanceOffIsSentStoredAndShownAfterReloa
     const std::string project =
         Project(R"({"effects":{"filters":{"filter1":{"name":"Blur","kind":"filter","path":"Res\\blur\\"}}}})");
     TFrmTessary& window = Open(project);
+    EXPECT_TRUE(window.effects().panelKeys(EffectGroup::Filters).empty()) << "built before its page shows";
+    window.SelectItem(Tessary::ThemeItem::Filter);
     kit::Expander* panel = window.effects().panel(EffectGroup::Filters, "filter1");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->content().isEnabled()) << "an instance without \"enabled\" is enabled";
@@ -318,6 +320,7 @@ TEST_F(EffectInstancesTest, SwitchingAnInstanceOffIsSentStoredAndShownAfterReloa
     ASSERT_TRUE(window.miSaveClick());
 
     TFrmTessary& again = Open(project);
+    again.SelectItem(Tessary::ThemeItem::Filter);
     panel = again.effects().panel(EffectGroup::Filters, "filter1");
     EXPECT_FALSE(panel->content().isEnabled());
     EXPECT_EQ(Tree(project + "theme.json")["effects"]["filters"]["filter1"]["enabled"], false);
