@@ -9,6 +9,8 @@
 #include "kit/ui/Form.h"
 #include "kit/ui/WindowBackend.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,7 +49,9 @@ public:
 
 struct EffectServices {
     AssetPicker* picker = nullptr;   // none: the add buttons pick nothing
-    PropShell* propShell = nullptr;  // the property rows' platform side; none (or no timers): no rows
+    // Makes the property rows' platform side for the main window's form; none (or no timers):
+    // the panels hold no rows.
+    std::function<std::unique_ptr<PropShell>(kit::Form&)> makePropShell;
     EffectActions* actions = nullptr; // none: no folder is deleted, no preview scaled, nothing published
     kit::TimerService* timers = nullptr; // the preview's wait; none: a preview is never waited for
     int previewTimeoutMs = 10000;    // how long the renderer may take to write preview.jpg

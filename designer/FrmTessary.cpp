@@ -247,6 +247,7 @@ struct TFrmTessary::Impl {
         void SendCmdToDesignCore(std::string text) override { form.SendCmdToDesignCore(std::move(text)); }
         TFrmTessary& form;
     } rowCommands{self};
+    std::unique_ptr<PropShell> propShell;
     std::optional<PropServices> props; // when the program gives the rows' platform side
     std::unique_ptr<EffectInstances> effects;
     std::unique_ptr<PreviewRefresh> preview; // none without a timer service
@@ -885,10 +886,11 @@ void TFrmTessary::setDesignAreaReady(bool ready) {
 // --- Effect pages, the preview picture and publishing
 
 void TFrmTessary::Impl::buildEffectPages() {
-    if (setting.effects.propShell && setting.effects.timers)
-        props.emplace(PropServices{rowCommands, *setting.effects.propShell, dialogs, setting.codec,
-                                   *setting.effects.timers, form.services().dispatcher,
-                                   [this] { return backgroundState(); }});
+    if (setting.effects.makePropShell && setting.effects.timers) {
+        propShell = setting.effects.makePropShell(form);
+        props.emplace(PropServices{rowCommands, *propShell, dialogs, setting.codec, *setting.effects.timers,
+                                   form.services().dispatcher, [this] { return backgroundState(); }});
+    }
     effects = std::make_unique<EffectInstances>(
         EffectInstances::Context{form, dialogs, setting.effects,
                                  [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },

@@ -57,6 +57,9 @@
 // bounds) are shown by platform windows over the form: the platform makes their views and the
 // form places them after each paint, cut to what clipping ancestors leave in view. TextEntry
 // raises onChangeTracking on each edit and onChange once an edit ends (focus lost, Enter).
+// A form of many entries (a property list) sets them setViewOnDemand(true): each then paints its
+// own frame and text and gets its platform window only while it has the focus (a left press gives
+// it), since a platform window costs milliseconds to make, show and hide.
 // A WebView shows web pages in the platform's browser: navigate, goBack/goForward, zoom and a
 // caching switch; what is asked before its view exists is handed over when it comes. It reports
 // onPageStarted and onPageFinished, onCommandStateChange when canGoBack/canGoForward change, and

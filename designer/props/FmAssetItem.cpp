@@ -26,16 +26,19 @@ constexpr float kPathHeight = 22;
 TFmAssetItem::TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key,
                            JsonRef instance)
     : TFmObjJsBase(std::move(projectFolder)), m_services(services) {
-    m_imgPreview = &addPlaced<kit::Image>({.name = "imgPreview", .align = Align::Top, .size = {0, kPreviewHeight}});
+    m_imgPreview =
+        &addPlaced<kit::Image>({.name = "imgPreview", .align = Align::Top, .size = {0, kPreviewHeight}});
     m_imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
     m_imgPreview->onClick = [this](kit::Control&) {
         if (!m_assetItemPath.empty())
             m_services.shell.OpenWithShell(m_assetItemPath);
     };
-    m_lbNoPreview = &m_imgPreview->addPlaced<kit::Label>({.name = "lbNoPreview", .align = Align::Center, .size = {120, 20}});
+    m_lbNoPreview = &m_imgPreview->addPlaced<kit::Label>(
+        {.name = "lbNoPreview", .align = Align::Center, .size = {120, 20}});
     m_lbNoPreview->setHitTestable(false);
     m_edPath = &addPlaced<kit::Edit>({.name = "edPath", .align = Align::Top, .size = {0, kPathHeight}});
     m_edPath->setReadOnly(true);
+    m_edPath->setViewOnDemand(true);
     m_edPath->setVisible(false);
     Init(key, std::move(instance));
 }
@@ -81,9 +84,10 @@ void TFmAssetItem::UpdateData() {
 }
 
 void TFmAssetItem::ShowPreview() {
-    kit::SharedBitmap picture = m_assetItemPath.empty()
-                                    ? nullptr
-                                    : LoadPropPicture(m_services.codec, ThemeProject::PreviewPicture(m_assetItemPath));
+    kit::SharedBitmap picture =
+        m_assetItemPath.empty()
+            ? nullptr
+            : LoadPropPicture(m_services.codec, ThemeProject::PreviewPicture(m_assetItemPath));
     m_lbNoPreview->setVisible(picture == nullptr);
     m_imgPreview->setBitmap(std::move(picture));
 }
@@ -93,30 +97,46 @@ std::unique_ptr<TFmOptionItemBase> TFmAssetItem::CreateAssetFmByKind(std::string
     if (!known)
         return nullptr;
     switch (*known) {
-    case PropKind::SplitLine: return std::make_unique<TFmPropSplitLine>(*this, m_services);
-    case PropKind::String: return std::make_unique<TFmPropString>(*this, m_services);
-    case PropKind::Combobox: return std::make_unique<TFmPropCombobox>(*this, m_services);
-    case PropKind::Vector3: return std::make_unique<TFmPropVector3>(*this, m_services);
-    case PropKind::Vector2: return std::make_unique<TFmPropVector2>(*this, m_services);
-    case PropKind::Number: return std::make_unique<TFmPropNumber>(*this, m_services);
-    case PropKind::Percent: return std::make_unique<TFmPropPercent>(*this, m_services);
-    case PropKind::Color: return std::make_unique<TFmPropColor>(*this, m_services);
-    case PropKind::Checkbox: return std::make_unique<TFmPropCheckbox>(*this, m_services);
-    case PropKind::CheckboxLine: return std::make_unique<TFmPropCheckboxLine>(*this, m_services);
-    case PropKind::ImageFromBg: return std::make_unique<TFmPropGen_Image_From_Bg>(*this, m_services);
-    case PropKind::ImageFromBgPos: return std::make_unique<TFmPropGen_Image_From_Bg_Pos>(*this, m_services);
-    case PropKind::MinMax: return std::make_unique<TFmPropMinMax>(*this, m_services);
-    case PropKind::Xyz: return std::make_unique<TFmPropXYZ>(*this, m_services);
-    case PropKind::Button: return std::make_unique<TFmPropButton>(*this, m_services);
+    case PropKind::SplitLine:
+        return std::make_unique<TFmPropSplitLine>(*this, m_services);
+    case PropKind::String:
+        return std::make_unique<TFmPropString>(*this, m_services);
+    case PropKind::Combobox:
+        return std::make_unique<TFmPropCombobox>(*this, m_services);
+    case PropKind::Vector3:
+        return std::make_unique<TFmPropVector3>(*this, m_services);
+    case PropKind::Vector2:
+        return std::make_unique<TFmPropVector2>(*this, m_services);
+    case PropKind::Number:
+        return std::make_unique<TFmPropNumber>(*this, m_services);
+    case PropKind::Percent:
+        return std::make_unique<TFmPropPercent>(*this, m_services);
+    case PropKind::Color:
+        return std::make_unique<TFmPropColor>(*this, m_services);
+    case PropKind::Checkbox:
+        return std::make_unique<TFmPropCheckbox>(*this, m_services);
+    case PropKind::CheckboxLine:
+        return std::make_unique<TFmPropCheckboxLine>(*this, m_services);
+    case PropKind::ImageFromBg:
+        return std::make_unique<TFmPropGen_Image_From_Bg>(*this, m_services);
+    case PropKind::ImageFromBgPos:
+        return std::make_unique<TFmPropGen_Image_From_Bg_Pos>(*this, m_services);
+    case PropKind::MinMax:
+        return std::make_unique<TFmPropMinMax>(*this, m_services);
+    case PropKind::Xyz:
+        return std::make_unique<TFmPropXYZ>(*this, m_services);
+    case PropKind::Button:
+        return std::make_unique<TFmPropButton>(*this, m_services);
     }
     return nullptr;
 }
 
 float TFmAssetItem::AddRow(std::size_t index) {
     const KJson::Json* props = jsProps();
-    if (!props || index >= props->size())
-        return 0;
-    std::unique_ptr<TFmOptionItemBase> made = CreateAssetFmByKind(KJson::getJs((*props)[index], "kind", "string"));
+    if (!props || index >= props->size() || !(*props)[index].is_object())
+        return 0; // an element that is no descriptor makes no row
+    std::unique_ptr<TFmOptionItemBase> made =
+        CreateAssetFmByKind(KJson::getJs((*props)[index], "kind", "string"));
     if (!made)
         return 0;
     made->setDescriptorIndex(index);
@@ -126,7 +146,9 @@ float TFmAssetItem::AddRow(std::size_t index) {
     m_rows.push_back(&row);
     row.Init(objName(), [this, &row]() -> KJson::Json* {
         KJson::Json* array = jsProps();
-        return array && row.descriptorIndex() < array->size() ? &(*array)[row.descriptorIndex()] : nullptr;
+        KJson::Json* descriptor =
+            array && row.descriptorIndex() < array->size() ? &(*array)[row.descriptorIndex()] : nullptr;
+        return descriptor && descriptor->is_object() ? descriptor : nullptr;
     });
     return row.height() + kRowGap;
 }
@@ -139,7 +161,7 @@ void TFmAssetItem::Grow(float delta) {
 
 void TFmAssetItem::AddProp(std::string_view name) {
     KJson::Json* instance = js();
-    if (!instance)
+    if (!instance || !instance->is_object())
         return;
     KJson::Json* props = KJson::FindMember(*instance, "properties");
     if (!props)
@@ -165,7 +187,8 @@ void TFmAssetItem::RemoveProp(std::string_view name, TFmOptionItemBase& row) {
     if (KJson::Json* props = jsProps()) {
         // The row's own descriptor; another of that name only when the row's is gone.
         std::optional<std::size_t> index;
-        if (rowIndex < props->size() && kStrings::eq(PropCatalogue::DescriptorName((*props)[rowIndex]), propName))
+        if (rowIndex < props->size() &&
+            kStrings::eq(PropCatalogue::DescriptorName((*props)[rowIndex]), propName))
             index = rowIndex;
         else
             index = PropCatalogue::FindDescriptor(*props, propName);

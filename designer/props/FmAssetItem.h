@@ -16,8 +16,11 @@
 // - "Add Property": the holder's button calls ShowAddPropertyMenu at the button's screen point,
 //   or AddProp with a name. A row's "Remove" (its right-button menu) is queued and runs after the
 //   menu's handler has returned, only while the panel and the row still exist.
+// - The rows' edits and number boxes are text entries on demand (kit/Kit.h): on Windows the
+//   holder calls kit::win32::attachNativeViews(form) after making the panel and in
+//   onHeightChanged (new rows); their edit windows are made only when the user clicks into one.
 // - services and every reference in it outlive the panel; the project folder ends with its
-//   delimiter. Main thread only.
+//   delimiter. Main thread only. On Windows, PropShellWin (props/win/) is the shell.
 #pragma once
 
 #include "designer/props/FmObjJsBase.h"
@@ -41,7 +44,8 @@ public:
     static constexpr float kRowGap = 8;
 
     // Builds the preview and the rows from the instance at once (Init).
-    TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key, JsonRef instance);
+    TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key,
+                 JsonRef instance);
     ~TFmAssetItem() override;
 
     // The instance key ("particle1"); the object name of its renderer commands.

@@ -9,18 +9,18 @@ namespace Tessary {
 namespace {
 
 // Clears the flag however the set-up ends.
-struct IniteGuard {
+struct InitingGuard {
     bool& flag;
-    explicit IniteGuard(bool& flag) : flag(flag) { flag = true; }
-    ~IniteGuard() { flag = false; }
-    IniteGuard(const IniteGuard&) = delete;
-    IniteGuard& operator=(const IniteGuard&) = delete;
+    explicit InitingGuard(bool& flag) : flag(flag) { flag = true; }
+    ~InitingGuard() { flag = false; }
+    InitingGuard(const InitingGuard&) = delete;
+    InitingGuard& operator=(const InitingGuard&) = delete;
 };
 
 } // namespace
 
 void TFmObjJsBase::Init(std::string_view objName, JsonRef js) {
-    const IniteGuard initing(m_isIniting);
+    const InitingGuard initing(m_isIniting);
     m_objName = objName;
     m_js = std::move(js);
     RefreshLang();

@@ -2,8 +2,8 @@
 // effect instance, set up from it by Init.
 #pragma once
 
-#include "shared/KJson.h"
 #include "kit/ui/Control.h"
+#include "shared/KJson.h"
 
 #include <functional>
 #include <string>

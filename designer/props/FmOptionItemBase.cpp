@@ -10,7 +10,8 @@ TFmOptionItemBase::TFmOptionItemBase(TFmAssetItem& owner, const PropServices& se
     : TFmObjJsBase(owner.projectFolder()), m_owner(owner), m_services(services),
       m_tmDelayUpdate(services.timers) {
     setSize({width(), kRowHeight});
-    m_lbTitle = &addPlaced<kit::Label>({.name = "lbTitle", .align = kit::Align::Left, .size = {kTitleWidth, 0}});
+    m_lbTitle =
+        &addPlaced<kit::Label>({.name = "lbTitle", .align = kit::Align::Left, .size = {kTitleWidth, 0}});
     m_lbTitle->onMouseDown = [this](kit::Control& label, kit::MouseEvent& e) {
         if (e.button == kit::MouseButton::Right)
             ShowPopupMenu(label.localToScreen(e.point));
@@ -54,7 +55,8 @@ void TFmOptionItemBase::DoValueChanged() {
         *stored = m_value;
     else
         (*descriptor)["value"] = m_value;
-    m_services.commands.SendCmdToDesignCore(DesignerCommands::PropertyChanged(objName(), m_propName, m_value));
+    m_services.commands.SendCmdToDesignCore(
+        DesignerCommands::PropertyChanged(objName(), m_propName, m_value));
     if (m_isDelayUpdate)
         m_tmDelayUpdate.start();
 }

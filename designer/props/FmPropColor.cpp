@@ -12,6 +12,7 @@ TFmPropColor::TFmPropColor(TFmAssetItem& owner, const PropServices& services)
         {.name = "ccbValue", .align = kit::Align::Left, .size = {kComboWidth, 0}, .margins = {4, 0, 4, 0}});
     m_combo->setUseAlpha(true);
     m_edit = &addPlaced<kit::Edit>({.name = "edValue", .align = kit::Align::Client, .margins = {0, 0, 4, 0}});
+    m_edit->setViewOnDemand(true);
     m_combo->onChange = [this](kit::Control&) { colorChanged(); };
     m_edit->onChange = [this](kit::Control&) { editChanged(); };
 }

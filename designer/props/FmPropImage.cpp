@@ -20,7 +20,8 @@ TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const Pr
     : TFmOptionItemBase(owner, services) {
     setHeight(kHeight);
     titleLabel().setAlign(Align::Left);
-    m_column = &addPlaced<kit::Layout>({.name = "layPicture", .align = Align::Client, .margins = {4, 2, 4, 2}});
+    m_column =
+        &addPlaced<kit::Layout>({.name = "layPicture", .align = Align::Client, .margins = {4, 2, 4, 2}});
     m_picture = &m_column->addPlaced<kit::Image>(
         {.name = "imgPicture", .align = Align::Top, .size = {0, kPictureHeight}});
     m_picture->setWrapMode(kit::ImageWrapMode::Fit);
@@ -35,10 +36,12 @@ TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const Pr
         {.name = "btGenerate", .align = Align::Left, .size = {kButtonWidth, 0}, .margins = {0, 0, 4, 0}});
     generate.setText(lang("Generate"));
     generate.onClick = [this](kit::Control&) { btGenerateClick(); };
-    auto& import = bar.addPlaced<kit::Button>({.name = "btImport", .align = Align::Left, .size = {kButtonWidth, 0}});
+    auto& import =
+        bar.addPlaced<kit::Button>({.name = "btImport", .align = Align::Left, .size = {kButtonWidth, 0}});
     import.setText(lang("Import"));
-    import.onClick = [this](kit::Control&) { btImportClick(); };
-}
+    import.onClick = [this](kit::Control&) { btImportClick();
+};
+} // namespace Tessary
 
 // A painter still open for the row would call back into it: it is closed with the row.
 TFmPropGen_Image_From_Bg::~TFmPropGen_Image_From_Bg() {
@@ -86,6 +89,12 @@ void TFmPropGen_Image_From_Bg::OpenPainter(const PainterRequest& request) {
     m_painter = services().shell.ShowMaskPainter(
         request, [this](const PainterResult& result) { TakePicture(result.fullPath); },
         [this] { m_painter.reset(); });
+    if (!m_painter) {
+        kit::MessageRequest message;
+        message.text = lang("The mask painter could not be opened");
+        message.icon = kit::MessageIcon::Error;
+        services().dialogs.message(message);
+    }
 }
 
 void TFmPropGen_Image_From_Bg::btImportClick() {
@@ -121,10 +130,12 @@ TFmPropGen_Image_From_Bg_Pos::TFmPropGen_Image_From_Bg_Pos(TFmAssetItem& owner, 
         {.name = "layPosition", .align = Align::Top, .size = {0, kButtonBarHeight}, .margins = {0, 4, 0, 0}});
     for (const char* caption : {"X", "Y"}) {
         bar.addPlaced<kit::Label>({.align = Align::Left, .size = {14, 0}, .text = caption});
-        auto& box = bar.addPlaced<TkdNumberBox>(
-            {.name = std::string("nbPos") + caption, .align = Align::Left, .size = {kButtonWidth - 14, 0},
-             .margins = {0, 0, 4, 0}});
+        auto& box = bar.addPlaced<TkdNumberBox>({.name = std::string("nbPos") + caption,
+                                                 .align = Align::Left,
+                                                 .size = {kButtonWidth - 14, 0},
+                                                 .margins = {0, 0, 4, 0}});
         box.setReadOnly(true);
+        box.setViewOnDemand(true);
         box.setValueType(kit::NumberKind::Float);
         box.setDecimalDigits(1);
         box.setMin(-999999);

@@ -4,6 +4,7 @@
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tessary {
@@ -27,14 +28,18 @@ void SetUpBox(TkdNumberBox& box, const NumberSettings& s, double min, double max
 TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& services,
                                      std::initializer_list<std::string_view> captions)
     : TFmOptionItemBase(owner, services) {
-    auto& boxes = addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 4, 0}});
+    auto& boxes =
+        addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 4, 0}});
     const float share = 1.0f / static_cast<float>(captions.size());
     for (const std::string_view caption : captions) {
         auto& cell = boxes.addPlaced<kit::Layout>({.align = Align::Left});
         cell.setTagFloat(share);
-        cell.addPlaced<kit::Label>({.align = Align::Left, .size = {kCaptionWidth, 0}, .text = caption});
+        const float captionWidth =
+            kCaptionWidth * static_cast<float>(std::max<std::size_t>(1, caption.size()));
+        cell.addPlaced<kit::Label>({.align = Align::Left, .size = {captionWidth, 0}, .text = caption});
         auto& box = cell.addPlaced<TkdNumberBox>(
             {.name = "nb" + std::string(caption), .align = Align::Client, .margins = {0, 0, 4, 0}});
+        box.setViewOnDemand(true);
         box.onChange = [this](kit::Control&) {
             std::vector<double> numbers;
             for (const TkdNumberBox* b : m_boxes)
@@ -51,7 +56,8 @@ TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& se
 }
 
 void TFmPropNumberList::SetupRow(const KJson::Json& descriptor) {
-    const NumberSettings settings = PropValueText::ReadNumberSettings(descriptor, PropValueText::PropKind::Xyz);
+    const NumberSettings settings =
+        PropValueText::ReadNumberSettings(descriptor, PropValueText::PropKind::Xyz);
     const std::vector<double> numbers = ReadValue(value());
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         SetUpBox(*m_boxes[i], settings, -kLimit, kLimit);
@@ -85,6 +91,7 @@ std::string TFmPropVector2::ValueText(const std::vector<double>& numbers) const 
 TFmPropNumber::TFmPropNumber(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     m_box = &addPlaced<TkdNumberBox>({.name = "nbValue", .align = Align::Client, .margins = {4, 0, 4, 0}});
+    m_box->setViewOnDemand(true);
     m_box->onChange = [this](kit::Control&) { SetValue(PropValueText::NumberText(m_box->value())); };
 }
 
@@ -96,7 +103,9 @@ void TFmPropNumber::SetupRow(const KJson::Json& descriptor) {
 
 TFmPropPercent::TFmPropPercent(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
-    m_box = &addPlaced<TkdNumberBox>({.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
+    m_box = &addPlaced<TkdNumberBox>(
+        {.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
+    m_box->setViewOnDemand(true);
     m_bar = &addPlaced<kit::TrackBar>({.name = "tbValue", .align = Align::Client, .margins = {0, 0, 4, 0}});
     m_box->onChange = [this](kit::Control&) { boxChanged(); };
     m_bar->onTracking = [this](kit::TrackBar&) { barMoved(); };

@@ -17,7 +17,7 @@ namespace Tessary {
 class TFmPropNumberList : public TFmOptionItemBase {
 public:
     static constexpr double kLimit = 999999;
-    static constexpr float kCaptionWidth = 14;
+    static constexpr float kCaptionWidth = 12; // for each letter of a box's caption
 
     TkdNumberBox& box(std::size_t i) { return *m_boxes[i]; }
     std::size_t boxCount() const { return m_boxes.size(); }

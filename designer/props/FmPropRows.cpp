@@ -15,7 +15,8 @@ constexpr kit::Insets kEditorMargins = {4, 0, 4, 0};
 TFmPropSplitLine::TFmPropSplitLine(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     setHeight(kHeight);
-    m_line = &addPlaced<kit::Line>({.name = "lnSplit", .align = Align::Bottom, .size = {0, 1}, .margins = {0, 0, 0, 4}});
+    m_line = &addPlaced<kit::Line>(
+        {.name = "lnSplit", .align = Align::Bottom, .size = {0, 1}, .margins = {0, 0, 0, 4}});
     m_line->setLineType(kit::LineType::Top);
 }
 
@@ -27,6 +28,7 @@ void TFmPropSplitLine::SetupRow(const KJson::Json&) {
 TFmPropString::TFmPropString(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     m_edit = &addPlaced<kit::Edit>({.name = "edValue", .align = Align::Client, .margins = kEditorMargins});
+    m_edit->setViewOnDemand(true);
     m_edit->onChangeTracking = [this](kit::Control&) { SetValue(m_edit->text()); };
 }
 
@@ -47,8 +49,11 @@ void TFmPropCombobox::SetupRow(const KJson::Json& descriptor) {
 
 TFmPropCheckbox::TFmPropCheckbox(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
-    m_check = &addPlaced<kit::CheckBox>({.name = "chkValue", .align = Align::Client, .margins = kEditorMargins});
-    m_check->onChange = [this](kit::CheckBox&) { SetValue(PropValueText::CheckedText(m_check->isChecked())); };
+    m_check =
+        &addPlaced<kit::CheckBox>({.name = "chkValue", .align = Align::Client, .margins = kEditorMargins});
+    m_check->onChange = [this](kit::CheckBox&) {
+        SetValue(PropValueText::CheckedText(m_check->isChecked()));
+    };
     titleLabel().onClick = [this](kit::Control&) { m_check->setChecked(!m_check->isChecked()); };
 }
 
@@ -59,13 +64,15 @@ void TFmPropCheckbox::SetupRow(const KJson::Json&) {
 TFmPropCheckboxLine::TFmPropCheckboxLine(TFmAssetItem& owner, const PropServices& services)
     : TFmPropCheckbox(owner, services) {
     setHeight(kHeight);
-    auto& line = addPlaced<kit::Line>({.name = "lnBelow", .align = Align::Bottom, .size = {0, 1}, .margins = {0, 4, 0, 4}});
+    auto& line = addPlaced<kit::Line>(
+        {.name = "lnBelow", .align = Align::Bottom, .size = {0, 1}, .margins = {0, 4, 0, 4}});
     line.setLineType(kit::LineType::Top);
 }
 
 TFmPropButton::TFmPropButton(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
-    m_button = &addPlaced<kit::Button>({.name = "btAction", .align = Align::Client, .margins = kEditorMargins});
+    m_button =
+        &addPlaced<kit::Button>({.name = "btAction", .align = Align::Client, .margins = kEditorMargins});
     m_button->onClick = [this](kit::Control&) { DoValueChanged(); };
 }
 

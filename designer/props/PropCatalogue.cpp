@@ -94,7 +94,8 @@ std::optional<KJson::Document> LoadItemFile(std::string_view assetFolder, ItemFi
 }
 
 ItemFileEdit Save(const KJson::Document& document) {
-    return KJson::SaveFile(document.path(), document.tree()) ? ItemFileEdit::Written : ItemFileEdit::WriteFailed;
+    return KJson::SaveFile(document.path(), document.tree()) ? ItemFileEdit::Written
+                                                             : ItemFileEdit::WriteFailed;
 }
 
 } // namespace

@@ -59,9 +59,9 @@ public:
     // Opens the painter as a normal window. onGenerated runs after each picture it writes,
     // onClosed when the user closes it (its last call: the opener may destroy the window object in
     // it); neither runs once the returned window is destroyed. Nothing when it could not open.
-    virtual std::unique_ptr<MaskPainterWindow> ShowMaskPainter(const PainterRequest& request,
-                                                               std::function<void(const PainterResult&)> onGenerated,
-                                                               std::function<void()> onClosed) = 0;
+    virtual std::unique_ptr<MaskPainterWindow>
+    ShowMaskPainter(const PainterRequest& request, std::function<void(const PainterResult&)> onGenerated,
+                    std::function<void()> onClosed) = 0;
     // Runs the painter modally; its last written picture when closed with OK, else nothing.
     virtual std::optional<PainterResult> ShowMaskPainterModal(const PainterRequest& request) = 0;
 };
@@ -77,9 +77,9 @@ struct PropServices {
     PropCommandSink& commands;
     PropShell& shell;
     kit::Dialogs& dialogs;
-    const kit::ImageCodec* codec = nullptr; // reads the preview and row pictures; none shows none
-    kit::TimerService& timers;               // the delayed "update"
-    kit::Dispatcher& dispatcher;             // queued row removal
+    const kit::ImageCodec* codec = nullptr;      // reads the preview and row pictures; none shows none
+    kit::TimerService& timers;                   // the delayed "update"
+    kit::Dispatcher& dispatcher;                 // queued row removal
     std::function<BackgroundState()> background; // asked when a picture row's "Generate" is clicked
 };
 

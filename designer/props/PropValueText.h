@@ -6,11 +6,11 @@
 #include "shared/KJson.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <initializer_list>
 
 namespace PropValueText {
 

@@ -2,6 +2,7 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
+#include "designer/props/win/PropShellWin.h"
 #include "designer/win/PreviewWindowWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/MainLoop.h"
@@ -67,8 +68,8 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
         effects.picker = shell->m_picker.get();
     if (!effects.actions)
         effects.actions = shell->m_effectActions.get();
-    if (!effects.propShell)
-        effects.propShell = &shell->m_propShell;
+    if (!effects.makePropShell)
+        effects.makePropShell = [](kit::Form& form) { return std::make_unique<Tessary::PropShellWin>(form); };
     if (!effects.timers)
         effects.timers = &program.timers();
     shell->m_form =
@@ -76,7 +77,6 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     kit::win32::attachNativeViews(shell->m_form->form());
     const HWND main = reinterpret_cast<HWND>(shell->m_form->form().window().handle());
     shell->m_effectActions->setOwner(main);
-    shell->m_propShell.setOwner(main);
     // Shown maximised; restored, the window covers the work area.
     RECT workArea{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))

@@ -8,7 +8,6 @@
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
 #include "designer/win/EffectActionsWin.h"
-#include "designer/win/PropShellWin.h"
 #include "designer/win/RendererHostWin.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
@@ -69,7 +68,6 @@ private:
     kit::Dialogs& m_dialogs;
     std::unique_ptr<EffectActionsWin> m_effectActions; // outlives the form that uses it
     std::unique_ptr<Tessary::FolderDialogAssetPicker> m_picker;
-    PropShellWin m_propShell;
     std::unique_ptr<Tessary::TFrmTessary> m_form;
     // Declared after the form: it leaves the form's window before that window ends.
     std::unique_ptr<kit::win32::MenuBar> m_menuBar;

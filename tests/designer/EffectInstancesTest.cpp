@@ -137,7 +137,8 @@ protected:
     }
     TFrmTessary& Open(const std::string& project) {
         Tessary::TessarySetting setting{temp / "Themes", "", &codec};
-        setting.effects = {&picker, &propShell, &effectActions, &timers, kTimeoutMs};
+        setting.effects = {&picker, [](kit::Form&) { return std::make_unique<PropsFixture::FakeShell>(); },
+                           &effectActions, &timers, kTimeoutMs};
         frm = std::make_unique<TFrmTessary>(services, dialogs, channel, actions, setting);
         frm->LoadTheme(project);
         poster.texts.clear();
@@ -175,7 +176,6 @@ protected:
     SizeCodec codec;
     ScriptedPicker picker;
     RecordingEffectActions effectActions;
-    PropsFixture::FakeShell propShell;
     std::unique_ptr<TFrmTessary> frm;
 };
 

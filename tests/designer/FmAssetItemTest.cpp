@@ -2,7 +2,6 @@
 // removing properties in the instance and in the asset copy's item.json, the queued removal that
 // a panel going away cancels, the preview, and the picture rows with the mask painter and Import.
 #include "PropsFixture.h"
-
 #include "designer/props/FmPropImage.h"
 #include "designer/props/FmPropNumbers.h"
 #include "designer/props/PropCatalogue.h"
@@ -16,7 +15,10 @@ using Tessary::TFmAssetItem;
 using Json = KJson::Json;
 
 Json Instance(const char* properties) {
-    return {{"name", "Snow"}, {"kind", "particle"}, {"path", "Res\\snow\\"}, {"properties", Json::parse(properties)}};
+    return {{"name", "Snow"},
+            {"kind", "particle"},
+            {"path", "Res\\snow\\"},
+            {"properties", Json::parse(properties)}};
 }
 
 std::vector<std::string> RowNames(const TFmAssetItem& panel) {
@@ -43,6 +45,24 @@ TEST(FmAssetItem, RowsComeByKindInOrderAndSizeThePanel) {
         lastTop = row->y();
     }
     EXPECT_FALSE(p.Find<kit::Label>(*panel.rows()[1], "lbTitle").isVisible()) << "a split line without title";
+}
+
+TEST(FmAssetItem, ElementsThatAreNoDescriptorsMakeNoRowsAndBreakNothing) {
+    Props p;
+    auto& panel =
+        p.Panel(Instance(R"([1, "text", null, [], {"name":"a","kind":"string","title":7,"value":2.5}])"));
+    ASSERT_EQ(RowNames(panel), std::vector<std::string>{"a"});
+    EXPECT_EQ(p.Find<kit::Edit>(panel, "edValue").text(), "2.5");
+    p.Find<kit::Edit>(panel, "edValue").userEdited("3");
+    EXPECT_EQ(p.instance["properties"][4]["value"], "3");
+    panel.AddProp("opacity");
+    EXPECT_EQ(RowNames(panel), (std::vector<std::string>{"a", "opacity"}));
+
+    Props q;
+    auto& odd = q.Panel(Json::array({1, 2})); // an instance that is no object
+    EXPECT_TRUE(odd.rows().empty());
+    odd.AddProp("opacity");
+    EXPECT_EQ(q.instance, Json::array({1, 2}));
 }
 
 TEST(FmAssetItem, ThePreviewIsTheAssetsThumbnailAndAClickOpensItsFolder) {
@@ -75,7 +95,8 @@ TEST(FmAssetItem, AddPropAddsTheCatalogueEntryOnceToTheInstanceAndItsItemFile) {
     ASSERT_EQ(p.shell.menus.size(), 1u);
     EXPECT_EQ(p.shell.menus[0], (std::vector<std::string>{"maxParticles", "materialColor", "startColor",
                                                           "startColor2", "opacity", "Position", "Rotation"}));
-    const Json position = Json::parse(R"({"name":"Position","title":"Position","kind":"vector3","value":"0,0,0"})");
+    const Json position =
+        Json::parse(R"({"name":"Position","title":"Position","kind":"vector3","value":"0,0,0"})");
     EXPECT_EQ(p.instance["properties"], Json::array({position}));
     ASSERT_EQ(panel.rows().size(), 1u);
     EXPECT_NE(dynamic_cast<Tessary::TFmPropVector3*>(panel.rows()[0]), nullptr);
@@ -112,7 +133,8 @@ TEST(FmAssetItem, RemoveFromTheRowsMenuRunsAfterTheMenuAndTakesTheRightDescripto
 
     p.dispatcher.processPending();
     EXPECT_EQ(RowNames(panel), (std::vector<std::string>{"a", "c"}));
-    EXPECT_EQ(p.instance["properties"], Json::parse(R"([{"name":"a","kind":"string"},{"name":"c","kind":"string"}])"));
+    EXPECT_EQ(p.instance["properties"],
+              Json::parse(R"([{"name":"a","kind":"string"},{"name":"c","kind":"string"}])"));
     EXPECT_EQ(p.ItemFile()["properties"], Json::parse(R"([{"name":"a"},{"name":"c"}])"));
     EXPECT_FLOAT_EQ(panel.height(), before - 30);
     EXPECT_EQ(p.heightChanges, 1);
@@ -196,7 +218,8 @@ TEST(FmAssetItem, ThePainterWritesIntoTheRowsPictureAndThatFileIsStored) {
 
 TEST(FmAssetItem, ARowThatGoesClosesItsPainter) {
     Props p;
-    auto& panel = p.Panel(Instance(R"([{"name":"mask","kind":"image_from_bg"},{"name":"b","kind":"string"}])"));
+    auto& panel =
+        p.Panel(Instance(R"([{"name":"mask","kind":"image_from_bg"},{"name":"b","kind":"string"}])"));
     p.Find<kit::Button>(panel, "btGenerate").activate();
     auto painter = p.shell.painters.at(0);
     EXPECT_TRUE(painter->open);
@@ -213,8 +236,8 @@ TEST(FmAssetItem, ARowThatGoesClosesItsPainter) {
 
 TEST(FmAssetItem, ThePositionRowRunsThePainterModallyAndShowsThePosition) {
     Props p;
-    auto& panel = p.Panel(Instance(
-        R"([{"name":"cut","kind":"image_from_bg_pos","value":"x.png","position":"(pos)12.5,-3"}])"));
+    auto& panel = p.Panel(
+        Instance(R"([{"name":"cut","kind":"image_from_bg_pos","value":"x.png","position":"(pos)12.5,-3"}])"));
     EXPECT_EQ(p.Find<kit::NumberBox>(panel, "nbPosX").value(), 12.5);
     EXPECT_EQ(p.Find<kit::NumberBox>(panel, "nbPosY").value(), -3);
     EXPECT_TRUE(p.Find<kit::NumberBox>(panel, "nbPosX").isReadOnly());

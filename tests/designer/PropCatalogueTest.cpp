@@ -1,8 +1,8 @@
 // The property catalogue's descriptors, member by member in their order, and the edits of an
 // asset copy's item.json: a missing or broken file is never written.
-#include "PropsFixture.h"
-
 #include "designer/props/PropCatalogue.h"
+
+#include "PropsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,12 @@ struct CatalogueCase {
 const CatalogueCase kCatalogue[] = {
     {"maxParticles", "",
      R"({"name":"maxParticles","title":"Max Particles","value":"1000","kind":"number","type":"integer","rang":"1,99999","decimalDigits":"0","inc":"1,10"})"},
-    {"MaterialColor", "1,2,3,4", R"({"name":"MaterialColor","title":"Material Color","kind":"color","value":"1,2,3,4"})"},
-    {"startColor", "", R"({"name":"startColor","title":"Start Color","kind":"color","value":"255,255,255,255"})"},
-    {"startColor2", "", R"({"name":"startColor2","title":"Start Color 2","kind":"color","value":"255,255,255,255"})"},
+    {"MaterialColor", "1,2,3,4",
+     R"({"name":"MaterialColor","title":"Material Color","kind":"color","value":"1,2,3,4"})"},
+    {"startColor", "",
+     R"({"name":"startColor","title":"Start Color","kind":"color","value":"255,255,255,255"})"},
+    {"startColor2", "",
+     R"({"name":"startColor2","title":"Start Color 2","kind":"color","value":"255,255,255,255"})"},
     {"Position", "", R"({"name":"Position","title":"Position","kind":"vector3","value":"0,0,0"})"},
     {"rotation", "", R"({"name":"rotation","title":"Rotation","kind":"vector3","value":"0,0,0"})"},
     {"scale", "",
@@ -51,7 +54,8 @@ TEST(PropCatalogue, AddPropDescriptorAppendsTheCataloguesMembersInOrder) {
 }
 
 TEST(PropCatalogue, DescriptorsAreFoundByNameOrTitleIgnoringCase) {
-    const Json array = Json::parse(R"([{"title":"Speed"},{"name":"opacity","title":"Alpha"},{"name":"OPACITY"}])");
+    const Json array =
+        Json::parse(R"([{"title":"Speed"},{"name":"opacity","title":"Alpha"},{"name":"OPACITY"}])");
     EXPECT_EQ(PropCatalogue::FindDescriptor(array, "speed"), 0u);
     EXPECT_EQ(PropCatalogue::FindDescriptor(array, "Opacity"), 1u);
     EXPECT_EQ(PropCatalogue::FindDescriptor(array, "alpha"), std::nullopt);

@@ -2,11 +2,11 @@
 // the descriptor and in the renderer's command), under a comma-decimal locale where the platform
 // has one; nothing written or sent by the rows' own set-up; the delayed update.
 #include "PropsFixture.h"
-
 #include "designer/props/FmPropColor.h"
 #include "designer/props/FmPropNumbers.h"
 #include "designer/props/FmPropRows.h"
 #include "designer/props/PropValueText.h"
+#include "shared/KLang.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -57,10 +57,12 @@ template <class T> T& Box(Props& p, TFmAssetItem& panel, const char* name) {
 
 const RowCase kRowCases[] = {
     {"string, every keystroke", R"({"name":"label","kind":"string","value":"a"})",
-     [](Props& p, TFmAssetItem& f) { Box<kit::Edit>(p, f, "edValue").userEdited("Grüße, 1.5"); }, "Grüße, 1.5"},
+     [](Props& p, TFmAssetItem& f) { Box<kit::Edit>(p, f, "edValue").userEdited("Grüße, 1.5"); },
+     "Grüße, 1.5"},
     {"no kind is a string", R"({"name":"label","value":"a"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::Edit>(p, f, "edValue").userEdited("b"); }, "b"},
-    {"combobox stores the item's own text", R"({"name":"mode","kind":"combobox","items":"Snow, Rain,Fog","value":"rain"})",
+    {"combobox stores the item's own text",
+     R"({"name":"mode","kind":"combobox","items":"Snow, Rain,Fog","value":"rain"})",
      [](Props& p, TFmAssetItem& f) { Box<Tessary::TKdCombobox>(p, f, "cbValue").setItemIndex(2); }, "Fog"},
     {"vector3", R"({"name":"pos","kind":"vector3","value":"1,2,3"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbY").setValue(2.5); }, "1,2.5,3"},
@@ -76,13 +78,17 @@ const RowCase kRowCases[] = {
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbValue").setValue(7.5); }, "7.50"},
     {"number, whole without decimals", R"({"name":"speed","kind":"number","value":"2.5"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbValue").setValue(3); }, "3"},
-    {"number of type integer rounds", R"({"name":"max","kind":"number","type":"Integer","rang":"1,99999","value":"1000"})",
+    {"number of type integer rounds",
+     R"({"name":"max","kind":"number","type":"Integer","rang":"1,99999","value":"1000"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbValue").setValue(1234.6); }, "1235"},
-    {"percent with its decimals", R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"1"})",
+    {"percent with its decimals",
+     R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"1"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbValue").setValue(0.5); }, "0.50"},
-    {"percent, whole without decimals", R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"0.5"})",
+    {"percent, whole without decimals",
+     R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"0.5"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::NumberBox>(p, f, "nbValue").setValue(1); }, "1"},
-    {"percent moved by its bar", R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"1"})",
+    {"percent moved by its bar",
+     R"({"name":"opacity","kind":"percent","rang":"0,1","decimalDigits":"2","value":"1"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::TrackBar>(p, f, "tbValue").setValue(0.256f); }, "0.26"},
     {"color from its combo", R"({"name":"tint","kind":"color","value":"10,20,30,40"})",
      [](Props& p, TFmAssetItem& f) {
@@ -98,7 +104,8 @@ const RowCase kRowCases[] = {
      "5,6,7,255"},
     {"checkbox", R"({"name":"loop","kind":"checkbox","value":"True"})",
      [](Props& p, TFmAssetItem& f) { Box<kit::CheckBox>(p, f, "chkValue").setChecked(false); }, "False"},
-    {"checkbox ticked by a click on its title", R"({"name":"loop","kind":"checkbox","title":"Loop","value":"False"})",
+    {"checkbox ticked by a click on its title",
+     R"({"name":"loop","kind":"checkbox","title":"Loop","value":"False"})",
      [](Props& p, TFmAssetItem& f) {
          auto& title = Box<kit::Label>(p, f, "lbTitle");
          kit::HeadlessWindow::of(p.form).click(title.localToAbsolute({5, 5}));
@@ -134,8 +141,7 @@ TEST(PropRows, EachKindWritesItsValueTextAndSendsIt) {
 TEST(PropRows, SetUpShowsTheValueInTheKindsControls) {
     Props p;
     auto& panel = p.Panel(
-        {{"properties",
-          Json::parse(R"([{"name":"mode","kind":"combobox","items":"Snow,Rain","value":"RAIN"},
+        {{"properties", Json::parse(R"([{"name":"mode","kind":"combobox","items":"Snow,Rain","value":"RAIN"},
                           {"name":"dir","kind":"vector2","value":"(Vector2) 3 , 4"},
                           {"name":"speed","kind":"number","value":"fast"},
                           {"name":"tint","kind":"color","value":"red"},
@@ -145,10 +151,37 @@ TEST(PropRows, SetUpShowsTheValueInTheKindsControls) {
     EXPECT_EQ(p.Find<kit::NumberBox>(panel, "nbX").value(), 3);
     EXPECT_EQ(p.Find<kit::NumberBox>(panel, "nbY").value(), 4);
     EXPECT_EQ(p.Find<kit::NumberBox>(*panel.rows()[2], "nbValue").value(), 1); // no number reads 1
-    EXPECT_EQ(p.Find<kit::Edit>(panel, "edValue").text(), "255,255,255,255"); // no colour: white
-    EXPECT_TRUE(p.Find<kit::CheckBox>(panel, "chkValue").isChecked());        // empty reads ticked
+    EXPECT_EQ(p.Find<kit::Edit>(panel, "edValue").text(), "255,255,255,255");  // no colour: white
+    EXPECT_TRUE(p.Find<kit::CheckBox>(panel, "chkValue").isChecked());         // empty reads ticked
     EXPECT_FLOAT_EQ(p.Find<kit::TrackBar>(panel, "tbValue").value(), 0.25f);
     EXPECT_TRUE(p.sink.texts.empty());
+}
+
+// The user's language shows in the list and the title; the stored value stays the English item.
+TEST(PropRows, AComboShowsTranslatedItemsAndStoresTheEnglishOne) {
+    Props p;
+    const std::string saved = KLang::LangIniFilePath;
+    const std::string german = p.temp / "de.txt";
+    FileIO::WriteBytesAtomic(german,
+                             "[Lang]\r\nLangName=Deutsch\r\nDrift,Fall=Treiben,Fallen\r\nMode=Modus\r\n");
+    KLang::InitLangIni(german);
+    auto& panel = p.Panel({{"properties",
+                            {{{"name", "mode"},
+                              {"title", "Mode"},
+                              {"kind", "combobox"},
+                              {"items", "Drift,Fall"},
+                              {"value", "Drift"}}}}});
+    auto& combo = p.Find<Tessary::TKdCombobox>(panel, "cbValue");
+    const std::vector<std::string> shown = combo.items();
+    const std::string title = p.Find<kit::Label>(panel, "lbTitle").text();
+    combo.setItemIndex(1);
+    KLang::InitLangIni(saved);
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"Treiben", "Fallen"}));
+    EXPECT_EQ(title, "Modus");
+    EXPECT_EQ(combo.FEnItems(), (std::vector<std::string>{"Drift", "Fall"}));
+    EXPECT_EQ(p.instance["properties"][0]["value"], "Fall");
+    EXPECT_EQ(p.sink.texts, std::vector<std::string>{"particle1.mode:Fall"});
 }
 
 TEST(PropRows, ATitleStandsForAMissingNameInCommands) {
@@ -217,7 +250,8 @@ TEST(PropValueText, NumberSettingsTakeTheirDefaultsByKind) {
     EXPECT_FLOAT_EQ(static_cast<float>(vector.smallInc), 0.1f);
     EXPECT_EQ(vector.largeInc, 1);
     const NumberSettings given = ReadNumberSettings(
-        Json::parse(R"({"rang":"-200,x","inc":"0.01","decimalDigits":"0","type":" INTEGER "})"), PropKind::Percent);
+        Json::parse(R"({"rang":"-200,x","inc":"0.01","decimalDigits":"0","type":" INTEGER "})"),
+        PropKind::Percent);
     EXPECT_EQ(given.min, -200);
     EXPECT_EQ(given.max, 100); // a half that is no number takes its default
     EXPECT_FLOAT_EQ(static_cast<float>(given.smallInc), 0.01f);

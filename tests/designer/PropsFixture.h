@@ -45,7 +45,7 @@ struct FakePainter : Tessary::MaskPainterWindow {
 
 struct FakeShell : Tessary::PropShell {
     std::vector<std::string> opened;
-    std::deque<kit::MenuItem::Id> menuAnswers; // 0 (nothing chosen) when empty
+    std::deque<kit::MenuItem::Id> menuAnswers;   // 0 (nothing chosen) when empty
     std::vector<std::vector<std::string>> menus; // the captions shown
     std::vector<std::shared_ptr<FakePainter::State>> painters;
     std::deque<std::optional<Tessary::PainterResult>> modalAnswers;
@@ -74,7 +74,8 @@ struct FakeShell : Tessary::PropShell {
         painters.push_back(state);
         return std::make_unique<FakePainter>(state);
     }
-    std::optional<Tessary::PainterResult> ShowMaskPainterModal(const Tessary::PainterRequest& request) override {
+    std::optional<Tessary::PainterResult>
+    ShowMaskPainterModal(const Tessary::PainterRequest& request) override {
         modalRequests.push_back(request);
         if (modalAnswers.empty())
             return std::nullopt;
@@ -111,7 +112,8 @@ public:
     Tessary::TFmAssetItem& Panel(const KJson::Json& instanceJson, std::string key = "particle1") {
         instance = instanceJson;
         auto& panel = form.root().addPlaced<Tessary::TFmAssetItem>(
-            {.name = "fm" + key, .align = kit::Align::Top}, services, project, key, [this] { return instanceGone ? nullptr : &instance; });
+            {.name = "fm" + key, .align = kit::Align::Top}, services, project, key,
+            [this] { return instanceGone ? nullptr : &instance; });
         panel.onHeightChanged = [this](Tessary::TFmAssetItem&) { ++heightChanges; };
         return panel;
     }
@@ -122,7 +124,9 @@ public:
         return *static_cast<T*>(found);
     }
     std::string AssetFolder() const { return project + "Res" + Delim() + "snow" + Delim(); }
-    void WriteItemFile(const std::string& text) { FileIO::WriteBytesAtomic(AssetFolder() + "item.json", text); }
+    void WriteItemFile(const std::string& text) {
+        FileIO::WriteBytesAtomic(AssetFolder() + "item.json", text);
+    }
     KJson::Json ItemFile() const {
         const KJson::Document document = KJson::Document::load(AssetFolder() + "item.json");
         return document.loaded() ? document.tree() : KJson::Json();
@@ -141,7 +145,8 @@ public:
     FakeShell shell;
     SizeCodec codec;
     Tessary::BackgroundState background{true, ""};
-    Tessary::PropServices services{sink, shell, dialogs, &codec, timers, dispatcher, [this] { return background; }};
+    Tessary::PropServices services{
+        sink, shell, dialogs, &codec, timers, dispatcher, [this] { return background; }};
     KJson::Json instance;
     bool instanceGone = false;
     int heightChanges = 0;

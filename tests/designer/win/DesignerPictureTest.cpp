@@ -8,7 +8,7 @@
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
 #include "designer/win/EffectActionsWin.h"
-#include "designer/win/PropShellWin.h"
+#include "designer/props/win/PropShellWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
@@ -89,9 +89,8 @@ TEST(DesignerPicture, AnEffectsPropertyRows) {
 
     NoRenderer renderer;
     NoActions actions;
-    DesignerWin::PropShellWin propShell;
     Tessary::TessarySetting setting{root.path() + "\\Themes", "", &program->codec()};
-    setting.effects.propShell = &propShell;
+    setting.effects.makePropShell = [](kit::Form& form) { return std::make_unique<Tessary::PropShellWin>(form); };
     setting.effects.timers = &program->timers();
     DesignerWin::EffectActionsWin effectActions(program->services(), program->dialogs(), "", root.path() + "\\");
     setting.effects.actions = &effectActions;
