@@ -436,4 +436,17 @@ TEST_F(EffectInstancesTest, RowEditsFollowTheLoadEffectAndReachTheSavedInstance)
     EXPECT_EQ(saved["particle2"]["properties"][0]["value"], "2.5") << "the other instance took the edit";
 }
 
+// Until the asset library comes, the add buttons ask for an asset folder, starting in the assets folder.
+TEST(FolderDialogAssetPicker, AsksForAFolderStartingInTheAssetsFolder) {
+    kit::FakeDialogs dialogs;
+    dialogs.pathAnswers = {std::string("C:\\Assets\\rain"), std::nullopt};
+    Tessary::FolderDialogAssetPicker picker(dialogs, "C:\\Assets\\");
+    EXPECT_EQ(picker.PickAssetFolder({"particle", "Add Floating Particles Effect", 7}), "C:\\Assets\\rain");
+    ASSERT_EQ(dialogs.folders.size(), 1u);
+    EXPECT_EQ(dialogs.folders[0].initialFolder, "C:\\Assets\\");
+    EXPECT_EQ(dialogs.folders[0].title, "Add Floating Particles Effect");
+    EXPECT_EQ(dialogs.folders[0].owner, 7u);
+    EXPECT_EQ(picker.PickAssetFolder({"particle", "", 0}), std::nullopt) << "cancelled";
+}
+
 } // namespace
