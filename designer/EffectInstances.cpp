@@ -18,8 +18,8 @@ namespace Tessary {
 
 namespace {
 
-using ThemeProject::EffectGroup;
 using kit::Align;
+using ThemeProject::EffectGroup;
 
 constexpr float kBarHeight = 32;
 constexpr kit::SizeF kAddButton{200, 26};
@@ -50,8 +50,8 @@ std::string GroupText(EffectGroup group) {
 
 // The file name of the asset's main file ("src" of its item.json, relative to its folder).
 std::string MainFileName(const std::string& copyFolder) {
-    const KJson::Document item =
-        KJson::Document::load(FileIO::WithTrailingDelimiter(copyFolder) + std::string(ThemeProject::kItemFile));
+    const KJson::Document item = KJson::Document::load(FileIO::WithTrailingDelimiter(copyFolder) +
+                                                       std::string(ThemeProject::kItemFile));
     std::string src = item.loaded() ? KJson::getJs(item.tree(), "src", "") : std::string();
     const std::size_t slash = src.find_last_of("\\/");
     return slash == std::string::npos ? src : src.substr(slash + 1);
@@ -64,7 +64,8 @@ const std::array<EffectTab, 6>& EffectTabs() {
 }
 
 const EffectTab& EffectTabOf(EffectGroup group) {
-    return *std::find_if(kTabs.begin(), kTabs.end(), [group](const EffectTab& tab) { return tab.group == group; });
+    return *std::find_if(kTabs.begin(), kTabs.end(),
+                         [group](const EffectTab& tab) { return tab.group == group; });
 }
 
 std::string PickerCaption(const EffectTab& tab) {
@@ -93,10 +94,13 @@ void EffectInstances::buildPage(EffectGroup group, kit::Control& tab) {
     const std::string name = GroupText(group);
     auto& bar = tab.addPlaced<kit::Layout>(
         {.name = "layAdd" + name, .align = Align::Top, .size = {0, kBarHeight}, .margins = {4, 4, 4, 0}});
-    auto& add = bar.addPlaced<kit::Button>(
-        {.name = "btAdd" + name, .align = Align::Left, .size = kAddButton, .text = PickerCaption(EffectTabOf(group))});
+    auto& add = bar.addPlaced<kit::Button>({.name = "btAdd" + name,
+                                            .align = Align::Left,
+                                            .size = kAddButton,
+                                            .text = PickerCaption(EffectTabOf(group))});
     add.onClick = [this, group](kit::Control&) { addClick(group); };
-    page(group).box = &tab.addPlaced<kit::ScrollBox>({.name = "sb" + name, .align = Align::Client, .margins = {4, 4, 4, 4}});
+    page(group).box = &tab.addPlaced<kit::ScrollBox>(
+        {.name = "sb" + name, .align = Align::Client, .margins = {4, 4, 4, 4}});
 }
 
 void EffectInstances::load(ThemeProject::Json& tree, const std::string& project) {
@@ -155,8 +159,9 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     TFmAssetItem* rows = nullptr;
     if (m_context.props) {
         rows = &panel.content().addPlaced<TFmAssetItem>(
-            {.name = "fm" + key, .align = Align::Top}, *m_context.props, m_project, key,
-            [this, group, key] { return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr; });
+            {.name = "fm" + key, .align = Align::Top}, *m_context.props, m_project, key, [this, group, key] {
+                return m_tree ? ThemeProject::FindInstance(*m_tree, group, key) : nullptr;
+            });
         // A property added later brings its row's edit boxes.
         rows->onHeightChanged = [this, &panel](TFmAssetItem& item) {
             panel.setExpanded(true); // the row just added shows
@@ -219,13 +224,16 @@ AddResult EffectInstances::addClick(EffectGroup group) {
 AddResult EffectInstances::addAsset(std::string_view assetKind, const std::string& assetFolder) {
     if (!m_tree)
         return AddResult::Refused;
-    if (!FileIO::FileExists(FileIO::WithTrailingDelimiter(assetFolder) + std::string(ThemeProject::kItemFile))) {
-        say(Lang("The folder holds no effect (item.json is missing)") + ":\n" + assetFolder, kit::MessageIcon::Error);
+    if (!FileIO::FileExists(FileIO::WithTrailingDelimiter(assetFolder) +
+                            std::string(ThemeProject::kItemFile))) {
+        say(Lang("The folder holds no effect (item.json is missing)") + ":\n" + assetFolder,
+            kit::MessageIcon::Error);
         return AddResult::NoItemFile;
     }
     const std::optional<std::string> copy = ThemeProject::CopyAssetIntoProject(m_project, assetFolder);
     if (!copy) {
-        say(Lang("The effect could not be copied into the project") + ":\n" + assetFolder, kit::MessageIcon::Error);
+        say(Lang("The effect could not be copied into the project") + ":\n" + assetFolder,
+            kit::MessageIcon::Error);
         return AddResult::CopyFailed;
     }
     const ThemeProject::AddedInstance added =

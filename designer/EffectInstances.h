@@ -103,7 +103,7 @@ public:
 private:
     struct Page {
         kit::ScrollBox* box = nullptr;
-        bool built = false; // its panels are the tree's
+        bool built = false;                    // its panels are the tree's
         std::map<std::string, bool> collapsed; // by key, kept over a rebuild
     };
     // The group's panels made again from the tree: an edit to a group moves its other instances'

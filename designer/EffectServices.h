@@ -48,13 +48,13 @@ public:
 };
 
 struct EffectServices {
-    AssetPicker* picker = nullptr;   // none: the add buttons pick nothing
+    AssetPicker* picker = nullptr; // none: the add buttons pick nothing
     // Makes the property rows' platform side for the main window's form; none (or no timers):
     // the panels hold no rows.
     std::function<std::unique_ptr<PropShell>(kit::Form&)> makePropShell;
-    EffectActions* actions = nullptr; // none: no folder is deleted, no preview scaled, nothing published
+    EffectActions* actions = nullptr;    // none: no folder is deleted, no preview scaled, nothing published
     kit::TimerService* timers = nullptr; // the preview's wait; none: a preview is never waited for
-    int previewTimeoutMs = 10000;    // how long the renderer may take to write preview.jpg
+    int previewTimeoutMs = 10000;        // how long the renderer may take to write preview.jpg
 };
 
 } // namespace Tessary

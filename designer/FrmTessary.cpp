@@ -891,10 +891,9 @@ void TFrmTessary::Impl::buildEffectPages() {
         props.emplace(PropServices{rowCommands, *propShell, dialogs, setting.codec, *setting.effects.timers,
                                    form.services().dispatcher, [this] { return backgroundState(); }});
     }
-    effects = std::make_unique<EffectInstances>(
-        EffectInstances::Context{form, dialogs, setting.effects,
-                                 [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
-                                 props ? &*props : nullptr});
+    effects = std::make_unique<EffectInstances>(EffectInstances::Context{
+        form, dialogs, setting.effects,
+        [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); }, props ? &*props : nullptr});
     for (const auto& [item, group] : kEffectItems)
         effects->buildPage(group, *tabs[static_cast<std::size_t>(item)]);
     if (setting.effects.timers)
@@ -946,14 +945,16 @@ void TFrmTessary::Impl::publish(bool toWorkshop) {
     if (hasPreview || !preview)
         return publishSaved(toWorkshop);
     const kit::AliveToken alive = form.token();
-    preview->start(projectPath, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
-                   setting.effects.previewTimeoutMs, [this, alive, toWorkshop](PreviewResult result) {
-                       if (!alive.isAlive())
-                           return;
-                       previewDone(result);
-                       if (result == PreviewResult::Made)
-                           publishSaved(toWorkshop);
-                   });
+    preview->start(
+        projectPath, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
+        setting.effects.previewTimeoutMs,
+        [this, alive, toWorkshop](PreviewResult result) {
+            if (!alive.isAlive())
+                return;
+            previewDone(result);
+            if (result == PreviewResult::Made)
+                publishSaved(toWorkshop);
+        });
 }
 
 void TFrmTessary::Impl::publishSaved(bool toWorkshop) {
@@ -984,11 +985,13 @@ void TFrmTessary::sbtRefreshPreviewClick() {
         return;
     }
     const kit::AliveToken alive = d.form.token();
-    d.preview->start(d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },
-                     d.setting.effects.previewTimeoutMs, [&d, alive](PreviewResult result) {
-                         if (alive.isAlive())
-                             d.previewDone(result);
-                     });
+    d.preview->start(
+        d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },
+        d.setting.effects.previewTimeoutMs,
+        [&d, alive](PreviewResult result) {
+            if (alive.isAlive())
+                d.previewDone(result);
+        });
 }
 
 void TFrmTessary::sbtSteamClick() {

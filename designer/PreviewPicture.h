@@ -40,8 +40,8 @@ public:
 
     // Sends "makePreview" through send and calls done once, from the timer. Asked again while a
     // refresh runs, done waits for that one's picture.
-    void start(const std::string& project, const std::function<void(std::string)>& send, std::int64_t timeoutMs,
-               Done done);
+    void start(const std::string& project, const std::function<void(std::string)>& send,
+               std::int64_t timeoutMs, Done done);
     bool isRunning() const { return m_timer.isEnabled(); }
 
 private:

@@ -21,7 +21,8 @@ class EffectActionsWin final : public Tessary::EffectActions {
 public:
     // galleryUrl: the web gallery's site; workRoot: the folder (with its delimiter) below which the
     // upload keeps its working files.
-    EffectActionsWin(kit::FormServices& forms, kit::Dialogs& dialogs, std::string galleryUrl, std::string workRoot);
+    EffectActionsWin(kit::FormServices& forms, kit::Dialogs& dialogs, std::string galleryUrl,
+                     std::string workRoot);
     ~EffectActionsWin() override;
 
     // The designer's main window, which owns the submission window.

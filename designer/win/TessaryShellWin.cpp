@@ -21,7 +21,7 @@ namespace DesignerWin {
 namespace {
 
 constexpr wchar_t kHostWindowClass[] = L"TessaryRendererHost";
-const std::string kRendererProgram = "Quellon\\Quellon.exe"; // below the program folder
+const std::string kRendererProgram = "Quellon\\Quellon.exe";      // below the program folder
 const std::string kWorkshopHelper = "Tools\\Steam\\Tollmark.exe"; // below the Res folder
 constexpr std::int64_t kSteamPumpMs = 1000;
 
@@ -194,8 +194,8 @@ void TessaryShell::DoSteamInited() {
 void TessaryShell::StartWorkshopHelper() {
     EndWorkshopHelper();
     const HWND window = reinterpret_cast<HWND>(m_form->form().window().handle());
-    m_workshopHelper = Win::ChildJob::RunExe(uCfg::ResPath + kWorkshopHelper,
-                                             std::to_string(reinterpret_cast<std::uintptr_t>(window)), SW_HIDE);
+    m_workshopHelper = Win::ChildJob::RunExe(
+        uCfg::ResPath + kWorkshopHelper, std::to_string(reinterpret_cast<std::uintptr_t>(window)), SW_HIDE);
 }
 
 void TessaryShell::EndWorkshopHelper() {

@@ -32,7 +32,8 @@ public:
     // Nothing when the host window cannot be made.
     // The setting's effect services left out are the shell's own: the assets folder's dialog,
     // the rows' and the Windows actions and the program's timers.
-    static std::unique_ptr<TessaryShell> create(kit::win32::Program& program, const Tessary::TessarySetting& setting,
+    static std::unique_ptr<TessaryShell> create(kit::win32::Program& program,
+                                                const Tessary::TessarySetting& setting,
                                                 const ShellOptions& options = {});
     ~TessaryShell() override;
 

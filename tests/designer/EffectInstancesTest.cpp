@@ -2,8 +2,9 @@
 // project folders: the group rules, the renderer's commands in order, each pick's own copy folder,
 // which folders a removal may delete, the preview waited for on the timer, and publishing only a
 // saved project with a preview picture.
-#include "designer/DesignerCommands.h"
 #include "designer/EffectInstances.h"
+
+#include "designer/DesignerCommands.h"
 #include "designer/FrmTessary.h"
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
@@ -14,10 +15,10 @@
 #include "kit/widgets/Expander.h"
 #include "kit/widgets/Image.h"
 #include "kit/widgets/NumberBox.h"
-#include "shared/uKdComboColorBox.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
+#include "shared/uKdComboColorBox.h"
 #include "tests/designer/PropsFixture.h"
 #include "tests/shared/TempFolder.h"
 
@@ -116,7 +117,8 @@ protected:
     void SetUp() override {
         KSettingIni::Initsetting(temp / "settings.ini");
         designCore.restart("Quellon.exe", "");
-        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)), ChildProgram::Announced::Taken);
+        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
+                  ChildProgram::Announced::Taken);
     }
     void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
 
@@ -219,15 +221,19 @@ TEST_F(EffectInstancesTest, AddingSendsLoadEffectWithTheInstanceAndSaveWritesIt)
     EXPECT_EQ(window.effects().addClick(EffectGroup::Particles), AddResult::Added);
     EXPECT_EQ(window.effects().addClick(EffectGroup::Particles), AddResult::Added);
 
-    EXPECT_EQ(Instance(EffectGroup::Particles, "particle1").dump(),
-              R"({"name":"Rain","kind":"particle","enabled":true,"path":"Res\\rain\\","src":"Res\\rain\\main.png",)"
-              R"("properties":[{"name":"speed","value":"1.5"}]})");
+    EXPECT_EQ(
+        Instance(EffectGroup::Particles, "particle1").dump(),
+        R"({"name":"Rain","kind":"particle","enabled":true,"path":"Res\\rain\\","src":"Res\\rain\\main.png",)"
+        R"("properties":[{"name":"speed","value":"1.5"}]})");
     EXPECT_EQ(KJson::getJs(Instance(EffectGroup::Particles, "particle2"), "path", ""), "Res\\rain1\\");
-    EXPECT_EQ(poster.texts, (std::vector<std::string>{
-                                DesignerCommands::LoadEffect("particle1", Instance(EffectGroup::Particles, "particle1")),
-                                DesignerCommands::LoadEffect("particle2", Instance(EffectGroup::Particles, "particle2"))}));
-    EXPECT_EQ(FileIO::ReadBytes(project + "Res" + Delim() + "rain1" + Delim() + "main.png"), "pixels of rain");
-    EXPECT_EQ(window.effects().panelKeys(EffectGroup::Particles), (std::vector<std::string>{"particle2", "particle1"}));
+    EXPECT_EQ(poster.texts,
+              (std::vector<std::string>{
+                  DesignerCommands::LoadEffect("particle1", Instance(EffectGroup::Particles, "particle1")),
+                  DesignerCommands::LoadEffect("particle2", Instance(EffectGroup::Particles, "particle2"))}));
+    EXPECT_EQ(FileIO::ReadBytes(project + "Res" + Delim() + "rain1" + Delim() + "main.png"),
+              "pixels of rain");
+    EXPECT_EQ(window.effects().panelKeys(EffectGroup::Particles),
+              (std::vector<std::string>{"particle2", "particle1"}));
     EXPECT_EQ(window.effects().panel(EffectGroup::Particles, "particle2")->text(), "Rain");
 
     ASSERT_TRUE(window.miSaveClick());
@@ -301,8 +307,8 @@ TEST_F(EffectInstancesTest, RemovingAnInstanceWhosePathLeavesResDeletesNothing) 
 }
 
 TEST_F(EffectInstancesTest, SwitchingAnInstanceOffIsSentStoredAndShownAfterReload) {
-    const std::string project =
-        Project(R"({"effects":{"filters":{"filter1":{"name":"Blur","kind":"filter","path":"Res\\blur\\"}}}})");
+    const std::string project = Project(
+        R"({"effects":{"filters":{"filter1":{"name":"Blur","kind":"filter","path":"Res\\blur\\"}}}})");
     TFrmTessary& window = Open(project);
     EXPECT_TRUE(window.effects().panelKeys(EffectGroup::Filters).empty()) << "built before its page shows";
     window.SelectItem(Tessary::ThemeItem::Filter);
@@ -425,8 +431,10 @@ TEST_F(EffectInstancesTest, RowEditsFollowTheLoadEffectAndReachTheSavedInstance)
     static_cast<uKdComboColorBox::TKdComboColorBox*>(rows->findDescendant("ccbValue"))
         ->setColor(kit::MakeColor(1, 2, 3, 4));
     static_cast<kit::NumberBox*>(rows->findDescendant("nbY"))->setValue(2.5);
-    EXPECT_EQ(std::vector<std::string>(poster.texts.begin() + static_cast<std::ptrdiff_t>(loaded), poster.texts.end()),
-              (std::vector<std::string>{"particle1.speed:7.50", "particle1.tint:1,2,3,4", "particle1.pos:1,2.5,3"}));
+    EXPECT_EQ(std::vector<std::string>(poster.texts.begin() + static_cast<std::ptrdiff_t>(loaded),
+                                       poster.texts.end()),
+              (std::vector<std::string>{"particle1.speed:7.50", "particle1.tint:1,2,3,4",
+                                        "particle1.pos:1,2.5,3"}));
 
     ASSERT_TRUE(window.miSaveClick());
     const KJson::Json saved = Tree(project + "theme.json")["effects"]["particles"];

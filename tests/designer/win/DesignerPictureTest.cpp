@@ -7,8 +7,8 @@
 #include "base/win/DibSurface.h"
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
-#include "designer/win/EffectActionsWin.h"
 #include "designer/props/win/PropShellWin.h"
+#include "designer/win/EffectActionsWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
@@ -90,9 +90,12 @@ TEST(DesignerPicture, AnEffectsPropertyRows) {
     NoRenderer renderer;
     NoActions actions;
     Tessary::TessarySetting setting{root.path() + "\\Themes", "", &program->codec()};
-    setting.effects.makePropShell = [](kit::Form& form) { return std::make_unique<Tessary::PropShellWin>(form); };
+    setting.effects.makePropShell = [](kit::Form& form) {
+        return std::make_unique<Tessary::PropShellWin>(form);
+    };
     setting.effects.timers = &program->timers();
-    DesignerWin::EffectActionsWin effectActions(program->services(), program->dialogs(), "", root.path() + "\\");
+    DesignerWin::EffectActionsWin effectActions(program->services(), program->dialogs(), "",
+                                                root.path() + "\\");
     setting.effects.actions = &effectActions;
     Tessary::TFrmTessary frm(program->services(), program->dialogs(), renderer, actions, setting);
     kit::win32::attachNativeViews(frm.form());

@@ -76,12 +76,13 @@ protected:
         program = kit::win32::Program::create(kit::win32::Ole::Off);
         ASSERT_TRUE(program);
         CopyBuilt(L"fixtures\\quellon\\Quellon.exe", folder / "Quellon\\Quellon.exe");
-        ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", rendererSidecar.dump()));
+        ASSERT_TRUE(
+            FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", rendererSidecar.dump()));
         CopyBuilt(L"fixtures\\halvick\\Halvick.exe", folder / "Res\\Tools\\Steam\\Halvick.exe");
         CopyBuilt(L"fixtures\\tollmark\\Tollmark.exe", folder / "Res\\Tools\\Steam\\Tollmark.exe");
         KSettingIni::Initsetting(folder / "settings.ini");
         KPath::AppPath = folder.path() + "\\"; // where the designer finds its renderer
-        uCfg::ResPath = folder / "Res\\";     // and its workshop helpers
+        uCfg::ResPath = folder / "Res\\";      // and its workshop helpers
 
         Tessary::TessarySetting setting{folder / "Themes", "", &program->codec()};
         setting.effects.picker = &picker;
@@ -94,7 +95,8 @@ protected:
         const auto args = RecorderFixture::WaitForEvents({rendererLogs()}, Event("args"), 1, kWaitMs);
         ASSERT_EQ(args.size(), 1u);
         renderer = args[0].value("pid", 0u);
-        ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return HasDescendantOf(main, renderer); }, kWaitMs));
+        ASSERT_TRUE(
+            program->dispatcher().yieldUntil([&] { return HasDescendantOf(main, renderer); }, kWaitMs));
         program->dispatcher().waitPumping(200); // the host's own "updateScreenSize" goes first
         sentBefore = received(0).size();
     }
@@ -119,9 +121,9 @@ protected:
     }
     std::string asset(const std::string& name, const std::string& title) {
         const std::string assetFolder = folder / ("Assets\\" + name + "\\");
-        EXPECT_TRUE(FileIO::WriteBytesAtomic(
-            assetFolder + "item.json",
-            R"({"name":")" + title + R"(","src":"main.png","properties":)" + kProperties + "}"));
+        EXPECT_TRUE(FileIO::WriteBytesAtomic(assetFolder + "item.json",
+                                             R"({"name":")" + title + R"(","src":"main.png","properties":)" +
+                                                 kProperties + "}"));
         EXPECT_TRUE(FileIO::WriteBytesAtomic(assetFolder + "main.png", "pixels of " + name));
         return assetFolder;
     }
@@ -135,7 +137,8 @@ protected:
         b.onClick(b);
     }
     const KJson::Json& instance(EffectGroup group, const std::string& key) {
-        return *ThemeProject::FindInstance(const_cast<KJson::Json&>(shell->form().theme()->tree()), group, key);
+        return *ThemeProject::FindInstance(const_cast<KJson::Json&>(shell->form().theme()->tree()), group,
+                                           key);
     }
     KJson::Json savedTree() const {
         std::string bytes = FileIO::ReadBytes(project + "theme.json").value_or("");
@@ -174,7 +177,8 @@ TEST_F(EffectsProgramTest, AddedEffectsReachTheRendererInOrderAndSaveWritesThem)
         "mouseTrack.remove", // whatever was there before
         std::string("loadEffect:mouseTrack:") +
             R"({"name":"Stars","kind":"mouseTrack","enabled":true,"path":"Res\\stars\\","src":"Res\\stars\\main.png",)"
-            R"("properties":)" + kProperties + "}",
+            R"("properties":)" +
+            kProperties + "}",
         "mouseTrack.remove",
         DesignerCommands::LoadEffect("mouseTrack", mouseTrack),
     };
@@ -182,7 +186,8 @@ TEST_F(EffectsProgramTest, AddedEffectsReachTheRendererInOrderAndSaveWritesThem)
     EXPECT_EQ(KJson::getJs(mouseTrack, "path", ""), "Res\\stars1\\");
 
     // The particle's rows: a number, a colour and a vector edited.
-    kit::Control& rows = *shell->form().effects().panel(EffectGroup::Particles, "particle1")->findDescendant("fmparticle1");
+    kit::Control& rows =
+        *shell->form().effects().panel(EffectGroup::Particles, "particle1")->findDescendant("fmparticle1");
     static_cast<kit::NumberBox*>(rows.findDescendant("nbValue"))->setValue(55);
     static_cast<uKdComboColorBox::TKdComboColorBox*>(rows.findDescendant("ccbValue"))
         ->setColor(kit::MakeColor(200, 100, 50, 255));
@@ -190,7 +195,8 @@ TEST_F(EffectsProgramTest, AddedEffectsReachTheRendererInOrderAndSaveWritesThem)
     const std::vector<std::string> edits = {"particle1.count:55", "particle1.tint:200,100,50,255",
                                             "particle1.wind:1,2,-0.5"};
     const std::vector<std::string> all = received(expected.size() + edits.size());
-    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(expected.size()), all.end()), edits);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(expected.size()), all.end()),
+              edits);
 
     ASSERT_TRUE(shell->form().miSaveClick());
     const KJson::Json saved = savedTree();
@@ -233,7 +239,8 @@ TEST_F(EffectsProgramTest, RemovalDeletesOnlyTheInstancesOwnCopyInsideRes) {
     EXPECT_FALSE(FileIO::DirectoryExists(project + "Res\\rain")) << "the removed instance's copy stayed";
     EXPECT_TRUE(FileIO::FileExists(project + "Res\\rain1\\main.png")) << "the other instance lost its files";
     EXPECT_EQ(FileIO::ReadBytes(victim + "keep.txt"), "mine") << "a folder outside Res was deleted";
-    EXPECT_EQ(shell->form().effects().panelKeys(EffectGroup::Particles), (std::vector<std::string>{"particle2"}));
+    EXPECT_EQ(shell->form().effects().panelKeys(EffectGroup::Particles),
+              (std::vector<std::string>{"particle2"}));
 }
 
 // "Preview": the stand-in writes its frame as preview.jpg, the designer scales it to 300 pixels
@@ -262,8 +269,8 @@ TEST_F(EffectsProgramTest, PreviewReportsAFailureWhenNoFrameComes) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
     startDesigner({{"previewDelayMs", 600000}});
     click("sbtRefreshPreview");
-    ASSERT_TRUE(
-        program->dispatcher().yieldUntil([&] { return !dialogs.messages.empty(); }, kPreviewTimeoutMs + kWaitMs));
+    ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return !dialogs.messages.empty(); },
+                                                 kPreviewTimeoutMs + kWaitMs));
     EXPECT_EQ(dialogs.messages[0].text, "The renderer made no preview picture in time.");
     EXPECT_FALSE(FileIO::FileExists(project + "preview_thumb.jpg"));
 }
@@ -277,12 +284,14 @@ TEST_F(EffectsProgramTest, PublishingReachesTheSubmitHelperAndTheGallery) {
         R"({"information":{"name":"Blue Sea","author":"Ann","description":"Waves","tag":"Sea","genre":"Others"}})"));
     startDesigner({{"previewDelayMs", 100}});
     shell->form().sbtSteamClick();
-    ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return shell->effectActions().submitWindow(); }, kWaitMs));
+    ASSERT_TRUE(
+        program->dispatcher().yieldUntil([&] { return shell->effectActions().submitWindow(); }, kWaitMs));
     Lumivo::TFrmSubmitWS& submit = *shell->effectActions().submitWindow();
     EXPECT_TRUE(submit.form().isVisible());
     EXPECT_EQ(GetWindow(reinterpret_cast<HWND>(submit.form().window().handle()), GW_OWNER), main);
     submit.btOKClick();
-    const auto descriptions = RecorderFixture::WaitForEvents({helperLogs()}, Event("description"), 1, kWaitMs);
+    const auto descriptions =
+        RecorderFixture::WaitForEvents({helperLogs()}, Event("description"), 1, kWaitMs);
     ASSERT_EQ(descriptions.size(), 1u) << "the submit helper got no description";
     EXPECT_EQ(descriptions[0]["object"], Json({{"name", "Blue Sea"},
                                                {"path", project.substr(0, project.size() - 1)},
@@ -332,7 +341,8 @@ TEST_F(EffectsProgramTest, TheWorkshopButtonShowsWhenSteamRuns) {
     CopyBuilt(L"fixtures\\fakesteam\\libSteamWrapper.dll", folder / "Steam\\libSteamWrapper.dll");
     ASSERT_TRUE(FileIO::WriteBytesAtomic(
         folder / "Steam\\fake_steam_world.json",
-        Json{{"steamRunning", true}, {"appId", 900123}, {"personaName", "Tester"}, {"items", Json::array()}}.dump()));
+        Json{{"steamRunning", true}, {"appId", 900123}, {"personaName", "Tester"}, {"items", Json::array()}}
+            .dump()));
     KSteam::Unit().libraryFolder = folder / "Steam";
     startDesigner();
     EXPECT_TRUE(program->dispatcher().yieldUntil([&] { return button("sbtSteam").isVisible(); }, kWaitMs));
