@@ -1,13 +1,15 @@
 // The designer under Wine (run by hand: bench/designer-bench): start to a usable main window on a
-// project of 200 effect instances, through the real Tessary.exe; and an edit to the renderer's
+// project of 200 effect instances, through the real Tessary.exe; an edit to the renderer's
 // receipt of its command, the designer's window made in this process with the renderer stand-in
-// embedded, over 1000 edits paced as typing. Figures from the performance counter, which is one
+// embedded, over 1000 edits paced as typing; and that window's page of the 200 instances shown
+// the first time (their panels and property rows built). Figures from the performance counter, which is one
 // clock for every process.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/WideText.h"
 #include "designer/win/TessaryShellWin.h"
 #include "kit/widgets/Edit.h"
+#include "kit/win32/FormWindow.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KPath.h"
@@ -143,6 +145,12 @@ void MeasureEdits(kit::win32::Program& program, const RecorderFolder& folder, co
     }
     std::printf("edit to renderer's receipt, %zu edits: median %.2f ms, 99th percentile %.2f ms\n",
                 delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.99));
+
+    const LONGLONG shown = Now();
+    shell->form().SelectItem(Tessary::ThemeItem::Particles);
+    kit::win32::FormWindow::of(shell->form().form()).paintNow();
+    std::printf("page of %d instances shown the first time: %.0f ms\n", kEffectInstances,
+                Milliseconds(Now() - shown));
 }
 
 } // namespace

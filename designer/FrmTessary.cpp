@@ -4,7 +4,9 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
+#include "designer/EffectInstances.h"
 #include "designer/HostGeometry.h"
+#include "designer/PreviewPicture.h"
 #include "designer/RecentProjects.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
@@ -73,6 +75,16 @@ constexpr std::array<ItemText, 9> kItems = {{{ThemeItem::Information, "Informati
                                              {ThemeItem::MouseTrack, "Mouse Track"},
                                              {ThemeItem::MouseDown, "Mouse Down"},
                                              {ThemeItem::Visualizer, "Visualizer"}}};
+
+// The tree items of the effect groups.
+constexpr std::array<std::pair<ThemeItem, ThemeProject::EffectGroup>, 6> kEffectItems = {{
+    {ThemeItem::Vfx2d, ThemeProject::EffectGroup::Vfx2d},
+    {ThemeItem::Particles, ThemeProject::EffectGroup::Particles},
+    {ThemeItem::Filter, ThemeProject::EffectGroup::Filters},
+    {ThemeItem::MouseTrack, ThemeProject::EffectGroup::MouseTrack},
+    {ThemeItem::MouseDown, ThemeProject::EffectGroup::MouseDown},
+    {ThemeItem::Visualizer, ThemeProject::EffectGroup::Visualizer},
+}};
 
 constexpr std::array<std::string_view, 3> kLayoutTexts = {
     "Placed on the Left and Right", "All Placed on the Left", "All Placed on the Right"};
@@ -179,6 +191,13 @@ struct TFrmTessary::Impl {
     void closeQuery(kit::CloseQueryEvent& e);
     void checkLayoutItem();
     bool saveBeforeUse();
+    void buildEffectPages();
+    BackgroundState backgroundState() const;
+    void buildPublishButtons(kit::Control& bar);
+    void previewDone(PreviewResult result);
+    // Submission and upload work on a saved project with a preview picture.
+    void publish(bool toWorkshop);
+    void publishSaved(bool toWorkshop);
 
     TFrmTessary& self;
     kit::Form form;
@@ -220,6 +239,18 @@ struct TFrmTessary::Impl {
     kit::Label* lbBgSize = nullptr;
     kit::Image* imgBackground = nullptr;
     kit::Image* imgPreview = nullptr;
+    kit::Button* btSteam = nullptr;
+
+    // The property rows' commands join the form's own, in one order.
+    struct RowCommands final : PropCommandSink {
+        explicit RowCommands(TFrmTessary& form) : form(form) {}
+        void SendCmdToDesignCore(std::string text) override { form.SendCmdToDesignCore(std::move(text)); }
+        TFrmTessary& form;
+    } rowCommands{self};
+    std::unique_ptr<PropShell> propShell;
+    std::optional<PropServices> props; // when the program gives the rows' platform side
+    std::unique_ptr<EffectInstances> effects;
+    std::unique_ptr<PreviewRefresh> preview; // none without a timer service
 };
 
 kit::Layout& TFrmTessary::Impl::fieldRow(kit::Control& parent, std::string_view name,
@@ -271,6 +302,7 @@ void TFrmTessary::Impl::buildToolBar() {
         button.setText(Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
+    buildPublishButtons(bar);
     cbPanelLayout =
         &bar.addPlaced<kit::ComboBox>({.name = "cbPanelLayout", .align = Align::Right, .size = {200, 0}});
     for (std::string_view text : kLayoutTexts)
@@ -389,6 +421,7 @@ void TFrmTessary::Impl::buildControls() {
     }
     buildInfoTab(*tabs[static_cast<std::size_t>(ThemeItem::Information)]);
     buildBackgroundTab(*tabs[static_cast<std::size_t>(ThemeItem::Background)]);
+    buildEffectPages();
     layDesign = &form.root().addPlaced<kit::Layout>({.name = "layDesign", .align = Align::Client});
     layDesign->setVisible(false);
     // A splitter's drag or the window's resize: the renderer host follows once the layout is done.
@@ -608,6 +641,8 @@ TFrmTessary::TFrmTessary(kit::FormServices& services, kit::Dialogs& dialogs, Des
     SetPanelLayout(static_cast<PanelLayout>(
         KSettingIni::getsetting(kSettingsSection, kPanelLayoutKey, kDefaultPanelLayout)));
     m_impl->refreshCaption();
+    onSubmitToWorkshop = [this] { sbtSteamClick(); };
+    onUploadToGallery = [this] { sbtUploadClick(); };
 }
 
 TFrmTessary::~TFrmTessary() = default;
@@ -646,6 +681,7 @@ void TFrmTessary::LoadTheme(std::string_view projectFolder) {
     d.theme = ThemeProject::LoadTheme(d.projectPath);
     d.fillInfo();
     d.fillBackground();
+    d.effects->load(d.theme->tree(), d.projectPath);
     SelectItem(ThemeItem::Information);
     d.isInitFinished = true;
     d.layDesign->setVisible(true);
@@ -694,10 +730,6 @@ void TFrmTessary::sbtReloadClick() {
     Impl& d = *m_impl;
     if (d.saveBeforeUse())
         d.actions.RestartRenderer();
-}
-
-void TFrmTessary::sbtRefreshPreviewClick() {
-    SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
 }
 
 void TFrmTessary::miNewClick() {
@@ -803,6 +835,9 @@ void TFrmTessary::SelectItem(ThemeItem item) {
     for (kit::TabItem* other : d.tabs)
         other->setTabVisible(other == &tab);
     d.tcProps->setActiveTab(tab);
+    for (const auto& [effectItem, group] : kEffectItems)
+        if (effectItem == item)
+            d.effects->showPage(group);
     if (d.tvTheme->selected() != d.nodes[index])
         d.tvTheme->setSelected(d.nodes[index], kit::Notify::No);
 }
@@ -846,6 +881,129 @@ kit::RectF TFrmTessary::designRect() const {
 
 void TFrmTessary::setDesignAreaReady(bool ready) {
     m_impl->layDesign->setEnabled(ready);
+}
+
+// --- Effect pages, the preview picture and publishing
+
+void TFrmTessary::Impl::buildEffectPages() {
+    if (setting.effects.makePropShell && setting.effects.timers) {
+        propShell = setting.effects.makePropShell(form);
+        props.emplace(PropServices{rowCommands, *propShell, dialogs, setting.codec, *setting.effects.timers,
+                                   form.services().dispatcher, [this] { return backgroundState(); }});
+    }
+    effects = std::make_unique<EffectInstances>(EffectInstances::Context{
+        form, dialogs, setting.effects,
+        [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); }, props ? &*props : nullptr});
+    for (const auto& [item, group] : kEffectItems)
+        effects->buildPage(group, *tabs[static_cast<std::size_t>(item)]);
+    if (setting.effects.timers)
+        preview = std::make_unique<PreviewRefresh>(*setting.effects.timers, setting.effects.actions);
+}
+
+// What a picture row cuts its picture from.
+BackgroundState TFrmTessary::Impl::backgroundState() const {
+    if (!theme)
+        return {};
+    const ThemeProject::Background background = ThemeProject::InitBackground(theme->tree());
+    return {background.kindIndex == 0,
+            background.src.empty() ? std::string() : ThemeProject::FullPath(projectPath, background.src)};
+}
+
+void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {
+    auto& refresh = bar.addPlaced<kit::Button>(
+        {.name = "sbtRefreshPreview", .align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
+    refresh.setText(Lang("Preview"));
+    refresh.onClick = [this](kit::Control&) { self.sbtRefreshPreviewClick(); };
+    // Shown once Steam runs.
+    btSteam = &bar.addPlaced<kit::Button>({.name = "sbtSteam",
+                                           .align = Align::Left,
+                                           .size = {kWideToolButton + 40, kToolButton.height},
+                                           .margins = {0, 0, 4, 0}});
+    btSteam->setText(Lang("Submit to Steam Workshop"));
+    btSteam->setVisible(false);
+    btSteam->onClick = [this](kit::Control&) { self.sbtSteamClick(); };
+}
+
+void TFrmTessary::Impl::previewDone(PreviewResult result) {
+    if (result == PreviewResult::Made) {
+        imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+        return;
+    }
+    say(result == PreviewResult::NoFrame ? Lang("The renderer made no preview picture in time.")
+                                         : Lang("The preview picture could not be read or scaled."),
+        kit::MessageIcon::Warning);
+}
+
+void TFrmTessary::Impl::publish(bool toWorkshop) {
+    if (!theme)
+        return;
+    if (!theme->mayBeSaved()) {
+        saveBeforeUse(); // tells why nothing goes out
+        return;
+    }
+    const bool hasPreview = FileIO::FileExists(projectPath + std::string(ThemeProject::kPreviewFile));
+    if (hasPreview || !preview)
+        return publishSaved(toWorkshop);
+    const kit::AliveToken alive = form.token();
+    preview->start(
+        projectPath, [this](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
+        setting.effects.previewTimeoutMs,
+        [this, alive, toWorkshop](PreviewResult result) {
+            if (!alive.isAlive())
+                return;
+            previewDone(result);
+            if (result == PreviewResult::Made)
+                publishSaved(toWorkshop);
+        });
+}
+
+void TFrmTessary::Impl::publishSaved(bool toWorkshop) {
+    if (!saveBeforeUse())
+        return;
+    if (!FileIO::DirectoryExists(projectPath)) {
+        say(Lang("Can not found folder ") + projectPath, kit::MessageIcon::Error);
+        return;
+    }
+    if (!setting.effects.actions)
+        return;
+    if (toWorkshop)
+        setting.effects.actions->SubmitToWorkshop(projectPath);
+    else
+        setting.effects.actions->UploadToGallery(themeTitle, projectPath);
+}
+
+EffectInstances& TFrmTessary::effects() {
+    return *m_impl->effects;
+}
+
+void TFrmTessary::sbtRefreshPreviewClick() {
+    Impl& d = *m_impl;
+    if (!d.theme || !d.isInitFinished)
+        return;
+    if (!d.preview) {
+        SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
+        return;
+    }
+    const kit::AliveToken alive = d.form.token();
+    d.preview->start(
+        d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },
+        d.setting.effects.previewTimeoutMs,
+        [&d, alive](PreviewResult result) {
+            if (alive.isAlive())
+                d.previewDone(result);
+        });
+}
+
+void TFrmTessary::sbtSteamClick() {
+    m_impl->publish(true);
+}
+
+void TFrmTessary::sbtUploadClick() {
+    m_impl->publish(false);
+}
+
+void TFrmTessary::DoSteamInited(bool inited) {
+    m_impl->btSteam->setVisible(inited);
 }
 
 } // namespace Tessary

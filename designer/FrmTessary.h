@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/DesignCore.h"
+#include "designer/EffectServices.h"
 #include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
@@ -88,7 +89,10 @@ struct TessarySetting {
     std::string themesFolder; // where Open starts
     std::string recentFile;   // recent.json; each loaded project goes first (empty: not recorded)
     const kit::ImageCodec* codec = nullptr; // reads the preview and background pictures; none shows none
+    EffectServices effects = {};            // the effect pages', the preview's and publishing's
 };
+
+class EffectInstances;
 
 class TFrmTessary {
 public:
@@ -124,7 +128,9 @@ public:
     // Refresh: Save, then "reload"; with Ctrl the renderer is restarted instead.
     void sbtRefreshClick(bool ctrlHeld);
     void sbtReloadClick();
-    // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview").
+    // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview"),
+    // waits for it without holding the main thread and shows its thumbnail; a picture that does
+    // not come in time is reported. Without a timer service it only asks.
     void sbtRefreshPreviewClick();
     void miNewClick();
     void miOpenClick();
@@ -150,8 +156,16 @@ public:
     // The text to the renderer, in the order made; dropped while loading or with no renderer.
     void SendCmdToDesignCore(std::string text);
 
-    // Publishing, set by the side that builds it: the Workshop submission (Publish > Submit, F8)
-    // and the gallery upload (Ctrl+Alt+F9 on the theme tree).
+    // The effect instances of the six group pages.
+    EffectInstances& effects();
+    // Publishing: a preview picture first when there is none, Save, then the Workshop submission
+    // window or the gallery upload window for the project.
+    void sbtSteamClick();
+    void sbtUploadClick();
+    // Steam's start-up ended: the Workshop button shows while Steam runs.
+    void DoSteamInited(bool inited);
+    // What Publish > Submit, F8 and Ctrl+Alt+F9 on the theme tree run: sbtSteamClick and
+    // sbtUploadClick unless replaced.
     std::function<void()> onSubmitToWorkshop;
     std::function<void()> onUploadToGallery;
 

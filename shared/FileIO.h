@@ -20,6 +20,9 @@ std::optional<std::string> ReadBytes(std::string_view path);
 // The file's size in bytes, read from the file system without opening it; nothing for a missing
 // file or a folder.
 std::optional<std::uint64_t> FileSize(std::string_view path);
+// When the file was last written, in the platform's own ticks: only for comparing two readings of
+// one file. Nothing for a missing file or a folder.
+std::optional<std::int64_t> FileWriteTime(std::string_view path);
 
 // Replaces the file's content through a temporary file renamed over it, so a failed
 // write never leaves a half-written file. Creates the folder tree first.

@@ -40,6 +40,16 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
     return size;
 }
 
+std::optional<std::int64_t> FileWriteTime(std::string_view path) {
+    if (!FileExists(path))
+        return std::nullopt;
+    std::error_code ec;
+    const auto time = fs::last_write_time(Native(path), ec);
+    if (ec)
+        return std::nullopt;
+    return static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
 std::optional<std::string> ReadBytes(std::string_view path) {
     if (!FileExists(path))
         return std::nullopt;

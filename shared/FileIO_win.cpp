@@ -35,6 +35,15 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
     return std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
 }
 
+std::optional<std::int64_t> FileWriteTime(std::string_view path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Win::toWide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 |
+                                     data.ftLastWriteTime.dwLowDateTime);
+}
+
 std::optional<std::string> ReadBytes(std::string_view path) { return Win::ReadFileBytes(path); }
 
 bool WriteBytesAtomic(std::string_view path, std::string_view bytes) {

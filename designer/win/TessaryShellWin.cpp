@@ -2,12 +2,16 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
+#include "designer/props/win/PropShellWin.h"
 #include "designer/win/PreviewWindowWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/MainLoop.h"
 #include "kit/win32/NativeViews.h"
+#include "shared/FileIO.h"
 #include "shared/KPath.h"
+#include "shared/ServiceHosts.h"
 #include "shared/uCfg.h"
+#include "shared/win/KSteam.h"
 #include "shared/win/KSystem.h"
 
 #include <utility>
@@ -17,7 +21,9 @@ namespace DesignerWin {
 namespace {
 
 constexpr wchar_t kHostWindowClass[] = L"TessaryRendererHost";
-const std::string kRendererProgram = "Quellon\\Quellon.exe"; // below the program folder
+const std::string kRendererProgram = "Quellon\\Quellon.exe";      // below the program folder
+const std::string kWorkshopHelper = "Tools\\Steam\\Tollmark.exe"; // below the Res folder
+constexpr std::int64_t kSteamPumpMs = 1000;
 
 // The host's WM_COPYDATA goes to the RendererHost kept in the window's user data.
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -40,14 +46,37 @@ bool RegisterHostClass() {
 
 } // namespace
 
-TessaryShell::TessaryShell(kit::win32::Program& program) : m_program(program) {}
+TessaryShell::TessaryShell(kit::win32::Program& program, const ShellOptions& options)
+    : m_program(program), m_dialogs(options.dialogs ? *options.dialogs : program.dialogs()),
+      m_effectActions(std::make_unique<EffectActionsWin>(
+          program.services(), m_dialogs,
+          options.galleryUrl.empty() ? ServiceHosts::Current().gallery : options.galleryUrl,
+          FileIO::WithTrailingDelimiter(KPath::TempPath))),
+      m_picker(std::make_unique<Tessary::FolderDialogAssetPicker>(m_dialogs, uCfg::AssetsPath)),
+      m_tmSteam(program.timers()) {
+    m_tmSteam.setInterval(kSteamPumpMs);
+    m_tmSteam.onTimer = [] { KSteam::SteamUpdateCallbacks(); };
+}
 
 std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
-                                                   const Tessary::TessarySetting& setting) {
-    std::unique_ptr<TessaryShell> shell(new TessaryShell(program));
-    shell->m_form = std::make_unique<Tessary::TFrmTessary>(program.services(), program.dialogs(), *shell,
-                                                           *shell, setting);
+                                                   const Tessary::TessarySetting& setting,
+                                                   const ShellOptions& options) {
+    std::unique_ptr<TessaryShell> shell(new TessaryShell(program, options));
+    Tessary::TessarySetting own = setting;
+    Tessary::EffectServices& effects = own.effects;
+    if (!effects.picker)
+        effects.picker = shell->m_picker.get();
+    if (!effects.actions)
+        effects.actions = shell->m_effectActions.get();
+    if (!effects.makePropShell)
+        effects.makePropShell = [](kit::Form& form) { return std::make_unique<Tessary::PropShellWin>(form); };
+    if (!effects.timers)
+        effects.timers = &program.timers();
+    shell->m_form =
+        std::make_unique<Tessary::TFrmTessary>(program.services(), shell->m_dialogs, *shell, *shell, own);
     kit::win32::attachNativeViews(shell->m_form->form());
+    const HWND main = reinterpret_cast<HWND>(shell->m_form->form().window().handle());
+    shell->m_effectActions->setOwner(main);
     // Shown maximised; restored, the window covers the work area.
     RECT workArea{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
@@ -112,6 +141,11 @@ bool TessaryShell::makeHostWindow() {
 }
 
 TessaryShell::~TessaryShell() {
+    m_life.end();
+    m_tmSteam.stop();
+    if (m_steamStarted)
+        KSteam::SteamShutdown();
+    EndWorkshopHelper();
     if (m_hostWindow)
         SetWindowLongPtrW(m_hostWindow, GWLP_USERDATA, 0);
     m_host.reset(); // ends the renderer
@@ -129,6 +163,56 @@ void TessaryShell::open(const std::string& projectFolder) {
         return;
     m_form->LoadTheme(projectFolder);
     RestartRenderer();
+    InitSteamHooks();
+    StartWorkshopHelper();
+}
+
+// The asset library's pickers take the Workshop item events once they exist; until then Steam
+// only decides whether the Workshop button shows.
+void TessaryShell::InitSteamHooks() {
+    KSteam::State& unit = KSteam::Unit();
+    const kit::AliveToken alive = m_life.token();
+    unit.OnSteamInited = [this, alive] {
+        if (alive.isAlive())
+            DoSteamInited();
+    };
+    unit.OnSubscribedWorkshopItem = {};
+    unit.OnUnSubscribedWorkshopItem = {};
+    unit.OnWorkshopItemInstalled = {};
+    m_steamStarted = true;
+    KSteam::SteamInit(m_program.dispatcher());
+}
+
+void TessaryShell::DoSteamInited() {
+    const bool running = KSteam::Unit().IsSteamInited;
+    m_tmSteam.setEnabled(running);
+    m_form->DoSteamInited(running);
+}
+
+// Hidden, with this window's handle, in the designer's job: it ends with the designer however
+// that ends. A helper some other program started is left alone.
+void TessaryShell::StartWorkshopHelper() {
+    EndWorkshopHelper();
+    const HWND window = reinterpret_cast<HWND>(m_form->form().window().handle());
+    m_workshopHelper = Win::ChildJob::RunExe(
+        uCfg::ResPath + kWorkshopHelper, std::to_string(reinterpret_cast<std::uintptr_t>(window)), SW_HIDE);
+}
+
+void TessaryShell::EndWorkshopHelper() {
+    if (!m_workshopHelper)
+        return;
+    const HANDLE process = m_workshopHelper->process.get();
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 3000);
+    }
+    m_workshopHelper.reset();
+}
+
+DWORD TessaryShell::workshopHelperId() const {
+    return m_workshopHelper && WaitForSingleObject(m_workshopHelper->process.get(), 0) == WAIT_TIMEOUT
+               ? m_workshopHelper->id
+               : 0;
 }
 
 DesignCore::Sent TessaryShell::send(std::string text) {

@@ -1,10 +1,14 @@
-// The designer's main window made on the real Windows backend with a project open: its picture
-// stays in test-output/designer.png for people to look at. The renderer is not started here, so
-// the design area is empty.
+// The designer's main window made on the real Windows backend with a project open: its pictures
+// stay in test-output/ for people to look at, designer.png with the information tab and
+// designer-effect.png with an effect instance's property rows. The renderer is not started here,
+// so the design area is empty.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/DibSurface.h"
+#include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
+#include "designer/props/win/PropShellWin.h"
+#include "designer/win/EffectActionsWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
@@ -62,6 +66,55 @@ TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
     ASSERT_TRUE(shot.captureScreen(client.left, client.top));
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(shot.savePng("test-output/designer.png"));
+}
+
+// A particle instance of several row kinds, its page shown.
+TEST(DesignerPicture, AnEffectsPropertyRows) {
+    const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
+    ASSERT_TRUE(program);
+    TempFolder root;
+    const std::string project = root.path() + "\\Themes\\Blue Sea\\";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    const std::string snow = root.path() + "\\Assets\\snow\\";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        snow + "item.json",
+        R"({"name":"Snow","src":"snow.png","properties":[)"
+        R"({"name":"count","title":"Count","kind":"number","type":"Integer","rang":"1,2000","value":"400"},)"
+        R"({"name":"speed","title":"Speed","kind":"percent","rang":"0,1","decimalDigits":"2","value":"0.35"},)"
+        R"({"name":"tint","title":"Colour","kind":"color","value":"230,240,255,255"},)"
+        R"({"name":"wind","title":"Wind","kind":"vector3","value":"0.5,-1,0"},)"
+        R"({"name":"size","title":"Size","kind":"MinMax","value":"2,6"},)"
+        R"({"name":"loop","title":"Loop","kind":"checkbox","value":"True"}]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(snow + "snow.png", "not a picture"));
+
+    NoRenderer renderer;
+    NoActions actions;
+    Tessary::TessarySetting setting{root.path() + "\\Themes", "", &program->codec()};
+    setting.effects.makePropShell = [](kit::Form& form) {
+        return std::make_unique<Tessary::PropShellWin>(form);
+    };
+    setting.effects.timers = &program->timers();
+    DesignerWin::EffectActionsWin effectActions(program->services(), program->dialogs(), "",
+                                                root.path() + "\\");
+    setting.effects.actions = &effectActions;
+    Tessary::TFrmTessary frm(program->services(), program->dialogs(), renderer, actions, setting);
+    kit::win32::attachNativeViews(frm.form());
+    auto& window = kit::win32::FormWindow::of(frm.form());
+    frm.form().setBounds({0, 0, 1100, 700});
+    window.centreOnScreen();
+    frm.LoadTheme(project);
+    ASSERT_EQ(frm.effects().addAsset("particle", snow), Tessary::AddResult::Added);
+    frm.SelectItem(Tessary::ThemeItem::Particles);
+    frm.form().show();
+    program->dispatcher().waitPumping(500);
+    window.paintNow();
+    ASSERT_NE(frm.effects().panel(ThemeProject::EffectGroup::Particles, "particle1"), nullptr);
+
+    const kit::Rect client = frm.form().clientRect();
+    Win::DibSurface shot(client.width(), client.height());
+    ASSERT_TRUE(shot.captureScreen(client.left, client.top));
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(shot.savePng("test-output/designer-effect.png"));
 }
 
 } // namespace
