@@ -12,6 +12,10 @@ class TAniThread;
 class TDelayCmdThread;
 } // namespace KTimer
 
+namespace uKdDataSource {
+struct SettingWindowServices;
+} // namespace uKdDataSource
+
 namespace scene {
 
 struct SceneRuntime {
@@ -22,6 +26,9 @@ struct SceneRuntime {
     // The shared 10 ms tick of the light timers, and the delayed-command queue.
     KTimer::TAniThread& aniThread;
     KTimer::TDelayCmdThread& delayCmds;
+    // The forms and dialogs the data sources' setting windows are made with; nullptr where no
+    // window may open (a renderer, most tests).
+    const uKdDataSource::SettingWindowServices* settingWindows = nullptr;
 };
 
 } // namespace scene

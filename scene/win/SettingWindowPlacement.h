@@ -1,0 +1,16 @@
+// The setting windows' placement on the Windows backend: their edit boxes as native edits,
+// centred on the primary screen, then topmost and in the foreground.
+#pragma once
+
+#include "scene/sources/SettingWindows.h"
+
+namespace scene::win {
+
+// For forms made through the program's FormWindowFactory.
+class FormWindowSettingPlacement final : public uKdDataSource::SettingWindowPlacement {
+public:
+    void PrepareNew(kit::Form& form) override;
+    void BringToFront(kit::Form& form) override;
+};
+
+} // namespace scene::win
