@@ -1,10 +1,5 @@
 #include "scene/sources/FmSettingPageWeather.h"
 
-#include "scene/sources/uKdWeatherData.h"
-
-#include "shared/KLang.h"
-#include "shared/kStrings.h"
-
 #include "kit/ui/Events.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/Button.h"
@@ -15,6 +10,9 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/widgets/Switch.h"
+#include "scene/sources/uKdWeatherData.h"
+#include "shared/KLang.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,8 +28,9 @@ constexpr float kRowHeight = 30;
 constexpr float kCaptionWidth = 130;
 constexpr float kPageHeight = 380;
 
-constexpr const char* kIntervalNames[] = {"Every 10 minutes", "Every 20 minutes", "Every 30 minutes", "Every 1 hour",
-                                          "Every 3 hours",    "Every 6 hours",    "Every 12 hours",   "Every day"};
+constexpr const char* kIntervalNames[] = {"Every 10 minutes", "Every 20 minutes", "Every 30 minutes",
+                                          "Every 1 hour",     "Every 3 hours",    "Every 6 hours",
+                                          "Every 12 hours",   "Every day"};
 
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -49,7 +48,8 @@ std::vector<std::string> Lines(std::string_view text) {
 
 } // namespace
 
-TFmSettingPageWeather::TFmSettingPageWeather(uKdDataSource::TkdDataSource* ds, kit::AnimationDriver& animations)
+TFmSettingPageWeather::TFmSettingPageWeather(uKdDataSource::TkdDataSource* ds,
+                                             kit::AnimationDriver& animations)
     : TFmSettingPageBase(ds), wds(dynamic_cast<TkdWeatherData*>(ds)) {
     setName("FmSettingPageWeather");
     setHeight(kPageHeight);
@@ -61,13 +61,17 @@ void TFmSettingPageWeather::BuildControls(kit::AnimationDriver& animations) {
         return &addPlaced<kit::Layout>({.name = name, .align = Align::Top, .size = {0, kRowHeight}});
     };
     const auto caption = [](kit::Layout* line, std::string_view name, std::string_view text) {
-        return &line->addPlaced<kit::Label>(
-            {.name = name, .align = Align::Left, .size = {kCaptionWidth, 0}, .margins = {8, 0, 4, 0}, .text = text});
+        return &line->addPlaced<kit::Label>({.name = name,
+                                             .align = Align::Left,
+                                             .size = {kCaptionWidth, 0},
+                                             .margins = {8, 0, 4, 0},
+                                             .text = text});
     };
 
     kit::Layout* lyMetric = row("lyMetric");
     lbMetric = caption(lyMetric, "lbMetric", "Metric Unit");
-    swMetric = &lyMetric->addPlaced<kit::Switch>({.name = "swMetric", .align = Align::Left, .size = {48, 0}, .margins = {0, 5, 0, 5}});
+    swMetric = &lyMetric->addPlaced<kit::Switch>(
+        {.name = "swMetric", .align = Align::Left, .size = {48, 0}, .margins = {0, 5, 0, 5}});
 
     kit::Layout* lyInterval = row("lyInterval");
     lbInterval = caption(lyInterval, "lbInterval", "Update Interval");
@@ -82,7 +86,8 @@ void TFmSettingPageWeather::BuildControls(kit::AnimationDriver& animations) {
         if (!IsIniting && nbInterval->intValue() < kMinInterval)
             nbInterval->setIntValue(kMinInterval, kit::Notify::No);
     };
-    combIntev = &lyInterval->addPlaced<kit::ComboBox>({.name = "combIntev", .align = Align::Client, .margins = {0, 4, 8, 4}});
+    combIntev = &lyInterval->addPlaced<kit::ComboBox>(
+        {.name = "combIntev", .align = Align::Client, .margins = {0, 4, 8, 4}});
     combIntev->onChange = [this](kit::Control&) {
         const int index = combIntev->itemIndex();
         if (!IsIniting && index >= 0 && index < static_cast<int>(std::size(kPresetIntervals)))
@@ -91,7 +96,8 @@ void TFmSettingPageWeather::BuildControls(kit::AnimationDriver& animations) {
 
     kit::Layout* lyLang = row("lyLang");
     lbLang = caption(lyLang, "lbLang", "Language");
-    combLang = &lyLang->addPlaced<kit::ComboBox>({.name = "combLang", .align = Align::Client, .margins = {0, 4, 8, 4}});
+    combLang = &lyLang->addPlaced<kit::ComboBox>(
+        {.name = "combLang", .align = Align::Client, .margins = {0, 4, 8, 4}});
     combLang->onChange = [this](kit::Control&) {
         if (!IsIniting && wds)
             wds->Setlang(KLang::getLangByIdx(combLang->itemIndex()));
@@ -107,27 +113,36 @@ void TFmSettingPageWeather::BuildControls(kit::AnimationDriver& animations) {
         {.name = "txtCurLocal", .align = Align::Top, .size = {0, kRowHeight}, .margins = {8, 0, 8, 0}});
 
     laySearch = &addPlaced<kit::Layout>({.name = "laySearch", .align = Align::Client});
-    kit::Layout* lySearchRow = &laySearch->addPlaced<kit::Layout>({.name = "lySearchRow", .align = Align::Top, .size = {0, kRowHeight}});
+    kit::Layout* lySearchRow = &laySearch->addPlaced<kit::Layout>(
+        {.name = "lySearchRow", .align = Align::Top, .size = {0, kRowHeight}});
     lbSearch = caption(lySearchRow, "lbSearch", "City Search");
-    btSearch = &lySearchRow->addPlaced<kit::Button>(
-        {.name = "btSearch", .align = Align::Right, .size = {64, 0}, .margins = {4, 4, 8, 4}, .text = "Search"});
+    btSearch = &lySearchRow->addPlaced<kit::Button>({.name = "btSearch",
+                                                     .align = Align::Right,
+                                                     .size = {64, 0},
+                                                     .margins = {4, 4, 8, 4},
+                                                     .text = "Search"});
     btSearch->onClick = [this](kit::Control&) { Search(); };
     aniloading = &lySearchRow->add(std::make_unique<kit::BusyIndicator>(animations));
     aniloading->setName("aniloading");
     aniloading->setAlign(Align::Right);
     aniloading->setWidth(22);
     aniloading->setVisible(false);
-    edtSearch = &lySearchRow->addPlaced<kit::Edit>({.name = "edtSearch", .align = Align::Client, .margins = {0, 4, 0, 4}});
+    edtSearch = &lySearchRow->addPlaced<kit::Edit>(
+        {.name = "edtSearch", .align = Align::Client, .margins = {0, 4, 0, 4}});
     edtSearch->onKeyDown = [this](kit::Control&, kit::KeyEvent& e) {
         if (e.key == kit::kKeyEnter) {
             e.handled = true;
             Search();
         }
     };
-    lbNoResult = &laySearch->addPlaced<kit::Label>(
-        {.name = "lbNoResult", .align = Align::Top, .size = {0, kRowHeight}, .margins = {8, 0, 8, 0}, .text = "No Result"});
+    lbNoResult = &laySearch->addPlaced<kit::Label>({.name = "lbNoResult",
+                                                    .align = Align::Top,
+                                                    .size = {0, kRowHeight},
+                                                    .margins = {8, 0, 8, 0},
+                                                    .text = "No Result"});
     lbNoResult->setVisible(false);
-    lboxCity = &laySearch->addPlaced<kit::ListBox>({.name = "lboxCity", .align = Align::Client, .margins = {8, 0, 8, 8}});
+    lboxCity = &laySearch->addPlaced<kit::ListBox>(
+        {.name = "lboxCity", .align = Align::Client, .margins = {8, 0, 8, 8}});
     lboxCity->onChange = [this](kit::ListBox&) { ChooseFound(lboxCity->itemIndex()); };
 }
 
@@ -163,8 +178,9 @@ void TFmSettingPageWeather::UpdateData() {
     laySearch->setVisible(!wds->IsAutoLocation());
     nbInterval->setIntValue(wds->Interval(), kit::Notify::No);
     const auto* preset = std::find(std::begin(kPresetIntervals), std::end(kPresetIntervals), wds->Interval());
-    combIntev->setItemIndex(preset == std::end(kPresetIntervals) ? -1 : static_cast<int>(preset - std::begin(kPresetIntervals)),
-                            kit::Notify::No);
+    combIntev->setItemIndex(
+        preset == std::end(kPresetIntervals) ? -1 : static_cast<int>(preset - std::begin(kPresetIntervals)),
+        kit::Notify::No);
 }
 
 void TFmSettingPageWeather::Search() {
@@ -175,8 +191,13 @@ void TFmSettingPageWeather::Search() {
     lboxCity->clear();
     m_found.clear();
     lbNoResult->setVisible(false);
+    // Only the latest search fills the list, whichever reply comes back last.
+    const std::uint64_t search = ++m_searches;
     wds->SearchCity(kStrings::Trim(edtSearch->text()), token(),
-                    [this](std::optional<std::vector<WeatherApi::TLocation>> found) { ShowFound(std::move(found)); });
+                    [this, search](std::optional<std::vector<WeatherApi::TLocation>> found) {
+                        if (search == m_searches)
+                            ShowFound(std::move(found));
+                    });
 }
 
 void TFmSettingPageWeather::ShowFound(std::optional<std::vector<WeatherApi::TLocation>> found) {

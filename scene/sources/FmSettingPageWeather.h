@@ -73,6 +73,7 @@ private:
     std::string mCityName;
     std::string mFullCityName;
     std::vector<WeatherApi::TLocation> m_found; // the items of lboxCity, in order
+    std::uint64_t m_searches = 0;               // counts the searches sent
     // The texts that RefreshLang translates.
     kit::Label* lbMetric = nullptr;
     kit::Label* lbAutolocation = nullptr;

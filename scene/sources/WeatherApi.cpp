@@ -60,7 +60,8 @@ bool IsIpv6(std::string_view text) {
                 return false;
             groups += 2;
         } else {
-            if (group.size() > 4 || group.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+            if (group.size() > 4 ||
+                group.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
                 return false;
             ++groups;
         }
@@ -135,8 +136,9 @@ std::string IpUrl(std::string_view productService) {
 }
 
 std::string CityOfIpUrl(std::string_view weatherApi, std::string_view ip, std::string_view lang) {
-    return Address(weatherApi, "/locations/v1/cities/ipaddress.json",
-                   {{"q", Encoded(ip)}, {"details", "true"}, {"apikey", Encoded(kApiKey)}, {"language", Encoded(lang)}});
+    return Address(
+        weatherApi, "/locations/v1/cities/ipaddress.json",
+        {{"q", Encoded(ip)}, {"details", "true"}, {"apikey", Encoded(kApiKey)}, {"language", Encoded(lang)}});
 }
 
 std::string ConditionsUrl(std::string_view weatherApi, std::string_view cityKey, std::string_view lang) {
@@ -145,11 +147,9 @@ std::string ConditionsUrl(std::string_view weatherApi, std::string_view cityKey,
 }
 
 std::string ForecastUrl(std::string_view weatherApi, std::string_view cityKey, std::string_view lang) {
-    return Address(weatherApi, "/forecasts/v1/daily/15day/" + Encoded(cityKey) + ".json",
-                   {{"apikey", Encoded(kApiKey)},
-                    {"details", "true"},
-                    {"language", Encoded(lang)},
-                    {"metric", "true"}});
+    return Address(
+        weatherApi, "/forecasts/v1/daily/15day/" + Encoded(cityKey) + ".json",
+        {{"apikey", Encoded(kApiKey)}, {"details", "true"}, {"language", Encoded(lang)}, {"metric", "true"}});
 }
 
 std::string SearchUrl(std::string_view weatherApi, std::string_view text, std::string_view lang) {
@@ -167,7 +167,8 @@ std::optional<TLocation> ParseLocation(std::string_view reply, std::string* why)
     TLocation location = LocationOf(*tree);
     if (!IsValidCityKey(location.key)) {
         if (why)
-            *why = location.key.empty() ? "the cityCode from json is blank: " : "the cityCode from json is not valid: ";
+            *why = location.key.empty() ? "the cityCode from json is blank: "
+                                        : "the cityCode from json is not valid: ";
         return std::nullopt;
     }
     return location;
@@ -203,80 +204,19 @@ bool IsForecastReply(std::string_view reply) {
 
 std::string LangOfLocale(int localeId) {
     static constexpr std::pair<int, std::string_view> kLangs[] = {
-        {1026, "bg"},
-        {1027, "ca"},
-        {1028, "zh-tw"},
-        {3076, "zh-tw"},
-        {4100, "zh-tw"},
-        {5124, "zh-tw"},
-        {1029, "cs"},
-        {1030, "da"},
-        {1032, "el"},
-        {1034, "es"},
-        {2058, "es"},
-        {4106, "es"},
-        {5130, "es"},
-        {6154, "es"},
-        {7178, "es"},
-        {8202, "es"},
-        {9226, "es"},
-        {10250, "es"},
-        {11274, "es"},
-        {12298, "es"},
-        {13322, "es"},
-        {14346, "es"},
-        {15370, "es"},
-        {16394, "es"},
-        {17418, "es"},
-        {18442, "es"},
-        {19466, "es"},
-        {20490, "es"},
-        {1035, "fi"},
-        {1037, "he"},
-        {1038, "hu"},
-        {1040, "it"},
-        {2064, "it"},
-        {1041, "ja"},
-        {1042, "ko"},
-        {1043, "nl"},
-        {2067, "nl"},
-        {1044, "no"},
-        {2068, "no"},
-        {1045, "pl"},
-        {1046, "pt-br"},
-        {1048, "ro"},
-        {2072, "ro"},
-        {1049, "ru"},
-        {2073, "ru"},
-        {1050, "hr"},
-        {1051, "sk"},
-        {1053, "sv"},
-        {2077, "sv"},
-        {1054, "th"},
-        {1055, "tr"},
-        {1057, "id"},
-        {1058, "uk"},
-        {1060, "sl"},
-        {1061, "et"},
-        {1062, "lv"},
-        {1063, "lt"},
-        {1066, "vi"},
-        {1081, "hi"},
-        {1087, "kk"},
-        {1124, "ph"},
-        {2052, "zh-cn"},
-        {2070, "pt"},
-        {2074, "sr"},
-        {3098, "sr"},
-        {3079, "de"},
-        {5121, "ar"},
-        {7180, "fr"},
-        {9228, "fr"},
-        {10252, "fr"},
-        {11276, "fr"},
-        {12300, "fr"},
-        {13324, "fr"},
-        {14348, "fr"},
+        {1026, "bg"},  {1027, "ca"},    {1028, "zh-tw"}, {3076, "zh-tw"}, {4100, "zh-tw"}, {5124, "zh-tw"},
+        {1029, "cs"},  {1030, "da"},    {1032, "el"},    {1034, "es"},    {2058, "es"},    {4106, "es"},
+        {5130, "es"},  {6154, "es"},    {7178, "es"},    {8202, "es"},    {9226, "es"},    {10250, "es"},
+        {11274, "es"}, {12298, "es"},   {13322, "es"},   {14346, "es"},   {15370, "es"},   {16394, "es"},
+        {17418, "es"}, {18442, "es"},   {19466, "es"},   {20490, "es"},   {1035, "fi"},    {1037, "he"},
+        {1038, "hu"},  {1040, "it"},    {2064, "it"},    {1041, "ja"},    {1042, "ko"},    {1043, "nl"},
+        {2067, "nl"},  {1044, "no"},    {2068, "no"},    {1045, "pl"},    {1046, "pt-br"}, {1048, "ro"},
+        {2072, "ro"},  {1049, "ru"},    {2073, "ru"},    {1050, "hr"},    {1051, "sk"},    {1053, "sv"},
+        {2077, "sv"},  {1054, "th"},    {1055, "tr"},    {1057, "id"},    {1058, "uk"},    {1060, "sl"},
+        {1061, "et"},  {1062, "lv"},    {1063, "lt"},    {1066, "vi"},    {1081, "hi"},    {1087, "kk"},
+        {1124, "ph"},  {2052, "zh-cn"}, {2070, "pt"},    {2074, "sr"},    {3098, "sr"},    {3079, "de"},
+        {5121, "ar"},  {7180, "fr"},    {9228, "fr"},    {10252, "fr"},   {11276, "fr"},   {12300, "fr"},
+        {13324, "fr"}, {14348, "fr"},
     };
     for (const auto& [id, lang] : kLangs)
         if (id == localeId)

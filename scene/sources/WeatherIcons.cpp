@@ -75,7 +75,8 @@ std::string DetailedIcon(std::string_view number) {
     std::string_view text = number;
     if (text.starts_with('0'))
         text.remove_prefix(1);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos || text.starts_with('0'))
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ||
+        text.starts_with('0'))
         return "na";
     return Lookup(NumberOf(text), {
                                       {{1, 2, 30, 31}, "sun"},

@@ -1,8 +1,9 @@
 #include "scene/sources/uKdWeatherData.h"
 
+#include "base/KDebug.h"
+#include "kit/meta/Declare.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherIcons.h"
-
 #include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
 #include "shared/KDateTime.h"
@@ -12,9 +13,6 @@
 #include "shared/KSettingIni.h"
 #include "shared/kStrings.h"
 #include "shared/uCfg.h"
-
-#include "base/KDebug.h"
-#include "kit/meta/Declare.h"
 
 #include <charconv>
 #include <chrono>
@@ -28,9 +26,9 @@ namespace uKdWeatherData {
 
 namespace {
 
-using KJson::Json;
 using KJson::getJsp;
 using KJson::getJspRound;
+using KJson::Json;
 
 constexpr std::string_view kSettingsSection = "Weather";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -107,10 +105,10 @@ public:
         if (cityCode.empty())
             return;
         fetched = true;
-        sk = FetchOrCache(WeatherApi::ConditionsUrl(web.weatherApi, cityCode, lang), WeatherApi::IsConditionsReply,
-                          "_sk.~tmp");
-        fc = FetchOrCache(WeatherApi::ForecastUrl(web.weatherApi, cityCode, lang), WeatherApi::IsForecastReply,
-                          "_fc.~tmp");
+        sk = FetchOrCache(WeatherApi::ConditionsUrl(web.weatherApi, cityCode, lang),
+                          WeatherApi::IsConditionsReply, "_sk.~tmp");
+        fc = FetchOrCache(WeatherApi::ForecastUrl(web.weatherApi, cityCode, lang),
+                          WeatherApi::IsForecastReply, "_fc.~tmp");
     }
 
 private:
@@ -148,8 +146,10 @@ private:
 
     // A good reply replaces the cache; anything else (no reply, an error status, a reply of
     // another shape) leaves it alone and the cached reply is used instead.
-    std::string FetchOrCache(const std::string& url, bool (*isGood)(std::string_view), std::string_view suffix) const {
-        const std::string file = cacheFolder.empty() ? std::string() : cacheFolder + cityCode + std::string(suffix);
+    std::string FetchOrCache(const std::string& url, bool (*isGood)(std::string_view),
+                             std::string_view suffix) const {
+        const std::string file =
+            cacheFolder.empty() ? std::string() : cacheFolder + cityCode + std::string(suffix);
         const std::string reply = Trimmed(Get(url));
         if (!reply.empty() && isGood(reply)) {
             if (!file.empty())
@@ -188,16 +188,19 @@ const kit::meta::ClassInfo& TkdWeatherData::staticClass() noexcept {
         prop<&W::IsAutoLocation, &W::SetIsAutoLocation>("IsAutoLocation"),
         prop<&W::WeatherIconPath, &W::SetWeatherIconPath>("WeatherIconPath"),
         prop<&W::image<TWeatherCondition::Sun>, &W::setImage<TWeatherCondition::Sun>>("sun"),
-        prop<&W::image<TWeatherCondition::Sun_cloudy>, &W::setImage<TWeatherCondition::Sun_cloudy>>("sun_cloudy"),
+        prop<&W::image<TWeatherCondition::Sun_cloudy>, &W::setImage<TWeatherCondition::Sun_cloudy>>(
+            "sun_cloudy"),
         prop<&W::image<TWeatherCondition::Cloudy>, &W::setImage<TWeatherCondition::Cloudy>>("cloudy"),
         prop<&W::image<TWeatherCondition::Haze>, &W::setImage<TWeatherCondition::Haze>>("haze"),
         prop<&W::image<TWeatherCondition::Fog>, &W::setImage<TWeatherCondition::Fog>>("fog"),
         prop<&W::image<TWeatherCondition::Windy>, &W::setImage<TWeatherCondition::Windy>>("windy"),
         prop<&W::image<TWeatherCondition::Rain>, &W::setImage<TWeatherCondition::Rain>>("rain"),
-        prop<&W::image<TWeatherCondition::Lightning>, &W::setImage<TWeatherCondition::Lightning>>("lightning"),
+        prop<&W::image<TWeatherCondition::Lightning>, &W::setImage<TWeatherCondition::Lightning>>(
+            "lightning"),
         prop<&W::image<TWeatherCondition::Snow>, &W::setImage<TWeatherCondition::Snow>>("snow"),
         prop<&W::image<TWeatherCondition::Moon>, &W::setImage<TWeatherCondition::Moon>>("moon"),
-        prop<&W::image<TWeatherCondition::Moon_cloudy>, &W::setImage<TWeatherCondition::Moon_cloudy>>("moon_cloudy"),
+        prop<&W::image<TWeatherCondition::Moon_cloudy>, &W::setImage<TWeatherCondition::Moon_cloudy>>(
+            "moon_cloudy"),
     };
     static_assert(validTable(props));
     static constexpr ClassInfo info{"TkdWeatherData", &TkdAsynDataSource::staticClass, props};
@@ -352,7 +355,8 @@ void TkdWeatherData::SaveConfig() {
     KSettingIni::setsetting(kSettingsSection, "IsAutoLocation", FIsAutoLocation, true, false);
     KSettingIni::setsetting(kSettingsSection, "lang", std::string_view(flang), "", false);
     KSettingIni::setsetting(kSettingsSection, "cityCode", std::string_view(FCitycode), "", false);
-    KSettingIni::setsetting(kSettingsSection, "displayCityName", std::string_view(fdisplayCityName), "", false);
+    KSettingIni::setsetting(kSettingsSection, "displayCityName", std::string_view(fdisplayCityName), "",
+                            false);
     KSettingIni::setsetting(kSettingsSection, "cityName", std::string_view(fcityName), "", false);
     KSettingIni::setsetting(kSettingsSection, "fullCityName", std::string_view(ffullCityName), "", false);
     KSettingIni::Savesetting();
@@ -411,7 +415,8 @@ void TkdWeatherData::PublishUnits() {
     SetLabel("windSpeedUnit", FIsMetric ? "km/h" : "mph");
     SetLabel("PressureUnit", FIsMetric ? "mb" : "inHg");
     SetLabel("VisibilityUnit", FIsMetric ? "km" : "mi");
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(lastRefreshTime.time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(lastRefreshTime.time_since_epoch()).count();
     const KDateTime::DateParts at = KDateTime::DecodeDateTime(KDateTime::EpochDate2TDateTime(seconds));
     SetLabel("lastRefreshTime", TwoDigits(at.hour) + ":" + TwoDigits(at.minute));
 }
@@ -487,13 +492,14 @@ void TkdWeatherData::PublishForecast() {
     const Json* days = KJson::FindMember(*parsed.tree, "DailyForecasts");
     if (!days || !days->is_array() || days->empty())
         return;
-    const auto today =
-        static_cast<std::int64_t>(std::floor(KDateTime::CurrentPlatform().unixNow()));
+    const auto today = static_cast<std::int64_t>(std::floor(KDateTime::CurrentPlatform().unixNow()));
     const double todayDate = KDateTime::EpochDate2TDate(today);
     for (int i = 1; i <= kDays && static_cast<std::size_t>(i) <= days->size(); ++i) {
         const Json& day = (*days)[static_cast<std::size_t>(i - 1)];
         const std::string n = std::to_string(i);
-        const auto label = [&](std::string_view name, std::string_view value) { SetLabel(std::string(name) + n, value); };
+        const auto label = [&](std::string_view name, std::string_view value) {
+            SetLabel(std::string(name) + n, value);
+        };
         const KDateTime::TDateTime d = KDateTime::EpochDate2TDateTime(EpochOf(getJsp(day, "EpochDate", "0")));
         const KDateTime::DateParts parts = KDateTime::DecodeDateTime(d);
         label("date", KDateTime::transLongDateTime2shortDate(getJsp(day, "Date", "")));
@@ -503,8 +509,9 @@ void TkdWeatherData::PublishForecast() {
         label("moonPhaseTxt", getJsp(day, "Moon.Phase", ""));
         const bool isToday = std::floor(d) == todayDate;
         for (const std::string_view time : {"Moon.Rise", "Moon.Set", "Sun.Rise", "Sun.Set"}) {
-            const std::string name = time.starts_with("Moon") ? (time.ends_with("Rise") ? "moonRise" : "moonSet")
-                                                              : (time.ends_with("Rise") ? "sunRise" : "sunSet");
+            const std::string name = time.starts_with("Moon")
+                                         ? (time.ends_with("Rise") ? "moonRise" : "moonSet")
+                                         : (time.ends_with("Rise") ? "sunRise" : "sunSet");
             const std::string value = KDateTime::transLongDate2HourMinTime(getJsp(day, time, ""));
             label(name, value);
             if (isToday)

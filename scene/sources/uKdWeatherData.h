@@ -5,10 +5,9 @@
 // labels survive a failed fetch and a restart.
 #pragma once
 
+#include "kit/base/Liveness.h"
 #include "scene/sources/WeatherApi.h"
 #include "scene/sources/uKdDataSource.h"
-
-#include "kit/base/Liveness.h"
 
 #include <array>
 #include <functional>
@@ -35,7 +34,19 @@ struct TWeatherWeb {
 void SetProgramWeb(TWeatherWeb web);
 
 // The condition images and events, in the order conditions are matched after a publication.
-enum class TWeatherCondition { Lightning, Rain, Haze, Cloudy, Moon, Moon_cloudy, Sun, Snow, Fog, Sun_cloudy, Windy };
+enum class TWeatherCondition {
+    Lightning,
+    Rain,
+    Haze,
+    Cloudy,
+    Moon,
+    Moon_cloudy,
+    Sun,
+    Snow,
+    Fog,
+    Sun_cloudy,
+    Windy
+};
 inline constexpr std::size_t kConditionCount = 11;
 
 // Main thread only, unless said otherwise.
@@ -78,8 +89,12 @@ public:
     const std::string& ConditionImage(TWeatherCondition condition) const;
     void SetConditionImage(TWeatherCondition condition, std::string_view value);
     // The same, one condition per property ("sun", "windy", ...).
-    template <TWeatherCondition C> const std::string& image() const { return m_images[static_cast<std::size_t>(C)]; }
-    template <TWeatherCondition C> void setImage(std::string_view value) { m_images[static_cast<std::size_t>(C)] = value; }
+    template <TWeatherCondition C> const std::string& image() const {
+        return m_images[static_cast<std::size_t>(C)];
+    }
+    template <TWeatherCondition C> void setImage(std::string_view value) {
+        m_images[static_cast<std::size_t>(C)] = value;
+    }
 
     void InitFinished() override;
     void UpdateLabels() override;

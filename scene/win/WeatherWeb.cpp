@@ -1,7 +1,6 @@
 #include "scene/win/WeatherWeb.h"
 
 #include "scene/win/HttpFetch.h"
-
 #include "shared/ServiceHosts.h"
 
 #include <utility>

@@ -18,7 +18,8 @@ bool Same(const Sites& a, const Sites& b) {
 
 TEST(ServiceHosts, TheDefaultsAreSitesWithoutATrailingSlash) {
     const Sites sites = ServiceHosts::Defaults();
-    for (const std::string& site : {sites.productService, sites.gallery, sites.updateIntl, sites.updateCn, sites.weatherApi}) {
+    for (const std::string& site :
+         {sites.productService, sites.gallery, sites.updateIntl, sites.updateCn, sites.weatherApi}) {
         EXPECT_EQ(site.rfind("https://", 0), 0u) << site;
         EXPECT_NE(site.back(), '/') << site;
     }
@@ -26,7 +27,8 @@ TEST(ServiceHosts, TheDefaultsAreSitesWithoutATrailingSlash) {
 
 TEST(ServiceHosts, EachKeyOfHostsReplacesItsOwnSiteOnly) {
     const Sites sites = ServiceHosts::Parse("[Hosts]\r\ngallery = http://127.0.0.1:18080/\r\n"
-                                            "UpdateCn=http://127.0.0.1:18085\r\nProductService=\r\nWeatherApi=http://127.0.0.1:18086\r\n"
+                                            "UpdateCn=http://127.0.0.1:18085\r\nProductService=\r\n"
+                                            "WeatherApi=http://127.0.0.1:18086\r\n"
                                             "[Other]\r\nUpdateIntl=http://elsewhere\r\n");
     Sites expected = ServiceHosts::Defaults();
     expected.gallery = "http://127.0.0.1:18080";

@@ -1,19 +1,6 @@
 // The weather source over recorded replies on the manual clock: the labels of good replies in
 // both units, failing, malformed and hostile replies against the cache, the settings across a
 // restart, one fetch at a time, and the setting page with its city search.
-#include "scene/sources/FmSettingPageWeather.h"
-#include "scene/sources/WeatherApi.h"
-#include "scene/sources/WeatherIcons.h"
-#include "scene/sources/uKdWeatherData.h"
-#include "tests/scene/sources/SourceRuntime.h"
-#include "tests/scene/sources/WeatherReplies.h"
-#include "tests/shared/TempFolder.h"
-
-#include "shared/FileIO.h"
-#include "shared/KConfigIni.h"
-#include "shared/KDateTime.h"
-#include "shared/KSettingIni.h"
-
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
@@ -21,11 +8,21 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/widgets/Switch.h"
-
-#include <gtest/gtest.h>
+#include "scene/sources/FmSettingPageWeather.h"
+#include "scene/sources/WeatherApi.h"
+#include "scene/sources/WeatherIcons.h"
+#include "scene/sources/uKdWeatherData.h"
+#include "shared/FileIO.h"
+#include "shared/KConfigIni.h"
+#include "shared/KDateTime.h"
+#include "shared/KSettingIni.h"
+#include "tests/scene/sources/SourceRuntime.h"
+#include "tests/scene/sources/WeatherReplies.h"
+#include "tests/shared/TempFolder.h"
 
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -129,7 +126,8 @@ TEST_F(WeatherDataTest, AGoodFetchLocatesTheCityAndPublishesEveryLabel) {
                               {"TempUnit", "C"},
                               {"windSpeedUnit", "km/h"},
                               {"curTemp", "6"},
-                              {"curTempWithUnit", "6\xC2\xB0" "C"},
+                              {"curTempWithUnit", "6\xC2\xB0"
+                                                  "C"},
                               {"curRealFeel", "3"},
                               {"curDewPoint", "-1"},
                               {"curWindSpeed", "15"},
@@ -288,8 +286,8 @@ TEST(WeatherApiTest, KeysAndAddressesAreChecked) {
     for (const char* key : {"", "..", "a/b", "a\\b", "351409.json", "a b", "a%2e", "x?y", "\xC3\xA9"})
         EXPECT_FALSE(WeatherApi::IsValidCityKey(key)) << key;
     EXPECT_FALSE(WeatherApi::IsValidCityKey(std::string(65, '1')));
-    for (const char* ip : {"203.0.113.7", "0.0.0.0", "255.255.255.255", "2001:db8::1", "::1", "::",
-                           "fe80::1:2:3:4", "::ffff:192.0.2.1", "1:2:3:4:5:6:7:8"})
+    for (const char* ip : {"203.0.113.7", "0.0.0.0", "255.255.255.255", "2001:db8::1", "::1",
+                           "::", "fe80::1:2:3:4", "::ffff:192.0.2.1", "1:2:3:4:5:6:7:8"})
         EXPECT_TRUE(WeatherApi::IsValidIp(ip)) << ip;
     for (const char* ip : {"", "203.0.113", "203.0.113.7.1", "256.0.0.1", "01.2.3.4", "1.2.3.4 ", "a.b.c.d",
                            "1:2:3:4:5:6:7:8:9", "1::2::3", "12345::1", ":1", "<html>", "1.2.3.4&q=x"})
@@ -345,9 +343,9 @@ TEST(WeatherIconsTest, NamesByNumberDayAndNight) {
 }
 
 TEST(WeatherApiTest, TheLanguageFollowsTheSystemLocale) {
-    const std::pair<int, const char*> cases[] = {{1031, "en"}, {1036, "en"}, {1033, "en"}, {2052, "zh-cn"},
-                                                 {3076, "zh-tw"}, {3079, "de"}, {11274, "es"}, {7180, "fr"},
-                                                 {1046, "pt-br"}, {2070, "pt"}, {0, "en"}};
+    const std::pair<int, const char*> cases[] = {
+        {1031, "en"},  {1036, "en"}, {1033, "en"},    {2052, "zh-cn"}, {3076, "zh-tw"}, {3079, "de"},
+        {11274, "es"}, {7180, "fr"}, {1046, "pt-br"}, {2070, "pt"},    {0, "en"}};
     for (const auto& [id, lang] : cases)
         EXPECT_EQ(WeatherApi::LangOfLocale(id), lang) << id;
 }
@@ -358,7 +356,8 @@ TEST_F(WeatherDataTest, AShortForecastLeavesTheLaterDaysAndTheUltravioletIsToday
     Start(*source);
     web.Serve("/forecasts/v1/daily/15day/351409.json", WeatherReplies::Forecast(5, 9, 20));
     RefreshAndWait(*source);
-    ExpectLabels(*source, {{"highTemp5", "20"}, {"highTemp6", "8"}, {"date15", "2024-03-15"}, {"UVindex", "3"}});
+    ExpectLabels(*source,
+                 {{"highTemp5", "20"}, {"highTemp6", "8"}, {"date15", "2024-03-15"}, {"UVindex", "3"}});
 }
 
 TEST_F(WeatherDataTest, TheChosenCityIntervalAndUnitsSurviveARestart) {
@@ -393,7 +392,8 @@ TEST_F(WeatherDataTest, TheChosenCityIntervalAndUnitsSurviveARestart) {
     EXPECT_EQ(web.Urls().back().find("http://weather.test/forecasts/v1/daily/15day/2628204.json"), 0u)
         << "no location was asked for, and the cached replies were published";
     EXPECT_EQ(again->citycode(), "2628204");
-    EXPECT_EQ(again->GetLabel("curTempWithUnit"), "43\xC2\xB0" "F");
+    EXPECT_EQ(again->GetLabel("curTempWithUnit"), "43\xC2\xB0"
+                                                  "F");
 }
 
 TEST_F(WeatherDataTest, ASettingsFileWithAHostileKeyChoosesNoCity) {
@@ -424,7 +424,8 @@ TEST_F(WeatherDataTest, ACityChosenDuringAFetchIsFetchedNext) {
     rt.advance(20);
     source->Setcitycode("2628204");
     web.Open();
-    ASSERT_TRUE(PumpUntil(rt.dispatcher, [&] { return source->GetLabel("curTemp") == "21" && !source->isRefreshing; }));
+    ASSERT_TRUE(PumpUntil(rt.dispatcher,
+                          [&] { return source->GetLabel("curTemp") == "21" && !source->isRefreshing; }));
     EXPECT_EQ(source->citycode(), "2628204");
 }
 
@@ -458,8 +459,8 @@ TEST_F(WeatherDataTest, ConditionImagesComeFromThePropertiesThenTheIconFolder) {
 class WeatherPageTest : public WeatherDataTest {
 protected:
     std::unique_ptr<uKdWeatherData::TFmSettingPageWeather> Page(TkdWeatherData& source) {
-        return uKdDataSource::TFmSettingPageBase::Create<uKdWeatherData::TFmSettingPageWeather>(&source,
-                                                                                              rt.animations);
+        return uKdDataSource::TFmSettingPageBase::Create<uKdWeatherData::TFmSettingPageWeather>(
+            &source, rt.animations);
     }
 };
 

@@ -4,11 +4,10 @@
 
 #include "scene/sources/uKdWeatherData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +43,11 @@ inline nlohmann::ordered_json ForecastDay(int i, int uv = 3, double high = 8.3) 
     return {{"Date", date(1, "07:00:00")},
             {"EpochDate", 1709305200 + i * 86400},
             {"Sun", {{"Rise", date(1, "06:51:00")}, {"Set", date(1, "18:01:00")}}},
-            {"Moon", {{"Rise", date(1, "23:10:00")}, {"Set", date(2, "09:12:00")}, {"Phase", "WaningGibbous"}, {"Age", 20}}},
+            {"Moon",
+             {{"Rise", date(1, "23:10:00")},
+              {"Set", date(2, "09:12:00")},
+              {"Phase", "WaningGibbous"},
+              {"Age", 20}}},
             {"Temperature", {{"Minimum", {{"Value", -1.7}}}, {"Maximum", {{"Value", high}}}}},
             {"RealFeelTemperature", {{"Minimum", {{"Value", -5.2}}}, {"Maximum", {{"Value", 6.9}}}}},
             {"AirAndPollen", pollen},
