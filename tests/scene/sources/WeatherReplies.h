@@ -106,6 +106,10 @@ public:
         std::lock_guard lock(m_mutex);
         return m_urls;
     }
+    int Answered() const {
+        std::lock_guard lock(m_mutex);
+        return m_answered;
+    }
     int MostAtOnce() const {
         std::lock_guard lock(m_mutex);
         return m_mostAtOnce;
@@ -126,6 +130,7 @@ private:
         const std::size_t pathStart = url.find('/', host == std::string::npos ? 0 : host + 3);
         const std::string path = url.substr(pathStart, url.find('?') - pathStart);
         const auto found = m_replies.find(path);
+        ++m_answered;
         return found == m_replies.end() ? std::nullopt : found->second;
     }
 
@@ -136,6 +141,7 @@ private:
     bool m_held = false;
     int m_atOnce = 0;
     int m_mostAtOnce = 0;
+    int m_answered = 0;
 };
 
 } // namespace WeatherReplies
