@@ -36,8 +36,10 @@
 // paintOpacity(). The traversal (paintTree) sets matrix, clip and opacity, runs the onPainting and
 // onPaint hooks, skips what lies outside the clip, and draws children back to front. Nothing in
 // painting changes state. To repaint, call repaint(): the request goes up to the form as a
-// rectangle. Effects draw a subtree offscreen and process the bitmap; renderToBitmap() takes a
-// snapshot. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
+// rectangle (below a control with effects, that control's whole area). Effects draw a subtree
+// offscreen and process the bitmap; renderToBitmap() takes a snapshot. A picture turned in 3D is
+// drawn with drawBitmapProjected through a Projection (kit/base/Projection.h), the perspective
+// that maps its rectangle to a quadrilateral: only what lies in front of the eye is drawn. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
 // measure text with FakeTextMetrics. Outside painting a control measures text through its host
 // (host()->textMetrics(): the WindowFactory's metrics); off a form it measures once attached.
 //
@@ -57,6 +59,9 @@
 // bounds) are shown by platform windows over the form: the platform makes their views and the
 // form places them after each paint, cut to what clipping ancestors leave in view. TextEntry
 // raises onChangeTracking on each edit and onChange once an edit ends (focus lost, Enter).
+// A form of many entries (a property list) sets them setViewOnDemand(true): each then paints its
+// own frame and text and gets its platform window only while it has the focus (a left press gives
+// it), since a platform window costs milliseconds to make, show and hide.
 // A WebView shows web pages in the platform's browser: navigate, goBack/goForward, zoom and a
 // caching switch; what is asked before its view exists is handed over when it comes. It reports
 // onPageStarted and onPageFinished, onCommandStateChange when canGoBack/canGoForward change, and
@@ -109,6 +114,7 @@
 #include "kit/base/Geometry.h"
 #include "kit/base/Liveness.h"
 #include "kit/base/Matrix.h"
+#include "kit/base/Projection.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/gfx/RasterCanvas.h"

@@ -26,7 +26,11 @@ void NativeControl::updatePlacement() {
     NativeView* view = nativeView();
     if (!view)
         return;
-    const NativePlacement now = nativePlacement(*this);
+    NativePlacement now = nativePlacement(*this);
+    if (!isViewWanted()) {
+        now.visible = false;
+        now.visibleRect = {};
+    }
     if (m_placed && now == m_placement)
         return;
     m_placement = now;

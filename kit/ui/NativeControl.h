@@ -42,6 +42,8 @@ public:
 
 protected:
     virtual NativeView* nativeView() const = 0;
+    // False while the control draws itself in place of its view: the view then stays hidden.
+    virtual bool isViewWanted() const { return true; }
     // A new view knows nothing yet: the next update hands it the placement whatever it is.
     void viewReplaced();
 

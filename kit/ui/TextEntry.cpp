@@ -1,6 +1,19 @@
 #include "kit/ui/TextEntry.h"
 
+#include "kit/gfx/Canvas.h"
+
+#include <algorithm>
+
 namespace kit {
+
+namespace {
+
+constexpr AlphaColor kFrameColor = MakeColor(122, 122, 122);
+constexpr AlphaColor kCueColor = MakeColor(128, 128, 128);
+constexpr float kTextInset = 3; // the platform edit's margin and frame
+constexpr std::string_view kPasswordBullet = "\u25CF";
+
+} // namespace
 
 TextEntry::TextEntry() {
     setCanFocus(true);
@@ -171,9 +184,62 @@ void TextEntry::changeTracking() {
 }
 
 void TextEntry::focusGained() {
+    if (m_viewOnDemand) {
+        updatePlacement(); // shown before it takes the keyboard
+        repaint();
+    }
     if (m_view)
         m_view->setKeyboardFocus(true);
     Control::focusGained();
+}
+
+void TextEntry::setViewOnDemand(bool onDemand) {
+    if (onDemand == m_viewOnDemand)
+        return;
+    m_viewOnDemand = onDemand;
+    updatePlacement();
+    repaint();
+}
+
+void TextEntry::mouseDown(MouseEvent& e) {
+    if (m_viewOnDemand && e.button == MouseButton::Left && !isFocused())
+        setFocus();
+    NativeControl::mouseDown(e);
+}
+
+void TextEntry::paint(Canvas& canvas) {
+    if (!m_viewOnDemand || isViewWanted())
+        return;
+    const RectF box = localRect();
+    Brush face;
+    face.color = isReadOnly() ? MakeColor(240, 240, 240) : MakeColor(255, 255, 255);
+    canvas.fillRect(box, face, paintOpacity());
+    Stroke frame;
+    frame.brush.color = kFrameColor;
+    canvas.drawRect(RectF{box.left + 0.5f, box.top + 0.5f, box.right - 0.5f, box.bottom - 0.5f}, frame,
+                    paintOpacity());
+    TextSettings settings;
+    settings.font = m_font;
+    settings.fontColor = m_fontColor ? m_fontColor : MakeColor(0, 0, 0);
+    settings.vertAlign = m_lines == TextLines::Single ? TextAlign::Center : TextAlign::Leading;
+    settings.wordWrap = m_lines == TextLines::MultiWrapped;
+    settings.prefix = TextPrefix::None;
+    std::string shown = m_text;
+    if (m_password) {
+        shown.clear();
+        for (std::size_t i = 0; i < m_text.size(); ++i)
+            if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80)
+                shown += kPasswordBullet;
+    }
+    if (shown.empty() && !m_cueText.empty()) {
+        shown = m_cueText;
+        settings.fontColor = kCueColor;
+    }
+    const RectF inside{box.left + kTextInset, box.top + (m_lines == TextLines::Single ? 0 : kTextInset),
+                       std::max(box.left + kTextInset, box.right - kTextInset), box.bottom};
+    const CanvasStateSaver saved(canvas);
+    canvas.intersectClipRect(box);
+    canvas.fillText(inside, shown, settings, paintOpacity());
 }
 
 // Marks the Enter this entry takes, so the form clicks no default control for it.
@@ -189,6 +255,10 @@ void TextEntry::focusLost() {
         m_view->setKeyboardFocus(false);
     if (alive.isAlive())
         editingEnded();
+    if (alive.isAlive() && m_viewOnDemand) {
+        updatePlacement(); // hidden: the entry paints itself again
+        repaint();
+    }
     if (alive.isAlive())
         Control::focusLost();
 }

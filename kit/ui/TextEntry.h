@@ -89,6 +89,12 @@ public:
     AlphaColor fontColor() const { return m_fontColor; }
     void setFontColor(AlphaColor color);
 
+    // On demand, the view shows only while the entry has the focus (a left press gives it); the
+    // rest of the time the entry paints its frame and text itself. For forms of many entries, as
+    // property lists: a platform window costs milliseconds to make and to show or hide.
+    bool isViewOnDemand() const { return m_viewOnDemand; }
+    void setViewOnDemand(bool onDemand);
+
     // The view; setting one hands it the whole state. The control owns it.
     TextEntryView* view() const { return m_view.get(); }
     void setView(std::unique_ptr<TextEntryView> view);
@@ -108,7 +114,11 @@ protected:
     void focusGained() override;
     void focusLost() override;
     void keyDown(KeyEvent& e) override;
+    void mouseDown(MouseEvent& e) override;
+    // The frame and the text, while an on-demand entry's view is hidden.
+    void paint(Canvas& canvas) override;
     NativeView* nativeView() const override { return m_view.get(); }
+    bool isViewWanted() const override { return !m_viewOnDemand || isFocused(); }
 
 private:
     std::string m_text;
@@ -121,6 +131,7 @@ private:
     bool m_wantsReturn = true;
     std::string m_cueText;
     bool m_inputMethod = true;
+    bool m_viewOnDemand = false;
     Font m_font;
     AlphaColor m_fontColor = 0;
     std::unique_ptr<TextEntryView> m_view;

@@ -81,14 +81,14 @@ EditView::EditView(Form& form, TextEntry& entry)
         KDebug::klog("EditView: the form has no window");
         return;
     }
-    SetWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this),
-                      reinterpret_cast<DWORD_PTR>(this));
-    create();
+    m_onDemand = entry.isViewOnDemand();
+    if (!m_onDemand)
+        create();
 }
 
 EditView::~EditView() {
     destroy();
-    if (m_parent)
+    if (m_parent && m_subclassed)
         RemoveWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this));
 }
 
@@ -108,6 +108,9 @@ DWORD EditView::style() const {
 void EditView::create() {
     if (!m_parent)
         return;
+    if (!m_subclassed)
+        m_subclassed = SetWindowSubclass(m_parent, &EditView::parentProc, reinterpret_cast<UINT_PTR>(this),
+                                         reinterpret_cast<DWORD_PTR>(this)) != FALSE;
     m_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style(), 0, 0, 0, 0, m_parent, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
     if (!m_edit) {
@@ -212,8 +215,17 @@ LRESULT EditView::colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM 
 
 // ---- TextEntryView
 
+void EditView::createOnDemand() {
+    m_onDemand = false;
+    create();
+    if (m_edit)
+        SetWindowTextW(m_edit, Win::toWide(m_entry.text()).c_str());
+}
+
 void EditView::place(const NativePlacement& p) {
     m_placement = p;
+    if (!m_edit && m_onDemand && p.visible)
+        createOnDemand(); // places it
     if (!m_edit)
         return;
     applyFont(p.scale);

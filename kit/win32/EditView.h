@@ -15,7 +15,8 @@ namespace kit::win32 {
 // the line, and the bands it leaves inside the border are painted and clicked as the client is.
 // Its keys go through the form's router first (Enter and Escape reach the form); what the router
 // leaves goes to the edit. Enter is a new line only in an entry that wants it; elsewhere it ends
-// the edit and is the form's. The form must have its window.
+// the edit and is the form's. The form must have its window. An entry whose view shows on demand
+// gets its window the first time it is shown, not before.
 class EditView final : public TextEntryView {
 public:
     // Makes entry's view on form's window, and has the form place it from now on.
@@ -44,6 +45,8 @@ public:
 
 private:
     void create();
+    // The window of an on-demand entry, made when first shown, with the entry's text.
+    void createOnDemand();
     void destroy();
     void recreate();
     DWORD style() const;
@@ -67,6 +70,8 @@ private:
     TextEntry& m_entry; // not owned; owns this view
     HWND m_parent = nullptr; // the form's window, not owned; null once it is gone
     HWND m_edit = nullptr;   // ours; null once destroyed (also when the parent took it along)
+    bool m_subclassed = false; // the parent's messages come through parentProc
+    bool m_onDemand = false;   // no window until the entry is first shown
     Win::UniqueGdiObject m_fontHandle;
     float m_fontScale = 0; // the scale m_fontHandle was made for; 0: none made yet
     int m_lineHeight = 0;  // pixels, of m_fontHandle's line; 0: none made yet

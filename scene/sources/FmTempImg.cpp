@@ -105,6 +105,7 @@ TFmTempImg::TFmTempImg(kit::Dialogs& dialogs) : m_dialogs(dialogs) {
     img = &Rectangle1->addPlaced<uKdSimpleImage::TKdSimpleImage>({.name = "img", .align = Align::Client});
     img->setWrapMode(uKdSimpleImage::TkdImageWrapMode::Fit);
     img->onClick = [this](kit::Control&) { sbtImportClick(); };
+    TFmTempImg::refreshLang();
 }
 
 void TFmTempImg::SetSrc(std::string_view value) {
@@ -151,6 +152,7 @@ TFmTempImgCap::TFmTempImgCap(kit::Dialogs& dialogs) : TFmTempImg(dialogs) {
         {.name = "lbIcon", .align = Align::Left, .size = {48, 0}, .margins = {0, 4, 4, 4}, .text = "Icon"});
     Rectangle1->setAlign(Align::Right);
     Rectangle1->setWidth(kCapPreviewWidth);
+    lbIcon->setText(KLang::lang("Icon"));
 }
 
 void TFmTempImgCap::refreshLang() {

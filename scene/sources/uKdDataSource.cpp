@@ -60,6 +60,7 @@ const kit::meta::ClassInfo& TkdDataSource::staticClass() noexcept {
     static constexpr PropInfo props[] = {
         prop<&TkdDataSource::Name>("Name"),
         prop<&TkdDataSource::Tag, &TkdDataSource::SetTag>("Tag"),
+        object<&TkdDataSource::TimerValues>("Timer"),
         prop<&TkdDataSource::Started, &TkdDataSource::SetStarted>("Started"),
         prop<&TkdDataSource::GetEnabled, &TkdDataSource::SetEnabled>("Enabled"),
         prop<&TkdDataSource::Interval, &TkdDataSource::SetInterval>("Interval"),
@@ -70,6 +71,33 @@ const kit::meta::ClassInfo& TkdDataSource::staticClass() noexcept {
     static_assert(validTable(props));
     static constexpr ClassInfo info{"TkdDataSource", nullptr, props};
     return info;
+}
+
+const kit::meta::ClassInfo& TTimerValues::staticClass() noexcept {
+    using namespace kit::meta;
+    static constexpr PropInfo props[] = {
+        prop<&TTimerValues::Enabled, &TTimerValues::SetEnabled>("Enabled"),
+        prop<&TTimerValues::Interval, &TTimerValues::SetInterval>("Interval"),
+    };
+    static_assert(validTable(props));
+    static constexpr ClassInfo info{"TKTimer", nullptr, props};
+    return info;
+}
+
+bool TTimerValues::Enabled() const {
+    return m_source.Started();
+}
+
+void TTimerValues::SetEnabled(bool enabled) {
+    m_source.SetStarted(enabled);
+}
+
+int TTimerValues::Interval() const {
+    return m_source.Interval();
+}
+
+void TTimerValues::SetInterval(int interval) {
+    m_source.SetInterval(interval);
 }
 
 bool TkdDataSource::Started() const {
@@ -426,8 +454,10 @@ void TkdDataSource::ShowSetting() {
     m_frmSetting->Show();
 }
 
+// A window shown again since it closed stays.
 void TkdDataSource::SettingWindowClosed() {
-    m_frmSetting.reset();
+    if (m_frmSetting && !m_frmSetting->form().isVisible())
+        m_frmSetting.reset();
 }
 
 // --- The threaded variant

@@ -9,6 +9,8 @@
 //   override (every published property can be configured by name);
 // - InitSettingPage: its page (a TFmSettingPageBase), or nothing;
 // - Cmd (one argument): its own commands first, then the base's.
+// A TkdAsynDataSource gathers in NewFetch (a TAsynFetch whose DoGetData runs on a worker thread)
+// and takes the results back in ApplyData, on the main thread, before UpdateLabels.
 // The host makes it with the scene's runtime and its owner, sets its Name and properties, then
 // calls InitFinished, which reads the configuration and starts the timer.
 #pragma once
@@ -35,6 +37,24 @@ class TFrmMeasureShowSetting;
 
 using UKIntf::RBindData;
 using UKIntf::TCmdParams;
+
+class TkdDataSource;
+
+// The source's timer as reached by name ("Timer.Enabled", "Timer.Interval").
+class TTimerValues final : public kit::meta::Object {
+public:
+    explicit TTimerValues(TkdDataSource& source) : m_source(source) {}
+    static const kit::meta::ClassInfo& staticClass() noexcept;
+    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    int Interval() const;
+    void SetInterval(int interval);
+
+private:
+    TkdDataSource& m_source;
+};
 
 // Main thread only, unless said otherwise.
 class TkdDataSource : public kit::meta::Object, public UKIntf::IKDataSourceIntf {
@@ -63,6 +83,7 @@ public:
 
     scene::SceneRuntime& Runtime() const { return m_runtime; }
     KTimer::TKTimer& Timer() { return *FTimer; }
+    TTimerValues& TimerValues() { return m_timerValues; }
     // The timer's enabled state, read and set directly (also while initialising).
     bool Started() const;
     void SetStarted(bool started);
@@ -141,6 +162,7 @@ public:
 
     // IKDataSourceIntf. With the host's store (ids) keys go there as Name + "." + label (prefix
     // Name + "."); without it they stay in the source's own store, label names in any case.
+    // InitLabels and SaveLabels take a blank file name for CacheFileName(), in both cases.
     std::string GetLabel(std::string_view key) override;
     void SetLabel(std::string_view key, std::string_view value) override;
     void ClearLabels(std::string_view prefix) override;
@@ -149,7 +171,7 @@ public:
 
     // The setting window: open (not owned here by callers) or nullptr. Closing it frees it.
     TFrmMeasureShowSetting* FrmSetting() const { return m_frmSetting.get(); }
-    // From the window, once it has closed: frees it.
+    // From the window, once it has closed: frees it unless it has been shown again meanwhile.
     void SettingWindowClosed();
 
     kit::AliveToken token() const { return m_life.token(); }
@@ -188,6 +210,7 @@ private:
     bool FautoCreateSettingPage = true;
     std::string FSettingPageTitle;
     std::unique_ptr<KTimer::TKTimer> FTimer;
+    TTimerValues m_timerValues{*this};
     std::vector<RBindData> m_bindList;
     std::uint64_t m_bindGeneration = 0; // counts removals, so a notification pass sees them
     std::map<std::string, std::string> labelMap; // label names in lower case
@@ -208,7 +231,8 @@ public:
 
 // A source whose gathering runs on a worker thread; labels are still published on the main
 // thread. One refresh at a time: a refresh asked for while one runs is dropped, a forced one
-// starts when the running one has finished.
+// starts when the running one has finished. A gathering may outlive its source (its results are
+// then dropped), never the runtime's dispatcher, which the program keeps to the end.
 class TkdAsynDataSource : public TkdDataSource {
 public:
     using TkdDataSource::TkdDataSource;

@@ -138,4 +138,35 @@ TEST_F(TextEntryTest, AHandlerMayFreeTheEntry) {
     (void)doomedView;
 }
 
+// An entry on demand paints itself, and its view shows only while it has the focus.
+TEST_F(TextEntryTest, AnEntryOnDemandShowsItsViewOnlyWhileFocused) {
+    entry.setText("hello", Notify::No);
+    entry.setViewOnDemand(true);
+    ASSERT_FALSE(view.placements.empty());
+    EXPECT_FALSE(view.placements.back().visible);
+
+    kit::FakeTextMetrics metrics;
+    kit::RecordingCanvas canvas{metrics};
+    entry.paintTree(canvas);
+    const auto drewText = [&] {
+        for (const kit::DrawCall& call : canvas.calls())
+            if (call.op == kit::DrawOp::FillText && call.text == "hello")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(drewText());
+
+    window.click({20, 20}); // a left press focuses it
+    EXPECT_TRUE(entry.isFocused());
+    EXPECT_TRUE(view.placements.back().visible);
+    EXPECT_TRUE(view.keyboardFocus);
+    canvas.clearCalls();
+    entry.paintTree(canvas);
+    EXPECT_FALSE(drewText()) << "the view shows the text now";
+
+    EXPECT_TRUE(other.setFocus());
+    EXPECT_FALSE(view.placements.back().visible);
+    EXPECT_FALSE(view.keyboardFocus);
+}
+
 } // namespace

@@ -207,12 +207,17 @@ TEST_F(DataSourceConfigTest, SettingsAreWrittenWithoutDefaultsAndReadBackByName)
 }
 
 TEST_F(DataSourceConfigTest, AnyPublishedPropertyIsSetByNameButNotTheName) {
-    WriteConfig("[clock]\r\n SettingPageTitle = My clock \r\ninterval=250\r\nName=other\r\n\r\nnonsense\r\n");
+    WriteConfig("[clock]\r\n SettingPageTitle = My clock \r\ninterval=250\r\nName=other\r\n\r\nnonsense\r\n"
+                "[cpu]\r\nTimer.Interval=300\r\nautoCreateSettingPage=0\r\n");
     auto source = Make(&bare);
     source->InitFinished();
     EXPECT_EQ(source->SettingPageTitle(), "My clock");
     EXPECT_EQ(source->Interval(), 250);
     EXPECT_EQ(source->Name(), "clock");
+    auto cpu = Make(&bare, "cpu");
+    cpu->InitFinished();
+    EXPECT_EQ(cpu->Interval(), 300);
+    EXPECT_FALSE(cpu->autoCreateSettingPage());
 }
 
 TEST_F(DataSourceConfigTest, ABlankNameOrEditModeReadsAndWritesNothing) {

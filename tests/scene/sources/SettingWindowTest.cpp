@@ -169,6 +169,16 @@ TEST_F(SettingWindowTest, OkAppliesAndClosesCancelOnlyCloses) {
     }
 }
 
+TEST_F(SettingWindowTest, AWindowShownAgainRightAfterClosingStays) {
+    PagedSource source(rt.runtime(), true);
+    TFrmMeasureShowSetting& window = Open(source);
+    window.form().close();
+    source.ShowSetting();
+    rt.dispatcher.processPending();
+    EXPECT_EQ(source.FrmSetting(), &window);
+    EXPECT_TRUE(window.form().isVisible());
+}
+
 TEST_F(SettingWindowTest, ASourceFreedWithItsWindowOpenTakesTheWindowAlong) {
     auto source = std::make_unique<PagedSource>(rt.runtime(), true);
     TFrmMeasureShowSetting& window = Open(*source);

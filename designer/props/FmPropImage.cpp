@@ -1,0 +1,161 @@
+// The picture property rows.
+#include "designer/props/FmPropImage.h"
+
+#include "designer/props/PropValueText.h"
+#include "kit/widgets/Label.h"
+#include "kit/widgets/Layout.h"
+#include "shared/FileIO.h"
+#include "shared/ThemeProject.h"
+
+namespace Tessary {
+
+namespace {
+
+using kit::Align;
+constexpr float kButtonWidth = 80;
+
+} // namespace
+
+TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const PropServices& services)
+    : TFmOptionItemBase(owner, services) {
+    setHeight(kHeight);
+    titleLabel().setAlign(Align::Left);
+    m_column =
+        &addPlaced<kit::Layout>({.name = "layPicture", .align = Align::Client, .margins = {4, 2, 4, 2}});
+    m_picture = &m_column->addPlaced<kit::Image>(
+        {.name = "imgPicture", .align = Align::Top, .size = {0, kPictureHeight}});
+    m_picture->setWrapMode(kit::ImageWrapMode::Fit);
+    m_picture->setCursor(kit::Cursor::HandPoint);
+    m_picture->onClick = [this](kit::Control&) {
+        if (!value().empty())
+            this->services().shell.OpenWithShell(fullpath(value()));
+    };
+    auto& bar = m_column->addPlaced<kit::Layout>(
+        {.name = "layButtons", .align = Align::Top, .size = {0, kButtonBarHeight}, .margins = {0, 4, 0, 0}});
+    auto& generate = bar.addPlaced<kit::Button>(
+        {.name = "btGenerate", .align = Align::Left, .size = {kButtonWidth, 0}, .margins = {0, 0, 4, 0}});
+    generate.setText(lang("Generate"));
+    generate.onClick = [this](kit::Control&) { btGenerateClick(); };
+    auto& import =
+        bar.addPlaced<kit::Button>({.name = "btImport", .align = Align::Left, .size = {kButtonWidth, 0}});
+    import.setText(lang("Import"));
+    import.onClick = [this](kit::Control&) { btImportClick();
+};
+} // namespace Tessary
+
+// A painter still open for the row would call back into it: it is closed with the row.
+TFmPropGen_Image_From_Bg::~TFmPropGen_Image_From_Bg() {
+    m_painter.reset();
+}
+
+void TFmPropGen_Image_From_Bg::SetupRow(const KJson::Json&) {
+    ShowPicture();
+}
+
+void TFmPropGen_Image_From_Bg::ShowPicture() {
+    m_picture->setBitmap(value().empty() ? nullptr : LoadPropPicture(services().codec, fullpath(value())));
+}
+
+PainterRequest TFmPropGen_Image_From_Bg::MakeRequest(const BackgroundState& background,
+                                                     bool reuseCurrentFile) const {
+    PainterRequest request;
+    request.backgroundFile = background.file;
+    request.fileName = PropValueText::PictureFileName(objName());
+    request.saveFile = fullpath(request.fileName);
+    if (reuseCurrentFile && !value().empty() && FileIO::FileExists(fullpath(value()))) {
+        request.saveFile = fullpath(value());
+        request.fileName = ThemeProject::ShortPath(projectFolder(), request.saveFile);
+    }
+    return request;
+}
+
+void TFmPropGen_Image_From_Bg::btGenerateClick() {
+    const BackgroundState background = services().background ? services().background() : BackgroundState{};
+    if (!background.isImage) {
+        kit::MessageRequest message;
+        message.text = lang("Only Support Image Background");
+        message.icon = kit::MessageIcon::Information;
+        services().dialogs.message(message);
+        return;
+    }
+    OpenPainter(MakeRequest(background, reusesPictureFile()));
+}
+
+void TFmPropGen_Image_From_Bg::OpenPainter(const PainterRequest& request) {
+    if (m_painter) {
+        m_painter->bringToFront();
+        return;
+    }
+    m_painter = services().shell.ShowMaskPainter(
+        request, [this](const PainterResult& result) { TakePicture(result.fullPath); },
+        [this] { m_painter.reset(); });
+    if (!m_painter) {
+        kit::MessageRequest message;
+        message.text = lang("The mask painter could not be opened");
+        message.icon = kit::MessageIcon::Error;
+        services().dialogs.message(message);
+    }
+}
+
+void TFmPropGen_Image_From_Bg::btImportClick() {
+    kit::FileRequest request;
+    request.filters = kit::FileFilter::parse("Image file|*.jpg;*.png");
+    request.initialFolder = projectFolder();
+    const kit::AliveToken alive = token();
+    const std::optional<std::string> chosen = services().dialogs.openFile(request);
+    if (!alive.isAlive() || !chosen)
+        return;
+    // The same rule as a background picked from outside the project.
+    const std::optional<ThemeProject::ChosenBackground> copied =
+        ThemeProject::ChooseBackgroundFile(projectFolder(), *chosen);
+    if (!copied) {
+        kit::MessageRequest message;
+        message.text = lang("Can not copy file") + ":\n" + *chosen;
+        message.icon = kit::MessageIcon::Error;
+        services().dialogs.message(message);
+        return;
+    }
+    TakePicture(copied->file);
+}
+
+void TFmPropGen_Image_From_Bg::TakePicture(const std::string& fullPath) {
+    SetValue(ThemeProject::ShortPath(projectFolder(), fullPath));
+    ShowPicture();
+}
+
+TFmPropGen_Image_From_Bg_Pos::TFmPropGen_Image_From_Bg_Pos(TFmAssetItem& owner, const PropServices& services)
+    : TFmPropGen_Image_From_Bg(owner, services) {
+    setHeight(kHeight);
+    auto& bar = column().addPlaced<kit::Layout>(
+        {.name = "layPosition", .align = Align::Top, .size = {0, kButtonBarHeight}, .margins = {0, 4, 0, 0}});
+    for (const char* caption : {"X", "Y"}) {
+        bar.addPlaced<kit::Label>({.align = Align::Left, .size = {14, 0}, .text = caption});
+        auto& box = bar.addPlaced<TkdNumberBox>({.name = std::string("nbPos") + caption,
+                                                 .align = Align::Left,
+                                                 .size = {kButtonWidth - 14, 0},
+                                                 .margins = {0, 0, 4, 0}});
+        box.setReadOnly(true);
+        box.setViewOnDemand(true);
+        box.setValueType(kit::NumberKind::Float);
+        box.setDecimalDigits(1);
+        box.setMin(-999999);
+        box.setMax(999999);
+        (caption[0] == 'X' ? m_posX : m_posY) = &box;
+    }
+}
+
+void TFmPropGen_Image_From_Bg_Pos::SetupRow(const KJson::Json& descriptor) {
+    TFmPropGen_Image_From_Bg::SetupRow(descriptor);
+    const auto position = PropValueText::ReadVector2(KJson::getJs(descriptor, "position", "0,0"));
+    m_posX->setValue(position[0], kit::Notify::No);
+    m_posY->setValue(position[1], kit::Notify::No);
+}
+
+void TFmPropGen_Image_From_Bg_Pos::OpenPainter(const PainterRequest& request) {
+    const kit::AliveToken alive = token();
+    const std::optional<PainterResult> result = services().shell.ShowMaskPainterModal(request);
+    if (alive.isAlive() && result)
+        TakePicture(result->fullPath);
+}
+
+} // namespace Tessary
