@@ -4,7 +4,9 @@
 
 #include "scene/sources/uKdWeatherData.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
