@@ -11,6 +11,8 @@ namespace KLang {
 
 // The system language: ISO 639 language, "_" and ISO 3166 country when known ("zh_CN").
 std::string GetLangID();
+// The system's default locale identifier (1033 for US English), as the platform numbers locales.
+int SystemLocaleId();
 
 inline const std::string G_LangID = GetLangID();
 inline std::string LangName;        // code of the language in use

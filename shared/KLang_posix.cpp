@@ -16,4 +16,9 @@ std::string GetLangID() {
     return underscore == std::string::npos ? language : language + "_" + locale.substr(underscore + 1);
 }
 
+// The native build stands in for an English system.
+int SystemLocaleId() {
+    return 1033;
+}
+
 } // namespace KLang

@@ -25,4 +25,8 @@ std::string GetLangID() {
     return id;
 }
 
+int SystemLocaleId() {
+    return static_cast<int>(GetSystemDefaultLCID());
+}
+
 } // namespace KLang

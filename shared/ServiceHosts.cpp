@@ -23,7 +23,7 @@ void Override(const IniFile& ini, std::string_view key, std::string& site) {
 
 Sites Defaults() {
     return {"https://service.lumivo.app", "https://gallery.lumivo.app", "https://update.lumivo.app",
-            "https://update.lumivo.cn"};
+            "https://update.lumivo.cn", "https://dataservice.accuweather.com"};
 }
 
 Sites Parse(std::string_view iniText) {
@@ -33,6 +33,7 @@ Sites Parse(std::string_view iniText) {
     Override(ini, "Gallery", sites.gallery);
     Override(ini, "UpdateIntl", sites.updateIntl);
     Override(ini, "UpdateCn", sites.updateCn);
+    Override(ini, "WeatherApi", sites.weatherApi);
     return sites;
 }
 

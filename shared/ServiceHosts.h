@@ -16,6 +16,7 @@ struct Sites {
     std::string gallery;        // key Gallery: browsing, package downloads and uploads
     std::string updateIntl;     // key UpdateIntl: the update check outside China
     std::string updateCn;       // key UpdateCn: the update check in China
+    std::string weatherApi;     // key WeatherApi: the weather data of the weather source
 };
 
 Sites Defaults();

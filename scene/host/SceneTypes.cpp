@@ -4,6 +4,7 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
+#include "scene/sources/uKdWeatherData.h"
 
 namespace scene {
 
@@ -32,6 +33,8 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
+    types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
+    types.add<uKdWeatherData::TkdWeatherData>("Weather");
 }
 
 } // namespace scene
