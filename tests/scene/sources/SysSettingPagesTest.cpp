@@ -237,6 +237,10 @@ TEST_F(SysSettingPagesTest, TheTargetMenuOffersFilesFoldersAndCommandWords) {
     EXPECT_EQ(page.edtPath->text(), folder);
     EXPECT_EQ(page.edtTitle->text(), "My games");
     EXPECT_EQ(source->Path(), "") << "nothing reaches the source before Apply";
+
+    page.btsel->activate();
+    ASSERT_TRUE(page.pmView.isOpen());
+    source.reset(); // the window goes with its menu open
 }
 
 TEST_F(SysSettingPagesTest, ShortcutListPageAppliesEachChangeToTheChosenShortcut) {
