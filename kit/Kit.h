@@ -36,8 +36,10 @@
 // paintOpacity(). The traversal (paintTree) sets matrix, clip and opacity, runs the onPainting and
 // onPaint hooks, skips what lies outside the clip, and draws children back to front. Nothing in
 // painting changes state. To repaint, call repaint(): the request goes up to the form as a
-// rectangle. Effects draw a subtree offscreen and process the bitmap; renderToBitmap() takes a
-// snapshot. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
+// rectangle (below a control with effects, that control's whole area). Effects draw a subtree
+// offscreen and process the bitmap; renderToBitmap() takes a snapshot. A picture turned in 3D is
+// drawn with drawBitmapProjected through a Projection (kit/base/Projection.h), the perspective
+// that maps its rectangle to a quadrilateral: only what lies in front of the eye is drawn. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
 // measure text with FakeTextMetrics. Outside painting a control measures text through its host
 // (host()->textMetrics(): the WindowFactory's metrics); off a form it measures once attached.
 //
@@ -109,6 +111,7 @@
 #include "kit/base/Geometry.h"
 #include "kit/base/Liveness.h"
 #include "kit/base/Matrix.h"
+#include "kit/base/Projection.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/gfx/RasterCanvas.h"

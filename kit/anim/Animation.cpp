@@ -107,6 +107,9 @@ void Animation::finish() {
     m_running = false;
     m_driver.remove(*this);
     didFinish();
+}
+
+void Animation::didFinish() {
     if (const auto handler = onFinish)
         handler();
 }

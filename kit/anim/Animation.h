@@ -62,7 +62,9 @@ protected:
     virtual void begin() {}
     // Apply the eased progress, usually 0..1 (Elastic and Back go beyond).
     virtual void process(double progress) = 0;
-    virtual void didFinish() {}
+    // The run ended: calls onFinish. An override adds its own finish steps around the call (a
+    // handler may destroy the animation, so the steps after it check their own liveness).
+    virtual void didFinish();
 
 private:
     friend class AnimationDriver;

@@ -4,6 +4,7 @@
 
 #include "kit/base/Geometry.h"
 #include "kit/base/Matrix.h"
+#include "kit/base/Projection.h"
 #include "kit/base/ValueSets.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Brush.h"
@@ -70,6 +71,12 @@ public:
     // outside (the source is clipped to the bitmap, scaling the destination with it).
     virtual void drawBitmap(const Bitmap& bitmap, const RectF& source, const RectF& destination,
                             float opacity, Sampling sampling = Sampling::Smooth) = 0;
+    // As drawBitmap, with the destination carried by projection (local to local, before the
+    // matrix): a picture turned in 3D and seen in perspective. Only what lies in front of the eye
+    // (w > 0) is drawn; an affine projection draws what drawBitmap would.
+    virtual void drawBitmapProjected(const Bitmap& bitmap, const RectF& source, const RectF& destination,
+                                     const Projection& projection, float opacity,
+                                     Sampling sampling = Sampling::Smooth) = 0;
 
     // Laid out by TextLayout in r: alignment, wrapping, trimming with "…", prefix handling.
     virtual void fillText(const RectF& r, std::string_view text, const TextSettings& settings, float opacity) = 0;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace kit {
 
@@ -64,6 +66,24 @@ std::pair<Matrix, BitmapWrap> bitmapBrushMapping(const Bitmap& b, BrushWrapMode 
     const float s = b.bitmapScale() > 0 ? b.bitmapScale() : 1;
     return {toOrigin * Matrix::scaling(s, s),
             mode == BrushWrapMode::Tile ? BitmapWrap::Repeat : BitmapWrap::Transparent};
+}
+
+// The polygon's part where w >= minW (in front of the eye, off its horizon), divided through.
+// One plane cuts a convex polygon into one convex polygon: four corners give at most five.
+std::vector<PointF> frontPart(std::span<const HomogeneousPoint> corners, float minW) {
+    std::vector<PointF> out;
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const HomogeneousPoint& a = corners[i];
+        const HomogeneousPoint& b = corners[(i + 1) % n];
+        if (a.w >= minW)
+            out.push_back({a.x / a.w, a.y / a.w});
+        if ((a.w >= minW) != (b.w >= minW)) {
+            const float t = (minW - a.w) / (b.w - a.w);
+            out.push_back({(a.x + t * (b.x - a.x)) / minW, (a.y + t * (b.y - a.y)) / minW});
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -256,6 +276,52 @@ void RasterCanvas::drawBitmap(const Bitmap& bitmap, const RectF& source, const R
     rasterizer.addPolygon(corners);
     BitmapPainter painter(m_target, m_state.mask.get(), opacity, bitmap, roundOut(src), toSource, sampling,
                           BitmapWrap::Clamp);
+    rasterizer.render(painter);
+}
+
+void RasterCanvas::drawBitmapProjected(const Bitmap& bitmap, const RectF& source, const RectF& destination,
+                                       const Projection& projection, float opacity, Sampling sampling) {
+    if (projection.isAffine()) {
+        CanvasStateSaver saver(*this);
+        setMatrix(Matrix{projection.m11, projection.m12, projection.m21, projection.m22, projection.m31,
+                         projection.m32} * m_state.matrix);
+        drawBitmap(bitmap, source, destination, opacity, sampling);
+        return;
+    }
+    opacity = usableOpacity(opacity);
+    if (bitmap.isEmpty() || opacity == 0 || isClippedAway() || source.width() <= 0 || source.height() <= 0 ||
+        destination.width() == 0 || destination.height() == 0)
+        return;
+    const RectF src{std::max(source.left, 0.0f), std::max(source.top, 0.0f),
+                    std::min(source.right, static_cast<float>(bitmap.width())),
+                    std::min(source.bottom, static_cast<float>(bitmap.height()))};
+    if (src.width() <= 0 || src.height() <= 0)
+        return;
+    const float sx = destination.width() / source.width(), sy = destination.height() / source.height();
+    const RectF dst{destination.left + (src.left - source.left) * sx, destination.top + (src.top - source.top) * sy,
+                    destination.left + (src.right - source.left) * sx, destination.top + (src.bottom - source.top) * sy};
+    const Projection toDevice = projection * Projection::affine(m_state.matrix);
+    const std::optional<Projection> fromDevice = toDevice.inverted();
+    if (!fromDevice)
+        return;
+    const HomogeneousPoint corners[] = {
+        toDevice.mapHomogeneous({dst.left, dst.top}), toDevice.mapHomogeneous({dst.right, dst.top}),
+        toDevice.mapHomogeneous({dst.right, dst.bottom}), toDevice.mapHomogeneous({dst.left, dst.bottom})};
+    float farthest = 0;
+    for (const HomogeneousPoint& c : corners)
+        farthest = std::max(farthest, std::abs(c.w));
+    if (!(farthest > 0) || !std::isfinite(farthest))
+        return;
+    // Parts nearer the eye than a thousandth of the farthest corner would fill the screen many
+    // times over: they are left out with what lies behind the eye.
+    const std::vector<PointF> polygon = frontPart(corners, farthest / 1024);
+    Rasterizer& rasterizer = m_scratch->rasterizer;
+    rasterizer.begin(m_state.clip);
+    rasterizer.addPolygon(polygon);
+    const Matrix dstToSource = Matrix::translation(-dst.left, -dst.top) * Matrix::scaling(1 / sx, 1 / sy) *
+                               Matrix::translation(src.left, src.top);
+    ProjectedBitmapPainter painter(m_target, m_state.mask.get(), opacity, bitmap, roundOut(src),
+                                   *fromDevice * Projection::affine(dstToSource), sampling);
     rasterizer.render(painter);
 }
 

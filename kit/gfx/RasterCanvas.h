@@ -42,6 +42,9 @@ public:
     void drawPath(const Path& path, const Stroke& stroke, float opacity) override;
     void drawBitmap(const Bitmap& bitmap, const RectF& source, const RectF& destination, float opacity,
                     Sampling sampling = Sampling::Smooth) override;
+    void drawBitmapProjected(const Bitmap& bitmap, const RectF& source, const RectF& destination,
+                             const Projection& projection, float opacity,
+                             Sampling sampling = Sampling::Smooth) override;
     void fillText(const RectF& r, std::string_view text, const TextSettings& settings, float opacity) override;
     const TextMetrics& textMetrics() const override { return m_metrics; }
 

@@ -119,6 +119,14 @@ void RecordingCanvas::drawBitmap(const Bitmap& bitmap, const RectF& source, cons
     c.sampling = sampling;
 }
 
+void RecordingCanvas::drawBitmapProjected(const Bitmap& bitmap, const RectF& source, const RectF& destination,
+                                          const Projection& projection, float opacity, Sampling sampling) {
+    drawBitmap(bitmap, source, destination, opacity, sampling);
+    DrawCall& c = m_calls.back();
+    c.op = DrawOp::DrawBitmapProjected;
+    c.projection = projection;
+}
+
 void RecordingCanvas::fillText(const RectF& r, std::string_view text, const TextSettings& settings, float opacity) {
     DrawCall& c = record(DrawOp::FillText, opacity);
     c.rect = r;

@@ -11,7 +11,8 @@
 namespace kit {
 
 enum class DrawOp {
-    FillRect, DrawRect, FillEllipse, DrawEllipse, DrawArc, FillPie, DrawLine, FillPath, DrawPath, DrawBitmap, FillText
+    FillRect, DrawRect, FillEllipse, DrawEllipse, DrawArc, FillPie, DrawLine, FillPath, DrawPath, DrawBitmap, DrawBitmapProjected,
+    FillText
 };
 
 // One call: the state in effect, then the arguments of its operation (fields another operation
@@ -41,6 +42,7 @@ struct DrawCall {
     SizeF bitmapSize;
     RectF source;
     Sampling sampling = Sampling::Smooth;
+    Projection projection;    // of a projected bitmap
     std::string text;
     TextSettings textSettings;
     TextLayout layout;        // the laid-out text, as a rasterizer would draw it
@@ -73,6 +75,9 @@ public:
     void drawPath(const Path& path, const Stroke& stroke, float opacity) override;
     void drawBitmap(const Bitmap& bitmap, const RectF& source, const RectF& destination, float opacity,
                     Sampling sampling = Sampling::Smooth) override;
+    void drawBitmapProjected(const Bitmap& bitmap, const RectF& source, const RectF& destination,
+                             const Projection& projection, float opacity,
+                             Sampling sampling = Sampling::Smooth) override;
     void fillText(const RectF& r, std::string_view text, const TextSettings& settings, float opacity) override;
     const TextMetrics& textMetrics() const override { return m_metrics; }
 

@@ -11,6 +11,7 @@
 #include "kit/ui/AlignLayout.h"
 #include "kit/ui/ControlHost.h"
 #include "kit/ui/ControlValues.h"
+#include "kit/ui/Effect.h"
 #include "kit/ui/Events.h"
 
 #include <concepts>
@@ -28,7 +29,6 @@ namespace kit {
 
 class Animation;
 class Canvas;
-class Effect;
 class GlyphSource;
 class TextMetrics;
 
@@ -250,6 +250,7 @@ public:
     void removeAnimation(Animation& animation);
     template <std::derived_from<Effect> T> T& addEffect(std::unique_ptr<T> effect) {
         T& added = *effect;
+        static_cast<Effect&>(added).m_control = this;
         m_effects.push_back(std::move(effect));
         repaint();
         return added;

@@ -92,9 +92,10 @@ void Control::paintWithEffects(Canvas& canvas, const PaintState& state, float sc
     inner.opacity = 1;
     inner.clip = kUnclipped;
     paintContent(off.canvas, inner, true);
+    const RectF content{-r.left * scale, -r.top * scale, (width() - r.left) * scale, (height() - r.top) * scale};
     for (const auto& effect : m_effects)
         if (effect->isEnabled())
-            effect->process(off.bitmap);
+            effect->process(off.bitmap, content);
     const RectF source{0, 0, static_cast<float>(off.bitmap.width()), static_cast<float>(off.bitmap.height())};
     canvas.drawBitmap(off.bitmap, source, r, state.opacity);
 }
@@ -157,9 +158,20 @@ void Control::repaint() {
         invalidateLocal(paintBounds());
 }
 
+// What a control draws reaches the screen through its ancestors' effects, which may spread or
+// move it (a glow, a perspective): below the outermost such ancestor, that ancestor repaints whole.
 void Control::invalidateLocal(const RectF& r) const {
-    if (ControlHost* h = paintHost())
-        h->invalidate(absoluteMatrix().mapBounds(r));
+    ControlHost* h = paintHost();
+    if (!h)
+        return;
+    const Control* drawn = this;
+    RectF area = r;
+    for (const Control* c = m_parent; c; c = c->m_parent)
+        if (c->hasActiveEffects()) {
+            drawn = c;
+            area = c->paintBounds();
+        }
+    h->invalidate(drawn->absoluteMatrix().mapBounds(area));
 }
 
 RectF Control::paintBoundsInParent() const {

@@ -1,7 +1,5 @@
 #include "scene/runtime/KTimer.h"
 
-#include "shared/kStrings.h"
-
 #include "kit/ui/Control.h"
 
 #include <algorithm>
@@ -106,6 +104,11 @@ std::optional<kit::AliveToken> lifeOf(kit::meta::Object* sender) {
     return std::nullopt;
 }
 
+// Blank as the system trims: nothing above U+0020.
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 bool senderGone(const RDelayCmdData& d) {
     return d.senderAlive && !d.senderAlive->isAlive();
 }
@@ -116,6 +119,10 @@ std::size_t keyOf(const RDelayCmdData& d) {
     mix(std::hash<const void*>{}(d.sender));
     mix(std::hash<std::int64_t>{}(d.tmout));
     mix(std::hash<std::string>{}(d.cmd));
+    for (const auto& [name, value] : d.pms) {
+        mix(std::hash<std::string>{}(name));
+        mix(std::hash<std::string>{}(value));
+    }
     return h;
 }
 
@@ -135,7 +142,7 @@ TDelayCmdThread::TDelayCmdThread(kit::TimerService& timers, const kit::Clock& cl
 
 void TDelayCmdThread::DelayDoCmd(kit::meta::Object* sender, float delay, UKIntf::IKCMDIntf* target,
                                  std::string_view cmd, const UKIntf::TCmdParams& params) {
-    if (!target || kStrings::Trim(cmd).empty())
+    if (!target || isBlank(cmd))
         return;
     RDelayCmdData data;
     data.sender = sender;
@@ -151,76 +158,95 @@ void TDelayCmdThread::DelayDoCmd(kit::meta::Object* sender, float delay, UKIntf:
 bool TDelayCmdThread::AddDelayCmd(RDelayCmdData data) {
     if (!data.ci || !data.ciAlive.isAlive())
         return false;
-    const std::size_t key = keyOf(data);
-    const auto [from, to] = m_keys.equal_range(key);
-    for (auto it = from; it != to; ++it) {
-        const auto queued = std::lower_bound(m_list.begin(), m_list.end(), it->second,
-                                             [](const RDelayCmdData& d, std::uint64_t order) { return d.order < order; });
-        if (queued != m_list.end() && queued->order == it->second && sameCommand(*queued, data))
-            return false;
-    }
+    data.key = keyOf(data);
+    if (findSame(data))
+        return false;
     data.order = ++m_lastOrder;
-    m_keys.emplace(key, data.order);
-    m_earliest = std::min(m_earliest, data.tmout);
+    m_keys.add(data.key, data.order);
+    m_due.push_back({data.tmout, data.order});
+    std::push_heap(m_due.begin(), m_due.end(), laterDue);
     m_list.push_back(std::move(data));
+    ++m_count;
     m_tick.setEnabled(true);
     return true;
 }
 
 bool TDelayCmdThread::RemoveDelayCmd(const RDelayCmdData& data) {
-    const auto it = std::find_if(m_list.begin(), m_list.end(), [&](const RDelayCmdData& d) { return sameCommand(d, data); });
-    if (it == m_list.end())
+    RDelayCmdData probe = data;
+    probe.key = keyOf(probe);
+    RDelayCmdData* queued = findSame(probe);
+    if (!queued)
         return false;
-    forget(*it);
-    m_list.erase(it);
-    if (m_list.empty())
+    takeOut(*queued);
+    compact();
+    if (m_count == 0)
         m_tick.setEnabled(false);
     return true;
 }
 
-void TDelayCmdThread::forget(const RDelayCmdData& data) {
-    const auto [from, to] = m_keys.equal_range(keyOf(data));
-    for (auto it = from; it != to; ++it)
-        if (it->second == data.order) {
-            m_keys.erase(it);
-            return;
-        }
+// The heap's order: earliest due time on top.
+bool TDelayCmdThread::laterDue(const DueTime& a, const DueTime& b) {
+    return a.tmout > b.tmout || (a.tmout == b.tmout && a.order > b.order);
 }
 
-// The due commands (and those whose target is gone) leave the list before any runs, so commands
-// may queue others, which wait for a later pass. The tick stays on while commands wait.
+RDelayCmdData* TDelayCmdThread::find(std::uint64_t order) {
+    const auto it = std::lower_bound(m_list.begin(), m_list.end(), order,
+                                     [](const RDelayCmdData& d, std::uint64_t o) { return d.order < o; });
+    return it != m_list.end() && it->order == order && it->ci ? &*it : nullptr;
+}
+
+// The first waiting command equal to data, whose key is set.
+RDelayCmdData* TDelayCmdThread::findSame(const RDelayCmdData& data) {
+    RDelayCmdData* first = nullptr;
+    m_keys.forEach(data.key, [&](std::uint64_t order) {
+        if (RDelayCmdData* queued = find(order); queued && sameCommand(*queued, data))
+            if (!first || queued->order < first->order)
+                first = queued;
+    });
+    return first;
+}
+
+// Leaves a blank in its place.
+void TDelayCmdThread::takeOut(RDelayCmdData& data) {
+    m_keys.remove(data.key, data.order);
+    data.ci = nullptr;
+    --m_count;
+}
+
+void TDelayCmdThread::compact() {
+    if (m_count == 0) {
+        m_list.clear();
+        m_due.clear();
+        m_keys.clear();
+    } else if (m_list.size() > 64 && m_list.size() - m_count > m_list.size() / 2) {
+        std::erase_if(m_list, [](const RDelayCmdData& d) { return d.ci == nullptr; });
+    }
+}
+
+// The commands due when the pass starts run newest first; each leaves the queue as it runs, so a
+// command may queue others (they wait for a later pass) or remove or free those still to run.
+// The tick stays on while commands wait.
 void TDelayCmdThread::tick() {
     const std::int64_t now = m_clock.milliseconds();
-    if (now < m_earliest && !m_list.empty())
-        return;
-    std::vector<RDelayCmdData> due;
-    std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
-    auto kept = m_list.begin();
-    for (RDelayCmdData& data : m_list) {
-        const bool gone = !data.ciAlive.isAlive();
-        if (gone || data.tmout <= now) {
-            forget(data);
-            if (!gone)
-                due.push_back(std::move(data));
-        } else {
-            earliest = std::min(earliest, data.tmout);
-            if (&*kept != &data)
-                *kept = std::move(data);
-            ++kept;
-        }
+    std::vector<std::uint64_t> due;
+    while (!m_due.empty() && m_due.front().tmout <= now) {
+        std::pop_heap(m_due.begin(), m_due.end(), laterDue);
+        due.push_back(m_due.back().order);
+        m_due.pop_back();
     }
-    m_list.erase(kept, m_list.end());
-    m_earliest = earliest;
-    for (auto it = due.rbegin(); it != due.rend(); ++it)
-        runCommand(*it);
-    if (m_list.empty())
+    std::sort(due.begin(), due.end(), std::greater<>());
+    for (const std::uint64_t order : due) {
+        RDelayCmdData* queued = find(order); // found again: running commands move the list
+        if (!queued)
+            continue; // removed meanwhile
+        RDelayCmdData data = std::move(*queued);
+        takeOut(*queued);
+        if (data.ciAlive.isAlive())
+            data.ci->DoCmd(senderGone(data) ? nullptr : data.sender, data.cmd, data.pms);
+    }
+    compact();
+    if (m_count == 0)
         m_tick.setEnabled(false);
-}
-
-void TDelayCmdThread::runCommand(RDelayCmdData& data) {
-    if (!data.ciAlive.isAlive()) // freed by a command that ran before it
-        return;
-    data.ci->DoCmd(senderGone(data) ? nullptr : data.sender, data.cmd, data.pms);
 }
 
 } // namespace KTimer

@@ -1,6 +1,7 @@
 // The scene's light timers on one shared 10 ms tick, and the queue of delayed commands.
 #pragma once
 
+#include "scene/runtime/DelayCmdIndex.h"
 #include "scene/runtime/UKIntf.h"
 
 #include "kit/base/Liveness.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace KTimer {
@@ -108,7 +108,9 @@ struct RDelayCmdData {
     std::int64_t tmout = 0; // clock milliseconds at which it is due
     std::string cmd;
     UKIntf::TCmdParams pms;
-    std::uint64_t order = 0; // queuing order
+    // Kept by the queue: the order of queuing and the duplicate check's hash.
+    std::uint64_t order = 0;
+    std::size_t key = 0;
 };
 
 // The queue of delayed commands: on a 10 ms tick that runs while commands wait, each command whose
@@ -136,17 +138,28 @@ public:
     bool RemoveDelayCmd(const RDelayCmdData& data);
 
     bool isTicking() const { return m_tick.isEnabled(); }
-    std::size_t count() const { return m_list.size(); }
+    // The commands waiting, including any whose target is gone but whose time has not come.
+    std::size_t count() const { return m_count; }
 
 private:
+    struct DueTime {
+        std::int64_t tmout;
+        std::uint64_t order;
+    };
+
+    static bool laterDue(const DueTime& a, const DueTime& b);
     void tick();
-    void forget(const RDelayCmdData& data);
-    void runCommand(RDelayCmdData& data);
+    RDelayCmdData* find(std::uint64_t order);
+    RDelayCmdData* findSame(const RDelayCmdData& data);
+    void takeOut(RDelayCmdData& data);
+    void compact();
 
     const kit::Clock& m_clock;
-    std::vector<RDelayCmdData> m_list;                    // in queuing order
-    std::unordered_multimap<std::size_t, std::uint64_t> m_keys; // duplicate check: key hash -> order
-    std::int64_t m_earliest = std::numeric_limits<std::int64_t>::max();
+    // In queuing order; entries run or removed are left blank (no target) until compacted away.
+    std::vector<RDelayCmdData> m_list;
+    std::size_t m_count = 0;                                     // the entries not blank
+    std::vector<DueTime> m_due;                                  // a heap, earliest first; may name blanks
+    DelayCmdIndex m_keys;                                        // duplicate check: hash -> order
     std::uint64_t m_lastOrder = 0;
     kit::Timer m_tick;
 };

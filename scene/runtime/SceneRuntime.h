@@ -1,5 +1,6 @@
 // The services a scene runs on, made once by the program (or a test, with the manual clock and
 // timer service) and outliving every element, source and scene object that is given them.
+// A program makes one with SceneRuntimeOwner over its kit services; a test with ManualSceneRuntime.
 #pragma once
 
 #include "kit/anim/AnimationDriver.h"

@@ -144,4 +144,43 @@ void BitmapPainter::shade(int x, int y, int length, PremulColor* out) {
     SampleRow(m_bitmap, m_source, walk, m_sampling, m_wrap, length, out);
 }
 
+namespace {
+
+constexpr int kProjectedStep = 16; // pixels between exact source positions
+
+std::int64_t toFixed16(double v) {
+    return static_cast<std::int64_t>(std::llround(std::clamp(v, -1e12, 1e12) * 65536));
+}
+
+} // namespace
+
+ProjectedBitmapPainter::ProjectedBitmapPainter(Bitmap& target, const ClipMask* mask, float opacity,
+                                               const Bitmap& bitmap, const Rect& source,
+                                               const Projection& deviceToSource, Sampling sampling)
+    : ShaderPainter(target, mask, opacity), m_bitmap(bitmap), m_source(source), m_toSource(deviceToSource),
+      m_sampling(sampling) {}
+
+// Pixels at an edge of the drawn shape may have their centre just past the eye's horizon: their
+// w is held a hair above 0, so they read an edge pixel rather than dividing by nothing.
+PointF ProjectedBitmapPainter::sourceAt(float x, float y) const {
+    const HomogeneousPoint h = m_toSource.mapHomogeneous({x, y});
+    const float w = std::max(h.w, 1e-6f);
+    return {h.x / w, h.y / w};
+}
+
+void ProjectedBitmapPainter::shade(int x, int y, int length, PremulColor* out) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    for (int done = 0; done < length;) {
+        const int n = std::min(kProjectedStep, length - done);
+        const float first = static_cast<float>(x + done) + 0.5f;
+        const PointF a = sourceAt(first, cy);
+        const PointF b = n > 1 ? sourceAt(first + static_cast<float>(n - 1), cy) : a;
+        const double steps = n > 1 ? n - 1 : 1;
+        const SourceWalk walk{toFixed16(a.x), toFixed16(a.y), toFixed16((b.x - a.x) / steps),
+                              toFixed16((b.y - a.y) / steps)};
+        SampleRow(m_bitmap, m_source, walk, m_sampling, BitmapWrap::Clamp, n, out + done);
+        done += n;
+    }
+}
+
 } // namespace kit::raster

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/base/Matrix.h"
+#include "kit/base/Projection.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/Brush.h"
 #include "kit/gfx/Canvas.h"
@@ -110,6 +111,24 @@ private:
     Matrix m_toSource;
     Sampling m_sampling;
     BitmapWrap m_wrap;
+};
+
+// A bitmap seen through a projective transform: the source position is exact every few pixels
+// and linear between, which no eye can tell from exact at these spans.
+class ProjectedBitmapPainter final : public ShaderPainter {
+public:
+    // deviceToSource maps pixel centres to the bitmap's pixels; source is the part that may be read.
+    ProjectedBitmapPainter(Bitmap& target, const ClipMask* mask, float opacity, const Bitmap& bitmap,
+                           const Rect& source, const Projection& deviceToSource, Sampling sampling);
+
+private:
+    void shade(int x, int y, int length, PremulColor* out) override;
+    PointF sourceAt(float x, float y) const;
+
+    const Bitmap& m_bitmap;
+    Rect m_source;
+    Projection m_toSource;
+    Sampling m_sampling;
 };
 
 // A premultiplied colour at an opacity of 0..1.

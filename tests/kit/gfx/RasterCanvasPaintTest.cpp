@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kit;
 
 namespace {
@@ -173,6 +175,76 @@ TEST(RasterCanvasPaint, BitmapsTurnWithTheMatrix) {
     EXPECT_EQ(p.target.straightPixel(1, 1), kWhite);
     EXPECT_EQ(p.target.straightPixel(0, 0), kBlack);
     EXPECT_EQ(p.target.straightPixel(0, 1), kBlue);
+}
+
+// 4 x 4 blocks of 10 x 10 pixels, each its own opaque colour.
+Bitmap Blocks() {
+    Bitmap b(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            b.setStraightPixel(x, y, MakeColor(static_cast<std::uint8_t>(40 + x / 10 * 60), static_cast<std::uint8_t>(40 + y / 10 * 60), 99));
+    return b;
+}
+
+// Each drawn pixel shows the source pixel the projection's inverse finds under its centre; away
+// from the blocks' edges that is exact, so the perspective is exact, not approximated by a turn.
+TEST(RasterCanvasPaint, ProjectedBitmapsShowWhatTheProjectionPutsUnderEachPixel) {
+    const Bitmap blocks = Blocks();
+    const Projection p{1.2f, 0.1f, 0.004f, -0.2f, 1, 0.006f, 3, 2, 1};
+    const Projection back = *p.inverted();
+    Painted painted(50, 50);
+    painted.canvas.drawBitmapProjected(blocks, {0, 0, 40, 40}, {0, 0, 40, 40}, p, 1, Sampling::Nearest);
+    int inside = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const PointF local = *back.map({x + 0.5f, y + 0.5f});
+            const float bx = std::fmod(local.x, 10), by = std::fmod(local.y, 10);
+            const AlphaColor seen = painted.target.straightPixel(x, y);
+            if (local.x < -1 || local.y < -1 || local.x > 41 || local.y > 41) {
+                EXPECT_EQ(seen, 0u) << x << "," << y;
+            } else if (local.x > 2 && local.y > 2 && local.x < 38 && local.y < 38 && bx > 0.6f && bx < 9.4f &&
+                       by > 0.6f && by < 9.4f) {
+                ++inside;
+                EXPECT_EQ(seen, blocks.straightPixel(static_cast<int>(local.x), static_cast<int>(local.y)))
+                    << x << "," << y;
+            }
+        }
+    EXPECT_GT(inside, 600);
+}
+
+// Half the picture lies behind the eye: only the half in front is drawn (it runs off towards the
+// horizon, lower right); nothing of the other half comes back mirrored (upper left).
+TEST(RasterCanvasPaint, ProjectedBitmapsDrawOnlyWhatLiesInFrontOfTheEye) {
+    const Bitmap blocks = Blocks();
+    const Projection halfBehind{1, 0, 0, 0, 1, -0.05f, 0, 0, 1}; // w = 1 - y / 20
+    Painted painted(100, 100);
+    painted.canvas.setMatrix(Matrix::translation(50, 50));
+    painted.canvas.drawBitmapProjected(blocks, {0, 0, 40, 40}, {0, 0, 40, 40}, halfBehind, 1, Sampling::Nearest);
+    int upperLeft = 0, lowerRight = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (painted.target.premulPixel(x, y) != 0)
+                ++(x < 50 && y < 50 ? upperLeft : lowerRight);
+    EXPECT_EQ(upperLeft, 0);
+    EXPECT_GT(lowerRight, 1000);
+    EXPECT_EQ(painted.target.straightPixel(52, 52), blocks.straightPixel(1, 1));
+
+    Painted none(100, 100);
+    none.canvas.drawBitmapProjected(blocks, {0, 0, 40, 40}, {0, 0, 40, 40}, {1, 0, 0, 0, 1, 0, 0, 0, -1}, 1);
+    EXPECT_EQ(Picture(none.target), Picture(Bitmap(100, 100)));
+}
+
+// An affine projection goes before the canvas's matrix, as a matrix of its own would.
+TEST(RasterCanvasPaint, AffineProjectionsDrawAsTheMatrixWould) {
+    const Bitmap blocks = Blocks();
+    Painted projected(80, 60), matrix(80, 60);
+    projected.canvas.setMatrix(Matrix::translation(10, 0));
+    projected.canvas.drawBitmapProjected(blocks, {0, 0, 40, 40}, {0, 0, 20, 20},
+                                         Projection::affine(Matrix::rotation(30) * Matrix::scaling(2, 1)), 0.5f);
+    matrix.canvas.setMatrix(Matrix::rotation(30) * Matrix::scaling(2, 1) * Matrix::translation(10, 0));
+    matrix.canvas.drawBitmap(blocks, {0, 0, 40, 40}, {0, 0, 20, 20}, 0.5f);
+    EXPECT_TRUE(projected.target == matrix.target);
+    EXPECT_EQ(projected.canvas.matrix(), Matrix::translation(10, 0));
 }
 
 TEST(RasterCanvasPaint, BitmapBrushWrapModes) {

@@ -4,6 +4,7 @@
 #include "kit/ui/Effect.h"
 
 #include "tests/kit/gfx/PixelPicture.h"
+#include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -135,12 +136,14 @@ TEST_F(ControlPaintTest, ClipChildrenClipsAndCulls) {
 class RedGlow final : public kit::Effect {
 public:
     RectF reservedRect(const RectF& r) const override { return {r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}; }
-    void process(kit::Bitmap& bitmap) override {
+    void process(kit::Bitmap& bitmap, const RectF& content) override {
         seen = kit::Picture(bitmap);
+        seenContent = content;
         for (auto& p : bitmap.pixels())
             p = 0xFFFF0000;
     }
     std::string seen;
+    RectF seenContent;
 };
 
 // An effect gets the subtree drawn offscreen over its reserved rectangle at the device scale;
@@ -168,6 +171,7 @@ TEST_F(ControlPaintTest, EffectsProcessTheOffscreenSubtree) {
                          "            \n"
                          "            \n"
                          "            \n");
+    EXPECT_EQ(glow.seenContent, (RectF{4, 4, 8, 6}));
     ASSERT_EQ(canvas.calls().size(), 2u);
     const DrawCall& drawn = canvas.calls()[1];
     EXPECT_EQ(drawn.op, kit::DrawOp::DrawBitmap);
@@ -179,6 +183,29 @@ TEST_F(ControlPaintTest, EffectsProcessTheOffscreenSubtree) {
     canvas.clearCalls();
     root.paintTree(canvas);
     EXPECT_EQ(canvas.calls().size(), 3u);
+}
+
+// A change below a control with effects repaints all the effects draw; without them, only
+// the changed control.
+TEST_F(ControlPaintTest, RepaintBelowAnEffectCoversTheEffectsArea) {
+    kit::test::TestHost host;
+    Box root(0xFF000000);
+    root.setHost(&host);
+    root.setBounds(0, 0, 100, 100);
+    Box& glowing = addBox(root, 0xFF00FF00, {10, 10, 30, 30});
+    Box& inner = addBox(glowing, 0xFF0000FF, {5, 5, 7, 7});
+    RedGlow& glow = glowing.addEffect(std::make_unique<RedGlow>());
+
+    host.invalidated.clear();
+    inner.repaint();
+    ASSERT_EQ(host.invalidated.size(), 1u);
+    EXPECT_EQ(host.invalidated[0], (RectF{8, 8, 32, 32}));
+
+    glow.setEnabled(false);
+    host.invalidated.clear();
+    inner.repaint();
+    ASSERT_EQ(host.invalidated.size(), 1u);
+    EXPECT_EQ(host.invalidated[0], (RectF{15, 15, 17, 17}));
 }
 
 TEST_F(ControlPaintTest, SubtreeIntoABitmapAtAScale) {

@@ -144,6 +144,32 @@ TEST_F(DelayCmdTest, DuplicatesWaitOnce) {
     EXPECT_EQ(runs.size(), 8u);
 }
 
+// A removed command does not run, also when a command of the same pass removes it.
+TEST_F(DelayCmdTest, RemovedCommandsDoNotRun) {
+    const auto waiting = [&](std::string cmd) {
+        KTimer::RDelayCmdData data;
+        data.ci = a.get();
+        data.ciAlive = a->CmdAliveToken();
+        data.tmout = 1000;
+        data.cmd = std::move(cmd);
+        return data;
+    };
+    queue.DelayDoCmd(nullptr, 0.0f, a.get(), "victim", {});
+    queue.DelayDoCmd(nullptr, 0.0f, a.get(), "early", {});
+    queue.DelayDoCmd(nullptr, 0.0f, a.get(), "remover", {});
+    EXPECT_TRUE(queue.RemoveDelayCmd(waiting("early")));
+    EXPECT_FALSE(queue.RemoveDelayCmd(waiting("early")));
+    a->onCmd = [&](std::string_view cmd) {
+        if (cmd == "remover") {
+            EXPECT_TRUE(queue.RemoveDelayCmd(waiting("victim")));
+        }
+    };
+    rt.advance(20);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"remover@1010"}));
+    EXPECT_EQ(queue.count(), 0u);
+    EXPECT_FALSE(queue.isTicking());
+}
+
 // The queue keeps its own copy of the parameters: the caller's dictionary may change or go.
 TEST_F(DelayCmdTest, ParametersAreCopied) {
     auto params = std::make_unique<TCmdParams>(TCmdParams{{"duration", "0.3"}});

@@ -152,6 +152,10 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        // A client that connected and went quiet (a stopped download) would hold the answering
+        // thread in its read forever.
+        if (m_client != INVALID_SOCKET)
+            shutdown(static_cast<SOCKET>(m_client), SD_BOTH);
     }
     m_stopped.notify_all();
     closesocket(static_cast<SOCKET>(m_listener)); // ends the accept
@@ -178,7 +182,19 @@ void LoopbackHttpServer::serve() {
         const SOCKET client = accept(static_cast<SOCKET>(m_listener), nullptr, nullptr);
         if (client == INVALID_SOCKET)
             return;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                closesocket(client);
+                return;
+            }
+            m_client = client;
+        }
         answer(client);
+        {
+            std::lock_guard lock(m_mutex);
+            m_client = INVALID_SOCKET;
+        }
         closesocket(client);
     }
 }

@@ -42,7 +42,7 @@ std::vector<FormPart> ParseMultipart(const RecordedRequest& request);
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
-    ~LoopbackHttpServer(); // cuts short a delayed reply
+    ~LoopbackHttpServer(); // cuts short a delayed reply and a request that never comes whole
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
@@ -64,6 +64,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    unsigned long long m_client = ~0ULL; // the connection being answered, or INVALID_SOCKET
     std::map<std::string, LoopbackReply> m_replies;
     std::vector<RecordedRequest> m_requests;
     std::thread m_thread;

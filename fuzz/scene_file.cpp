@@ -1,0 +1,57 @@
+// Our scene files as the scene host reads them, with the framework's scene types: any text loads or
+// is refused with a message, never a throw; a refused file leaves the scene shown before as it was;
+// a loaded one shows one element for each entry of its top-level list.
+#include "fuzz/Fuzz.h"
+#include "scene/host/SceneContainer.h"
+#include "scene/host/SceneFile.h"
+#include "scene/host/SceneTypes.h"
+#include "scene/runtime/ManualSceneRuntime.h"
+#include "shared/KJson.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kShown =
+    R"({"width": 50, "height": 40, "background": "1,2,3,255", "elements": [{"type": "Text", "name": "shown"}]})";
+
+struct Host {
+    scene::ManualSceneRuntime rt;
+    scene::SceneContainer container{rt.runtime()};
+    scene::SceneTypeRegistry types;
+    Host() { scene::registerSceneTypes(types); }
+};
+
+Host& host() {
+    static Host h;
+    return h;
+}
+
+// Whether the container still shows the scene of kShown, the very element it had.
+bool stillShown(const scene::SceneContainer& container, const kit::Control* element) {
+    return container.size() == kit::SizeF{50, 40} && container.background() == kit::MakeColor(1, 2, 3) &&
+           container.children().size() == 1 && container.children()[0] == element;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    scene::SceneContainer& container = host().container;
+    Fuzz::NoThrow("loading a scene file throws", [&] {
+        Fuzz::Check(static_cast<bool>(SceneFile::LoadText(container, host().types, kShown)), "the shown scene loads");
+        const kit::Control* shown = container.children()[0];
+        const SceneFile::LoadResult result = SceneFile::LoadText(container, host().types, text);
+        if (!result) {
+            Fuzz::Check(!result.error.empty(), "a refusal says why");
+            Fuzz::Check(stillShown(container, shown), "a refused file changes nothing", result.error);
+            return;
+        }
+        const KJson::ParseResult parsed = KJson::Parse(text);
+        Fuzz::Check(parsed.tree.has_value(), "a loaded file is JSON");
+        const KJson::Json* elements = KJson::FindMember(*parsed.tree, "elements");
+        const std::size_t listed = elements && elements->is_array() ? elements->size() : 0;
+        Fuzz::Check(container.children().size() == listed, "every listed element is shown", std::to_string(listed));
+    });
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "scene/host/SceneContainer.h"
+
+#include "kit/gfx/Brush.h"
+#include "kit/gfx/Canvas.h"
+#include "kit/ui/Form.h"
+#include "shared/KPath.h"
+
+#include <algorithm>
+
+namespace scene {
+
+namespace {
+
+// Folders are handed out with their trailing delimiter, since callers append names to them;
+// an unset folder stays empty.
+std::string asFolder(std::string_view path) {
+    std::string folder(path);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return folder;
+}
+
+char foldedChar(char c) {
+    if (c == '/')
+        return '\\';
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Whether path starts with folder, comparing as Windows does (case and either delimiter alike).
+bool startsWithFolder(std::string_view path, std::string_view folder) {
+    return path.size() >= folder.size() &&
+           std::equal(folder.begin(), folder.end(), path.begin(),
+                      [](char a, char b) { return foldedChar(a) == foldedChar(b); });
+}
+
+} // namespace
+
+// Elements outside the scene's size are cut off, as its window would.
+SceneContainer::SceneContainer(SceneRuntime& runtime) : m_runtime(runtime) {
+    setClipChildren(true);
+}
+
+// Elements and components may still call their host while they go, so they go while the
+// container is whole.
+SceneContainer::~SceneContainer() {
+    clearScene();
+}
+
+void SceneContainer::setFolders(const SceneFolders& folders) {
+    m_folders = {asFolder(folders.scene), asFolder(folders.root),    asFolder(folders.app),
+                 asFolder(folders.res),   asFolder(folders.cache),   asFolder(folders.appData),
+                 asFolder(folders.data),  asFolder(folders.themeData)};
+}
+
+void SceneContainer::setBackground(kit::AlphaColor color) {
+    if (m_background == color)
+        return;
+    m_background = color;
+    repaint();
+}
+
+kit::meta::Object& SceneContainer::addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component) {
+    m_components.push_back({std::string(name), std::move(component)});
+    return *m_components.back().object;
+}
+
+kit::meta::Object* SceneContainer::findComponent(std::string_view name) const {
+    if (name.empty())
+        return nullptr;
+    for (const Component& component : m_components)
+        if (kit::meta::iequals(component.name, name))
+            return component.object.get();
+    return findDescendant(name);
+}
+
+void SceneContainer::clearScene() {
+    freeComponents();
+    while (!children().empty())
+        remove(*children().back());
+    m_labels.clear({});
+    m_draggingSkin = false;
+}
+
+// Last added first: a later component may hold on to an earlier one.
+void SceneContainer::freeComponents() {
+    while (!m_components.empty()) {
+        std::unique_ptr<kit::meta::Object> last = std::move(m_components.back().object);
+        m_components.pop_back();
+        last.reset();
+    }
+}
+
+void SceneContainer::paint(kit::Canvas& canvas) {
+    if (m_background == 0)
+        return;
+    kit::Brush brush;
+    brush.color = m_background;
+    canvas.fillRect(kit::RoundRect(localRect()), brush, paintOpacity());
+}
+
+std::string SceneContainer::GetLang(std::string_view text) {
+    return std::string(text);
+}
+
+std::string SceneContainer::GetRootPath() {
+    return m_folders.root;
+}
+
+std::string SceneContainer::GetAppPath() {
+    return m_folders.app;
+}
+
+std::string SceneContainer::GetResPath() {
+    return m_folders.res;
+}
+
+std::string SceneContainer::GetCachePath() {
+    return m_folders.cache;
+}
+
+std::string SceneContainer::GetAppDataPath() {
+    return m_folders.appData;
+}
+
+std::string SceneContainer::GetDataPath() {
+    return m_folders.data;
+}
+
+std::string SceneContainer::GetThemeDataPath() {
+    return m_folders.themeData;
+}
+
+std::string SceneContainer::FullPath(std::string_view path) {
+    return KPath::GetAbsolutePath(m_folders.scene, path);
+}
+
+std::string SceneContainer::ShortPath(std::string_view path) {
+    const std::string_view folder = m_folders.scene;
+    if (folder.empty() || path.size() <= folder.size() || !startsWithFolder(path, folder))
+        return std::string(path);
+    return std::string(path.substr(folder.size()));
+}
+
+std::uintptr_t SceneContainer::GetHandle() {
+    return m_form ? static_cast<std::uintptr_t>(m_form->window().handle()) : 0;
+}
+
+// The scene's window is the program's own.
+std::uintptr_t SceneContainer::GetAppHandle() {
+    return GetHandle();
+}
+
+void SceneContainer::SetWinBounds(int left, int top, int width, int height) {
+    if (m_form)
+        m_form->setBounds({left, top, left + width, top + height});
+}
+
+void SceneContainer::DoAction(kit::meta::Object* sender, std::string_view action) {
+    if (onAction)
+        onAction(sender, action);
+}
+
+void SceneContainer::Call(std::string_view target, kit::meta::Object* sender) {
+    if (onCall)
+        onCall(target, sender);
+}
+
+UKIntf::IKCMDIntf* SceneContainer::GetCmdIntfByName(std::string_view name) {
+    return dynamic_cast<UKIntf::IKCMDIntf*>(findComponent(name));
+}
+
+kit::meta::Object* SceneContainer::GetDSbyName(std::string_view name) {
+    return findComponent(name);
+}
+
+// Dragging the scene moves the whole scene within its window.
+kit::Control* SceneContainer::StartDragSkin() {
+    m_draggingSkin = true;
+    return this;
+}
+
+void SceneContainer::StopDragSkin() {
+    m_draggingSkin = false;
+}
+
+void SceneContainer::DoContainerClick(kit::meta::Object* sender) {
+    if (onContainerClick)
+        onContainerClick(sender);
+}
+
+void SceneContainer::DoContainerDblClick(kit::meta::Object* sender) {
+    if (onContainerDblClick)
+        onContainerDblClick(sender);
+}
+
+std::string SceneContainer::GetLabel(std::string_view key) {
+    return m_labels.get(key);
+}
+
+void SceneContainer::SetLabel(std::string_view key, std::string_view value) {
+    m_labels.set(key, value);
+}
+
+void SceneContainer::ClearLabels(std::string_view prefix) {
+    m_labels.clear(prefix);
+}
+
+void SceneContainer::InitLabels(std::string_view prefix, std::string_view fileName) {
+    m_labels.load(prefix, fileName);
+}
+
+void SceneContainer::SaveLabels(std::string_view prefix, std::string_view fileName) {
+    m_labels.save(prefix, fileName);
+}
+
+} // namespace scene

@@ -1,0 +1,130 @@
+// Our scene container: the root control of a scene, owner of its elements, data sources and scene
+// objects, and the host every one of them asks for its application services, its container and
+// the scene-wide label store.
+#pragma once
+
+#include "kit/base/Color.h"
+#include "kit/ui/Control.h"
+#include "scene/host/SceneLabels.h"
+#include "scene/runtime/UKIntf.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+class Form;
+}
+
+namespace scene {
+
+struct SceneRuntime;
+
+// The folders the host offers (path texts; each is given its trailing delimiter). The scene folder
+// is the theme folder that relative paths of the scene are taken from.
+struct SceneFolders {
+    std::string scene = {};
+    std::string root = {};
+    std::string app = {};
+    std::string res = {};
+    std::string cache = {};
+    std::string appData = {};
+    std::string data = {};
+    std::string themeData = {};
+};
+
+// Elements are the container's children (and theirs); the other components (data sources, scene
+// objects) are held in the order they were added and freed in the reverse order, before the
+// elements. Components are found by name ignoring ASCII case, as the platform's components are.
+class SceneContainer : public kit::Control,
+                       public UKIntf::IKAppIntf,
+                       public UKIntf::IKContainerIntf,
+                       public UKIntf::IKDataSourceIntf {
+public:
+    explicit SceneContainer(SceneRuntime& runtime);
+    ~SceneContainer() override;
+
+    SceneRuntime& runtime() const { return m_runtime; }
+
+    const SceneFolders& folders() const { return m_folders; }
+    void setFolders(const SceneFolders& folders);
+
+    // The scene's background, painted under its elements; 0 paints none.
+    kit::AlphaColor background() const { return m_background; }
+    void setBackground(kit::AlphaColor color);
+
+    // The form the scene is shown on (not owned; nullptr: none): its window is the container's
+    // and the application's, and SetWinBounds moves it.
+    void setForm(kit::Form* form) { m_form = form; }
+
+    // A component that is not an element, owned from now on.
+    kit::meta::Object& addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component);
+    // A component or element of that name, components first; nullptr when there is none.
+    kit::meta::Object* findComponent(std::string_view name) const;
+    // Frees every component and element.
+    void clearScene();
+
+    SceneLabels& labels() { return m_labels; }
+    // The control StartDragSkin gave out, until StopDragSkin.
+    bool isDraggingSkin() const { return m_draggingSkin; }
+
+    // What the scene asks its host to run; unset handlers do nothing.
+    std::function<void(kit::meta::Object* sender, std::string_view action)> onAction;
+    std::function<void(std::string_view target, kit::meta::Object* sender)> onCall;
+    std::function<void(kit::meta::Object* sender)> onContainerClick;
+    std::function<void(kit::meta::Object* sender)> onContainerDblClick;
+
+    // IKAppIntf. Texts pass through untranslated.
+    std::string GetLang(std::string_view text) override;
+    std::string GetRootPath() override;
+    std::string GetAppPath() override;
+    std::string GetResPath() override;
+    std::string GetCachePath() override;
+    std::string GetAppDataPath() override;
+    std::string GetDataPath() override;
+    std::string GetThemeDataPath() override;
+    std::string FullPath(std::string_view path) override;
+    std::string ShortPath(std::string_view path) override;
+
+    // IKContainerIntf.
+    std::uintptr_t GetHandle() override;
+    std::uintptr_t GetAppHandle() override;
+    void SetWinBounds(int left, int top, int width, int height) override;
+    void DoAction(kit::meta::Object* sender, std::string_view action) override;
+    void Call(std::string_view target, kit::meta::Object* sender) override;
+    UKIntf::IKCMDIntf* GetCmdIntfByName(std::string_view name) override;
+    kit::meta::Object* GetDSbyName(std::string_view name) override;
+    kit::Control* StartDragSkin() override;
+    void StopDragSkin() override;
+    void DoContainerClick(kit::meta::Object* sender) override;
+    void DoContainerDblClick(kit::meta::Object* sender) override;
+
+    // IKDataSourceIntf: the scene-wide label store (labels()).
+    std::string GetLabel(std::string_view key) override;
+    void SetLabel(std::string_view key, std::string_view value) override;
+    void ClearLabels(std::string_view prefix) override;
+    void InitLabels(std::string_view prefix, std::string_view fileName) override;
+    void SaveLabels(std::string_view prefix, std::string_view fileName) override;
+
+protected:
+    void paint(kit::Canvas& canvas) override;
+
+private:
+    struct Component {
+        std::string name;
+        std::unique_ptr<kit::meta::Object> object;
+    };
+    void freeComponents();
+
+    SceneRuntime& m_runtime;
+    SceneFolders m_folders;
+    kit::AlphaColor m_background = 0;
+    kit::Form* m_form = nullptr; // not owned
+    std::vector<Component> m_components;
+    SceneLabels m_labels;
+    bool m_draggingSkin = false;
+};
+
+} // namespace scene

@@ -1,0 +1,283 @@
+#include "scene/host/SceneFile.h"
+
+#include "kit/ui/Control.h"
+#include "scene/elements/uKDControls.h"
+#include "scene/host/SceneContainer.h"
+#include "scene/host/SceneTypes.h"
+#include "scene/sources/uKdDataSource.h"
+#include "shared/KJson.h"
+#include "shared/KRtti.h"
+#include "shared/kStrings.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SceneFile {
+
+namespace {
+
+using KJson::Json;
+
+constexpr double kMaxSide = 16384;
+// Deeper trees of elements are no scene anyone draws; refusing them keeps the recursion short.
+constexpr int kMaxNesting = 64;
+constexpr std::uint64_t kMaxFileBytes = 16 * 1024 * 1024;
+
+std::string inQuotes(std::string_view text) {
+    std::string out(1, '"');
+    out.append(text).push_back('"');
+    return out;
+}
+
+// The JSON value as a property value; nothing for null, objects and arrays.
+std::optional<kit::meta::Value> propertyValue(const Json& value) {
+    if (value.is_boolean())
+        return kit::meta::Value{value.get<bool>()};
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    if (value.is_number_integer())
+        return kit::meta::Value{value.get<std::int64_t>()};
+    if (value.is_number_float())
+        return kit::meta::Value{value.get<double>()};
+    if (value.is_string())
+        return kit::meta::Value{value.get<std::string>()};
+    return std::nullopt;
+}
+
+// A colour text; nothing when the text names no colour.
+std::optional<kit::AlphaColor> colorValue(const Json& value) {
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string text = value.get<std::string>();
+    // Two different fallbacks tell a colour that happens to equal one from no colour at all.
+    const kit::AlphaColor first = kStrings::StringToAlphaColor(text, 0);
+    if (first != 0 || kStrings::StringToAlphaColor(text, 1) == 0)
+        return first;
+    return std::nullopt;
+}
+
+std::optional<float> sideValue(const Json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double side = value.get<double>();
+    if (!(side >= 1 && side <= kMaxSide))
+        return std::nullopt;
+    return static_cast<float>(side);
+}
+
+// The scene as read, not yet in the container.
+struct Scene {
+    kit::SizeF size;
+    kit::AlphaColor background = 0;
+    std::vector<std::unique_ptr<kit::Control>> elements;
+    std::vector<std::pair<std::string, std::unique_ptr<kit::meta::Object>>> components;
+};
+
+// Reads a scene tree into a Scene, stopping at the first error.
+class Reader {
+public:
+    Reader(scene::SceneContainer& container, const scene::SceneTypeRegistry& types)
+        : m_container(container), m_types(types) {}
+
+    bool read(const Json& root, Scene& scene);
+    const std::string& error() const { return m_error; }
+
+private:
+    bool readSize(const Json& root, Scene& scene);
+    bool readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene);
+    std::unique_ptr<kit::meta::Object> readEntry(const Json& entry, const std::string& where);
+    bool setProperties(kit::meta::Object& object, const Json& properties, const std::string& where);
+    bool takeName(const std::string& name, const std::string& where);
+    bool fail(const std::string& where, const std::string& what) {
+        m_error = where.empty() ? what : where + ": " + what;
+        return false;
+    }
+
+    scene::SceneContainer& m_container;
+    const scene::SceneTypeRegistry& m_types;
+    std::vector<std::string> m_names;
+    std::string m_error;
+};
+
+bool Reader::read(const Json& root, Scene& scene) {
+    if (!root.is_object())
+        return fail({}, "the scene is not a JSON object");
+    for (const auto& [key, value] : root.items())
+        if (key != "width" && key != "height" && key != "background" && key != "elements")
+            return fail({}, "unknown member " + inQuotes(key));
+    if (!readSize(root, scene))
+        return false;
+    if (root.contains("background")) {
+        const std::optional<kit::AlphaColor> color = colorValue(root["background"]);
+        if (!color)
+            return fail({}, "\"background\" is no colour: " + root["background"].dump());
+        scene.background = *color;
+    }
+    if (!root.contains("elements"))
+        return true;
+    if (!root["elements"].is_array())
+        return fail({}, "\"elements\" is not a list");
+    return readEntries(root["elements"], "elements", 1, nullptr, scene);
+}
+
+bool Reader::readSize(const Json& root, Scene& scene) {
+    for (const char* side : {"width", "height"}) {
+        if (!root.contains(side))
+            return fail({}, "the scene has no " + inQuotes(side));
+        const std::optional<float> value = sideValue(root[side]);
+        if (!value)
+            return fail({}, inQuotes(side) + " is not a number from 1 to 16384: " + root[side].dump());
+        (std::string_view(side) == "width" ? scene.size.width : scene.size.height) = *value;
+    }
+    return true;
+}
+
+// The entries of a list: elements go onto parent (the scene's top level when nullptr); components
+// only stand at the top level.
+bool Reader::readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene) {
+    if (!list.empty() && depth > kMaxNesting)
+        return fail(where, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        std::unique_ptr<kit::meta::Object> object = readEntry(list[i], at);
+        if (!object)
+            return false;
+        const std::string name = list[i].value("name", std::string());
+        auto* element = dynamic_cast<kit::Control*>(object.get());
+        if (!element && (parent || list[i].contains("children")))
+            return fail(at, "a " + inQuotes(list[i]["type"].get<std::string>()) +
+                                " is not an element: it stands at the top level, without children");
+        if (!element) {
+            scene.components.emplace_back(name, std::move(object));
+            continue;
+        }
+        object.release();
+        std::unique_ptr<kit::Control> owned(element);
+        if (list[i].contains("children") &&
+            !readEntries(list[i]["children"], at + ".children", depth + 1, element, scene))
+            return false;
+        if (auto* layer3D = dynamic_cast<uKDControls::TKdLayer3D*>(parent))
+            layer3D->addElement(std::move(owned)); // onto its turning content
+        else if (parent)
+            parent->add(std::move(owned));
+        else
+            scene.elements.push_back(std::move(owned));
+    }
+    return true;
+}
+
+std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const std::string& where) {
+    if (!entry.is_object())
+        return fail(where, "an entry is not a JSON object"), nullptr;
+    for (const auto& [key, value] : entry.items())
+        if (key != "type" && key != "name" && key != "properties" && key != "children")
+            return fail(where, "unknown member " + inQuotes(key)), nullptr;
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string())
+        return fail(where, "the entry has no \"type\" text"), nullptr;
+    const std::string typeName = type->get<std::string>();
+    const std::string at = where + " (" + inQuotes(typeName) + ")";
+    if (entry.contains("name") && !entry["name"].is_string())
+        return fail(at, "\"name\" is not a text"), nullptr;
+    if (entry.contains("children") && !entry["children"].is_array())
+        return fail(at, "\"children\" is not a list"), nullptr;
+    const std::string name = entry.value("name", std::string());
+    if (!takeName(name, at))
+        return nullptr;
+    std::unique_ptr<kit::meta::Object> object = m_types.create(typeName, m_container.runtime(), &m_container);
+    if (!object)
+        return fail(at, "no scene type is called " + inQuotes(typeName)), nullptr;
+    if (auto* element = dynamic_cast<kit::Control*>(object.get()))
+        element->setName(name);
+    else if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(object.get()))
+        source->SetName(name);
+    if (entry.contains("properties") && !setProperties(*object, entry["properties"], at))
+        return nullptr;
+    return object;
+}
+
+bool Reader::setProperties(kit::meta::Object& object, const Json& properties, const std::string& where) {
+    if (!properties.is_object())
+        return fail(where, "\"properties\" is not a JSON object");
+    for (const auto& [path, value] : properties.items()) {
+        const std::optional<kit::meta::Value> converted = propertyValue(value);
+        if (!converted)
+            return fail(where, "property " + inQuotes(path) + " takes a number, a Boolean or a text, not " + value.dump());
+        if (!KRtti::KSetPropValue(&object, path, *converted))
+            return fail(where, "property " + inQuotes(path) + " could not be set to " + value.dump() +
+                                   " (no such writable property, or a value it cannot take)");
+    }
+    return true;
+}
+
+bool Reader::takeName(const std::string& name, const std::string& where) {
+    if (name.empty())
+        return true;
+    for (const std::string& taken : m_names)
+        if (kit::meta::iequals(taken, name))
+            return fail(where, "the name " + inQuotes(name) + " is used twice");
+    m_names.push_back(name);
+    return true;
+}
+
+// The data sources start once the whole scene is in place, so their first labels find it.
+void install(scene::SceneContainer& container, Scene& scene) {
+    container.clearScene();
+    container.setSize(scene.size);
+    container.setBackground(scene.background);
+    container.beginUpdate();
+    for (auto& element : scene.elements)
+        container.add(std::move(element));
+    std::vector<uKdDataSource::TkdDataSource*> sources;
+    for (auto& [name, component] : scene.components) {
+        kit::meta::Object& added = container.addComponent(name, std::move(component));
+        if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(&added))
+            sources.push_back(source);
+    }
+    container.endUpdate();
+    for (uKdDataSource::TkdDataSource* source : sources)
+        source->InitFinished();
+}
+
+LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root) {
+    Scene scene;
+    Reader reader(container, types);
+    if (!reader.read(root, scene))
+        return {reader.error()};
+    install(container, scene);
+    return {};
+}
+
+} // namespace
+
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName) {
+    const KJson::Document document = KJson::Document::load(fileName, kMaxFileBytes);
+    switch (document.status()) {
+    case KJson::LoadStatus::Loaded:
+        break;
+    case KJson::LoadStatus::Missing:
+        return {"the scene file " + std::string(fileName) + " does not exist"};
+    case KJson::LoadStatus::Unreadable:
+        return {"the scene file " + std::string(fileName) + " could not be read (or is larger than 16 MB)"};
+    case KJson::LoadStatus::Invalid:
+        return {"the scene file " + std::string(fileName) + " is not JSON: " + document.error()};
+    }
+    LoadResult result = loadTree(container, types, document.tree());
+    if (!result)
+        result.error = std::string(fileName) + ": " + result.error;
+    return result;
+}
+
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text) {
+    const KJson::ParseResult parsed = KJson::Parse(text);
+    if (!parsed.tree)
+        return {"the scene is not JSON: " + parsed.error};
+    return loadTree(container, types, *parsed.tree);
+}
+
+} // namespace SceneFile

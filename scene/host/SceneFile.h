@@ -1,0 +1,42 @@
+// The scene files of our host: a scene's size, background and elements, made by type name and set
+// by property name.
+//
+//     {
+//       "width": 640, "height": 360,            dips, whole or not, 1 to 16384
+//       "background": "16,24,40,255",           optional: a colour text ("r,g,b,a", "#AARRGGBB", a name)
+//       "elements": [                            back to front
+//         { "type": "Image",                     a registered scene type
+//           "name": "logo",                      optional; names are unique ignoring case
+//           "properties": { "Position.X": 20, "Width": 120, "Src": "logo.png" },
+//           "children": [ ... ] }                elements on this one, back to front
+//       ]
+//     }
+//
+// Properties are set in the order written, through the types' property tables with the system's
+// value rules (numbers, Booleans and texts; colours as colour texts). A type that is not a control
+// (a data source) is a component of the scene: it stands at the top level and has no children.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scene {
+class SceneContainer;
+class SceneTypeRegistry;
+} // namespace scene
+
+namespace SceneFile {
+
+// A scene that fails to load changes nothing: the container keeps what it showed.
+struct LoadResult {
+    std::string error; // where and what, for people; empty when the scene was loaded
+    explicit operator bool() const { return error.empty(); }
+};
+
+// Replaces the container's scene with the file's. Set the container's folders first: the scene's
+// relative paths are taken from its scene folder as the properties are set.
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName);
+// The same from the file's text.
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text);
+
+} // namespace SceneFile

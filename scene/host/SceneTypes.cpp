@@ -1,0 +1,37 @@
+#include "scene/host/SceneTypes.h"
+
+#include "scene/elements/uKDControls.h"
+#include "scene/elements/uKDImage.h"
+#include "scene/elements/uKdMemo.h"
+#include "scene/elements/uKdText.h"
+
+namespace scene {
+
+std::unique_ptr<kit::meta::Object> SceneTypeRegistry::create(std::string_view name, SceneRuntime& runtime,
+                                                             kit::meta::Object* owner) const {
+    const Entry* entry = findEntry(name);
+    return entry ? entry->make(runtime, owner) : nullptr;
+}
+
+const SceneTypeRegistry::Entry* SceneTypeRegistry::findEntry(std::string_view name) const {
+    for (const Entry& entry : m_entries)
+        if (kit::meta::iequals(entry.name, name))
+            return &entry;
+    return nullptr;
+}
+
+// In the order of the scene-type list ("Layer", "Layer3D", "Text", "Image", "GIF", ..., "Dock",
+// "Memo", ..., "Time", ..., "RecycleBin"); each class adds its names here as it comes.
+void registerSceneTypes(SceneTypeRegistry& types) {
+    types.add<uKDControls::TkdLayer>("Layer");
+    types.add<uKDControls::TKdLayer3D>("Layer3D");
+    types.add<uKdText::TkdText>("Text");
+    types.add<uKDImage::TkdImage>("Image");
+    types.add<uKDControls::TKdProgressBar>("ProgressBar");
+    types.add<uKDControls::TKdCircleProgressBar>("Circle");
+    types.add<uKDControls::TKdPie>("Pie");
+    types.add<uKDImage::TKdButton>("Button");
+    types.add<uKdMemo::TkdMemo>("Memo");
+}
+
+} // namespace scene

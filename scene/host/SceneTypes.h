@@ -1,0 +1,63 @@
+// The scene types by name: what the "type" of a scene file's entry makes.
+#pragma once
+
+#include "kit/meta/Object.h"
+#include "kit/meta/Registry.h"
+
+#include <concepts>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scene {
+
+struct SceneRuntime;
+
+// A type is made with the scene's runtime and its owner, the scene's container, whose interfaces
+// it asks for when it is made; a type made with its owner alone (an element) is given just that,
+// and one that asks nothing of its owner (the text element) is made plain.
+// Registration is explicit, one add line per name; names compare ASCII case-insensitively and
+// untrimmed, and adding one twice is a programmer error that stops the program.
+class SceneTypeRegistry {
+public:
+    using Make = std::unique_ptr<kit::meta::Object> (*)(SceneRuntime&, kit::meta::Object* owner);
+    struct Entry {
+        std::string name;
+        Make make;
+    };
+
+    template <std::derived_from<kit::meta::Object> T>
+    requires std::constructible_from<T, SceneRuntime&, kit::meta::Object*> ||
+             std::constructible_from<T, kit::meta::Object*> || std::default_initializable<T>
+    void add(std::string_view name) {
+        if (contains(name))
+            kit::meta::detail::duplicateRegistration(name);
+        m_entries.push_back({std::string(name), &makeOne<T>});
+    }
+
+    // nullptr for a name nobody registered.
+    std::unique_ptr<kit::meta::Object> create(std::string_view name, SceneRuntime& runtime,
+                                              kit::meta::Object* owner) const;
+    bool contains(std::string_view name) const { return findEntry(name) != nullptr; }
+    std::span<const Entry> entries() const { return m_entries; }
+
+private:
+    template <class T> static std::unique_ptr<kit::meta::Object> makeOne(SceneRuntime& runtime, kit::meta::Object* owner) {
+        if constexpr (std::constructible_from<T, SceneRuntime&, kit::meta::Object*>)
+            return std::make_unique<T>(runtime, owner);
+        else if constexpr (std::constructible_from<T, kit::meta::Object*>)
+            return std::make_unique<T>(owner);
+        else
+            return std::make_unique<T>();
+    }
+    const Entry* findEntry(std::string_view name) const;
+
+    std::vector<Entry> m_entries;
+};
+
+// Every scene type of the framework, one line per name.
+void registerSceneTypes(SceneTypeRegistry& types);
+
+} // namespace scene

@@ -1,0 +1,117 @@
+// The date and time source on the machine: its labels agree with the system's local time, the
+// uptime and the locale's names come from the system, and its setting page in the real setting
+// window saves what is switched. The page's picture stays in test-output/datetime-setting.png.
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "base/win/DibSurface.h"
+#include "kit/anim/AnimationDriver.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/ComboBox.h"
+#include "kit/widgets/Switch.h"
+#include "kit/win32/FormWindow.h"
+#include "kit/win32/Program.h"
+#include "scene/runtime/ManualSceneRuntime.h"
+#include "scene/runtime/SceneRuntimeOwner.h"
+#include "scene/sources/DateTimeSystem.h"
+#include "scene/sources/FmSettingPageDateTime.h"
+#include "scene/sources/FrmMeasureShowSetting.h"
+#include "scene/sources/uKdDateTimeData.h"
+#include "scene/win/SettingWindowPlacement.h"
+#include "shared/KConfigIni.h"
+#include "tests/shared/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using uKdDateTimeData::TFmSettingPageDateTime;
+using uKdDateTimeData::TkdDateTimeData;
+
+std::string TwoDigits(int n) {
+    std::string text = std::to_string(n);
+    if (text.size() < 2)
+        text.insert(text.begin(), '0');
+    return text;
+}
+
+TEST(DateTimeSourceTest, TheMachinesClockZoneUptimeAndNames) {
+    const DateTimeSystem::TDateTimeSystem system = DateTimeSystem::LocalDateTimeSystem();
+    const std::uint64_t before = system.UpTimeMs();
+    EXPECT_GT(before, 0u);
+    Sleep(20);
+    EXPECT_GE(system.UpTimeMs(), before + 15);
+
+    const DateTimeFormat::TFormatSettings settings = system.FormatSettings();
+    for (const std::string& name : settings.LongMonthNames)
+        EXPECT_FALSE(name.empty());
+    for (const std::string& name : settings.LongDayNames)
+        EXPECT_FALSE(name.empty());
+    EXPECT_NE(settings.ShortDateFormat.find('d'), std::string::npos) << settings.ShortDateFormat;
+
+    scene::ManualSceneRuntime rt;
+    TkdDateTimeData source(rt.runtime(), nullptr);
+    source.SetPrefixZeroStyle(uKdDateTimeData::TPrefixZeroStyle::AlwaysZero);
+    // Read on both sides of the refresh, so a minute that turns meanwhile does not fail the test.
+    SYSTEMTIME first{}, last{};
+    GetLocalTime(&first);
+    source.ForceRefresh();
+    GetLocalTime(&last);
+    const std::string time = source.GetLabel("Time");
+    EXPECT_TRUE(time == TwoDigits(first.wHour) + settings.TimeSeparator + TwoDigits(first.wMinute) ||
+                time == TwoDigits(last.wHour) + settings.TimeSeparator + TwoDigits(last.wMinute))
+        << time;
+    EXPECT_EQ(source.GetLabel("Year"), std::to_string(last.wYear));
+    EXPECT_EQ(source.GetLabel("MonthTxt"), settings.LongMonthNames[last.wMonth - 1]);
+    EXPECT_EQ(source.GetLabel("TimeZoneGMT").substr(0, 3), "GMT");
+}
+
+TEST(DateTimeSourceTest, ThePageInTheSettingWindowSavesWhatIsSwitched) {
+    const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
+    ASSERT_TRUE(program);
+    TempFolder theme;
+    KConfigIni::Initconfig(theme / "config.ini");
+    kit::AnimationDriver animations(program->timers(), program->clock());
+    scene::SceneRuntimeOwner owner(program->clock(), program->timers(), program->dispatcher(), animations);
+    scene::win::FormWindowSettingPlacement placement;
+    const uKdDataSource::SettingWindowServices services{program->services(), program->dialogs(), placement};
+    owner.runtime().settingWindows = &services;
+    {
+        TkdDateTimeData source(owner.runtime(), nullptr);
+        source.SetName("clock");
+        source.SetDST(true);
+        source.InitFinished();
+        ASSERT_TRUE(source.Cmd("ShowSetting"));
+        ASSERT_NE(source.FrmSetting(), nullptr);
+        kit::Form& form = source.FrmSetting()->form();
+        const HWND window = reinterpret_cast<HWND>(source.FrmSetting()->hd());
+        program->dispatcher().waitPumping(400);
+        kit::win32::FormWindow::of(form).paintNow();
+        EXPECT_TRUE(IsWindowVisible(window));
+
+        const kit::Rect client = form.clientRect();
+        Win::DibSurface shot(client.width(), client.height());
+        ASSERT_TRUE(shot.captureScreen(client.left, client.top));
+        std::filesystem::create_directories("test-output");
+        EXPECT_TRUE(shot.savePng("test-output/datetime-setting.png"));
+
+        auto* page = dynamic_cast<TFmSettingPageDateTime*>(source.FrmSetting()->Page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->swDST->isChecked());
+        page->sw12->setChecked(true);
+        page->cbbPrefixZeroStyle->setItemIndex(1);
+        dynamic_cast<kit::Button&>(*form.root().findDescendant("btOK")).activate();
+        program->dispatcher().waitPumping(200);
+        EXPECT_EQ(source.FrmSetting(), nullptr);
+        EXPECT_TRUE(source.Is12hr());
+        EXPECT_NE(source.GetLabel("AMPM"), "");
+        const std::string section = KConfigIni::getConfigSec("clock");
+        EXPECT_NE(section.find("Is12hr=1"), std::string::npos) << section;
+        EXPECT_NE(section.find("DST=1"), std::string::npos) << section;
+        EXPECT_NE(section.find("PrefixZeroStyle=1"), std::string::npos) << section;
+    }
+    KConfigIni::Closeconfig();
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The scene host program, started as people start it: it shows a scene file on a window of the
+// scene's size, saves its picture (kept in test-output/scene-host.png for people to look at), and
+// refuses a bad scene file with its reason and no picture.
+#include <windows.h>
+
+#include "kit/win32/GdiplusCodec.h"
+#include "base/win/GdiplusSession.h"
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
+#include "shared/FileIO.h"
+#include "tests/shared/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The program shows its window and saves within a few seconds; a minute means it hangs.
+constexpr DWORD kRunTimeoutMs = 60000;
+
+std::string fullPath(const std::wstring& relative) {
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    return Win::fromWide(full);
+}
+
+// A scene of a given size and background; no element types are needed for it.
+std::string sceneText(int width, int height, const std::string& background) {
+    return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) +
+           R"(, "background": ")" + background + R"("})";
+}
+
+struct HostRun {
+    Win::UniqueKernelHandle process;
+    DWORD id = 0;
+};
+
+// Starts SceneHost.exe with the arguments, its output and errors going to outputFile.
+std::optional<HostRun> startHost(const std::string& arguments, const std::string& outputFile) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const Win::UniqueFile output(CreateFileW(Win::toWide(outputFile).c_str(), GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output)
+        return std::nullopt;
+    std::wstring command = L"\"" + Win::toWide(fullPath(L"fixtures\\scenehost\\SceneHost.exe")) + L"\" " +
+                           Win::toWide(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &info))
+        return std::nullopt;
+    CloseHandle(info.hThread);
+    return HostRun{Win::UniqueKernelHandle(info.hProcess), info.dwProcessId};
+}
+
+// Its exit code, or nothing when it had to be stopped.
+std::optional<DWORD> waitForExit(HostRun& run) {
+    if (WaitForSingleObject(run.process.get(), kRunTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(run.process.get(), 1);
+        WaitForSingleObject(run.process.get(), 5000);
+        return std::nullopt;
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(run.process.get(), &exitCode);
+    return exitCode;
+}
+
+std::optional<DWORD> runHost(const std::string& arguments, const std::string& outputFile) {
+    std::optional<HostRun> run = startHost(arguments, outputFile);
+    return run ? waitForExit(*run) : std::nullopt;
+}
+
+std::string quotedArg(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// The visible scene window of the process, once it shows.
+HWND waitForWindow(DWORD processId) {
+    for (int i = 0; i < 200; ++i) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"FMTFrmSceneHost", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"FMTFrmSceneHost", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && IsWindowVisible(w))
+                return w;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// A picture for the scene's image elements: red on the left half, blue on the right.
+bool writeTwoColourPicture(const std::string& path) {
+    kit::Bitmap picture(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setStraightPixel(x, y, x < 32 ? kit::MakeColor(220, 40, 40) : kit::MakeColor(40, 80, 220));
+    const kit::EncodedImage png = kit::win32::GdiplusCodec().encode(picture, kit::ImageFormat::Png, 100);
+    return png.bytes && FileIO::WriteBytesAtomic(path, std::string_view(reinterpret_cast<const char*>(png.bytes->data()),
+                                                                        png.bytes->size()));
+}
+
+// Images (one by a path relative to the scene), texts, a button on tiles, the three gauges and a
+// 3D layer turned about its upright axis.
+constexpr const char* kPictureScene = R"({
+  "width": 800, "height": 360, "background": "24,28,40,255",
+  "elements": [
+    { "type": "Image", "name": "picture",
+      "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
+    { "type": "Text", "name": "title",
+      "properties": { "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
+                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
+    { "type": "Text", "name": "subtitle",
+      "properties": { "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
+                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
+    { "type": "ProgressBar", "name": "bar",
+      "properties": { "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
+                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" } },
+    { "type": "Circle", "name": "ring",
+      "properties": { "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
+                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" } },
+    { "type": "Pie", "name": "pie",
+      "properties": { "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
+                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" } },
+    { "type": "Image", "name": "tiles",
+      "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
+                      "Opacity": 0.5 },
+      "children": [
+        { "type": "Button", "name": "button",
+          "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
+      ] },
+    { "type": "Layer3D", "name": "turned",
+      "properties": { "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40 },
+      "children": [
+        { "type": "Image", "name": "turnedPicture",
+          "properties": { "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" } }
+      ] }
+  ]
+})";
+
+// How many pixels of the rectangle differ from the colour.
+int pixelsOtherThan(const kit::Bitmap& picture, kit::RectF r, kit::AlphaColor colour) {
+    int count = 0;
+    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+            count += picture.straightPixel(x, y) != colour;
+    return count;
+}
+
+TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "pictures");
+    const Win::GdiplusSession gdiplus;
+    ASSERT_TRUE(writeTwoColourPicture(folder / "pictures/two.png"));
+    const std::string scene = folder / "scene.json";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, kPictureScene));
+    std::filesystem::create_directories("test-output");
+    const std::string picturePath = fullPath(L"test-output\\scene-host.png");
+    DeleteFileW(Win::toWide(picturePath).c_str());
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
+    ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
+    ASSERT_EQ(*exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
+
+    const auto bytes = FileIO::ReadBytes(picturePath);
+    ASSERT_TRUE(bytes) << picturePath << " was not written";
+    const kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    ASSERT_TRUE(decoded.bitmap) << decoded.error;
+    const kit::Bitmap& picture = *decoded.bitmap;
+    ASSERT_EQ(picture.width(), 800);
+    ASSERT_EQ(picture.height(), 360);
+    const kit::AlphaColor background = kit::MakeColor(24, 28, 40);
+    EXPECT_EQ(picture.straightPixel(4, 4), background);
+    EXPECT_EQ(picture.straightPixel(795, 220), background);
+    // The picture stretched over the first image, found through the scene's folder.
+    EXPECT_EQ(picture.straightPixel(24 + 48, 120), kit::MakeColor(220, 40, 40));
+    EXPECT_EQ(picture.straightPixel(24 + 144, 120), kit::MakeColor(40, 80, 220));
+    // The title's glyphs.
+    EXPECT_GT(pixelsOtherThan(picture, {240, 24, 616, 88}, background), 200);
+    // The tiles at half opacity, and the button on them at their opacity: its blue half over a
+    // red tile is bluer than the tile alone just above the button.
+    const kit::AlphaColor tile = picture.straightPixel(24 + 328, 240 + 8);
+    EXPECT_NE(tile, background);
+    EXPECT_NE(tile, kit::MakeColor(220, 40, 40));
+    EXPECT_GT(kit::BlueOf(picture.straightPixel(24 + 328, 240 + 48)), kit::BlueOf(tile) + 40);
+    // The bar filled to 70 %; the ring's arc from twelve o'clock; the pie's slice.
+    EXPECT_EQ(picture.straightPixel(240 + 100, 178), kit::MakeColor(90, 200, 120));
+    EXPECT_EQ(picture.straightPixel(240 + 220, 178), kit::MakeColor(60, 66, 84));
+    EXPECT_EQ(picture.straightPixel(512 + 48, 136 + 4), kit::MakeColor(240, 180, 60));
+    EXPECT_EQ(picture.straightPixel(512 + 36, 136 + 4), kit::MakeColor(60, 66, 84));
+    EXPECT_GT(pixelsOtherThan(picture, {620, 136, 704, 220}, background), 3000);
+    // The turned picture: its far (left) edge shorter than the layer, so the layer's top left
+    // corner stays empty while its middle shows the picture.
+    EXPECT_EQ(picture.straightPixel(640 + 2, 236 + 2), background);
+    EXPECT_NE(picture.straightPixel(640 + 68, 236 + 52), background);
+}
+
+TEST(SceneHostTest, TheWindowTakesTheScenesSizeAndClosingItEndsTheProgram) {
+    TempFolder folder;
+    const std::string scene = folder / "small scene.json";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, sceneText(320, 200, "0,0,0,255")));
+    std::optional<HostRun> run = startHost(quotedArg(scene), folder / "output.txt");
+    ASSERT_TRUE(run);
+    const HWND window = waitForWindow(run->id);
+    ASSERT_TRUE(window) << "no scene window showed";
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 320);
+    EXPECT_EQ(client.bottom - client.top, 200);
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    EXPECT_EQ(Win::fromWide(caption), "Scene host - small scene.json");
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitForExit(*run), std::optional<DWORD>(0));
+}
+
+TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
+    TempFolder folder;
+    const std::string picturePath = folder / "picture.png";
+    const struct {
+        std::string file;
+        std::string text; // empty: the file is not there
+        std::string reason;
+    } cases[] = {
+        {"broken.json", R"({"width": 100, "height": )", "is not JSON"},
+        {"unknown.json", R"({"width": 100, "height": 100, "elements": [{"type": "NoSuchType"}]})",
+         "no scene type is called \"NoSuchType\""},
+        {"missing.json", "", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        const std::string scene = folder / c.file;
+        if (!c.text.empty()) {
+            ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, c.text));
+        }
+        const std::string outputFile = folder / (c.file + ".out");
+        const std::optional<DWORD> exitCode =
+            runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), outputFile);
+        ASSERT_TRUE(exitCode) << c.file;
+        EXPECT_EQ(*exitCode, 1u) << c.file;
+        const std::string output = FileIO::ReadBytes(outputFile).value_or("");
+        EXPECT_NE(output.find(c.reason), std::string::npos) << c.file << ": " << output;
+        EXPECT_NE(output.find(c.file), std::string::npos) << "the message names the file: " << output;
+        EXPECT_FALSE(FileIO::FileExists(picturePath)) << c.file;
+    }
+    EXPECT_EQ(runHost("", folder / "usage1.out"), std::optional<DWORD>(2));
+    EXPECT_EQ(runHost(quotedArg(folder / "a.json") + " /save", folder / "usage2.out"), std::optional<DWORD>(2));
+}
+
+} // namespace
