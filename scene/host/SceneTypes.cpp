@@ -4,6 +4,9 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
+#include "scene/sources/uKdDrive.h"
+#include "scene/sources/uKdShortcutData.h"
+#include "scene/sources/uKdSysInfoData.h"
 
 namespace scene {
 
@@ -32,6 +35,13 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
+    types.add<uKdShortcutData::TkdShortcutData>("Shortcut");
+    types.add<uKdSysInfoData::TkdSysInfoData>("SysInfo");
+    types.add<uKdSysInfoData::TkdCPU>("CPU");
+    types.add<uKdSysInfoData::TkdRAM>("RAM");
+    types.add<uKdSysInfoData::TkdBattery>("Battery");
+    types.add<uKdDrive::TkdDrive>("Drive");
+    types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
 }
 
 } // namespace scene

@@ -80,9 +80,13 @@ void TkdShortcutData::SetEnabled(bool) {
     SetStarted(false);
 }
 
+// With no timer, the values the scene and the configuration gave are published here, once the
+// source is in place: what its setters published while it was being made may not have reached
+// the scene's store.
 void TkdShortcutData::InitFinished() {
     TkdDataSource::InitFinished();
     SetStarted(false);
+    Refresh();
 }
 
 void TkdShortcutData::UpdateLabels() {

@@ -14,8 +14,8 @@ namespace uKdShortcutData {
 using uKdDataSource::TkdDataSource;
 
 // Main thread only. Never refreshes by itself (its timer stays off): its labels (Path, Icon,
-// ShowCmd, Title, HotKey, Param, Directory) change when Path, Title or Icon change, and on
-// "UpdateData".
+// ShowCmd, Title, HotKey, Param, Directory) are published when loading ends, when Path, Title or
+// Icon change, and on "UpdateData".
 class TkdShortcutData : public TkdDataSource {
 public:
     static constexpr int kDefaultShowCmd = 1;
@@ -49,6 +49,7 @@ public:
     // Always enabled; the timer stays off whatever is asked.
     bool GetEnabled() const override { return true; }
     void SetEnabled(bool value) override;
+    // Reads the configuration, then publishes once.
     void InitFinished() override;
     void UpdateLabels() override;
     // "enabled", "interval", "Path", "Title", "Icon" (theme-relative), "Showcmd", "Param",

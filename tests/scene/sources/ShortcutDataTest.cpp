@@ -34,19 +34,21 @@ protected:
 TEST_F(ShortcutDataTest, PublishesOnlyWhenAValueChangesOrWhenAsked) {
     auto source = Make("sc");
     source->InitFinished();
+    EXPECT_EQ(refreshes, 1) << "published once loading ends";
+    EXPECT_EQ(source->GetLabel("ShowCmd"), "1");
     rt.advance(5000);
-    EXPECT_EQ(refreshes, 0) << "no timer";
+    EXPECT_EQ(refreshes, 1) << "no timer";
     EXPECT_FALSE(source->Started());
     EXPECT_TRUE(source->GetEnabled());
     EXPECT_TRUE(source->Cmd("Enable"));
     rt.advance(5000);
-    EXPECT_EQ(refreshes, 0) << "enabling keeps the timer off";
+    EXPECT_EQ(refreshes, 1) << "enabling keeps the timer off";
 
     source->SetTitle("Notes");
     source->SetTitle("Notes");
     source->SetPath("C:\\Windows\\notepad.exe");
     source->SetIcon("Icons\\n.png");
-    EXPECT_EQ(refreshes, 3) << "the same title again publishes nothing";
+    EXPECT_EQ(refreshes, 4) << "the same title again publishes nothing";
     source->SetParam("a.txt");
     source->SetShowcmd(3);
     EXPECT_EQ(source->GetLabel("Param"), "") << "parameter and show command wait for a refresh";
