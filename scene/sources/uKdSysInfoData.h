@@ -77,6 +77,8 @@ public:
     // "open": the task manager.
     bool Cmd(std::string_view aCmd) override;
     using TkdDataSource::Cmd;
+    // True until a refresh has taken the measured clock.
+    bool IsMeasuringSpeed() const { return m_speed != nullptr; }
 
     std::string cpuName;
     std::string cpuSpeedTxt;

@@ -141,10 +141,12 @@ TEST_F(SysInfoDataTest, TheClockIsMeasuredOffTheMainThreadAndShownInDecimalUnits
         *sys.probes.speedThread = std::thread::id();
         auto source = Make<TkdCPU>();
         // The measurement ends on its worker; the first refresh after it publishes the clock.
-        for (int i = 0; i < 2000 && *sys.probes.speedThread == std::thread::id(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         source->Refresh();
+        for (int i = 0; i < 5000 && source->IsMeasuringSpeed(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            source->Refresh();
+        }
+        EXPECT_FALSE(source->IsMeasuringSpeed());
         EXPECT_NE(sys.probes.speedThread->load(), std::this_thread::get_id());
         ExpectLabels(*source, {{"Name", "Test CPU 9000"}, {"Speed", c.speed}, {"SpeedWithUnit", c.withUnit}},
                      std::to_string(c.megahertz));

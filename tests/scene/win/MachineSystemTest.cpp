@@ -78,7 +78,7 @@ TEST_F(MachineSystemTest, TheProcessorsClockIsMeasuredWithoutRaisingThePriority)
     cpu->SetName("cpu");
     // The measurement runs on its worker for about half a second; the process keeps its class.
     bool raised = false;
-    for (int i = 0; i < 150 && cpu->cpuSpeed == 0; ++i) {
+    for (int i = 0; i < 500 && cpu->IsMeasuringSpeed(); ++i) {
         raised = raised || GetPriorityClass(GetCurrentProcess()) != priorityClass;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         cpu->Refresh();
