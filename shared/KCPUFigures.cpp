@@ -88,8 +88,10 @@ int CoreUsagePercent(std::uint64_t previousCounter, std::uint64_t counter, std::
     return static_cast<int>(std::clamp(kit::roundHalfEven((1.0 - idleShare) * 100.0), 0.0, 100.0));
 }
 
-double CpuSpeedFromTicks(std::uint64_t ticks) {
-    return static_cast<double>(ticks & 0xFFFFFFFFu) / 500000.0;
+double CpuSpeedFromTicks(std::uint64_t ticks, double elapsedMicroseconds) {
+    if (!(elapsedMicroseconds > 0))
+        return 0;
+    return static_cast<double>(ticks) / elapsedMicroseconds;
 }
 
 } // namespace KCPUFigures

@@ -42,7 +42,8 @@ private:
 int CoreUsagePercent(std::uint64_t previousCounter, std::uint64_t counter, std::uint64_t previousTime,
                      std::uint64_t time);
 
-// MHz from the time-stamp counter ticks of the 500 ms measuring window.
-double CpuSpeedFromTicks(std::uint64_t ticks);
+// MHz from the time-stamp counter ticks of a measuring window of that many microseconds; 0 for an
+// empty window.
+double CpuSpeedFromTicks(std::uint64_t ticks, double elapsedMicroseconds);
 
 } // namespace KCPUFigures

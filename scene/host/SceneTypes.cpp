@@ -5,6 +5,9 @@
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdWeatherData.h"
+#include "scene/sources/uKdDrive.h"
+#include "scene/sources/uKdShortcutData.h"
+#include "scene/sources/uKdSysInfoData.h"
 
 namespace scene {
 
@@ -35,6 +38,13 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
     types.add<uKdWeatherData::TkdWeatherData>("Weather");
+    types.add<uKdShortcutData::TkdShortcutData>("Shortcut");
+    types.add<uKdSysInfoData::TkdSysInfoData>("SysInfo");
+    types.add<uKdSysInfoData::TkdCPU>("CPU");
+    types.add<uKdSysInfoData::TkdRAM>("RAM");
+    types.add<uKdSysInfoData::TkdBattery>("Battery");
+    types.add<uKdDrive::TkdDrive>("Drive");
+    types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
 }
 
 } // namespace scene

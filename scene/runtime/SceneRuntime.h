@@ -17,6 +17,10 @@ namespace uKdDataSource {
 struct SettingWindowServices;
 } // namespace uKdDataSource
 
+namespace SysProbes {
+struct TSystemServices;
+} // namespace SysProbes
+
 namespace scene {
 
 struct SceneRuntime {
@@ -30,6 +34,9 @@ struct SceneRuntime {
     // The forms and dialogs the data sources' setting windows are made with; nullptr where no
     // window may open (a renderer, most tests).
     const uKdDataSource::SettingWindowServices* settingWindows = nullptr;
+    // The machine's probes and system actions of the system-information, drive and shortcut
+    // sources; nullptr where the program gives none (they then know nothing and do nothing).
+    const SysProbes::TSystemServices* system = nullptr;
 };
 
 } // namespace scene

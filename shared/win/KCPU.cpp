@@ -225,22 +225,28 @@ TCpuInfo GetCpuInfo() {
     return CpuInfo;
 }
 
+// Only the measuring thread's priority is raised, never the process's (real time would starve
+// the whole system, the program's own main thread included); callers measure on a worker. The
+// window is timed with the performance counter, so a late wake-up does not inflate the figure.
 double GetCPUSpeed() {
-    const HANDLE process = GetCurrentProcess();
     const HANDLE thread = GetCurrentThread();
-    const DWORD priorityClass = GetPriorityClass(process);
     const int priority = GetThreadPriority(thread);
-    if (priorityClass == 0 || priority == THREAD_PRIORITY_ERROR_RETURN)
+    LARGE_INTEGER frequency{};
+    if (priority == THREAD_PRIORITY_ERROR_RETURN || !QueryPerformanceFrequency(&frequency) ||
+        frequency.QuadPart <= 0)
         return 0;
-    SetPriorityClass(process, REALTIME_PRIORITY_CLASS);
     SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
     Sleep(10);
-    const std::uint64_t start = __rdtsc();
+    LARGE_INTEGER start{}, end{};
+    QueryPerformanceCounter(&start);
+    const std::uint64_t startTicks = __rdtsc();
     Sleep(500);
-    const std::uint64_t end = __rdtsc();
+    QueryPerformanceCounter(&end);
+    const std::uint64_t endTicks = __rdtsc();
     SetThreadPriority(thread, priority);
-    SetPriorityClass(process, priorityClass);
-    return KCPUFigures::CpuSpeedFromTicks(end - start);
+    const double elapsedMicroseconds =
+        static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+    return KCPUFigures::CpuSpeedFromTicks(endTicks - startTicks, elapsedMicroseconds);
 }
 
 } // namespace Win::KCPU

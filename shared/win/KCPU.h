@@ -56,7 +56,8 @@ private:
 TCpuInfo GetCpuInfo();
 inline TCpuInfo CpuInfo;
 
-// The processor clock in MHz measured over 500 ms of the time-stamp counter; 0 on failure.
+// The processor clock in MHz measured over about 500 ms of the time-stamp counter; 0 on failure.
+// Blocks the calling thread for that long, at a raised thread priority: call it on a worker.
 double GetCPUSpeed();
 
 } // namespace Win::KCPU

@@ -125,6 +125,10 @@ TEST(KCPUFigures, CoreUsageFromTwoCounterReadings) {
 }
 
 TEST(KCPUFigures, SpeedIsTicksPerMicrosecondOfTheWindow) {
-    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(1600000000), 3200);
-    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(0), 0);
+    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(1600000000, 500000), 3200);
+    // A window that ran long (the thread woke late) is divided by its true length, and counts
+    // past 32 bits are whole.
+    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(5000000000, 1000000), 5000);
+    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(0, 500000), 0);
+    EXPECT_DOUBLE_EQ(CpuSpeedFromTicks(1600000000, 0), 0);
 }
