@@ -10,7 +10,7 @@ namespace WeatherWeb {
 uKdWeatherData::TWeatherWeb OverSites(std::string weatherApi, std::string productService) {
     uKdWeatherData::TWeatherWeb web;
     // A complete 2xx reply or nothing: an error page never counts as weather.
-    web.get = [](const std::string& url) { return HttpFetch::Get(url, std::stop_token()); };
+    web.get = [](const std::string& url) { return HttpFetch::MakeFetcher()->fetch(url); };
     web.weatherApi = std::move(weatherApi);
     web.productService = std::move(productService);
     return web;
