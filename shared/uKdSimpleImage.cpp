@@ -1,11 +1,9 @@
 #include "shared/uKdSimpleImage.h"
 
-#include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 
 #include "kit/gfx/Canvas.h"
 
-#include <cstdint>
-#include <span>
 #include <utility>
 
 namespace uKdSimpleImage {
@@ -17,18 +15,6 @@ using PictureDrawing::PicturePlan;
 const kit::ImageCodec*& programCodec() {
     static const kit::ImageCodec* codec = nullptr;
     return codec;
-}
-
-// Nothing readable (no codec, no file, bytes that are no picture) gives the empty bitmap.
-kit::Bitmap loadPicture(const std::string& path, const kit::ImageCodec* codec) {
-    if (!codec || !FileIO::FileExists(path))
-        return {};
-    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return {};
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    kit::DecodedImage decoded = codec->decode(data);
-    return decoded.bitmap ? std::move(*decoded.bitmap) : kit::Bitmap{};
 }
 
 kit::Brush solid(kit::AlphaColor color) {
@@ -203,7 +189,8 @@ void TKdSimpleImage::setSrc(std::string_view src) {
     if (src == m_src)
         return;
     m_src = src;
-    setBitmap(loadPicture(m_src, m_codec ? m_codec : ProgramImageCodec()));
+    // Nothing readable (no codec, no file, bytes that are no picture) gives the empty bitmap.
+    setBitmap(PictureFile::LoadPicture(m_codec ? m_codec : ProgramImageCodec(), m_src).value_or(kit::Bitmap{}));
 }
 
 void TKdSimpleImage::pictureChanged() {
