@@ -44,11 +44,6 @@ const kit::meta::ClassInfo& TKControl::staticClass() noexcept {
     return info;
 }
 
-void TKControl::setDragRoot(kit::Control* root) {
-    m_root = root;
-    m_rootAlive = root ? root->token() : kit::AliveToken();
-}
-
 void TKControl::mouseDown(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseDown(e);
@@ -65,39 +60,30 @@ void TKControl::mouseDown(kit::MouseEvent& e) {
             } catch (...) {
             }
         }
-    } else if (e.button == kit::MouseButton::Left && m_allowDrag && root) {
-        m_ptDown = e.point;
-        m_isDown = true;
-        root->bringToFront();
+    } else if (e.button == kit::MouseButton::Left && m_allowDrag) {
+        m_drag.begin(e.point);
     }
 }
 
-// The root moves by the pointer's distance from the press point, in this control's coordinates:
-// when the root carries this control along, the press point stays under the pointer.
 void TKControl::mouseMove(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseMove(e);
-    if (!alive.isAlive() || !m_isDown)
+    if (!alive.isAlive())
         return;
-    if (kit::Control* root = dragRoot())
-        root->position().setPoint({e.point.x + root->x() - m_ptDown.x, e.point.y + root->y() - m_ptDown.y});
+    if (const std::optional<kit::PointF> origin = m_drag.rootOrigin(e.point))
+        dragRoot()->position().setPoint(*origin);
 }
 
 void TKControl::mouseUp(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseUp(e);
     if (alive.isAlive())
-        endDrag();
+        m_drag.end();
 }
 
 void TKControl::captureLost() {
-    endDrag();
+    m_drag.end();
     Control::captureLost();
-}
-
-void TKControl::endDrag() {
-    m_isDown = false;
-    m_ptDown = {};
 }
 
 // ---- the program's codec
