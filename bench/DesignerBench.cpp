@@ -7,6 +7,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/WideText.h"
+#include "bench/QpcTiming.h"
 #include "designer/win/TessaryShellWin.h"
 #include "kit/widgets/Edit.h"
 #include "kit/win32/FormWindow.h"
@@ -16,7 +17,6 @@
 #include "shared/KSettingIni.h"
 #include "tests/shared/win/RecorderFixture.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,23 +31,9 @@ constexpr int kStarts = 5;
 constexpr int kEdits = 1000;
 constexpr int kEffectInstances = 200;
 
-double Milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-LONGLONG Now() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
+using QpcTiming::Milliseconds;
+using QpcTiming::Now;
+using QpcTiming::Percentile;
 
 bool Copy(const wchar_t* built, const std::string& target) {
     wchar_t source[MAX_PATH] = {};

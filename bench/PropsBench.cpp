@@ -5,6 +5,7 @@
 // anew at each switch. A switch ends once the window has painted and its edits are placed.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "bench/QpcTiming.h"
 #include "designer/props/FmAssetItem.h"
 #include "designer/props/win/PropShellWin.h"
 #include "kit/widgets/Layout.h"
@@ -12,7 +13,6 @@
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -30,23 +30,9 @@ struct NoRenderer : Tessary::PropCommandSink {
     void SendCmdToDesignCore(std::string) override {}
 };
 
-double Milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-LONGLONG Now() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
+using QpcTiming::Milliseconds;
+using QpcTiming::Now;
+using QpcTiming::Percentile;
 
 void Report(const char* what, const std::vector<double>& ms) {
     std::printf("%-44s median %7.1f ms   p90 %7.1f ms   max %7.1f ms   (%zu)\n", what, Percentile(ms, 0.5),

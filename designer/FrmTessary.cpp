@@ -8,6 +8,7 @@
 #include "designer/HostGeometry.h"
 #include "designer/PreviewPicture.h"
 #include "designer/RecentProjects.h"
+#include "designer/props/PropServices.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
@@ -108,20 +109,6 @@ std::string FolderOfFile(std::string_view file) {
     while (end > 0 && !FileIO::IsPathDelimiter(file[end - 1]))
         --end;
     return std::string(file.substr(0, end));
-}
-
-// The file's picture; none when it is missing, unreadable or there is no codec.
-kit::SharedBitmap LoadPicture(const kit::ImageCodec* codec, const std::string& file) {
-    if (!codec || !FileIO::FileExists(file))
-        return nullptr;
-    const std::optional<std::string> bytes = FileIO::ReadBytes(file);
-    if (!bytes)
-        return nullptr;
-    kit::DecodedImage decoded =
-        codec->decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-    if (!decoded.bitmap)
-        return nullptr;
-    return std::make_shared<const kit::Bitmap>(std::move(*decoded.bitmap));
 }
 
 std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
@@ -395,7 +382,7 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
 // The background file's still picture and its pixel size ("1920x1080").
 void TFrmTessary::Impl::showBackground(const std::string& file) {
     kit::SharedBitmap picture =
-        LoadPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedText()));
+        LoadPropPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedText()));
     lbBgSize->setText(picture ? std::to_string(picture->width()) + "x" + std::to_string(picture->height())
                               : "");
     imgBackground->setBitmap(std::move(picture));
@@ -531,7 +518,7 @@ void TFrmTessary::Impl::chooseBackgroundFile() {
 
 void TFrmTessary::Impl::fillInfo() {
     const ThemeProject::Information info = ThemeProject::InitInfo(theme->tree(), FolderNameOf(projectPath));
-    imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+    imgPreview->setBitmap(LoadPropPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
     edName->setText(info.name, kit::Notify::No);
     edWidth->setText(info.width, kit::Notify::No);
     edHeight->setText(info.height, kit::Notify::No);
@@ -926,7 +913,7 @@ void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {
 
 void TFrmTessary::Impl::previewDone(PreviewResult result) {
     if (result == PreviewResult::Made) {
-        imgPreview->setBitmap(LoadPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+        imgPreview->setBitmap(LoadPropPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
         return;
     }
     say(result == PreviewResult::NoFrame ? Lang("The renderer made no preview picture in time.")

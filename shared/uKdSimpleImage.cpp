@@ -1,11 +1,9 @@
 #include "shared/uKdSimpleImage.h"
 
-#include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 
 #include "kit/gfx/Canvas.h"
 
-#include <cstdint>
-#include <span>
 #include <utility>
 
 namespace uKdSimpleImage {
@@ -17,18 +15,6 @@ using PictureDrawing::PicturePlan;
 const kit::ImageCodec*& programCodec() {
     static const kit::ImageCodec* codec = nullptr;
     return codec;
-}
-
-// Nothing readable (no codec, no file, bytes that are no picture) gives the empty bitmap.
-kit::Bitmap loadPicture(const std::string& path, const kit::ImageCodec* codec) {
-    if (!codec || !FileIO::FileExists(path))
-        return {};
-    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return {};
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    kit::DecodedImage decoded = codec->decode(data);
-    return decoded.bitmap ? std::move(*decoded.bitmap) : kit::Bitmap{};
 }
 
 kit::Brush solid(kit::AlphaColor color) {
@@ -58,11 +44,6 @@ const kit::meta::ClassInfo& TKControl::staticClass() noexcept {
     return info;
 }
 
-void TKControl::setDragRoot(kit::Control* root) {
-    m_root = root;
-    m_rootAlive = root ? root->token() : kit::AliveToken();
-}
-
 void TKControl::mouseDown(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseDown(e);
@@ -79,39 +60,30 @@ void TKControl::mouseDown(kit::MouseEvent& e) {
             } catch (...) {
             }
         }
-    } else if (e.button == kit::MouseButton::Left && m_allowDrag && root) {
-        m_ptDown = e.point;
-        m_isDown = true;
-        root->bringToFront();
+    } else if (e.button == kit::MouseButton::Left && m_allowDrag) {
+        m_drag.begin(e.point);
     }
 }
 
-// The root moves by the pointer's distance from the press point, in this control's coordinates:
-// when the root carries this control along, the press point stays under the pointer.
 void TKControl::mouseMove(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseMove(e);
-    if (!alive.isAlive() || !m_isDown)
+    if (!alive.isAlive())
         return;
-    if (kit::Control* root = dragRoot())
-        root->position().setPoint({e.point.x + root->x() - m_ptDown.x, e.point.y + root->y() - m_ptDown.y});
+    if (const std::optional<kit::PointF> origin = m_drag.rootOrigin(e.point))
+        dragRoot()->position().setPoint(*origin);
 }
 
 void TKControl::mouseUp(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Control::mouseUp(e);
     if (alive.isAlive())
-        endDrag();
+        m_drag.end();
 }
 
 void TKControl::captureLost() {
-    endDrag();
+    m_drag.end();
     Control::captureLost();
-}
-
-void TKControl::endDrag() {
-    m_isDown = false;
-    m_ptDown = {};
 }
 
 // ---- the program's codec
@@ -203,7 +175,8 @@ void TKdSimpleImage::setSrc(std::string_view src) {
     if (src == m_src)
         return;
     m_src = src;
-    setBitmap(loadPicture(m_src, m_codec ? m_codec : ProgramImageCodec()));
+    // Nothing readable (no codec, no file, bytes that are no picture) gives the empty bitmap.
+    setBitmap(PictureFile::LoadPicture(m_codec ? m_codec : ProgramImageCodec(), m_src).value_or(kit::Bitmap{}));
 }
 
 void TKdSimpleImage::pictureChanged() {

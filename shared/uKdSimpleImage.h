@@ -4,8 +4,8 @@
 #pragma once
 
 #include "shared/PictureDrawing.h"
+#include "shared/RootDrag.h"
 
-#include "kit/base/Liveness.h"
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Control.h"
@@ -41,9 +41,9 @@ public:
     bool isAllowDrag() const { return m_allowDrag; }
     void setAllowDrag(bool allow) { m_allowDrag = allow; }
     // The control a drag moves ("Root"); not owned, forgotten when it is freed.
-    kit::Control* dragRoot() const { return m_rootAlive.isAlive() ? m_root : nullptr; }
-    void setDragRoot(kit::Control* root);
-    bool isDragging() const { return m_isDown; }
+    kit::Control* dragRoot() const { return m_drag.root(); }
+    void setDragRoot(kit::Control* root) { m_drag.setRoot(root); }
+    bool isDragging() const { return m_drag.isDragging(); }
 
 protected:
     void mouseDown(kit::MouseEvent& e) override;
@@ -52,14 +52,9 @@ protected:
     void captureLost() override;
 
 private:
-    void endDrag();
-
     IWidgetIntf* m_owner; // not owned
     bool m_allowDrag = false;
-    kit::Control* m_root = nullptr; // not owned
-    kit::AliveToken m_rootAlive;
-    kit::PointF m_ptDown; // local coordinates of the press
-    bool m_isDown = false;
+    RootDrag m_drag;
 };
 
 // The decoder of pictures for controls that were given none; the program's backend sets it

@@ -1,21 +1,19 @@
 // Pictures of the property rows and panels.
 #include "designer/props/PropServices.h"
 
-#include "shared/FileIO.h"
+#include "shared/PictureFile.h"
+
+#include <utility>
 
 namespace Tessary {
 
 kit::SharedBitmap LoadPropPicture(const kit::ImageCodec* codec, const std::string& file) {
-    if (!codec || file.empty() || !FileIO::FileExists(file))
+    if (file.empty())
         return nullptr;
-    const std::optional<std::string> bytes = FileIO::ReadBytes(file);
-    if (!bytes)
+    std::optional<kit::Bitmap> picture = PictureFile::LoadPicture(codec, file);
+    if (!picture)
         return nullptr;
-    kit::DecodedImage decoded =
-        codec->decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-    if (!decoded.bitmap)
-        return nullptr;
-    return std::make_shared<const kit::Bitmap>(std::move(*decoded.bitmap));
+    return std::make_shared<const kit::Bitmap>(std::move(*picture));
 }
 
 } // namespace Tessary

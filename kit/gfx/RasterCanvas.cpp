@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -66,6 +67,29 @@ std::pair<Matrix, BitmapWrap> bitmapBrushMapping(const Bitmap& b, BrushWrapMode 
     const float s = b.bitmapScale() > 0 ? b.bitmapScale() : 1;
     return {toOrigin * Matrix::scaling(s, s),
             mode == BrushWrapMode::Tile ? BitmapWrap::Repeat : BitmapWrap::Transparent};
+}
+
+// Of a bitmap drawn from source to destination, only the part of the source inside the bitmap is
+// drawn (src), into the matching part of the destination (dst); sx and sy are destination units
+// per source pixel.
+struct BitmapPart {
+    RectF src;
+    RectF dst;
+    float sx = 0;
+    float sy = 0;
+};
+
+// Nothing when no part of the source lies inside the bitmap. The source has a positive size.
+std::optional<BitmapPart> bitmapPart(const Bitmap& bitmap, const RectF& source, const RectF& destination) {
+    const RectF src{std::max(source.left, 0.0f), std::max(source.top, 0.0f),
+                    std::min(source.right, static_cast<float>(bitmap.width())),
+                    std::min(source.bottom, static_cast<float>(bitmap.height()))};
+    if (src.width() <= 0 || src.height() <= 0)
+        return std::nullopt;
+    const float sx = destination.width() / source.width(), sy = destination.height() / source.height();
+    const RectF dst{destination.left + (src.left - source.left) * sx, destination.top + (src.top - source.top) * sy,
+                    destination.left + (src.right - source.left) * sx, destination.top + (src.bottom - source.top) * sy};
+    return BitmapPart{src, dst, sx, sy};
 }
 
 // The polygon's part where w >= minW (in front of the eye, off its horizon), divided through.
@@ -251,16 +275,10 @@ void RasterCanvas::drawBitmap(const Bitmap& bitmap, const RectF& source, const R
     opacity = usableOpacity(opacity);
     if (bitmap.isEmpty() || opacity == 0 || isClippedAway() || source.width() <= 0 || source.height() <= 0)
         return;
-    // Only the part of the source inside the bitmap is drawn, into the matching part of the
-    // destination.
-    const RectF src{std::max(source.left, 0.0f), std::max(source.top, 0.0f),
-                    std::min(source.right, static_cast<float>(bitmap.width())),
-                    std::min(source.bottom, static_cast<float>(bitmap.height()))};
-    if (src.width() <= 0 || src.height() <= 0)
+    const std::optional<BitmapPart> part = bitmapPart(bitmap, source, destination);
+    if (!part)
         return;
-    const float sx = destination.width() / source.width(), sy = destination.height() / source.height();
-    const RectF dst{destination.left + (src.left - source.left) * sx, destination.top + (src.top - source.top) * sy,
-                    destination.left + (src.right - source.left) * sx, destination.top + (src.bottom - source.top) * sy};
+    const auto& [src, dst, sx, sy] = *part;
     if (sx == 0 || sy == 0 || copyPixels(bitmap, src, dst, opacity))
         return;
     const std::optional<Matrix> deviceToLocal = m_state.matrix.inverted();
@@ -292,14 +310,10 @@ void RasterCanvas::drawBitmapProjected(const Bitmap& bitmap, const RectF& source
     if (bitmap.isEmpty() || opacity == 0 || isClippedAway() || source.width() <= 0 || source.height() <= 0 ||
         destination.width() == 0 || destination.height() == 0)
         return;
-    const RectF src{std::max(source.left, 0.0f), std::max(source.top, 0.0f),
-                    std::min(source.right, static_cast<float>(bitmap.width())),
-                    std::min(source.bottom, static_cast<float>(bitmap.height()))};
-    if (src.width() <= 0 || src.height() <= 0)
+    const std::optional<BitmapPart> part = bitmapPart(bitmap, source, destination);
+    if (!part)
         return;
-    const float sx = destination.width() / source.width(), sy = destination.height() / source.height();
-    const RectF dst{destination.left + (src.left - source.left) * sx, destination.top + (src.top - source.top) * sy,
-                    destination.left + (src.right - source.left) * sx, destination.top + (src.bottom - source.top) * sy};
+    const auto& [src, dst, sx, sy] = *part;
     const Projection toDevice = projection * Projection::affine(m_state.matrix);
     const std::optional<Projection> fromDevice = toDevice.inverted();
     if (!fromDevice)

@@ -1,14 +1,12 @@
 #include "scene/elements/uKDControls.h"
 
-#include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 #include "shared/uKdSimpleImage.h"
 
 #include "kit/gfx/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <span>
 #include <utility>
 
 namespace uKDControls {
@@ -135,14 +133,7 @@ void TKdProgressBar::setBackBmp(kit::Bitmap bitmap) {
 // Nothing readable (no codec, no file, bytes that are no picture) gives the empty bitmap.
 kit::Bitmap TKdProgressBar::loadPicture(const std::string& path) const {
     const kit::ImageCodec* codec = m_codec ? m_codec : uKdSimpleImage::ProgramImageCodec();
-    if (!codec || !FileIO::FileExists(path))
-        return {};
-    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return {};
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    kit::DecodedImage decoded = codec->decode(data);
-    return decoded.bitmap ? std::move(*decoded.bitmap) : kit::Bitmap{};
+    return PictureFile::LoadPicture(codec, path).value_or(kit::Bitmap{});
 }
 
 void TKdProgressBar::paint(kit::Canvas& canvas) {

@@ -1,13 +1,12 @@
 #include "scene/elements/uKDImage.h"
 
 #include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 #include "shared/kStrings.h"
 #include "shared/uKdSimpleImage.h"
 
 #include "kit/gfx/Canvas.h"
 
-#include <cstdint>
-#include <span>
 #include <utility>
 
 namespace uKDImage {
@@ -17,14 +16,6 @@ namespace {
 UrlDownloads::TUrlDownloads*& programDownloads() {
     static UrlDownloads::TUrlDownloads* downloads = nullptr;
     return downloads;
-}
-
-std::optional<kit::Bitmap> decode(const kit::ImageCodec* codec, std::string_view bytes) {
-    if (!codec)
-        return std::nullopt;
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    kit::DecodedImage decoded = codec->decode(data);
-    return std::move(decoded.bitmap);
 }
 
 bool hasPixels(const kit::Bitmap& bitmap) {
@@ -92,8 +83,7 @@ kit::Bitmap TkdImage::LoadPicture(const std::string& path, bool* failed) const {
         *failed = false;
     if (!FileIO::FileExists(path))
         return {};
-    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
-    std::optional<kit::Bitmap> picture = bytes ? decode(codec(), *bytes) : std::nullopt;
+    std::optional<kit::Bitmap> picture = PictureFile::LoadPicture(codec(), path);
     if (!picture) {
         if (failed)
             *failed = true;
@@ -155,7 +145,7 @@ void TkdImage::downloadDone(std::optional<std::string> body) {
     m_downloading = false;
     if (!body)
         return;
-    if (std::optional<kit::Bitmap> picture = decode(codec(), *body))
+    if (std::optional<kit::Bitmap> picture = PictureFile::DecodePicture(codec(), *body))
         setBitmap(std::move(*picture));
 }
 

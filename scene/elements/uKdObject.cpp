@@ -36,8 +36,7 @@ std::string TKdRectangle::ShortPath(std::string_view path) const {
 }
 
 void TKdRectangle::setRootObj(kit::meta::Object* root) {
-    m_root = dynamic_cast<kit::Control*>(root);
-    m_rootAlive = m_root ? m_root->token() : kit::AliveToken();
+    m_drag.setRoot(dynamic_cast<kit::Control*>(root));
 }
 
 void TKdRectangle::mouseDown(kit::MouseEvent& e) {
@@ -45,40 +44,31 @@ void TKdRectangle::mouseDown(kit::MouseEvent& e) {
     Rectangle::mouseDown(e);
     if (!alive.isAlive() || e.button != kit::MouseButton::Left || !m_allowDrag)
         return;
-    if (kit::Control* root = RootObj()) {
-        m_ptDown = e.point;
-        m_isDown = true;
-        root->bringToFront();
-    }
+    m_drag.begin(e.point);
 }
 
-// The root moves by the pointer's distance from the press point, position and size in one step,
-// so an element the root carries keeps the press point under the pointer.
+// The root moves with position and size in one step.
 void TKdRectangle::mouseMove(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Rectangle::mouseMove(e);
-    if (!alive.isAlive() || !m_isDown)
+    if (!alive.isAlive())
         return;
-    if (kit::Control* root = RootObj())
-        root->setBounds(e.point.x + root->x() - m_ptDown.x, e.point.y + root->y() - m_ptDown.y, root->width(),
-                        root->height());
+    if (const std::optional<kit::PointF> origin = m_drag.rootOrigin(e.point)) {
+        kit::Control* root = RootObj();
+        root->setBounds(origin->x, origin->y, root->width(), root->height());
+    }
 }
 
 void TKdRectangle::mouseUp(kit::MouseEvent& e) {
     const kit::AliveToken alive = token();
     Rectangle::mouseUp(e);
     if (alive.isAlive())
-        endDrag();
+        m_drag.end();
 }
 
 void TKdRectangle::captureLost() {
-    endDrag();
+    m_drag.end();
     Rectangle::captureLost();
-}
-
-void TKdRectangle::endDrag() {
-    m_isDown = false;
-    m_ptDown = {};
 }
 
 } // namespace uKdObject

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "scene/runtime/UKIntf.h"
+#include "shared/RootDrag.h"
 
-#include "kit/base/Liveness.h"
 #include "kit/widgets/Rectangle.h"
 
 #include <string>
@@ -36,9 +36,9 @@ public:
     void setAllowDrag(bool allow) { m_allowDrag = allow; }
     // The control a drag moves; not owned, forgotten once it is freed. Anything but a control
     // clears it.
-    kit::Control* RootObj() const { return m_rootAlive.isAlive() ? m_root : nullptr; }
+    kit::Control* RootObj() const { return m_drag.root(); }
     void setRootObj(kit::meta::Object* root);
-    bool isDragging() const { return m_isDown; }
+    bool isDragging() const { return m_drag.isDragging(); }
 
     // Set by the scene while it is being edited; the elements built on this one read it.
     bool isEditMode() const { return m_editMode; }
@@ -51,15 +51,10 @@ protected:
     void captureLost() override;
 
 private:
-    void endDrag();
-
     UKIntf::IKAppIntf* m_ia = nullptr;       // not owned
     UKIntf::IKContainerIntf* m_iw = nullptr; // not owned
     bool m_allowDrag = false;
-    kit::Control* m_root = nullptr; // not owned
-    kit::AliveToken m_rootAlive;
-    kit::PointF m_ptDown; // local coordinates of the press
-    bool m_isDown = false;
+    RootDrag m_drag;
     bool m_editMode = false;
 };
 

@@ -34,35 +34,45 @@ void TkAnimation::didFinish() {
         swapEnds();
 }
 
-// ---- TSizeAnimation
+// ---- TkPointAnimation
 
-TSizeAnimation::TSizeAnimation(kit::AnimationDriver& driver, kit::Control& parent) : TkAnimation(driver, parent) {
-    setDuration(0.3);
-}
-
-void TSizeAnimation::begin() {
+void TkPointAnimation::begin() {
     if (isStartFromCurrent()) {
-        m_start = {parentControl().width(), parentControl().height()};
+        m_start = animatedPoint();
         m_current = m_start;
     }
 }
 
-void TSizeAnimation::process(double progress) {
+void TkPointAnimation::process(double progress) {
     const auto t = static_cast<float>(progress);
     m_current = {kwLib::vgInterpolateSingle(m_start.x, m_stop.x, t), kwLib::vgInterpolateSingle(m_start.y, m_stop.y, t)};
-    kit::Control& parent = parentControl();
-    parent.setBounds(parent.x(), parent.y(), m_current.x, m_current.y);
+    setAnimatedPoint(m_current);
 }
 
-void TSizeAnimation::swapEnds() {
+void TkPointAnimation::swapEnds() {
     if (isInverseOnFinish())
         std::swap(m_start, m_stop);
+}
+
+// ---- TSizeAnimation
+
+TSizeAnimation::TSizeAnimation(kit::AnimationDriver& driver, kit::Control& parent) : TkPointAnimation(driver, parent) {
+    setDuration(0.3);
+}
+
+kit::PointF TSizeAnimation::animatedPoint() const {
+    return {parentControl().width(), parentControl().height()};
+}
+
+void TSizeAnimation::setAnimatedPoint(kit::PointF size) {
+    kit::Control& parent = parentControl();
+    parent.setBounds(parent.x(), parent.y(), size.x, size.y);
 }
 
 // ---- TKPositionAnimation
 
 TKPositionAnimation::TKPositionAnimation(kit::AnimationDriver& driver, kit::Control& parent)
-    : TkAnimation(driver, parent) {
+    : TkPointAnimation(driver, parent) {
     setDuration(0.2);
 }
 
@@ -72,22 +82,12 @@ kit::PointValue& TKPositionAnimation::animatedPosition() const {
     return parentControl().position();
 }
 
-void TKPositionAnimation::begin() {
-    if (isStartFromCurrent()) {
-        m_start = animatedPosition().point();
-        m_current = m_start;
-    }
+kit::PointF TKPositionAnimation::animatedPoint() const {
+    return animatedPosition().point();
 }
 
-void TKPositionAnimation::process(double progress) {
-    const auto t = static_cast<float>(progress);
-    m_current = {kwLib::vgInterpolateSingle(m_start.x, m_stop.x, t), kwLib::vgInterpolateSingle(m_start.y, m_stop.y, t)};
-    animatedPosition().setPoint(m_current);
-}
-
-void TKPositionAnimation::swapEnds() {
-    if (isInverseOnFinish())
-        std::swap(m_start, m_stop);
+void TKPositionAnimation::setAnimatedPoint(kit::PointF position) {
+    animatedPosition().setPoint(position);
 }
 
 // ---- TKFloatAnimation

@@ -44,11 +44,9 @@ private:
     kit::Liveness m_life; // onFinish may free the animation
 };
 
-// Width and height of the parent, from StartValue to StopValue (x: width, y: height).
-class TSizeAnimation final : public TkAnimation {
+// A point of the parent, from StartValue to StopValue; the subclass says which point it moves.
+class TkPointAnimation : public TkAnimation {
 public:
-    TSizeAnimation(kit::AnimationDriver& driver, kit::Control& parent);
-
     kit::PointF startValue() const { return m_start; }
     void setStartValue(kit::PointF value) { m_start = value; }
     kit::PointF stopValue() const { return m_stop; }
@@ -56,9 +54,15 @@ public:
     kit::PointF currentValue() const { return m_current; }
 
 protected:
-    void begin() override;
-    void process(double progress) override;
-    void swapEnds() override;
+    using TkAnimation::TkAnimation;
+
+    // The animated point as the parent has it now, and the step that sets it.
+    virtual kit::PointF animatedPoint() const = 0;
+    virtual void setAnimatedPoint(kit::PointF point) = 0;
+
+    void begin() final;
+    void process(double progress) final;
+    void swapEnds() final;
 
 private:
     kit::PointF m_start;
@@ -66,29 +70,28 @@ private:
     kit::PointF m_current;
 };
 
-// The parent's position, from StartValue to StopValue; for a parent whose own parent is a scroll
-// box, that scroll box's position.
-class TKPositionAnimation final : public TkAnimation {
+// Width and height of the parent (x: width, y: height).
+class TSizeAnimation final : public TkPointAnimation {
+public:
+    TSizeAnimation(kit::AnimationDriver& driver, kit::Control& parent);
+
+protected:
+    kit::PointF animatedPoint() const override;
+    void setAnimatedPoint(kit::PointF size) override;
+};
+
+// The parent's position; for a parent whose own parent is a scroll box, that scroll box's
+// position.
+class TKPositionAnimation final : public TkPointAnimation {
 public:
     TKPositionAnimation(kit::AnimationDriver& driver, kit::Control& parent);
 
-    kit::PointF startValue() const { return m_start; }
-    void setStartValue(kit::PointF value) { m_start = value; }
-    kit::PointF stopValue() const { return m_stop; }
-    void setStopValue(kit::PointF value) { m_stop = value; }
-    kit::PointF currentValue() const { return m_current; }
-
 protected:
-    void begin() override;
-    void process(double progress) override;
-    void swapEnds() override;
+    kit::PointF animatedPoint() const override;
+    void setAnimatedPoint(kit::PointF position) override;
 
 private:
     kit::PointValue& animatedPosition() const;
-
-    kit::PointF m_start;
-    kit::PointF m_stop;
-    kit::PointF m_current;
 };
 
 // A float property of its parent (a control, or an effect such as the fade-slide's "Progress"),

@@ -6,6 +6,7 @@
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
+#include "tests/kit/gfx/FakeCodec.h"
 #include "tests/kit/ui/FormFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 using kit::DrawCall;
 using kit::DrawOp;
+using kit::FakeCodec;
 using kit::RectF;
 using uKdSimpleImage::TKControl;
 using uKdSimpleImage::TKdSimpleImage;
@@ -23,22 +25,6 @@ using Mode = uKdSimpleImage::TkdImageWrapMode;
 using Al = uKdSimpleImage::TKImageAlign;
 
 namespace {
-
-// Reads "W,H" as a transparent picture of that size and anything else as no picture.
-class FakeCodec final : public kit::ImageCodec {
-public:
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        ++decodes;
-        const std::string text(bytes.begin(), bytes.end());
-        const auto comma = text.find(',');
-        if (comma == std::string::npos)
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-
-    mutable int decodes = 0;
-};
 
 std::vector<DrawCall> paintCalls(kit::Control& control) {
     kit::FakeTextMetrics metrics;

@@ -13,6 +13,7 @@
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
 #include "shared/FileIO.h"
+#include "tests/designer/DesignerStubs.h"
 #include "tests/shared/TempFolder.h"
 
 #include <filesystem>
@@ -22,20 +23,8 @@
 
 namespace {
 
-struct NoRenderer : Tessary::DesignCoreChannel {
-    DesignCore::Sent send(std::string) override { return DesignCore::Sent::Dropped; }
-};
-
-struct NoActions : Tessary::DesignerActions {
-    void SendCmdToMainApp(const std::string&, bool) override {}
-    void ShowDesktop() override {}
-    void StartDesigner(const std::string&) override {}
-    void RestartRenderer() override {}
-    void PlaceRendererHost() override {}
-    void OpenFolder(const std::string&) override {}
-    void OpenFile(const std::string&) override {}
-    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
-};
+using DesignerStubs::NoActions;
+using DesignerStubs::NoRenderer;
 
 TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);

@@ -13,6 +13,7 @@
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
 #include "shared/FileIO.h"
+#include "tests/kit/win/MenuReading.h"
 #include "tests/shared/TempFolder.h"
 
 #include <filesystem>
@@ -51,22 +52,6 @@ const char kEveryOtherKind[] = R"([
   {"name":"burst","kind":"button","title":"Burst","buttonText":"Fire","value":"1"}
 ])";
 
-// The visible pop-up menu window of this thread, if any.
-HWND ShownMenuWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(window))
-                *reinterpret_cast<HWND*>(param) = window;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // Chooses the first item of the menu that opens within 200 ms; closes a menu still open after
 // three seconds, so a failing test ends.
 bool g_menuSeen = false;
@@ -74,7 +59,8 @@ void ChooseFirstItemOfTheNextMenu(HWND owner) {
     g_menuSeen = false;
     SetTimer(owner, 71, 200, [](HWND window, UINT, UINT_PTR id, DWORD) {
         KillTimer(window, id);
-        if (HWND menu = ShownMenuWindow()) {
+        if (const std::vector<HWND> menus = menutest::ShownMenuWindows(); !menus.empty()) {
+            const HWND menu = menus.back();
             g_menuSeen = true;
             PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
             PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);

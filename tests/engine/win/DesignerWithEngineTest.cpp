@@ -10,6 +10,7 @@
 #include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
+#include "tests/designer/DesignerStubs.h"
 #include "tests/desktop/DeskShellFixture.h"
 #include "tests/engine/win/EngineFixture.h"
 
@@ -21,22 +22,10 @@
 namespace {
 
 using namespace EngineFixture;
+using DesignerStubs::NoActions;
+using DesignerStubs::NoRenderer;
 
 constexpr wchar_t kDesignerWindowClass[] = L"FMTFrmTessary";
-struct NoRenderer : Tessary::DesignCoreChannel {
-    DesignCore::Sent send(std::string) override { return DesignCore::Sent::Dropped; }
-};
-
-struct NoActions : Tessary::DesignerActions {
-    void SendCmdToMainApp(const std::string&, bool) override {}
-    void ShowDesktop() override {}
-    void StartDesigner(const std::string&) override {}
-    void RestartRenderer() override {}
-    void PlaceRendererHost() override {}
-    void OpenFolder(const std::string&) override {}
-    void OpenFile(const std::string&) override {}
-    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
-};
 
 // The middle of the "Run" button in the client area (pixels) of the designer's main window: the
 // other process's controls are not windows, so the button is found by its name on the same main

@@ -1,5 +1,5 @@
-// Reads a native menu back as the system holds it and checks its items, for tests of the menus
-// that the kit builds.
+// Reads a native menu back as the system holds it and checks its items, and finds the pop-up menu
+// windows shown, for tests of the menus that the kit builds.
 #pragma once
 
 #include <windows.h>
@@ -78,6 +78,22 @@ inline void ExpectItems(const std::vector<Entry>& entries, const std::vector<std
         EXPECT_EQ((entries[i].state & MFS_DEFAULT) != 0, entries[i].id == defaultId);
         EXPECT_EQ((entries[i].state & MFS_DISABLED) != 0, std::ranges::count(disabled, entries[i].id) > 0);
     }
+}
+
+// The visible pop-up menu windows of this thread, in the order the system lists them.
+inline std::vector<HWND> ShownMenuWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) == L"#32768" && IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 } // namespace menutest

@@ -15,24 +15,9 @@
 
 using kit::MenuItem;
 using kit::win32::PopupMenu;
+using menutest::ShownMenuWindows;
 
 namespace {
-
-// Visible pop-up menu windows of this thread.
-std::vector<HWND> ShownMenuWindows() {
-    std::vector<HWND> windows;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(window))
-                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
 
 // Runs `action` with the open menu's window once popup has shown it (or with null when no menu is
 // open 200 ms later); a menu still open after three seconds is closed so a failing test ends.

@@ -1,7 +1,7 @@
 #include "scene/elements/uKDControls.h"
 
 #include "shared/FileIO.h"
-#include "tests/scene/elements/FakeCodec.h"
+#include "tests/kit/gfx/FakeCodec.h"
 #include "tests/shared/TempFolder.h"
 #include "shared/KRtti.h"
 
@@ -150,7 +150,7 @@ TEST(TKdProgressBar, PictureFilesLoadAndAMissingOneEmptiesThePicture) {
     const std::string front = folder / "front.png", broken = folder / "broken.png", missing = folder / "missing.png";
     ASSERT_TRUE(FileIO::WriteBytesAtomic(front, "64,8"));
     ASSERT_TRUE(FileIO::WriteBytesAtomic(broken, "nothing"));
-    scenetest::FakeCodec codec;
+    kit::FakeCodec codec;
     TKdProgressBar bar;
     bar.setImageCodec(&codec);
 

@@ -2,7 +2,7 @@
 
 #include "shared/FileIO.h"
 #include "shared/KRtti.h"
-#include "tests/scene/elements/FakeCodec.h"
+#include "tests/kit/gfx/FakeCodec.h"
 #include "tests/scene/elements/FakeSceneHost.h"
 #include "tests/shared/TempFolder.h"
 
@@ -27,7 +27,7 @@ struct ButtonFixture : uitest::FormFixture {
     TempFolder folder;
     std::string theme = folder / "";
     scenetest::FakeSceneHost host{theme};
-    scenetest::FakeCodec codec;
+    kit::FakeCodec codec;
     kit::Control& panel = addControl("panel", {0, 0, 200, 200});
     TKdButton& button = panel.add(std::make_unique<TKdButton>(&host));
 

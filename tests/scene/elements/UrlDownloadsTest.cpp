@@ -1,7 +1,7 @@
 #include "scene/elements/UrlDownloads.h"
 #include "scene/elements/uKDImage.h"
 
-#include "tests/scene/elements/FakeCodec.h"
+#include "tests/kit/gfx/FakeCodec.h"
 
 #include "kit/time/ManualDispatcher.h"
 
@@ -79,7 +79,7 @@ struct DownloadFixture {
     FakeWeb web;
     kit::ManualDispatcher dispatcher;
     TUrlDownloads downloads{dispatcher, web.fetchers()};
-    scenetest::FakeCodec codec;
+    kit::FakeCodec codec;
 
     std::unique_ptr<TkdImage> image() {
         auto img = std::make_unique<TkdImage>();
@@ -158,7 +158,7 @@ TEST(TkdImageDownload, EndingTheDownloadsStopsWhatRuns) {
     for (const bool waitForTheRequest : {true, false}) {
         auto web = std::make_unique<FakeWeb>();
         kit::ManualDispatcher dispatcher;
-        scenetest::FakeCodec codec;
+        kit::FakeCodec codec;
         TkdImage first, second;
         for (TkdImage* img : {&first, &second})
             img->setImageCodec(&codec);

@@ -2,7 +2,7 @@
 
 #include "shared/FileIO.h"
 #include "shared/KRtti.h"
-#include "tests/scene/elements/FakeCodec.h"
+#include "tests/kit/gfx/FakeCodec.h"
 #include "tests/scene/elements/FakeSceneHost.h"
 #include "tests/shared/TempFolder.h"
 
@@ -18,8 +18,8 @@
 
 using kit::DrawCall;
 using kit::DrawOp;
+using kit::FakeCodec;
 using kit::RectF;
-using scenetest::FakeCodec;
 using scenetest::FakeSceneHost;
 using uKDImage::TkdImage;
 using Mode = PictureDrawing::TkdImageWrapMode;

@@ -3,24 +3,20 @@
 // window saves what is switched. The page's picture stays in test-output/datetime-setting.png.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "base/win/DibSurface.h"
-#include "kit/anim/AnimationDriver.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Switch.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 #include "scene/runtime/ManualSceneRuntime.h"
-#include "scene/runtime/SceneRuntimeOwner.h"
 #include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageDateTime.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/uKdDateTimeData.h"
-#include "scene/win/SettingWindowPlacement.h"
 #include "shared/KConfigIni.h"
+#include "tests/scene/win/SettingWindowFixture.h"
 #include "tests/shared/TempFolder.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -73,13 +69,9 @@ TEST(DateTimeSourceTest, ThePageInTheSettingWindowSavesWhatIsSwitched) {
     ASSERT_TRUE(program);
     TempFolder theme;
     KConfigIni::Initconfig(theme / "config.ini");
-    kit::AnimationDriver animations(program->timers(), program->clock());
-    scene::SceneRuntimeOwner owner(program->clock(), program->timers(), program->dispatcher(), animations);
-    scene::win::FormWindowSettingPlacement placement;
-    const uKdDataSource::SettingWindowServices services{program->services(), program->dialogs(), placement};
-    owner.runtime().settingWindows = &services;
+    SettingWindowFixture::SettingWindowRuntime settingWindows(*program);
     {
-        TkdDateTimeData source(owner.runtime(), nullptr);
+        TkdDateTimeData source(settingWindows.runtime(), nullptr);
         source.SetName("clock");
         source.SetDST(true);
         source.InitFinished();
@@ -91,11 +83,7 @@ TEST(DateTimeSourceTest, ThePageInTheSettingWindowSavesWhatIsSwitched) {
         kit::win32::FormWindow::of(form).paintNow();
         EXPECT_TRUE(IsWindowVisible(window));
 
-        const kit::Rect client = form.clientRect();
-        Win::DibSurface shot(client.width(), client.height());
-        ASSERT_TRUE(shot.captureScreen(client.left, client.top));
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(shot.savePng("test-output/datetime-setting.png"));
+        ASSERT_NO_FATAL_FAILURE(SettingWindowFixture::SaveScreenPicture(form, "test-output/datetime-setting.png"));
 
         auto* page = dynamic_cast<TFmSettingPageDateTime*>(source.FrmSetting()->Page());
         ASSERT_NE(page, nullptr);

@@ -3,27 +3,23 @@
 // look at.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "base/win/DibSurface.h"
-#include "scene/runtime/SceneRuntimeOwner.h"
 #include "scene/sources/FmSettingPageBase.h"
 #include "scene/sources/FmTempImg.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/uKdDataSource.h"
-#include "scene/win/SettingWindowPlacement.h"
 #include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
 #include "shared/KPath.h"
 #include "shared/uKdSimpleImage.h"
+#include "tests/scene/win/SettingWindowFixture.h"
 #include "tests/shared/TempFolder.h"
 
-#include "kit/anim/AnimationDriver.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -94,13 +90,9 @@ TEST(SettingWindowPicture, TheWindowOfASourceWithItsPage) {
                                          std::string(png.bytes->begin(), png.bytes->end())));
     KConfigIni::Initconfig(theme / "config.ini");
 
-    kit::AnimationDriver animations(program->timers(), program->clock());
-    scene::SceneRuntimeOwner owner(program->clock(), program->timers(), program->dispatcher(), animations);
-    scene::win::FormWindowSettingPlacement placement;
-    const uKdDataSource::SettingWindowServices services{program->services(), program->dialogs(), placement};
-    owner.runtime().settingWindows = &services;
+    SettingWindowFixture::SettingWindowRuntime settingWindows(*program);
     {
-        DemoSource source(owner.runtime(), program->dialogs());
+        DemoSource source(settingWindows.runtime(), program->dialogs());
         source.InitFinished();
         ASSERT_TRUE(source.Cmd("ShowSetting"));
         ASSERT_NE(source.FrmSetting(), nullptr);
@@ -116,11 +108,7 @@ TEST(SettingWindowPicture, TheWindowOfASourceWithItsPage) {
         GetWindowTextW(window, caption, 64);
         EXPECT_EQ(std::wstring(caption), L"Settings");
 
-        const kit::Rect client = form.clientRect();
-        Win::DibSurface shot(client.width(), client.height());
-        ASSERT_TRUE(shot.captureScreen(client.left, client.top));
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(shot.savePng("test-output/setting-window.png"));
+        ASSERT_NO_FATAL_FAILURE(SettingWindowFixture::SaveScreenPicture(form, "test-output/setting-window.png"));
 
         auto* page = dynamic_cast<DemoPage*>(source.FrmSetting()->Page());
         ASSERT_NE(page, nullptr);

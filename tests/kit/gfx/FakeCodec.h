@@ -1,5 +1,5 @@
-// A picture codec for the element tests: a file holding "W,H" is a transparent picture of that
-// many pixels; anything else is no picture.
+// A picture codec for the tests of picture controls: bytes "W,H" are a transparent picture of that
+// many pixels; anything else is no picture. Counts its decodes (from any thread).
 #pragma once
 
 #include "kit/gfx/ImageCodec.h"
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-namespace scenetest {
+namespace kit {
 
 class FakeCodec final : public kit::ImageCodec {
 public:
@@ -24,4 +24,4 @@ public:
     mutable std::atomic<int> decodes = 0;
 };
 
-} // namespace scenetest
+} // namespace kit

@@ -1,0 +1,29 @@
+#include "shared/PictureFile.h"
+
+#include "shared/FileIO.h"
+
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace PictureFile {
+
+std::optional<kit::Bitmap> DecodePicture(const kit::ImageCodec* codec, std::string_view bytes) {
+    if (!codec)
+        return std::nullopt;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    kit::DecodedImage decoded = codec->decode(data);
+    return std::move(decoded.bitmap);
+}
+
+std::optional<kit::Bitmap> LoadPicture(const kit::ImageCodec* codec, const std::string& path) {
+    if (!codec || !FileIO::FileExists(path))
+        return std::nullopt;
+    const std::optional<std::string> bytes = FileIO::ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return DecodePicture(codec, *bytes);
+}
+
+} // namespace PictureFile
