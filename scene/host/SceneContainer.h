@@ -5,6 +5,7 @@
 
 #include "kit/base/Color.h"
 #include "kit/ui/Control.h"
+#include "scene/host/SceneBinding.h"
 #include "scene/host/SceneLabels.h"
 #include "scene/runtime/UKIntf.h"
 
@@ -67,6 +68,14 @@ public:
     void clearScene();
 
     SceneLabels& labels() { return m_labels; }
+
+    // Binds a property of one of the scene's elements or components to the labels its template
+    // ("${clock.Hour}:${clock.Minute}") names; see SceneBinding::Bind. Bind once every source the
+    // template names is in the scene. The binding goes with its object: when an element is freed,
+    // or the container frees a component.
+    void Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags);
+    // The object's bindings, or nullptr when none of its properties is bound.
+    const SceneBinding* bindingOf(const kit::meta::Object& object) const;
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
 
@@ -117,6 +126,9 @@ private:
         std::unique_ptr<kit::meta::Object> object;
     };
     void freeComponents();
+    // Frees the object's binding, which unregisters from its sources.
+    void dropBinding(const kit::meta::Object& object);
+    void dropAllBindings();
 
     SceneRuntime& m_runtime;
     SceneFolders m_folders;
@@ -124,6 +136,7 @@ private:
     kit::Form* m_form = nullptr; // not owned
     std::vector<Component> m_components;
     SceneLabels m_labels;
+    std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     bool m_draggingSkin = false;
 };
 

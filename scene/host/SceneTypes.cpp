@@ -4,6 +4,7 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
+#include "scene/sources/uKdDateTimeData.h"
 
 namespace scene {
 
@@ -32,6 +33,8 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
+    types.add<uKdDateTimeData::TkdDateTimeData>("Time");
+    types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
 }
 
 } // namespace scene
