@@ -3,6 +3,7 @@
 #include "scene/host/BindTemplate.h"
 #include "scene/sources/uKdDataSource.h"
 #include "shared/KRtti.h"
+#include "shared/kStrings.h"
 
 #include <algorithm>
 #include <string>
@@ -31,6 +32,9 @@ void SceneBinding::Bind(UKIntf::IKContainerIntf& container, std::string_view pro
         source->AddBinding(this, property, valueWithTags);
         addSource(*source);
     }
+    if (std::none_of(m_properties.begin(), m_properties.end(),
+                     [&](const std::string& bound) { return kStrings::eq(bound, property); }))
+        m_properties.emplace_back(property);
     KRtti::KSetPropValue(&m_target, property, kit::meta::Value{std::string()});
 }
 

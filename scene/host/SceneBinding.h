@@ -9,6 +9,7 @@
 #include "kit/meta/Object.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     // the template there.
     void Bind(UKIntf::IKContainerIntf& container, std::string_view property, std::string_view valueWithTags);
 
+    // The bound properties, in the order first bound, each once.
+    const std::vector<std::string>& properties() const { return m_properties; }
     // The data sources the target is registered with, each once.
     std::size_t sourceCount() const { return m_sources.size(); }
 
@@ -56,6 +59,7 @@ private:
     kit::meta::Object& m_target;
     UKIntf::IKDataSourceIntf& m_labels;
     std::vector<Source> m_sources;
+    std::vector<std::string> m_properties;
 };
 
 } // namespace scene

@@ -73,6 +73,13 @@ kit::meta::Object* SceneContainer::findComponent(std::string_view name) const {
     return findDescendant(name);
 }
 
+std::vector<kit::meta::Object*> SceneContainer::components() const {
+    std::vector<kit::meta::Object*> out;
+    for (const Component& component : m_components)
+        out.push_back(component.object.get());
+    return out;
+}
+
 void SceneContainer::clearScene() {
     freeComponents();
     while (!children().empty())

@@ -64,6 +64,8 @@ public:
     kit::meta::Object& addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component);
     // A component or element of that name, components first; nullptr when there is none.
     kit::meta::Object* findComponent(std::string_view name) const;
+    // The components, in the order they were added.
+    std::vector<kit::meta::Object*> components() const;
     // Frees every component and element.
     void clearScene();
 
@@ -76,6 +78,8 @@ public:
     void Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags);
     // The object's bindings, or nullptr when none of its properties is bound.
     const SceneBinding* bindingOf(const kit::meta::Object& object) const;
+    // Every object's bindings, in the order the objects were first bound.
+    const std::vector<std::unique_ptr<SceneBinding>>& bindings() const { return m_bindings; }
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
 
