@@ -73,8 +73,8 @@ public:
 
     // Binds a property of one of the scene's elements or components to the labels its template
     // ("${clock.Hour}:${clock.Minute}") names; see SceneBinding::Bind. Bind once every source the
-    // template names is in the scene. The binding goes with its object: when an element is freed,
-    // or the container frees a component.
+    // template names is in the scene. The binding goes with its object: when an element is freed
+    // (the container takes the element's onFreeing for this), or the container frees a component.
     void Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags);
     // The object's bindings, or nullptr when none of its properties is bound.
     const SceneBinding* bindingOf(const kit::meta::Object& object) const;
