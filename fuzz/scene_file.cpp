@@ -1,6 +1,6 @@
 // Our scene files as the scene host reads them, with the framework's scene types: any text loads or
 // is refused with a message, never a throw; a refused file leaves the scene shown before as it was;
-// a loaded one shows one element for each entry of its top-level list.
+// a loaded one holds one element or component (a data source) for each entry of its top-level list.
 #include "fuzz/Fuzz.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneFile.h"
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Check(parsed.tree.has_value(), "a loaded file is JSON");
         const KJson::Json* elements = KJson::FindMember(*parsed.tree, "elements");
         const std::size_t listed = elements && elements->is_array() ? elements->size() : 0;
-        Fuzz::Check(container.children().size() == listed, "every listed element is shown", std::to_string(listed));
+        Fuzz::Check(container.children().size() + container.components().size() == listed,
+                    "every listed element is shown and every listed source kept", std::to_string(listed));
     });
     return 0;
 }

@@ -71,6 +71,8 @@ Control::Control()
 
 Control::~Control() {
     m_life.end();
+    if (onFreeing)
+        onFreeing(*this);
     m_animations.clear();
     withdrawInput();
     if (m_parent) // borrowed, freed by its creator

@@ -291,6 +291,9 @@ public:
     Handler onFocusLost;
     std::function<void(Control&, DragEvent&)> onDragOver;
     std::function<void(Control&, DragEvent&)> onDragDrop;
+    // The control is being freed: its own parts are gone, so the handler only forgets it (what
+    // holds the control from outside its tree, such as a scene's bindings).
+    Handler onFreeing;
 
 protected:
     // Draws this control only, in local coordinates, with paintOpacity().

@@ -73,10 +73,18 @@ kit::meta::Object* SceneContainer::findComponent(std::string_view name) const {
     return findDescendant(name);
 }
 
+std::vector<kit::meta::Object*> SceneContainer::components() const {
+    std::vector<kit::meta::Object*> out;
+    for (const Component& component : m_components)
+        out.push_back(component.object.get());
+    return out;
+}
+
 void SceneContainer::clearScene() {
     freeComponents();
     while (!children().empty())
         remove(*children().back());
+    dropAllBindings();
     m_labels.clear({});
     m_draggingSkin = false;
 }
@@ -86,8 +94,40 @@ void SceneContainer::freeComponents() {
     while (!m_components.empty()) {
         std::unique_ptr<kit::meta::Object> last = std::move(m_components.back().object);
         m_components.pop_back();
+        dropBinding(*last);
         last.reset();
     }
+}
+
+void SceneContainer::Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags) {
+    auto found = std::find_if(m_bindings.begin(), m_bindings.end(),
+                              [&](const auto& binding) { return &binding->target() == &object; });
+    if (found == m_bindings.end()) {
+        found = m_bindings.insert(m_bindings.end(), std::make_unique<SceneBinding>(object, *this));
+        if (auto* element = dynamic_cast<kit::Control*>(&object))
+            element->onFreeing = [this](kit::Control& freed) { dropBinding(freed); };
+    }
+    (*found)->Bind(*this, property, valueWithTags);
+}
+
+const SceneBinding* SceneContainer::bindingOf(const kit::meta::Object& object) const {
+    for (const auto& binding : m_bindings)
+        if (&binding->target() == &object)
+            return binding.get();
+    return nullptr;
+}
+
+void SceneContainer::dropBinding(const kit::meta::Object& object) {
+    std::erase_if(m_bindings, [&](const auto& binding) { return &binding->target() == &object; });
+}
+
+// What is left belongs to elements taken out of the scene and still alive elsewhere: they must
+// not call back into a container that may be gone by the time they are freed.
+void SceneContainer::dropAllBindings() {
+    for (const auto& binding : m_bindings)
+        if (auto* element = dynamic_cast<kit::Control*>(&binding->target()))
+            element->onFreeing = nullptr;
+    m_bindings.clear();
 }
 
 void SceneContainer::paint(kit::Canvas& canvas) {

@@ -5,6 +5,7 @@
 
 #include "kit/base/Color.h"
 #include "kit/ui/Control.h"
+#include "scene/host/SceneBinding.h"
 #include "scene/host/SceneLabels.h"
 #include "scene/runtime/UKIntf.h"
 
@@ -63,10 +64,22 @@ public:
     kit::meta::Object& addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component);
     // A component or element of that name, components first; nullptr when there is none.
     kit::meta::Object* findComponent(std::string_view name) const;
+    // The components, in the order they were added.
+    std::vector<kit::meta::Object*> components() const;
     // Frees every component and element.
     void clearScene();
 
     SceneLabels& labels() { return m_labels; }
+
+    // Binds a property of one of the scene's elements or components to the labels its template
+    // ("${clock.Hour}:${clock.Minute}") names; see SceneBinding::Bind. Bind once every source the
+    // template names is in the scene. The binding goes with its object: when an element is freed
+    // (the container takes the element's onFreeing for this), or the container frees a component.
+    void Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags);
+    // The object's bindings, or nullptr when none of its properties is bound.
+    const SceneBinding* bindingOf(const kit::meta::Object& object) const;
+    // Every object's bindings, in the order the objects were first bound.
+    const std::vector<std::unique_ptr<SceneBinding>>& bindings() const { return m_bindings; }
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
 
@@ -117,6 +130,9 @@ private:
         std::unique_ptr<kit::meta::Object> object;
     };
     void freeComponents();
+    // Frees the object's binding, which unregisters from its sources.
+    void dropBinding(const kit::meta::Object& object);
+    void dropAllBindings();
 
     SceneRuntime& m_runtime;
     SceneFolders m_folders;
@@ -124,6 +140,7 @@ private:
     kit::Form* m_form = nullptr; // not owned
     std::vector<Component> m_components;
     SceneLabels m_labels;
+    std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     bool m_draggingSkin = false;
 };
 

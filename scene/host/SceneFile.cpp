@@ -2,6 +2,7 @@
 
 #include "kit/ui/Control.h"
 #include "scene/elements/uKDControls.h"
+#include "scene/host/BindTemplate.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
 #include "scene/sources/uKdDataSource.h"
@@ -70,12 +71,20 @@ std::optional<float> sideValue(const Json& value) {
     return static_cast<float>(side);
 }
 
+// A property whose value is a template, bound once the whole scene is in place.
+struct PendingBinding {
+    kit::meta::Object* object; // owned by the scene
+    std::string property;
+    std::string valueWithTags;
+};
+
 // The scene as read, not yet in the container.
 struct Scene {
     kit::SizeF size;
     kit::AlphaColor background = 0;
     std::vector<std::unique_ptr<kit::Control>> elements;
     std::vector<std::pair<std::string, std::unique_ptr<kit::meta::Object>>> components;
+    std::vector<PendingBinding> bindings;
 };
 
 // Reads a scene tree into a Scene, stopping at the first error.
@@ -90,8 +99,8 @@ public:
 private:
     bool readSize(const Json& root, Scene& scene);
     bool readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene);
-    std::unique_ptr<kit::meta::Object> readEntry(const Json& entry, const std::string& where);
-    bool setProperties(kit::meta::Object& object, const Json& properties, const std::string& where);
+    std::unique_ptr<kit::meta::Object> readEntry(const Json& entry, const std::string& where, Scene& scene);
+    bool setProperties(kit::meta::Object& object, const Json& properties, const std::string& where, Scene& scene);
     bool takeName(const std::string& name, const std::string& where);
     bool fail(const std::string& where, const std::string& what) {
         m_error = where.empty() ? what : where + ": " + what;
@@ -144,7 +153,7 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
         return fail(where, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
-        std::unique_ptr<kit::meta::Object> object = readEntry(list[i], at);
+        std::unique_ptr<kit::meta::Object> object = readEntry(list[i], at, scene);
         if (!object)
             return false;
         const std::string name = list[i].value("name", std::string());
@@ -171,7 +180,7 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
     return true;
 }
 
-std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const std::string& where) {
+std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const std::string& where, Scene& scene) {
     if (!entry.is_object())
         return fail(where, "an entry is not a JSON object"), nullptr;
     for (const auto& [key, value] : entry.items())
@@ -196,18 +205,23 @@ std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const st
         element->setName(name);
     else if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(object.get()))
         source->SetName(name);
-    if (entry.contains("properties") && !setProperties(*object, entry["properties"], at))
+    if (entry.contains("properties") && !setProperties(*object, entry["properties"], at, scene))
         return nullptr;
     return object;
 }
 
-bool Reader::setProperties(kit::meta::Object& object, const Json& properties, const std::string& where) {
+// A text holding placeholders binds its property: the property is empty until its sources publish.
+bool Reader::setProperties(kit::meta::Object& object, const Json& properties, const std::string& where, Scene& scene) {
     if (!properties.is_object())
         return fail(where, "\"properties\" is not a JSON object");
     for (const auto& [path, value] : properties.items()) {
-        const std::optional<kit::meta::Value> converted = propertyValue(value);
+        std::optional<kit::meta::Value> converted = propertyValue(value);
         if (!converted)
             return fail(where, "property " + inQuotes(path) + " takes a number, a Boolean or a text, not " + value.dump());
+        if (value.is_string() && BindTemplate::ContainsTag(value.get<std::string>())) {
+            scene.bindings.push_back({&object, path, value.get<std::string>()});
+            converted = kit::meta::Value{std::string()};
+        }
         if (!KRtti::KSetPropValue(&object, path, *converted))
             return fail(where, "property " + inQuotes(path) + " could not be set to " + value.dump() +
                                    " (no such writable property, or a value it cannot take)");
@@ -225,7 +239,8 @@ bool Reader::takeName(const std::string& name, const std::string& where) {
     return true;
 }
 
-// The data sources start once the whole scene is in place, so their first labels find it.
+// Bindings are made and the data sources started once the whole scene is in place, so a template
+// finds a source written after its element, and the first labels find their elements.
 void install(scene::SceneContainer& container, Scene& scene) {
     container.clearScene();
     container.setSize(scene.size);
@@ -239,6 +254,8 @@ void install(scene::SceneContainer& container, Scene& scene) {
         if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(&added))
             sources.push_back(source);
     }
+    for (const PendingBinding& binding : scene.bindings)
+        container.Bind(*binding.object, binding.property, binding.valueWithTags);
     container.endUpdate();
     for (uKdDataSource::TkdDataSource* source : sources)
         source->InitFinished();

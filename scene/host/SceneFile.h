@@ -15,6 +15,9 @@
 // Properties are set in the order written, through the types' property tables with the system's
 // value rules (numbers, Booleans and texts; colours as colour texts). A type that is not a control
 // (a data source) is a component of the scene: it stands at the top level and has no children.
+// A text holding "${source.label}" placeholders ("Text": "${clock.Hour}:${clock.Minute}") binds
+// its property to those labels: the property is empty until the sources publish, then follows
+// every refresh. Sources may be written before or after the elements bound to them.
 #pragma once
 
 #include <string>

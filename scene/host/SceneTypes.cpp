@@ -4,10 +4,11 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
-#include "scene/sources/uKdWeatherData.h"
+#include "scene/sources/uKdDateTimeData.h"
 #include "scene/sources/uKdDrive.h"
 #include "scene/sources/uKdShortcutData.h"
 #include "scene/sources/uKdSysInfoData.h"
+#include "scene/sources/uKdWeatherData.h"
 
 namespace scene {
 
@@ -36,6 +37,8 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
+    types.add<uKdDateTimeData::TkdDateTimeData>("Time");
+    types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
     types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
     types.add<uKdWeatherData::TkdWeatherData>("Weather");
     types.add<uKdShortcutData::TkdShortcutData>("Shortcut");

@@ -164,6 +164,21 @@ TEST_F(ControlTreeTest, PostToAFreedControlDoesNothing) {
     EXPECT_EQ(ran, 2);
 }
 
+// What holds a control from outside its tree hears of its freeing, also as part of its parent's.
+TEST_F(ControlTreeTest, OnFreeingTellsOfEachFreedControlOnce) {
+    std::vector<std::string> freed;
+    const auto record = [&](Control& c) { freed.push_back(c.name()); };
+    Control& parent = addNamed(root, "parent");
+    addNamed(parent, "child").onFreeing = record;
+    parent.onFreeing = record;
+    Control& kept = addNamed(root, "kept");
+    kept.onFreeing = record;
+    root.remove(parent).reset();
+    EXPECT_EQ(freed, (std::vector<std::string>{"parent", "child"}));
+    std::unique_ptr<Control> taken = root.remove(kept);
+    EXPECT_EQ(freed.size(), 2u); // taken out of the tree is not freed
+}
+
 TEST_F(ControlTreeTest, OwnedAnimationsDriveAPathAndStopWithTheControl) {
     kit::ManualClock clock;
     kit::ManualTimerService timers(clock);

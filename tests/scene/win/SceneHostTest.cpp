@@ -8,6 +8,7 @@
 #include "base/win/UniqueHandle.h"
 #include "base/win/WideText.h"
 #include "shared/FileIO.h"
+#include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,68 +21,12 @@
 
 namespace {
 
-// The program shows its window and saves within a few seconds; a minute means it hangs.
-constexpr DWORD kRunTimeoutMs = 60000;
-
-std::string fullPath(const std::wstring& relative) {
-    wchar_t full[MAX_PATH] = {};
-    GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
-    return Win::fromWide(full);
-}
+using namespace scenetest;
 
 // A scene of a given size and background; no element types are needed for it.
 std::string sceneText(int width, int height, const std::string& background) {
     return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) +
            R"(, "background": ")" + background + R"("})";
-}
-
-struct HostRun {
-    Win::UniqueKernelHandle process;
-    DWORD id = 0;
-};
-
-// Starts SceneHost.exe with the arguments, its output and errors going to outputFile.
-std::optional<HostRun> startHost(const std::string& arguments, const std::string& outputFile) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const Win::UniqueFile output(CreateFileW(Win::toWide(outputFile).c_str(), GENERIC_WRITE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!output)
-        return std::nullopt;
-    std::wstring command = L"\"" + Win::toWide(fullPath(L"fixtures\\scenehost\\SceneHost.exe")) + L"\" " +
-                           Win::toWide(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &info))
-        return std::nullopt;
-    CloseHandle(info.hThread);
-    return HostRun{Win::UniqueKernelHandle(info.hProcess), info.dwProcessId};
-}
-
-// Its exit code, or nothing when it had to be stopped.
-std::optional<DWORD> waitForExit(HostRun& run) {
-    if (WaitForSingleObject(run.process.get(), kRunTimeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(run.process.get(), 1);
-        WaitForSingleObject(run.process.get(), 5000);
-        return std::nullopt;
-    }
-    DWORD exitCode = 1;
-    GetExitCodeProcess(run.process.get(), &exitCode);
-    return exitCode;
-}
-
-std::optional<DWORD> runHost(const std::string& arguments, const std::string& outputFile) {
-    std::optional<HostRun> run = startHost(arguments, outputFile);
-    return run ? waitForExit(*run) : std::nullopt;
-}
-
-std::string quotedArg(const std::string& path) {
-    return "\"" + path + "\"";
 }
 
 // The visible scene window of the process, once it shows.
@@ -147,15 +92,6 @@ constexpr const char* kPictureScene = R"({
       ] }
   ]
 })";
-
-// How many pixels of the rectangle differ from the colour.
-int pixelsOtherThan(const kit::Bitmap& picture, kit::RectF r, kit::AlphaColor colour) {
-    int count = 0;
-    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
-        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
-            count += picture.straightPixel(x, y) != colour;
-    return count;
-}
 
 TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     TempFolder folder;

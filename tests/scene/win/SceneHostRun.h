@@ -1,0 +1,82 @@
+// Runs the scene host program (fixtures/scenehost) as people start it, for the tests of tests/scene/win.
+#pragma once
+
+#include <windows.h>
+
+#include "base/win/UniqueHandle.h"
+#include "base/win/WideText.h"
+#include "kit/gfx/Bitmap.h"
+
+#include <optional>
+#include <string>
+
+namespace scenetest {
+
+// The program shows its window and saves within a few seconds; a minute means it hangs.
+inline constexpr DWORD kRunTimeoutMs = 60000;
+
+inline std::string fullPath(const std::wstring& relative) {
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    return Win::fromWide(full);
+}
+
+struct HostRun {
+    Win::UniqueKernelHandle process;
+    DWORD id = 0;
+};
+
+// Starts SceneHost.exe with the arguments, its output and errors going to outputFile.
+inline std::optional<HostRun> startHost(const std::string& arguments, const std::string& outputFile) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const Win::UniqueFile output(CreateFileW(Win::toWide(outputFile).c_str(), GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output)
+        return std::nullopt;
+    std::wstring command = L"\"" + Win::toWide(fullPath(L"fixtures\\scenehost\\SceneHost.exe")) + L"\" " +
+                           Win::toWide(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &info))
+        return std::nullopt;
+    CloseHandle(info.hThread);
+    return HostRun{Win::UniqueKernelHandle(info.hProcess), info.dwProcessId};
+}
+
+// Its exit code, or nothing when it had to be stopped.
+inline std::optional<DWORD> waitForExit(HostRun& run) {
+    if (WaitForSingleObject(run.process.get(), kRunTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(run.process.get(), 1);
+        WaitForSingleObject(run.process.get(), 5000);
+        return std::nullopt;
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(run.process.get(), &exitCode);
+    return exitCode;
+}
+
+inline std::optional<DWORD> runHost(const std::string& arguments, const std::string& outputFile) {
+    std::optional<HostRun> run = startHost(arguments, outputFile);
+    return run ? waitForExit(*run) : std::nullopt;
+}
+
+inline std::string quotedArg(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// How many pixels of the rectangle differ from the colour.
+inline int pixelsOtherThan(const kit::Bitmap& picture, kit::RectF r, kit::AlphaColor colour) {
+    int count = 0;
+    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+            count += picture.straightPixel(x, y) != colour;
+    return count;
+}
+
+} // namespace scenetest
