@@ -26,16 +26,22 @@ struct HostRun {
     DWORD id = 0;
 };
 
-// Starts SceneHost.exe with the arguments, its output and errors going to outputFile.
-inline std::optional<HostRun> startHost(const std::string& arguments, const std::string& outputFile) {
+// The program as it was built.
+inline std::string builtHost() {
+    return fullPath(L"fixtures\\scenehost\\SceneHost.exe");
+}
+
+// Starts the program (SceneHost.exe, or a copy of it) with the arguments, its output and errors
+// going to outputFile.
+inline std::optional<HostRun> startHost(const std::string& arguments, const std::string& outputFile,
+                                        const std::string& program = builtHost()) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     const Win::UniqueFile output(CreateFileW(Win::toWide(outputFile).c_str(), GENERIC_WRITE,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!output)
         return std::nullopt;
-    std::wstring command = L"\"" + Win::toWide(fullPath(L"fixtures\\scenehost\\SceneHost.exe")) + L"\" " +
-                           Win::toWide(arguments);
+    std::wstring command = L"\"" + Win::toWide(program) + L"\" " + Win::toWide(arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -61,8 +67,9 @@ inline std::optional<DWORD> waitForExit(HostRun& run) {
     return exitCode;
 }
 
-inline std::optional<DWORD> runHost(const std::string& arguments, const std::string& outputFile) {
-    std::optional<HostRun> run = startHost(arguments, outputFile);
+inline std::optional<DWORD> runHost(const std::string& arguments, const std::string& outputFile,
+                                    const std::string& program = builtHost()) {
+    std::optional<HostRun> run = startHost(arguments, outputFile, program);
     return run ? waitForExit(*run) : std::nullopt;
 }
 

@@ -1,11 +1,12 @@
-// The scene host showing data-source labels: a scene whose texts bind to a source's labels is shown
-// with the labels filled in, as the machine's clock reads them (picture kept in
-// test-output/scene-labels.png for people to look at).
+// The scene host showing data-source labels: a scene whose texts bind to the labels of the date
+// and time, weather and CPU sources is shown with the labels filled in, from the machine's clock and
+// processor and the loopback weather API (picture kept in test-output/scene-labels.png for people
+// to look at).
 //
 // Each source of the scene is one row of boundSources(): its scene type, name and properties, and
-// the texts bound to its labels with the pattern each shown text must match. Another source's
-// labels are shown by adding its row (and starting in the test what it needs, such as a loopback
-// web service).
+// the texts bound to its labels with the pattern each shown text must match. The host runs as a
+// copy beside a services.ini that points its web services at the loopback stand-in (fixtures/services)
+// the test program runs inside.
 #include <windows.h>
 
 #include "base/win/GdiplusSession.h"
@@ -15,6 +16,7 @@
 #include "shared/KJson.h"
 #include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
+#include "tests/shared/win/FakeServices.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,15 @@ std::vector<BoundSource> boundSources() {
          {{"clockTime", "clock: time", "${clock.Hour0}:${clock.Minute0}", R"(\d\d:\d\d)"},
           {"clockDate", "clock: date", "${clock.Year}-${clock.Month0}-${clock.Day0}", R"(\d{4}-\d\d-\d\d)"},
           {"clockWeek", "clock: day", "${ clock.WeekEn }, day ${clock.DayOfTheYear}", R"([A-Z][a-z]+, day \d{1,3})"}}},
+        // Located by the stand-in's address echo: its one city and its current conditions.
+        {"WeatherData", "weather", Json::object(),
+         {{"weatherCity", "weather: city", "${weather.cityName} (${weather.fullCityName})",
+           "Seattle \\(United States,Washington,Seattle\\)"},
+          {"weatherNow", "weather: now", "${weather.curTempWithUnit}, ${weather.curWeatherText}",
+           "6\xC2\xB0" "C, Mostly cloudy"}}},
+        {"CPU", "cpu", Json::object(),
+         {{"cpuPercent", "cpu: load", "${cpu.Percent} %", R"((100|[1-9]?\d) %)"},
+          {"cpuName", "cpu: name", "${cpu.Name}", R"(.*\S.*)"}}},
     };
 }
 
@@ -103,6 +114,19 @@ std::map<std::string, std::string> boundTexts(const std::string& output) {
     return texts;
 }
 
+// A copy of the host beside a services.ini that sends its web services to the loopback stand-in
+// (to a closed port without one, so that nothing reaches a real site); the built program's folder
+// stays without one, for the other tests and the demo.
+std::string hostOverLoopback(const TempFolder& folder) {
+    std::filesystem::create_directories(folder / "host");
+    const std::string program = folder / "host/SceneHost.exe";
+    if (!CopyFileW(Win::toWide(builtHost()).c_str(), Win::toWide(program).c_str(), FALSE))
+        return {};
+    const auto site = FakeServices::SiteOrClosed;
+    const std::string hosts = "[Hosts]\r\nProductService=" + site("service") + "\r\nWeatherApi=" + site("weather") + "\r\n";
+    return FileIO::WriteBytesAtomic(folder / "host/services.ini", hosts) ? program : std::string();
+}
+
 std::string hourAndMinute(const SYSTEMTIME& t) {
     char text[16] = {};
     std::snprintf(text, sizeof(text), "%02d:%02d", t.wHour, t.wMinute);
@@ -115,8 +139,11 @@ std::string dayText(const SYSTEMTIME& t) {
     return text;
 }
 
-TEST(SceneLabelsTest, TextsBoundToAClocksLabelsShowThemFilledIn) {
+TEST(SceneLabelsTest, TextsBoundToTheClockWeatherAndCpuLabelsShowThemFilledIn) {
+    ASSERT_TRUE(FakeServices::Reset());
     TempFolder folder;
+    const std::string host = hostOverLoopback(folder);
+    ASSERT_FALSE(host.empty()) << "the scene host was not staged in " << folder.path();
     const Win::GdiplusSession gdiplus;
     const std::vector<BoundSource> sources = boundSources();
     const std::string scene = folder / "labels.json";
@@ -128,7 +155,7 @@ TEST(SceneLabelsTest, TextsBoundToAClocksLabelsShowThemFilledIn) {
     SYSTEMTIME before{}, after{};
     GetLocalTime(&before);
     const std::optional<DWORD> exitCode =
-        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
+        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt", host);
     GetLocalTime(&after);
     const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
     ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
@@ -147,6 +174,10 @@ TEST(SceneLabelsTest, TextsBoundToAClocksLabelsShowThemFilledIn) {
     EXPECT_TRUE(time == hourAndMinute(before) || time == hourAndMinute(after)) << time;
     const std::string date = shown.at("clockDate");
     EXPECT_TRUE(date == dayText(before) || date == dayText(after)) << date;
+    // The weather was fetched from the stand-in just now, not read back from an earlier run's cache.
+    EXPECT_EQ(FakeServices::Requests("/currentconditions/").size(), 1u);
+    for (const FakeServices::Json& request : FakeServices::Log())
+        EXPECT_EQ(request.value("status", 0), 200) << request.dump();
 
     // And the picture shows them: ink in every bound text's row, beside its caption.
     const auto bytes = FileIO::ReadBytes(picturePath);

@@ -1,7 +1,8 @@
 // The weather source under Wine over real HTTP against the loopback weather API and IP echo
 // (fixtures/services): what it asks, what it publishes, and that error statuses, other shapes,
-// broken bodies and dropped connections never replace the cache. Its setting window with a city
-// found by the search stays in test-output/weather-setting.png for people to look at.
+// broken bodies and dropped connections never replace the cache, and that the city picked in its
+// setting window is kept through a restart. That window with a city found by the search stays in
+// test-output/weather-setting.png for people to look at.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/DibSurface.h"
@@ -147,8 +148,16 @@ TEST_F(WeatherWebTest, AHostileAddressFromTheEchoIsNeverSent) {
     EXPECT_EQ(source.citycode(), "");
 }
 
-TEST(WeatherSettingWindow, TheCitySearchPicksACityThatIsSaved) {
+// The address echo locates another city than the one the user then picks in the setting window;
+// after a restart (the stores read back from their files, a new source of the same name) the
+// picked city is the one fetched, and nothing is located.
+TEST(WeatherSettingWindow, TheCityPickedBySearchIsSavedAndKeptAfterARestart) {
     ASSERT_TRUE(FakeServices::Reset());
+    ASSERT_TRUE(FakeServices::AddRule(
+        "weather", "/locations/v1/cities/ipaddress.json",
+        {{{"body", R"({"Key":"350473","LocalizedName":"Portland","Country":{"LocalizedName":"United States"},)"
+                   R"("AdministrativeArea":{"LocalizedName":"Oregon"}})"}}},
+        true));
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
     ASSERT_TRUE(program);
     TempFolder temp;
@@ -166,6 +175,7 @@ TEST(WeatherSettingWindow, TheCitySearchPicksACityThatIsSaved) {
         source.setWeb(LoopbackWeb());
         source.InitFinished();
         ASSERT_TRUE(PumpUntil(program->dispatcher(), [&] { return source.GetLabel("curTemp") == "6"; }));
+        EXPECT_EQ(source.GetLabel("cityName"), "Portland");
         ASSERT_TRUE(source.Cmd("ShowSetting"));
         ASSERT_NE(source.FrmSetting(), nullptr);
         kit::Form& form = source.FrmSetting()->form();
@@ -195,6 +205,37 @@ TEST(WeatherSettingWindow, TheCitySearchPicksACityThatIsSaved) {
     const std::string settings = FileIO::ReadBytes(temp / "settings.ini").value_or("");
     EXPECT_NE(settings.find("IsAutoLocation=0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("cityCode=351409"), std::string::npos) << settings;
+
+    KConfigIni::Closeconfig();
+    KConfigIni::Initconfig(temp / "config.ini");
+    KSettingIni::Initsetting(temp / "settings.ini");
+    const int since = static_cast<int>(FakeServices::Log().size());
+    const auto fetchedSinceRestart = [since] {
+        for (const Json& request : FakeServices::Log(since))
+            if (request.value("path", "").starts_with("/forecasts/"))
+                return true;
+        return false;
+    };
+    {
+        TkdWeatherData source(owner.runtime(), &host);
+        source.SetName("weather");
+        source.setWeb(LoopbackWeb());
+        source.InitFinished();
+        EXPECT_FALSE(source.IsAutoLocation());
+        EXPECT_EQ(source.citycode(), "351409");
+        EXPECT_EQ(source.cityName(), "Seattle");
+        ASSERT_TRUE(PumpUntil(program->dispatcher(), fetchedSinceRestart));
+        ASSERT_TRUE(PumpUntil(program->dispatcher(), [&] { return !source.isRefreshing; }));
+        EXPECT_EQ(source.GetLabel("cityName"), "Seattle");
+        EXPECT_EQ(source.GetLabel("curTemp"), "6");
+    }
+    for (const Json& request : FakeServices::Log(since)) {
+        const std::string path = request.value("path", "");
+        EXPECT_FALSE(path == "/weather/ip.php" || path.starts_with("/locations/")) << "located again: " << path;
+        if (path.starts_with("/currentconditions/")) {
+            EXPECT_EQ(path, kConditionsPath);
+        }
+    }
     KConfigIni::Closeconfig();
 }
 
