@@ -208,8 +208,16 @@ const kit::meta::ClassInfo& TkdWeatherData::staticClass() noexcept {
 }
 
 void TkdWeatherData::Setcitycode(std::string_view value) {
-    const std::string key = kStrings::Trim(value);
-    FCitycode = WeatherApi::IsValidCityKey(key) ? key : std::string();
+    const std::string trimmed = kStrings::Trim(value);
+    std::string key = WeatherApi::IsValidCityKey(trimmed) ? trimmed : std::string();
+    if (key == FCitycode)
+        return;
+    FCitycode = std::move(key);
+    // The replies held are the previous city's: published now, or saved as this city's labels,
+    // they would show that weather under this name. This city's own cached replies (or none)
+    // stand in until its fetch.
+    strSK = ReadCache(ConditionsCacheFile());
+    strFC = ReadCache(ForecastCacheFile());
 }
 
 void TkdWeatherData::SetIsAutoLocation(bool value) {

@@ -65,7 +65,8 @@ public:
     void setWeb(TWeatherWeb web) { m_web = std::move(web); }
 
     // The service's key of the city; a key that is not valid (WeatherApi::IsValidCityKey) is
-    // taken as none.
+    // taken as none. Another city brings its own cached replies (or none) in place of the held
+    // ones.
     const std::string& citycode() const { return FCitycode; }
     void Setcitycode(std::string_view value);
     const std::string& cityName() const { return fcityName; }

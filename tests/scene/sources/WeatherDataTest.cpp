@@ -427,6 +427,29 @@ TEST_F(WeatherDataTest, ACityChosenDuringAFetchIsFetchedNext) {
     EXPECT_EQ(source->citycode(), "2628204");
 }
 
+// A city chosen in place of another is published at once, as the setting page's save does: from
+// its own cached replies, never with the previous city's weather, here or in its label cache.
+TEST_F(WeatherDataTest, AnotherCityShowsItsOwnCachedWeatherNeverThePreviousCitys) {
+    web.ServeGood();
+    auto source = Make();
+    Start(*source);
+    ASSERT_EQ(source->GetLabel("curTemp"), "6");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(CacheFile("2628204_sk.~tmp"),
+                                         R"([{"Temperature":{"Metric":{"Value":21}},"WeatherIcon":1}])"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(CacheFile("2628204_fc.~tmp"), WeatherReplies::Forecast(15, 3, 25)));
+    source->SetIsAutoLocation(false);
+    source->Setcitycode("2628204");
+    source->UpdateLabels();
+    ExpectLabels(*source, {{"cityCode", "2628204"}, {"curTemp", "21"}, {"highTemp15", "25"}});
+    RefreshAndWait(*source);
+    ExpectLabels(*source, {{"curTemp", "21"}, {"highTemp15", "25"}});
+
+    source->Setcitycode("999");
+    source->UpdateLabels();
+    EXPECT_EQ(source->GetLabel("cityCode"), "999");
+    EXPECT_FALSE(FileIO::PathExists(temp / "cache/999.~tmp")) << "no other city's labels are kept as its own";
+}
+
 TEST_F(WeatherDataTest, TheConditionEventFiresAfterEachPublication) {
     web.ServeGood();
     auto source = Make();
