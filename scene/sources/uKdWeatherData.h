@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kit/base/Liveness.h"
+#include "scene/sources/DateTimeFormat.h"
 #include "scene/sources/WeatherApi.h"
 #include "scene/sources/uKdDataSource.h"
 
@@ -155,6 +156,8 @@ private:
     std::string FCurWeather;
     bool FIsMetric = true;
     std::optional<TWeatherWeb> m_web;
+    // The user's locale for the forecast's month names (read when the source is made).
+    DateTimeFormat::TFormatSettings m_formatSettings;
 };
 
 } // namespace uKdWeatherData

@@ -8,6 +8,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/widgets/Switch.h"
+#include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherApi.h"
 #include "scene/sources/WeatherIcons.h"
@@ -172,6 +173,21 @@ TEST_F(WeatherDataTest, AGoodFetchLocatesTheCityAndPublishesEveryLabel) {
                        "?apikey=Qw7Hn2Bv9Kp4Xz6Lm1Tc8Rj3Fy5Gd0Es&details=true&language=en&metric=true");
     EXPECT_EQ(FileIO::ReadBytes(CacheFile("351409_sk.~tmp")), std::string(WeatherReplies::kConditions));
     EXPECT_EQ(KSettingIni::getsetting("Weather", "cityCode", ""), "351409") << "the located city is saved";
+}
+
+TEST_F(WeatherDataTest, TheForecastsMonthTextIsTheLocalesName) {
+    DateTimeSystem::TDateTimeSystem french = DateTimeSystem::LocalDateTimeSystem();
+    french.FormatSettings = [] {
+        DateTimeFormat::TFormatSettings settings;
+        settings.LongMonthNames[2] = "mars";
+        return settings;
+    };
+    DateTimeSystem::SetDateTimeSystem(french);
+    web.ServeGood();
+    auto source = Make();
+    DateTimeSystem::SetDateTimeSystem(DateTimeSystem::LocalDateTimeSystem());
+    Start(*source);
+    ExpectLabels(*source, {{"monthText1", "mars"}, {"monthEn1", "March"}, {"month1", "03"}});
 }
 
 TEST_F(WeatherDataTest, SwitchUnitRepublishesAtOnceAndTwiceRestoresMetric) {
