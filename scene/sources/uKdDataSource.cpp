@@ -24,6 +24,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return kStrings::eq(a, b);
 }
 
+// No entry can hold a line break, so reading with it as the default elides nothing.
+constexpr std::string_view kNoEntry = "\n";
+
 } // namespace
 
 TkdDataSource::TkdDataSource(scene::SceneRuntime& runtime, kit::meta::Object* owner)
@@ -238,8 +241,11 @@ void TkdDataSource::LoadConfig() {
         if (line.empty() || equals == std::string::npos)
             continue;
         const std::string name = kStrings::Trim(std::string_view(line).substr(0, equals));
-        const std::string value = kStrings::Trim(std::string_view(line).substr(equals + 1));
-        KRtti::KSetPropValue(this, name, kit::meta::Value(value));
+        // The value as the store reads it: the quotes it puts around a text with outer blanks
+        // are its own, not the text's.
+        const std::string value = KConfigIni::getconfig(m_name, name, std::string_view(kNoEntry));
+        if (value != kNoEntry)
+            KRtti::KSetPropValue(this, name, kit::meta::Value(value));
     }
 }
 

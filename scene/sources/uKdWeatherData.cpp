@@ -2,6 +2,7 @@
 
 #include "base/KDebug.h"
 #include "kit/meta/Declare.h"
+#include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherIcons.h"
 #include "shared/FileIO.h"
@@ -167,7 +168,8 @@ void SetProgramWeb(TWeatherWeb web) {
 }
 
 TkdWeatherData::TkdWeatherData(scene::SceneRuntime& runtime, kit::meta::Object* owner)
-    : TkdAsynDataSource(runtime, owner), flang(WeatherApi::LangOfLocale(KLang::SystemLocaleId())) {
+    : TkdAsynDataSource(runtime, owner), flang(WeatherApi::LangOfLocale(KLang::SystemLocaleId())),
+      m_formatSettings(DateTimeSystem::CurrentDateTimeSystem().FormatSettings()) {
     SetSettingPageTitle("Weather");
     SetInterval(kDefaultInterval);
 }
@@ -208,8 +210,16 @@ const kit::meta::ClassInfo& TkdWeatherData::staticClass() noexcept {
 }
 
 void TkdWeatherData::Setcitycode(std::string_view value) {
-    const std::string key = kStrings::Trim(value);
-    FCitycode = WeatherApi::IsValidCityKey(key) ? key : std::string();
+    const std::string trimmed = kStrings::Trim(value);
+    std::string key = WeatherApi::IsValidCityKey(trimmed) ? trimmed : std::string();
+    if (key == FCitycode)
+        return;
+    FCitycode = std::move(key);
+    // The replies held are the previous city's: published now, or saved as this city's labels,
+    // they would show that weather under this name. This city's own cached replies (or none)
+    // stand in until its fetch.
+    strSK = ReadCache(ConditionsCacheFile());
+    strFC = ReadCache(ForecastCacheFile());
 }
 
 void TkdWeatherData::SetIsAutoLocation(bool value) {
@@ -523,7 +533,8 @@ void TkdWeatherData::PublishForecast() {
         label("weekEnShort", KDateTime::getWeekEnShortByDate(d));
         label("weekCn", KDateTime::getWeekCnByDate(d));
         label("month", TwoDigits(parts.month));
-        label("monthText", KDateTime::getMonthEnByDate(d));
+        label("monthText",
+              DateTimeFormat::FormatDateTime("mmmm", DateTimeFormat::Decode(d), m_formatSettings));
         label("monthEn", KDateTime::getMonthEnByDate(d));
         label("monthEnShort", KDateTime::getMonthEnShortByDate(d));
         label("dayNumb", FormatDay(d, false));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kit/base/Liveness.h"
+#include "scene/sources/DateTimeFormat.h"
 #include "scene/sources/WeatherApi.h"
 #include "scene/sources/uKdDataSource.h"
 
@@ -65,7 +66,8 @@ public:
     void setWeb(TWeatherWeb web) { m_web = std::move(web); }
 
     // The service's key of the city; a key that is not valid (WeatherApi::IsValidCityKey) is
-    // taken as none.
+    // taken as none. Another city brings its own cached replies (or none) in place of the held
+    // ones.
     const std::string& citycode() const { return FCitycode; }
     void Setcitycode(std::string_view value);
     const std::string& cityName() const { return fcityName; }
@@ -154,6 +156,8 @@ private:
     std::string FCurWeather;
     bool FIsMetric = true;
     std::optional<TWeatherWeb> m_web;
+    // The user's locale for the forecast's month names (read when the source is made).
+    DateTimeFormat::TFormatSettings m_formatSettings;
 };
 
 } // namespace uKdWeatherData

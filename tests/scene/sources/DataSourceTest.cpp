@@ -220,6 +220,19 @@ TEST_F(DataSourceConfigTest, AnyPublishedPropertyIsSetByNameButNotTheName) {
     EXPECT_FALSE(cpu->autoCreateSettingPage());
 }
 
+TEST_F(DataSourceConfigTest, TextsWithOuterBlanksOrQuotesReadBackAsTheyWere) {
+    for (const std::string title : {" My clock ", "\"quoted\"", "\"\"twice\"\"", "\" in quotes \""}) {
+        SCOPED_TRACE(title);
+        auto source = Make(&bare);
+        source->setcfg("SettingPageTitle", std::string_view(title), "");
+        ASSERT_TRUE(KConfigIni::Saveconfig());
+        KConfigIni::Initconfig(file);
+        auto again = Make(&bare);
+        again->InitFinished();
+        EXPECT_EQ(again->SettingPageTitle(), title);
+    }
+}
+
 TEST_F(DataSourceConfigTest, ABlankNameOrEditModeReadsAndWritesNothing) {
     WriteConfig("[clock]\r\ninterval=250\r\n");
     auto blank = Make(&bare, " ");

@@ -8,6 +8,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/widgets/Switch.h"
+#include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherApi.h"
 #include "scene/sources/WeatherIcons.h"
@@ -172,6 +173,21 @@ TEST_F(WeatherDataTest, AGoodFetchLocatesTheCityAndPublishesEveryLabel) {
                        "?apikey=Qw7Hn2Bv9Kp4Xz6Lm1Tc8Rj3Fy5Gd0Es&details=true&language=en&metric=true");
     EXPECT_EQ(FileIO::ReadBytes(CacheFile("351409_sk.~tmp")), std::string(WeatherReplies::kConditions));
     EXPECT_EQ(KSettingIni::getsetting("Weather", "cityCode", ""), "351409") << "the located city is saved";
+}
+
+TEST_F(WeatherDataTest, TheForecastsMonthTextIsTheLocalesName) {
+    DateTimeSystem::TDateTimeSystem french = DateTimeSystem::LocalDateTimeSystem();
+    french.FormatSettings = [] {
+        DateTimeFormat::TFormatSettings settings;
+        settings.LongMonthNames[2] = "mars";
+        return settings;
+    };
+    DateTimeSystem::SetDateTimeSystem(french);
+    web.ServeGood();
+    auto source = Make();
+    DateTimeSystem::SetDateTimeSystem(DateTimeSystem::LocalDateTimeSystem());
+    Start(*source);
+    ExpectLabels(*source, {{"monthText1", "mars"}, {"monthEn1", "March"}, {"month1", "03"}});
 }
 
 TEST_F(WeatherDataTest, SwitchUnitRepublishesAtOnceAndTwiceRestoresMetric) {
@@ -425,6 +441,29 @@ TEST_F(WeatherDataTest, ACityChosenDuringAFetchIsFetchedNext) {
     ASSERT_TRUE(PumpUntil(rt.dispatcher,
                           [&] { return source->GetLabel("curTemp") == "21" && !source->isRefreshing; }));
     EXPECT_EQ(source->citycode(), "2628204");
+}
+
+// A city chosen in place of another is published at once, as the setting page's save does: from
+// its own cached replies, never with the previous city's weather, here or in its label cache.
+TEST_F(WeatherDataTest, AnotherCityShowsItsOwnCachedWeatherNeverThePreviousCitys) {
+    web.ServeGood();
+    auto source = Make();
+    Start(*source);
+    ASSERT_EQ(source->GetLabel("curTemp"), "6");
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(CacheFile("2628204_sk.~tmp"),
+                                         R"([{"Temperature":{"Metric":{"Value":21}},"WeatherIcon":1}])"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(CacheFile("2628204_fc.~tmp"), WeatherReplies::Forecast(15, 3, 25)));
+    source->SetIsAutoLocation(false);
+    source->Setcitycode("2628204");
+    source->UpdateLabels();
+    ExpectLabels(*source, {{"cityCode", "2628204"}, {"curTemp", "21"}, {"highTemp15", "25"}});
+    RefreshAndWait(*source);
+    ExpectLabels(*source, {{"curTemp", "21"}, {"highTemp15", "25"}});
+
+    source->Setcitycode("999");
+    source->UpdateLabels();
+    EXPECT_EQ(source->GetLabel("cityCode"), "999");
+    EXPECT_FALSE(FileIO::PathExists(temp / "cache/999.~tmp")) << "no other city's labels are kept as its own";
 }
 
 TEST_F(WeatherDataTest, TheConditionEventFiresAfterEachPublication) {
