@@ -238,8 +238,9 @@ const kit::meta::ClassInfo& TKdPie::staticClass() noexcept {
     return info;
 }
 
+// Not held to 0..100, but an endless share has no wedge to show.
 void TKdPie::setPercent(float percent) {
-    if (std::isnan(percent) || percent == m_percent)
+    if (!std::isfinite(percent) || percent == m_percent)
         return;
     m_percent = percent;
     placeWedge();

@@ -111,7 +111,7 @@ public:
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
     float percent() const { return m_percent; }
-    void setPercent(float percent);
+    void setPercent(float percent); // NaN and endless shares are ignored
     // Hides the pie's: the wedge keeps its share of the turn when its start moves.
     void setStartAngle(float degrees);
     kit::AlphaColor backColor() const { return m_backColor; }

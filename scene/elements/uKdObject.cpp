@@ -8,6 +8,8 @@ TKdRectangle::TKdRectangle(kit::meta::Object* owner) {
     if (owner) {
         m_ia = UKIntf::QueryOwner<UKIntf::IKAppIntf>(owner);
         m_iw = UKIntf::QueryOwner<UKIntf::IKContainerIntf>(owner);
+        if (const auto* control = dynamic_cast<const kit::Control*>(owner))
+            m_ownerAlive = control->token();
     }
     setAutoCapture(true);
 }
@@ -28,11 +30,13 @@ const kit::meta::ClassInfo& TKdRectangle::staticClass() noexcept {
 std::string TKdRectangle::FullPath(std::string_view path) const {
     if (kStrings::Trim(path).empty())
         return {};
-    return m_ia ? m_ia->FullPath(path) : std::string(path);
+    UKIntf::IKAppIntf* app = ia();
+    return app ? app->FullPath(path) : std::string(path);
 }
 
 std::string TKdRectangle::ShortPath(std::string_view path) const {
-    return m_ia ? m_ia->ShortPath(path) : std::string(path);
+    UKIntf::IKAppIntf* app = ia();
+    return app ? app->ShortPath(path) : std::string(path);
 }
 
 void TKdRectangle::setRootObj(kit::meta::Object* root) {

@@ -8,6 +8,7 @@
 
 #include "kit/widgets/Rectangle.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,10 @@ public:
     static const kit::meta::ClassInfo& staticClass() noexcept;
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
-    // The host's services; nullptr where the owner offers none (not owned).
-    UKIntf::IKAppIntf* ia() const { return m_ia; }
-    UKIntf::IKContainerIntf* iw() const { return m_iw; }
+    // The host's services; nullptr where the owner offers none (not owned), and once an owner
+    // that is a control is gone (an element taken out of its scene may outlive it).
+    UKIntf::IKAppIntf* ia() const { return ownerLives() ? m_ia : nullptr; }
+    UKIntf::IKContainerIntf* iw() const { return ownerLives() ? m_iw : nullptr; }
 
     // A path relative to the theme made absolute by the host; empty (after trimming) gives empty,
     // and without a host the path comes back unchanged.
@@ -51,8 +53,11 @@ protected:
     void captureLost() override;
 
 private:
+    bool ownerLives() const { return !m_ownerAlive || m_ownerAlive->isAlive(); }
+
     UKIntf::IKAppIntf* m_ia = nullptr;       // not owned
     UKIntf::IKContainerIntf* m_iw = nullptr; // not owned
+    std::optional<kit::AliveToken> m_ownerAlive; // nothing when the owner's life cannot be known
     bool m_allowDrag = false;
     RootDrag m_drag;
     bool m_editMode = false;

@@ -9,6 +9,7 @@
 #include "kit/widgets/ScrollBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -138,6 +139,8 @@ void TFadeSlideTransitionEffect::setDirection(std::string_view direction) {
 }
 
 void TFadeSlideTransitionEffect::setProgress(float progress) {
+    if (std::isnan(progress))
+        return;
     progress = std::clamp(progress, 0.0f, 100.0f);
     if (progress == m_progress)
         return;

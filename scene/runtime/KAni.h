@@ -132,7 +132,7 @@ public:
 
     const std::string& direction() const { return m_direction; }
     void setDirection(std::string_view direction);
-    // 0..100; values outside are clamped.
+    // 0..100; values outside are clamped, NaN is ignored.
     float progress() const { return m_progress; }
     void setProgress(float progress);
     // Stored only.

@@ -5,6 +5,7 @@
 #include "kit/meta/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace KEffects {
 
@@ -28,8 +29,10 @@ void TScaleEffect::setDirection(TScaleDirection direction) {
     repaintControl();
 }
 
+// A size that is no number (an animation or a command gone wrong) is refused: an endless one would
+// reserve an endless area to paint into.
 void TScaleEffect::setSize(float size) {
-    if (size == m_size)
+    if (!std::isfinite(size) || size == m_size)
         return;
     repaintControl();
     m_size = size;

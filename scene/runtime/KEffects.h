@@ -30,7 +30,7 @@ public:
     TScaleDirection direction() const { return m_direction; }
     void setDirection(TScaleDirection direction);
     float size() const { return m_size; }
-    void setSize(float size);
+    void setSize(float size); // NaN and endless sizes are ignored
 
     kit::RectF reservedRect(const kit::RectF& r) const override;
     void process(kit::Bitmap& bitmap, const kit::RectF& content) override;

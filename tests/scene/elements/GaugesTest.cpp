@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,10 @@ TEST(TKdPie, DrawsTheDiscTheWedgeAndTheBorder) {
     pie.setPercent(150);
     EXPECT_FLOAT_EQ(pie.percent(), 150);
     EXPECT_FLOAT_EQ(pie.endAngle(), 450);
+    for (const float noShare : {std::nanf(""), HUGE_VALF, -HUGE_VALF}) { // ignored
+        pie.setPercent(noShare);
+        EXPECT_FLOAT_EQ(pie.endAngle(), 450) << noShare;
+    }
     pie.setFrontColor(kRed);
     pie.setBorderLineSize(0);
     calls = paintCalls(pie);

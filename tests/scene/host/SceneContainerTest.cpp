@@ -2,6 +2,8 @@
 // the owner as an element or a data source asks for it.
 #include "scene/host/SceneContainer.h"
 
+#include "scene/elements/uKDImage.h"
+
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/ui/Form.h"
@@ -217,6 +219,24 @@ TEST_F(SceneContainerTest, ComponentsAndElementsGoWhileTheContainerIsWhole) {
         scene.add(std::move(element));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"source 12:00", "element host whole"}));
+}
+
+// An element taken out of its scene may outlive the container it was made for: it then works as
+// an element without a host, and never calls the container that is gone.
+TEST_F(SceneContainerTest, AnElementOutlivingItsContainerWorksWithoutAHost) {
+    auto scene = std::make_unique<scene::SceneContainer>(rt.runtime());
+    scene->setFolders({.scene = "C:\\theme"});
+    auto& image = scene->add(std::make_unique<uKDImage::TkdImage>(scene.get()));
+    image.SetSrc("a.png");
+    EXPECT_EQ(image.Src(), "C:\\theme\\a.png");
+    std::unique_ptr<kit::Control> taken = scene->remove(image);
+    EXPECT_EQ(image.ia(), static_cast<UKIntf::IKAppIntf*>(scene.get())); // still its host
+    scene.reset();
+    EXPECT_EQ(image.ia(), nullptr);
+    EXPECT_EQ(image.iw(), nullptr);
+    image.SetSrc("b.png");
+    EXPECT_EQ(image.Src(), "b.png");
+    EXPECT_EQ(image.ShortPath("C:\\theme\\b.png"), "C:\\theme\\b.png");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ TEST(FadeSlideTest, SetByNameWithProgressClamped) {
     EXPECT_FLOAT_EQ(effect.progress(), 100);
     EXPECT_TRUE(KRtti::KSetPropValue(&effect, "progress", -3.0));
     EXPECT_FLOAT_EQ(effect.progress(), 0);
+    effect.setProgress(40);
+    effect.setProgress(std::nanf("")); // no number: ignored
+    EXPECT_FLOAT_EQ(effect.progress(), 40);
     EXPECT_TRUE(KRtti::KSetPropValue(&effect, "Direction", std::string("left")));
     EXPECT_EQ(effect.direction(), "left");
     EXPECT_TRUE(KRtti::KSetPropValue(&effect, "SlideSpacePercent", 0.25));
@@ -137,6 +141,18 @@ TEST(ScaleEffectTest, ShrinkingKeepsTheWholePicture) {
         kit::Bitmap picture = halves(8, 8);
         effect.process(picture, row.content);
         EXPECT_EQ(red(picture), row.red) << static_cast<int>(row.direction) << " " << row.size;
+    }
+}
+
+// A size that is no number, as a broken animation or command may give, leaves the size as it was:
+// an endless one would reserve an endless area for the control to paint into.
+TEST(ScaleEffectTest, SizesThatAreNoNumberAreIgnored) {
+    TScaleEffect effect;
+    effect.setSize(150);
+    for (const double size : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_TRUE(KRtti::KSetPropValue(&effect, "Size", size));
+        EXPECT_FLOAT_EQ(effect.size(), 150) << size;
+        EXPECT_EQ(effect.reservedRect({0, 0, 100, 40}), (RectF{-25, -10, 125, 50})) << size;
     }
 }
 
