@@ -208,6 +208,11 @@ void TFmAssetItem::QueueRemoveProp(TFmOptionItemBase& row) {
     m_services.dispatcher.post(row.token(), [this, &row] { RemoveProp(row.propName(), row); });
 }
 
+void TFmAssetItem::FlushDelayedUpdates() {
+    for (TFmOptionItemBase* row : m_rows)
+        row->FlushDelayedUpdate();
+}
+
 void TFmAssetItem::ShowAddPropertyMenu(kit::PointF screen) {
     kit::Menu menu;
     for (std::size_t i = 0; i < PropCatalogue::kAddPropertyNames.size(); ++i)

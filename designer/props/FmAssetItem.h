@@ -11,6 +11,8 @@
 //   was removed), the panel writes and sends nothing.
 // - The rows write every change into their descriptor's "value" and send "key.prop:value" (and
 //   "key.update:update" for a delayed-update row) through services.commands, in the order made.
+//   A holder that frees the panel while its instance stays (to make it again) calls
+//   FlushDelayedUpdates first, so that no row's "update" is lost with it.
 // - The panel sizes itself: kPreviewHeight plus each row's height and kRowGap. It sets its own
 //   height, then calls onHeightChanged (after a row is added or removed; not in the constructor).
 // - "Add Property": the holder's button calls ShowAddPropertyMenu at the button's screen point,
@@ -70,6 +72,8 @@ public:
     void QueueRemoveProp(TFmOptionItemBase& row);
     // The "Add Property" menu at the screen point (pixels); the chosen name goes to AddProp.
     void ShowAddPropertyMenu(kit::PointF screen);
+    // The rows' pending delayed updates go now: the panel is about to be made again.
+    void FlushDelayedUpdates();
 
     void RefreshLang() override;
 
