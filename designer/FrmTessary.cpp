@@ -971,6 +971,8 @@ void TFrmTessary::sbtRefreshPreviewClick() {
         SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
         return;
     }
+    if (d.preview->isRunning())
+        return; // the refresh under way shows its picture, or says once why there is none
     const kit::AliveToken alive = d.form.token();
     d.preview->start(
         d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },

@@ -380,6 +380,22 @@ TEST_F(EffectInstancesTest, NoPreviewInTimeIsReportedAndLeavesThePicturesAsTheyW
     EXPECT_EQ(FileIO::ReadBytes(project + "preview.jpg"), "320x180");
 }
 
+// F4 pressed again, or the renderer's own "makePreview", while a picture is awaited: one request,
+// one outcome told.
+TEST_F(EffectInstancesTest, ARefreshAskedForDuringAnotherIsOneRefresh) {
+    TFrmTessary& window = Open(Project("{}"));
+    window.sbtRefreshPreviewClick();
+    Advance(500);
+    window.sbtRefreshPreviewClick();
+    window.DoMainWindowCommand({"makePreview", ""});
+    Advance(kTimeoutMs + 200);
+    EXPECT_EQ(poster.texts, (std::vector<std::string>{"makePreview"}));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    window.sbtRefreshPreviewClick(); // a new one once that one is over
+    EXPECT_EQ(poster.texts.size(), 2u);
+}
+
 // Submitting without a preview picture makes one first, then saves and opens the submission; the
 // gallery upload goes at once when there is a picture.
 TEST_F(EffectInstancesTest, PublishingSavesFirstAndMakesAMissingPreview) {
