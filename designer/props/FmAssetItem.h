@@ -54,6 +54,10 @@ public:
     const std::string& AssetItemName() const { return objName(); }
     // The asset copy folder, full, with its delimiter; empty when the instance has no "path".
     const std::string& assetItemPath() const { return m_assetItemPath; }
+    // Whether that folder is the instance's own copy, strictly inside the project's Res folder:
+    // only then is its item.json edited. A "path" leading elsewhere (out of the project, to the
+    // library's asset) is shown and opened, never written.
+    bool isOwnCopy() const { return m_isOwnCopy; }
     // The instance's "properties" array; null when it has none (or the instance is gone).
     KJson::Json* jsProps() const;
 
@@ -92,6 +96,7 @@ private:
 
     PropServices m_services;
     std::string m_assetItemPath;
+    bool m_isOwnCopy = false;
     kit::Image* m_imgPreview = nullptr;
     kit::Label* m_lbNoPreview = nullptr;
     kit::Edit* m_edPath = nullptr;
