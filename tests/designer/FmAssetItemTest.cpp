@@ -286,6 +286,7 @@ TEST(FmAssetItem, ImportCopiesAPictureInWithoutReplacingADifferentFileOfThatName
     p.Find<kit::Button>(panel, "btImport").activate();
     ASSERT_EQ(p.dialogs.opens.size(), 1u);
     EXPECT_EQ(p.dialogs.opens[0].initialFolder, p.project);
+    EXPECT_EQ(p.dialogs.opens[0].owner, p.form.window().handle()) << "modal to the designer's window";
     ASSERT_EQ(p.dialogs.opens[0].filters.size(), 1u);
     EXPECT_EQ(p.dialogs.opens[0].filters[0].patterns, "*.jpg;*.png");
     EXPECT_EQ(FileIO::ReadBytes(p.project + "sky.png"), "theirs");
