@@ -347,10 +347,12 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     edAuthor = &boundEdit(tab, "Author", "Author", kInformation, "author");
     edLink = &boundEdit(tab, "Link", "Link", kInformation, "link");
     edTag = &boundEdit(tab, "Tag", "Tag", kInformation, "tag");
-    cbGenre = &fieldRow(tab, "Genre", "Genre")
-                   .addPlaced<TKdCombobox>({.name = "cbGenre", .align = Align::Client});
+    cbGenre =
+        &fieldRow(tab, "Genre", "Genre").addPlaced<TKdCombobox>({.name = "cbGenre", .align = Align::Client});
     cbGenre->langSl(EnglishList(ThemeProject::kGenres));
-    cbGenre->onChange = [this](kit::Control&) { writeText(kInformation, "genre", cbGenre->selectedEnText()); };
+    cbGenre->onChange = [this](kit::Control&) {
+        writeText(kInformation, "genre", cbGenre->selectedEnText());
+    };
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);

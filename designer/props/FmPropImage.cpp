@@ -36,10 +36,10 @@ TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const Pr
         {.name = "btGenerate", .align = Align::Left, .size = {kButtonWidth, 0}, .margins = {0, 0, 4, 0}});
     generate.setText(lang("Generate"));
     generate.onClick = [this](kit::Control&) { btGenerateClick(); };
-    auto& import =
+    auto& importButton =
         bar.addPlaced<kit::Button>({.name = "btImport", .align = Align::Left, .size = {kButtonWidth, 0}});
-    import.setText(lang("Import"));
-    import.onClick = [this](kit::Control&) { btImportClick(); };
+    importButton.setText(lang("Import"));
+    importButton.onClick = [this](kit::Control&) { btImportClick(); };
 }
 
 // A painter still open for the row would call back into it: it is closed with the row.

@@ -174,8 +174,8 @@ TEST(FmAssetItem, AnItemFileOutsideTheProjectsResFolderIsNeverWritten) {
     const std::string library = p.temp / "Library/snow" + PropsFixture::Delim();
     const std::string item = R"({"properties":[{"name":"a"}]})";
     ASSERT_TRUE(FileIO::WriteBytesAtomic(library + "item.json", item));
-    for (const std::string& path : {std::string("..\\..\\Library\\snow\\"), library,
-                                    std::string("Res\\..\\..\\..\\Library\\snow\\")}) {
+    for (const std::string& path :
+         {std::string("..\\..\\Library\\snow\\"), library, std::string("Res\\..\\..\\..\\Library\\snow\\")}) {
         SCOPED_TRACE(path);
         Json instance = Instance(R"([{"name":"a","kind":"string"}])");
         instance["path"] = path;
