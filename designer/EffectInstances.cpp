@@ -145,6 +145,17 @@ void EffectInstances::rebuildLater(EffectGroup group) {
     m_context.form.services().dispatcher.post(m_life.token(), [this, group] { rebuild(group); });
 }
 
+// The group's panels are about to be made again, after its instances change: a row's pending
+// "update" goes now, to the instance as it still is, instead of dying with the row.
+void EffectInstances::flushDelayedUpdates(EffectGroup group) {
+    const Page& p = page(group);
+    if (!p.box)
+        return;
+    for (kit::Control* panel : p.box->content().children())
+        if (auto* rows = dynamic_cast<TFmAssetItem*>(panel->findDescendant("fm" + panel->tagString())))
+            rows->FlushDelayedUpdates();
+}
+
 void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     const ThemeProject::Json* instance = ThemeProject::FindInstance(*m_tree, group, key);
     if (!instance)
@@ -236,6 +247,8 @@ AddResult EffectInstances::addAsset(std::string_view assetKind, const std::strin
             kit::MessageIcon::Error);
         return AddResult::CopyFailed;
     }
+    if (const std::optional<EffectGroup> group = ThemeProject::GroupOfKind(assetKind))
+        flushDelayedUpdates(*group);
     const ThemeProject::AddedInstance added =
         ThemeProject::CreateAssetItem(*m_tree, m_project, assetKind, *copy, *copy + MainFileName(*copy));
     if (added.error != ThemeProject::AddError::None) {
@@ -278,6 +291,7 @@ bool EffectInstances::removeClick(EffectGroup group, const std::string& key) {
     question.owner = m_context.form.window().handle();
     if (m_context.dialogs.message(question) != kit::ModalResult::OK)
         return false;
+    flushDelayedUpdates(group);
     m_context.send(DesignerCommands::Remove(key));
     const ThemeProject::Removal removal = ThemeProject::RemoveInstance(*m_tree, m_project, group, key);
     page(group).collapsed.erase(key);

@@ -110,6 +110,7 @@ private:
     // JSON, so no panel keeps one across it.
     void rebuild(ThemeProject::EffectGroup group);
     void rebuildLater(ThemeProject::EffectGroup group);
+    void flushDelayedUpdates(ThemeProject::EffectGroup group);
     void addPanel(ThemeProject::EffectGroup group, const std::string& key);
     void deleteCopyFolder(const ThemeProject::Removal& removal);
     void say(const std::string& text, kit::MessageIcon icon);

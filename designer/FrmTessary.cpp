@@ -8,6 +8,7 @@
 #include "designer/HostGeometry.h"
 #include "designer/PreviewPicture.h"
 #include "designer/RecentProjects.h"
+#include "designer/props/KdCombobox.h"
 #include "designer/props/PropServices.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/time/Dispatcher.h"
@@ -92,6 +93,14 @@ constexpr std::array<std::string_view, 3> kLayoutTexts = {
 
 std::string Lang(std::string_view text) {
     return KLang::lang(text);
+}
+
+// A list's English items as one comma-separated text, the way TKdCombobox::langSl takes them.
+template <std::size_t N> std::string EnglishList(const std::array<std::string_view, N>& items) {
+    std::string list;
+    for (std::string_view item : items)
+        list.append(list.empty() ? "" : ",").append(item);
+    return list;
 }
 
 std::string FolderNameOf(std::string_view folder) {
@@ -220,8 +229,9 @@ struct TFrmTessary::Impl {
     kit::Edit* edLink = nullptr;
     kit::Edit* edTag = nullptr;
     kit::Memo* memDescription = nullptr;
-    kit::ComboBox* cbGenre = nullptr;
-    kit::ComboBox* cbKind = nullptr;
+    // Shown in the user's language; the tree keeps the English item.
+    TKdCombobox* cbGenre = nullptr;
+    TKdCombobox* cbKind = nullptr;
     kit::Edit* edSrc = nullptr;
     kit::Label* lbBgSize = nullptr;
     kit::Image* imgBackground = nullptr;
@@ -337,11 +347,12 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
     edAuthor = &boundEdit(tab, "Author", "Author", kInformation, "author");
     edLink = &boundEdit(tab, "Link", "Link", kInformation, "link");
     edTag = &boundEdit(tab, "Tag", "Tag", kInformation, "tag");
-    cbGenre = &fieldRow(tab, "Genre", "Genre")
-                   .addPlaced<kit::ComboBox>({.name = "cbGenre", .align = Align::Client});
-    for (std::string_view genre : ThemeProject::kGenres)
-        cbGenre->addItem(genre);
-    cbGenre->onChange = [this](kit::Control&) { writeText(kInformation, "genre", cbGenre->selectedText()); };
+    cbGenre =
+        &fieldRow(tab, "Genre", "Genre").addPlaced<TKdCombobox>({.name = "cbGenre", .align = Align::Client});
+    cbGenre->langSl(EnglishList(ThemeProject::kGenres));
+    cbGenre->onChange = [this](kit::Control&) {
+        writeText(kInformation, "genre", cbGenre->selectedEnText());
+    };
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
@@ -360,9 +371,8 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
 
 void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
     cbKind =
-        &fieldRow(tab, "Kind", "Kind").addPlaced<kit::ComboBox>({.name = "cbKind", .align = Align::Client});
-    for (std::string_view kind : ThemeProject::kBackgroundKinds)
-        cbKind->addItem(kind);
+        &fieldRow(tab, "Kind", "Kind").addPlaced<TKdCombobox>({.name = "cbKind", .align = Align::Client});
+    cbKind->langSl(EnglishList(ThemeProject::kBackgroundKinds));
     cbKind->onChange = [this](kit::Control&) { kindChanged(); };
     kit::Layout& srcRow = fieldRow(tab, "Src", "File");
     auto& choose = srcRow.addPlaced<kit::Button>(
@@ -382,7 +392,7 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
 // The background file's still picture and its pixel size ("1920x1080").
 void TFrmTessary::Impl::showBackground(const std::string& file) {
     kit::SharedBitmap picture =
-        LoadPropPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedText()));
+        LoadPropPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedEnText()));
     lbBgSize->setText(picture ? std::to_string(picture->width()) + "x" + std::to_string(picture->height())
                               : "");
     imgBackground->setBitmap(std::move(picture));
@@ -445,7 +455,7 @@ void TFrmTessary::Impl::nameChanged() {
 void TFrmTessary::Impl::kindChanged() {
     if (!isInitFinished)
         return;
-    writeText(kBackground, "kind", cbKind->selectedText());
+    writeText(kBackground, "kind", cbKind->selectedEnText());
     self.SendCmdToDesignCore(DesignerCommands::BackgroundKind(cbKind->itemIndex()));
     const bool image = cbKind->itemIndex() == 0;
     nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
@@ -467,7 +477,7 @@ void TFrmTessary::Impl::srcChanged() {
 
 // The kind list's choice; a kind it does not offer ("web") as the tree has it.
 std::string TFrmTessary::Impl::backgroundKind() const {
-    return cbKind->itemIndex() >= 0 ? cbKind->selectedText()
+    return cbKind->itemIndex() >= 0 ? cbKind->selectedEnText()
                                     : ThemeProject::InitBackground(theme->tree()).kind;
 }
 
@@ -971,6 +981,8 @@ void TFrmTessary::sbtRefreshPreviewClick() {
         SendCmdToDesignCore(std::string(DesignerCommands::kMakePreview));
         return;
     }
+    if (d.preview->isRunning())
+        return; // the refresh under way shows its picture, or says once why there is none
     const kit::AliveToken alive = d.form.token();
     d.preview->start(
         d.projectPath, [this](std::string text) { SendCmdToDesignCore(std::move(text)); },

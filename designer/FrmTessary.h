@@ -130,7 +130,8 @@ public:
     void sbtReloadClick();
     // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview"),
     // waits for it without holding the main thread and shows its thumbnail; a picture that does
-    // not come in time is reported. Without a timer service it only asks.
+    // not come in time is reported. Asked again meanwhile, it waits on for the same picture.
+    // Without a timer service it only asks.
     void sbtRefreshPreviewClick();
     void miNewClick();
     void miOpenClick();

@@ -21,6 +21,13 @@ using kit::Align;
 using PropValueText::PropKind;
 constexpr float kPathHeight = 22;
 
+// With no other instance to count, a copy folder that could be deleted is one strictly inside the
+// project's Res folder, reached through no linked folder.
+bool IsOwnCopy(const std::string& project, const std::string& pathText) {
+    return ThemeProject::CopyFolderVerdict(KJson::Json::object(), project, pathText) ==
+           ThemeProject::FolderVerdict::Delete;
+}
+
 } // namespace
 
 TFmAssetItem::TFmAssetItem(const PropServices& services, std::string projectFolder, std::string_view key,
@@ -71,6 +78,7 @@ void TFmAssetItem::UpdateData() {
     const std::string path = KJson::getJs(*instance, "path", "");
     m_edPath->setText(path, kit::Notify::No);
     m_assetItemPath = path.empty() ? std::string() : FileIO::WithTrailingDelimiter(fullpath(path));
+    m_isOwnCopy = IsOwnCopy(projectFolder(), path);
     ShowPreview();
     beginUpdate();
     for (TFmOptionItemBase* row : std::exchange(m_rows, {}))
@@ -171,7 +179,7 @@ void TFmAssetItem::AddProp(std::string_view name) {
     const KJson::Json descriptor = PropCatalogue::AddPropDescriptor(*props, name);
     if (KJson::FindMember(descriptor, "kind"))
         Grow(AddRow(props->size() - 1));
-    if (!m_assetItemPath.empty())
+    if (m_isOwnCopy)
         PropCatalogue::AddToItemFile(m_assetItemPath, descriptor);
 }
 
@@ -199,13 +207,18 @@ void TFmAssetItem::RemoveProp(std::string_view name, TFmOptionItemBase& row) {
                     other->setDescriptorIndex(other->descriptorIndex() - 1);
         }
     }
-    if (!m_assetItemPath.empty())
+    if (m_isOwnCopy)
         PropCatalogue::RemoveFromItemFile(m_assetItemPath, propName);
     Grow(-shrink);
 }
 
 void TFmAssetItem::QueueRemoveProp(TFmOptionItemBase& row) {
     m_services.dispatcher.post(row.token(), [this, &row] { RemoveProp(row.propName(), row); });
+}
+
+void TFmAssetItem::FlushDelayedUpdates() {
+    for (TFmOptionItemBase* row : m_rows)
+        row->FlushDelayedUpdate();
 }
 
 void TFmAssetItem::ShowAddPropertyMenu(kit::PointF screen) {

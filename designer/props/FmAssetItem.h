@@ -11,6 +11,8 @@
 //   was removed), the panel writes and sends nothing.
 // - The rows write every change into their descriptor's "value" and send "key.prop:value" (and
 //   "key.update:update" for a delayed-update row) through services.commands, in the order made.
+//   A holder that frees the panel while its instance stays (to make it again) calls
+//   FlushDelayedUpdates first, so that no row's "update" is lost with it.
 // - The panel sizes itself: kPreviewHeight plus each row's height and kRowGap. It sets its own
 //   height, then calls onHeightChanged (after a row is added or removed; not in the constructor).
 // - "Add Property": the holder's button calls ShowAddPropertyMenu at the button's screen point,
@@ -52,6 +54,10 @@ public:
     const std::string& AssetItemName() const { return objName(); }
     // The asset copy folder, full, with its delimiter; empty when the instance has no "path".
     const std::string& assetItemPath() const { return m_assetItemPath; }
+    // Whether that folder is the instance's own copy, strictly inside the project's Res folder:
+    // only then is its item.json edited. A "path" leading elsewhere (out of the project, to the
+    // library's asset) is shown and opened, never written.
+    bool isOwnCopy() const { return m_isOwnCopy; }
     // The instance's "properties" array; null when it has none (or the instance is gone).
     KJson::Json* jsProps() const;
 
@@ -70,6 +76,8 @@ public:
     void QueueRemoveProp(TFmOptionItemBase& row);
     // The "Add Property" menu at the screen point (pixels); the chosen name goes to AddProp.
     void ShowAddPropertyMenu(kit::PointF screen);
+    // The rows' pending delayed updates go now: the panel is about to be made again.
+    void FlushDelayedUpdates();
 
     void RefreshLang() override;
 
@@ -88,6 +96,7 @@ private:
 
     PropServices m_services;
     std::string m_assetItemPath;
+    bool m_isOwnCopy = false;
     kit::Image* m_imgPreview = nullptr;
     kit::Label* m_lbNoPreview = nullptr;
     kit::Edit* m_edPath = nullptr;

@@ -1,6 +1,7 @@
 // The base of the property frames.
 #include "designer/props/FmObjJsBase.h"
 
+#include "kit/ui/Form.h"
 #include "shared/KLang.h"
 #include "shared/ThemeProject.h"
 
@@ -29,6 +30,11 @@ void TFmObjJsBase::Init(std::string_view objName, JsonRef js) {
 
 std::string TFmObjJsBase::lang(std::string_view text) {
     return KLang::lang(text);
+}
+
+kit::NativeHandle TFmObjJsBase::ownerWindow() const {
+    auto* form = dynamic_cast<kit::Form*>(host());
+    return form ? form->window().handle() : 0;
 }
 
 std::string TFmObjJsBase::fullpath(std::string_view path) const {

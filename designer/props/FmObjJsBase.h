@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ui/Control.h"
+#include "kit/ui/WindowBackend.h"
 #include "shared/KJson.h"
 
 #include <functional>
@@ -36,6 +37,8 @@ protected:
     static std::string lang(std::string_view text);
     // A path relative to the project folder (a Windows text as theme.json stores it) made full.
     std::string fullpath(std::string_view path) const;
+    // The window the frame is shown in, to own its dialogs; 0 while it is in none.
+    kit::NativeHandle ownerWindow() const;
 
 private:
     std::string m_projectFolder;

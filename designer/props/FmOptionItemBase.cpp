@@ -66,6 +66,11 @@ void TFmOptionItemBase::delayUpdateFired() {
     m_services.commands.SendCmdToDesignCore(DesignerCommands::DelayedUpdate(objName()));
 }
 
+void TFmOptionItemBase::FlushDelayedUpdate() {
+    if (m_tmDelayUpdate.isEnabled())
+        delayUpdateFired();
+}
+
 void TFmOptionItemBase::ShowPopupMenu(kit::PointF screen) {
     kit::Menu menu({kit::MenuItem::command(kRemoveItem, lang("Remove"))});
     const kit::AliveToken alive = token();

@@ -31,6 +31,8 @@ public:
     const std::string& kind() const { return m_kind; }
     bool isDelayUpdate() const { return m_isDelayUpdate; }
     bool isDelayUpdatePending() const { return m_tmDelayUpdate.isEnabled(); }
+    // A pending delayed update is sent now, not lost with a row that is about to be made again.
+    void FlushDelayedUpdate();
     // Where the row's descriptor sits in the panel's "properties" array; kept by the panel.
     std::size_t descriptorIndex() const { return m_descriptorIndex; }
     void setDescriptorIndex(std::size_t index) { m_descriptorIndex = index; }

@@ -36,12 +36,11 @@ TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const Pr
         {.name = "btGenerate", .align = Align::Left, .size = {kButtonWidth, 0}, .margins = {0, 0, 4, 0}});
     generate.setText(lang("Generate"));
     generate.onClick = [this](kit::Control&) { btGenerateClick(); };
-    auto& import =
+    auto& importButton =
         bar.addPlaced<kit::Button>({.name = "btImport", .align = Align::Left, .size = {kButtonWidth, 0}});
-    import.setText(lang("Import"));
-    import.onClick = [this](kit::Control&) { btImportClick();
-};
-} // namespace Tessary
+    importButton.setText(lang("Import"));
+    importButton.onClick = [this](kit::Control&) { btImportClick(); };
+}
 
 // A painter still open for the row would call back into it: it is closed with the row.
 TFmPropGen_Image_From_Bg::~TFmPropGen_Image_From_Bg() {
@@ -75,6 +74,7 @@ void TFmPropGen_Image_From_Bg::btGenerateClick() {
         kit::MessageRequest message;
         message.text = lang("Only Support Image Background");
         message.icon = kit::MessageIcon::Information;
+        message.owner = ownerWindow();
         services().dialogs.message(message);
         return;
     }
@@ -93,6 +93,7 @@ void TFmPropGen_Image_From_Bg::OpenPainter(const PainterRequest& request) {
         kit::MessageRequest message;
         message.text = lang("The mask painter could not be opened");
         message.icon = kit::MessageIcon::Error;
+        message.owner = ownerWindow();
         services().dialogs.message(message);
     }
 }
@@ -101,6 +102,7 @@ void TFmPropGen_Image_From_Bg::btImportClick() {
     kit::FileRequest request;
     request.filters = kit::FileFilter::parse("Image file|*.jpg;*.png");
     request.initialFolder = projectFolder();
+    request.owner = ownerWindow(); // modal to the designer: its window waits for the choice
     const kit::AliveToken alive = token();
     const std::optional<std::string> chosen = services().dialogs.openFile(request);
     if (!alive.isAlive() || !chosen)
@@ -112,6 +114,7 @@ void TFmPropGen_Image_From_Bg::btImportClick() {
         kit::MessageRequest message;
         message.text = lang("Can not copy file") + ":\n" + *chosen;
         message.icon = kit::MessageIcon::Error;
+        message.owner = ownerWindow();
         services().dialogs.message(message);
         return;
     }

@@ -12,6 +12,7 @@
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/Button.h"
+#include "kit/widgets/Edit.h"
 #include "kit/widgets/Expander.h"
 #include "kit/widgets/Image.h"
 #include "kit/widgets/NumberBox.h"
@@ -379,6 +380,22 @@ TEST_F(EffectInstancesTest, NoPreviewInTimeIsReportedAndLeavesThePicturesAsTheyW
     EXPECT_EQ(FileIO::ReadBytes(project + "preview.jpg"), "320x180");
 }
 
+// F4 pressed again, or the renderer's own "makePreview", while a picture is awaited: one request,
+// one outcome told.
+TEST_F(EffectInstancesTest, ARefreshAskedForDuringAnotherIsOneRefresh) {
+    TFrmTessary& window = Open(Project("{}"));
+    window.sbtRefreshPreviewClick();
+    Advance(500);
+    window.sbtRefreshPreviewClick();
+    window.DoMainWindowCommand({"makePreview", ""});
+    Advance(kTimeoutMs + 200);
+    EXPECT_EQ(poster.texts, (std::vector<std::string>{"makePreview"}));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    window.sbtRefreshPreviewClick(); // a new one once that one is over
+    EXPECT_EQ(poster.texts.size(), 2u);
+}
+
 // Submitting without a preview picture makes one first, then saves and opens the submission; the
 // gallery upload goes at once when there is a picture.
 TEST_F(EffectInstancesTest, PublishingSavesFirstAndMakesAMissingPreview) {
@@ -442,6 +459,37 @@ TEST_F(EffectInstancesTest, RowEditsFollowTheLoadEffectAndReachTheSavedInstance)
     EXPECT_EQ(saved["particle1"]["properties"][1]["value"], "1,2,3,4");
     EXPECT_EQ(saved["particle1"]["properties"][2]["value"], "1,2.5,3");
     EXPECT_EQ(saved["particle2"]["properties"][0]["value"], "2.5") << "the other instance took the edit";
+}
+
+// A row's "update" waits a second after the last change; when another instance's add or removal
+// makes the group's panels again meanwhile, it goes then, not never.
+TEST_F(EffectInstancesTest, APendingDelayedUpdateOutlivesTheRebuildOfItsGroup) {
+    const std::string project = Project("{}");
+    const std::string words = temp / "Assets/words" + Delim();
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        words + "item.json",
+        R"({"name":"Words","src":"words.png","properties":[{"name":"text","kind":"string","delayUpdate":true}]})"));
+    TFrmTessary& window = Open(project);
+    const auto type = [&](const std::string& key, const std::string& text) {
+        kit::Expander* panel = window.effects().panel(EffectGroup::Particles, key);
+        ASSERT_NE(panel, nullptr) << key;
+        static_cast<kit::Edit*>(panel->findDescendant("edValue"))->userEdited(text);
+    };
+    ASSERT_EQ(window.effects().addAsset("particle", words), AddResult::Added);
+    type("particle1", "a");
+    poster.texts.clear();
+    ASSERT_EQ(window.effects().addAsset("particle", words), AddResult::Added);
+    ASSERT_EQ(poster.texts.size(), 2u);
+    EXPECT_EQ(poster.texts[0], "particle1.update:update");
+    EXPECT_TRUE(poster.texts[1].starts_with("loadEffect:particle2:")) << poster.texts[1];
+
+    type("particle1", "b");
+    poster.texts.clear();
+    dialogs.messageAnswers = {kit::ModalResult::OK};
+    ASSERT_TRUE(window.effects().removeClick(EffectGroup::Particles, "particle2"));
+    dispatcher.processPending();
+    Advance(2000);
+    EXPECT_EQ(poster.texts, (std::vector<std::string>{"particle1.update:update", "particle2.remove"}));
 }
 
 // Until the asset library comes, the add buttons ask for an asset folder, starting in the assets folder.

@@ -167,6 +167,27 @@ TEST(FmAssetItem, RemovingLeavesTheLibrarysAssetAndABrokenItemFileAlone) {
     EXPECT_EQ(FileIO::ReadBytes(p.AssetFolder() + "item.json"), broken);
 }
 
+// Only the instance's own copy below the project's Res folder is edited: a "path" that leads
+// elsewhere (out of the project, to the library's asset) is shown, its item.json never written.
+TEST(FmAssetItem, AnItemFileOutsideTheProjectsResFolderIsNeverWritten) {
+    Props p;
+    const std::string library = p.temp / "Library/snow" + PropsFixture::Delim();
+    const std::string item = R"({"properties":[{"name":"a"}]})";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(library + "item.json", item));
+    for (const std::string& path :
+         {std::string("..\\..\\Library\\snow\\"), library, std::string("Res\\..\\..\\..\\Library\\snow\\")}) {
+        SCOPED_TRACE(path);
+        Json instance = Instance(R"([{"name":"a","kind":"string"}])");
+        instance["path"] = path;
+        auto& panel = p.Panel(instance);
+        panel.AddProp("opacity");
+        panel.RemoveProp("a", *panel.rows()[0]);
+        EXPECT_EQ(RowNames(panel), std::vector<std::string>{"opacity"});
+        EXPECT_EQ(FileIO::ReadBytes(library + "item.json"), item);
+        p.form.root().remove(panel);
+    }
+}
+
 // --- Picture rows
 
 TEST(FmAssetItem, GenerateWorksOnlyOverAnImageBackground) {
@@ -265,6 +286,7 @@ TEST(FmAssetItem, ImportCopiesAPictureInWithoutReplacingADifferentFileOfThatName
     p.Find<kit::Button>(panel, "btImport").activate();
     ASSERT_EQ(p.dialogs.opens.size(), 1u);
     EXPECT_EQ(p.dialogs.opens[0].initialFolder, p.project);
+    EXPECT_EQ(p.dialogs.opens[0].owner, p.form.window().handle()) << "modal to the designer's window";
     ASSERT_EQ(p.dialogs.opens[0].filters.size(), 1u);
     EXPECT_EQ(p.dialogs.opens[0].filters[0].patterns, "*.jpg;*.png");
     EXPECT_EQ(FileIO::ReadBytes(p.project + "sky.png"), "theirs");

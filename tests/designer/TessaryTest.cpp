@@ -20,6 +20,7 @@
 #include "kit/widgets/TreeView.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
+#include "shared/KLang.h"
 #include "shared/KSettingIni.h"
 #include "tests/shared/TempFolder.h"
 
@@ -173,6 +174,40 @@ TEST_F(TessaryTest, LoadFillsTheFieldsFromTheTreeWithoutWritingOrSending) {
     EXPECT_EQ(Bytes(project + "theme.json"), kTheme);
     EXPECT_EQ(RecentProjects::RecentFolders(recentFile), std::vector<std::string>{project});
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The kind and genre lists show the user's language; theme.json keeps their English words.
+TEST_F(TessaryTest, TheKindAndGenreListsShowTheUsersLanguageAndStoreEnglish) {
+    std::string genres;
+    for (std::string_view genre : ThemeProject::kGenres)
+        genres.append(genres.empty() ? "" : ",").append(genre);
+    const std::string german = temp / "de.txt";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(german, "[Lang]\r\nLangName=Deutsch\r\nImage,Video=Bild,Film\r\n" +
+                                                     genres +
+                                                     "=Landschaft,Sci-Fi,Anime,Zeichentrick,Spiel,Film,"
+                                                     "Technik,Fantasy,Kunst,Feiertage,Andere\r\n"));
+    const std::string saved = KLang::LangIniFilePath;
+    KLang::InitLangIni(german);
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    auto& kind = Find<kit::ComboBox>(*frm, "cbKind");
+    auto& genre = Find<kit::ComboBox>(*frm, "cbGenre");
+    const std::vector<std::string> kinds = kind.items();
+    const std::string shownKind = kind.selectedText();
+    const std::string firstGenre = genre.items().front();
+    genre.setItemIndex(3);
+    kind.setItemIndex(1);
+    KLang::InitLangIni(saved);
+
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Bild", "Film"}));
+    EXPECT_EQ(shownKind, "Bild");
+    EXPECT_EQ(firstGenre, "Landschaft");
+    EXPECT_EQ(poster.texts, std::vector<std::string>{"theme.backgroundKind:video"});
+    ASSERT_TRUE(frm->miSaveClick());
+    const KJson::Json tree = Tree(project + "theme.json");
+    EXPECT_EQ(tree["information"]["genre"], "Cartoon");
+    EXPECT_EQ(tree["background"]["kind"], "Video");
 }
 
 TEST_F(TessaryTest, SelectingATreeItemShowsOnlyItsTab) {
