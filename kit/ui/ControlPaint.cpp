@@ -21,8 +21,8 @@ namespace {
 constexpr float kFar = std::numeric_limits<float>::max();
 constexpr RectF kUnclipped{-kFar, -kFar, kFar, kFar};
 
-// The most pixels an effect's offscreen bitmap may have: four 4K screens (128 MB). Every effect
-// here moves pixels across the whole picture (a scale, a slide, a perspective), so the bitmap
+// The most pixels an effect's offscreen bitmap may have: four 4K screens (128 MB). The effects in
+// use move pixels across the whole picture (a scale, a slide, a perspective), so the bitmap
 // cannot be cut to what is in view without changing what they draw; a larger effect area (an
 // absurd size from a scene file) is not drawn, rather than ending the program for memory.
 constexpr double kMaxOffscreenPixels = 1 << 25;
