@@ -6,9 +6,13 @@
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/ui/Effect.h"
 
+#include "base/KDebug.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace kit {
 
@@ -16,6 +20,27 @@ namespace {
 
 constexpr float kFar = std::numeric_limits<float>::max();
 constexpr RectF kUnclipped{-kFar, -kFar, kFar, kFar};
+
+// The most pixels an effect's offscreen bitmap may have: four 4K screens (128 MB). The effects in
+// use move pixels across the whole picture (a scale, a slide, a perspective), so the bitmap
+// cannot be cut to what is in view without changing what they draw; a larger effect area (an
+// absurd size from a scene file) is not drawn, rather than ending the program for memory.
+constexpr double kMaxOffscreenPixels = 1 << 25;
+
+bool fitsOffscreen(const RectF& r, float scale) {
+    const double width = std::ceil(static_cast<double>(r.width()) * scale);
+    const double height = std::ceil(static_cast<double>(r.height()) * scale);
+    return width * height <= kMaxOffscreenPixels;
+}
+
+// One line for the first such control: painting repeats it every frame.
+void logOversizedEffects(const RectF& r, float scale) {
+    static bool logged = false;
+    if (std::exchange(logged, true))
+        return;
+    KDebug::klog("a control's effects need an offscreen bitmap of " + std::to_string(r.width() * scale) + " x " +
+                 std::to_string(r.height() * scale) + " pixels, over the limit: such controls are not drawn");
+}
 
 // Device pixels per local unit, averaged over both axes (rotation keeps it).
 float deviceScale(const Matrix& m) {
@@ -87,6 +112,10 @@ void Control::paintWithEffects(Canvas& canvas, const PaintState& state, float sc
     const RectF r = effectsRect();
     if (scale <= 0 || r.width() <= 0 || r.height() <= 0)
         return;
+    if (!fitsOffscreen(r, scale)) {
+        logOversizedEffects(r, scale);
+        return;
+    }
     Offscreen off(r, scale, canvas.textMetrics(), state.glyphs);
     PaintState inner = state;
     inner.opacity = 1;

@@ -132,16 +132,20 @@ TEST_F(ControlPaintTest, ClipChildrenClipsAndCulls) {
     EXPECT_FALSE(callOf(2).clip); // the list itself is not clipped by its own flag
 }
 
-// Turns every pixel it sees fully opaque red, and reaches 2 dips outside the control.
+// Turns every pixel it sees fully opaque red, and reaches reach dips (2 unless told) outside the
+// control.
 class RedGlow final : public kit::Effect {
 public:
-    RectF reservedRect(const RectF& r) const override { return {r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}; }
+    RectF reservedRect(const RectF& r) const override {
+        return {r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
+    }
     void process(kit::Bitmap& bitmap, const RectF& content) override {
         seen = kit::Picture(bitmap);
         seenContent = content;
         for (auto& p : bitmap.pixels())
             p = 0xFFFF0000;
     }
+    float reach = 2;
     std::string seen;
     RectF seenContent;
 };
@@ -183,6 +187,43 @@ TEST_F(ControlPaintTest, EffectsProcessTheOffscreenSubtree) {
     canvas.clearCalls();
     root.paintTree(canvas);
     EXPECT_EQ(canvas.calls().size(), 3u);
+}
+
+// An effect area whose offscreen bitmap would exceed the limit (32 Mi device pixels) is not
+// drawn, so that an absurd size ends no program; what lies around it is drawn as ever.
+TEST_F(ControlPaintTest, AnEffectAreaBeyondTheLimitIsNotDrawn) {
+    struct Case {
+        float reach;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {1400, 1, true},    // 2810 x 2810 pixels
+        {1400, 2.5f, false}, // 7025 x 7025
+        {1e6f, 1, false},   // two million pixels across
+        {1e30f, 1, false},  // wider than an int
+        {3e38f, 1, false},  // an endless width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reach " << c.reach << " at scale " << c.scale);
+        Box root(0xFF000000);
+        root.setBounds(0, 0, 100, 100);
+        Box& glowing = addBox(root, 0xFF00FF00, {10, 10, 20, 20});
+        glowing.addEffect(std::make_unique<RedGlow>()).reach = c.reach;
+        addBox(root, 0xFF0000FF, {30, 30, 40, 40});
+        canvas.clearCalls();
+        canvas.setMatrix(Matrix::scaling(c.scale, c.scale));
+        root.paintTree(canvas);
+        std::vector<kit::DrawOp> ops;
+        for (const DrawCall& call : canvas.calls())
+            ops.push_back(call.op);
+        const std::vector<kit::DrawOp> expected =
+            c.drawn ? std::vector{kit::DrawOp::FillRect, kit::DrawOp::DrawBitmap, kit::DrawOp::FillRect}
+                    : std::vector{kit::DrawOp::FillRect, kit::DrawOp::FillRect};
+        EXPECT_EQ(ops, expected);
+        EXPECT_EQ(colors().back(), 0xFF0000FFu);
+        EXPECT_EQ(canvas.stateDepth(), 0);
+    }
 }
 
 // A change below a control with effects repaints all the effects draw; without them, only

@@ -152,6 +152,21 @@ TEST_F(Layer3DTest, FlatWhileUnturned) {
     EXPECT_EQ(canvas.calls()[0].op, kit::DrawOp::FillRect);
 }
 
+// A layer of absurd size from a scene file draws flat while unturned; turned, its perspective
+// would need an offscreen picture of gigabytes, so it is left out, and the program goes on.
+TEST_F(Layer3DTest, AHugeTurnedLayerIsLeftOut) {
+    layer.setSize({20000, 20000});
+    red->setSize({20000, 20000});
+    kit::Bitmap b = painted();
+    EXPECT_TRUE(isRed(b, 0, 0));
+    EXPECT_TRUE(isRed(b, 99, 99));
+    layer.rotation3D().setY(30);
+    EXPECT_TRUE(painted() == kit::Bitmap(100, 100));
+    layer.rotation3D().setY(0);
+    b = painted();
+    EXPECT_TRUE(isRed(b, 50, 50));
+}
+
 // Elements go onto the content, which follows the layer's size; another 3D layer stays in the
 // viewport beside it.
 TEST_F(Layer3DTest, ElementsGoOntoTheContentAndLayersBesideIt) {

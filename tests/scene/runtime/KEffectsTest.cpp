@@ -201,6 +201,25 @@ TEST(ScaleEffectTest, DoubledAboutTheCentreOnAControl) {
     EXPECT_EQ(target.straightPixel(12, 8), 0u);
 }
 
+// Size 1e6 on a 100 x 100 control would magnify it over a million dips across: too large a picture
+// to make, so the control is left out and what lies around it is drawn as ever.
+TEST(ScaleEffectTest, AHugeSizeLeavesTheControlOut) {
+    kit::Control root;
+    root.setBounds(0, 0, 16, 16);
+    auto& quads = root.add(std::make_unique<Quadrants>());
+    quads.setBounds(0, 0, 8, 8);
+    auto& scaled = root.add(std::make_unique<Quadrants>());
+    scaled.setBounds(4, 4, 100, 100);
+    scaled.addEffect(std::make_unique<TScaleEffect>()).setSize(1e6f);
+    kit::Bitmap target(16, 16);
+    kit::FakeTextMetrics metrics;
+    kit::RasterCanvas canvas(target, metrics);
+    root.paintTree(canvas);
+    EXPECT_EQ(target.straightPixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(target.straightPixel(6, 6), 0xFFFFFFFFu);
+    EXPECT_EQ(target.straightPixel(12, 12), 0u);
+}
+
 // A change repaints the area the effect covered and the area it covers now.
 TEST(ScaleEffectTest, ChangesRepaintOldAndNewArea) {
     kit::test::TestHost host;
