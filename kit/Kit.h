@@ -34,11 +34,15 @@
 //
 // PAINTING. A control draws only itself, in local coordinates, in paint(Canvas&), with
 // paintOpacity(). The traversal (paintTree) sets matrix, clip and opacity, runs the onPainting and
-// onPaint hooks, skips what lies outside the clip, and draws children back to front. Nothing in
-// painting changes state. To repaint, call repaint(): the request goes up to the form as a
-// rectangle (below a control with effects, that control's whole area). Effects draw a subtree
-// offscreen and process the bitmap (a control whose effect area would need more than 32 Mi device
-// pixels is not drawn); renderToBitmap() takes a snapshot. A picture turned in 3D is
+// onPaint hooks, skips what lies outside the clip, and draws children back to front. The opacity
+// it multiplies down the tree, and blends an effects pass at, is each control's drawnOpacity():
+// Opacity, unless a control overrides it to look different in a state (a picture button while
+// hovered or pressed) and repaints when that state changes. A subtree drawn at 0 is skipped but
+// still hit, so hovering can show it. Nothing in painting changes state. To repaint, call
+// repaint(): the request goes up to the form as a rectangle (below a control with effects, that
+// control's whole area). Effects draw a subtree offscreen and process the bitmap (a control whose
+// effect area would need more than 32 Mi device pixels is not drawn); renderToBitmap() takes a
+// snapshot. A picture turned in 3D is
 // drawn with drawBitmapProjected through a Projection (kit/base/Projection.h), the perspective
 // that maps its rectangle to a quadrilateral: only what lies in front of the eye is drawn. Pixels come from the RasterCanvas; tests record calls with a RecordingCanvas and
 // measure text with FakeTextMetrics. Outside painting a control measures text through its host

@@ -182,8 +182,12 @@ public:
     void setOpacity(float opacity); // clamped to 0..1
     // The product of the opacities from the root down to this control.
     float absoluteOpacity() const;
-    // While paint() runs: the opacity to draw with. The traversal multiplies the opacities down
-    // the tree, and kDisabledOpacity once where a disabled subtree starts.
+    // The control's own share of the opacity it is painted with: opacity(), unless the control
+    // looks different in a state (a button while hovered). The traversal uses it in place of
+    // opacity(), so a control at Opacity 0 still shows in a state that lifts it.
+    virtual float drawnOpacity() const { return m_opacity; }
+    // While paint() runs: the opacity to draw with. The traversal multiplies the drawn opacities
+    // down the tree, and kDisabledOpacity once where a disabled subtree starts.
     float paintOpacity() const { return m_paintOpacity; }
 
     // Transforms: scale, then rotation about RotationCenter (relative to the scaled size), then

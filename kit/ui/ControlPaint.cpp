@@ -65,7 +65,8 @@ struct Offscreen {
 void Control::paintTree(Canvas& canvas, const GlyphSource* glyphs, const RectF* deviceClip) {
     PaintState state;
     if (m_parent) {
-        state.opacity = m_parent->absoluteOpacity();
+        for (const Control* c = m_parent; c; c = c->m_parent)
+            state.opacity *= c->drawnOpacity();
         state.enabled = m_parent->isEnabledInTree();
     }
     state.clip = deviceClip ? *deviceClip : kUnclipped;
@@ -75,7 +76,8 @@ void Control::paintTree(Canvas& canvas, const GlyphSource* glyphs, const RectF* 
 
 // canvas's matrix maps the parent's coordinates to the device; parent.clip is in device units.
 void Control::paintSubtree(Canvas& canvas, const PaintState& parent) {
-    if (!m_visible || m_opacity <= 0)
+    const float drawn = drawnOpacity();
+    if (!m_visible || drawn <= 0)
         return;
     const Matrix m = localMatrix() * canvas.matrix();
     const bool effects = hasActiveEffects();
@@ -84,7 +86,7 @@ void Control::paintSubtree(Canvas& canvas, const PaintState& parent) {
     if (!selfShown && (m_clipChildren || m_children.empty() || effects))
         return;
     PaintState state = parent;
-    state.opacity *= m_opacity;
+    state.opacity *= drawn;
     state.enabled = state.enabled && m_enabled;
     CanvasStateSaver saver(canvas);
     canvas.setMatrix(m);

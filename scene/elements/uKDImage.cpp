@@ -7,6 +7,7 @@
 
 #include "kit/gfx/Canvas.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace uKDImage {
@@ -284,18 +285,11 @@ const kit::Bitmap* TKdButton::GetPaintBmp() const {
     return TkdImage::GetPaintBmp();
 }
 
-// The hover and press opacities replace the element's own share of the opacity it is painted
-// with; its parents' share (and a disabled look) stays. The press state wins.
-float TKdButton::GetPaintOpacity() const {
-    float result = TkdImage::GetPaintOpacity();
-    if (!parent() || opacity() <= 0)
-        return result;
-    const float inherited = paintOpacity() / opacity();
-    if (isMouseOver() && m_hoverOpacity != opacity())
-        result = inherited * m_hoverOpacity;
+// Clamped as Opacity is: a scene may store any number.
+float TKdButton::drawnOpacity() const {
     if (isPressed() && m_pressDownOpacity != opacity())
-        result = inherited * m_pressDownOpacity;
-    return result;
+        return std::clamp(m_pressDownOpacity, 0.0f, 1.0f);
+    return isMouseOver() ? std::clamp(m_hoverOpacity, 0.0f, 1.0f) : opacity();
 }
 
 bool TKdButton::hoverChangesLook() const {

@@ -121,8 +121,9 @@ private:
 };
 
 // A picture button: HoverSrc and PressDownSrc are shown while the mouse is over it and while it is
-// pressed, at HoverOpacity and PressDownOpacity where those differ from Opacity. Each state's
-// picture is loaded when first shown; a missing or unreadable file shows no picture in that state.
+// pressed, and the whole button at HoverOpacity and PressDownOpacity where those differ from
+// Opacity (a button at Opacity 0 appears on hover). Each state's picture is loaded when first
+// shown; a missing or unreadable file shows no picture in that state.
 class TKdButton : public TkdImage {
 public:
     explicit TKdButton(kit::meta::Object* owner = nullptr);
@@ -138,10 +139,11 @@ public:
     void setHoverOpacity(float opacity);
     float pressDownOpacity() const { return m_pressDownOpacity; }
     void setPressDownOpacity(float opacity);
+    // The state's opacity in place of Opacity; the press state wins.
+    float drawnOpacity() const override;
 
 protected:
     const kit::Bitmap* GetPaintBmp() const override;
-    float GetPaintOpacity() const override;
     void mouseEnter() override;
     void mouseLeave() override;
     void mouseDown(kit::MouseEvent& e) override;

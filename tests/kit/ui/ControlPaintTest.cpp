@@ -226,6 +226,44 @@ TEST_F(ControlPaintTest, AnEffectAreaBeyondTheLimitIsNotDrawn) {
     }
 }
 
+// Drawn at its own choice of opacity whatever its Opacity says, as a button is while hovered.
+class StateShown final : public Control {
+public:
+    float drawnOpacity() const override { return drawn; }
+    float drawn = 0;
+};
+
+// The traversal multiplies each control's drawn opacity in place of its Opacity: at 0 the subtree
+// is skipped though still hit; above 0 a control at Opacity 0 shows with its children, when a
+// subtree below it is painted alone, and through an effects pass, which blends at it.
+TEST_F(ControlPaintTest, DrawnOpacityReplacesOpacity) {
+    Box root(1);
+    root.setBounds(0, 0, 100, 100);
+    root.setOpacity(0.5f);
+    auto& shown = root.add(std::make_unique<StateShown>());
+    shown.setBounds(10, 10, 50, 50);
+    shown.setOpacity(0);
+    Box& child = addBox(shown, 2, {0, 0, 10, 10});
+    root.paintTree(canvas);
+    EXPECT_EQ(colors(), (std::vector<kit::AlphaColor>{1}));
+    EXPECT_EQ(root.hitTest({30, 30}), &shown);
+
+    shown.drawn = 0.8f;
+    canvas.clearCalls();
+    root.paintTree(canvas);
+    EXPECT_FLOAT_EQ(callOf(2).opacity, 0.4f);
+    canvas.clearCalls();
+    child.paintTree(canvas);
+    EXPECT_FLOAT_EQ(callOf(2).opacity, 0.4f);
+
+    shown.addEffect(std::make_unique<RedGlow>());
+    canvas.clearCalls();
+    root.paintTree(canvas);
+    ASSERT_EQ(canvas.calls().size(), 2u);
+    EXPECT_EQ(canvas.calls()[1].op, kit::DrawOp::DrawBitmap);
+    EXPECT_FLOAT_EQ(canvas.calls()[1].opacity, 0.4f);
+}
+
 // A change below a control with effects repaints all the effects draw; without them, only
 // the changed control.
 TEST_F(ControlPaintTest, RepaintBelowAnEffectCoversTheEffectsArea) {

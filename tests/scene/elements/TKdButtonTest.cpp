@@ -8,6 +8,7 @@
 
 #include "kit/gfx/FakeTextMetrics.h"
 #include "kit/gfx/RecordingCanvas.h"
+#include "kit/ui/Effect.h"
 #include "tests/kit/ui/FormFixture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,59 @@ TEST(TKdButton, AStateOpacityEqualToOpacityChangesNothing) {
     EXPECT_FLOAT_EQ(f.look().opacity, 0.5f);
     f.button.setHoverOpacity(0.5f);
     EXPECT_FLOAT_EQ(f.look().opacity, 0.25f);
+}
+
+namespace {
+
+// Leaves the offscreen picture as it is: the button is then drawn through an effects pass.
+class PlainEffect final : public kit::Effect {
+public:
+    void process(kit::Bitmap&, const kit::RectF&) override {}
+};
+
+} // namespace
+
+// A state opacity lifts what Opacity holds down: a button at Opacity 0 is still found by the
+// mouse and appears while hovered or pressed, and one drawn through an effect (offscreen, then
+// blended) shows the state's opacity, not its own.
+TEST(TKdButton, StateOpacitiesShowAboveOpacity) {
+    const struct {
+        const char* what;
+        float opacity, hover, press;
+        bool effect;
+        float normal, hovered, pressed; // the first picture's opacity; 0: nothing drawn
+    } cases[] = {
+        {"appears on hover", 0, 1, 1, false, 0, 0.5f, 0.5f},
+        {"appears on press", 0, 0, 0.6f, false, 0, 0, 0.3f},
+        {"appears on hover, effect", 0, 1, 1, true, 0, 0.5f, 0.5f},
+        {"brighter on hover, effect", 0.8f, 1, 0.6f, true, 0.4f, 0.5f, 0.3f},
+    };
+    for (const auto& c : cases) {
+        ButtonFixture f;
+        f.button.setOpacity(c.opacity);
+        f.button.setHoverOpacity(c.hover);
+        f.button.setPressDownOpacity(c.press);
+        if (c.effect)
+            f.button.addEffect(std::make_unique<PlainEffect>());
+        const auto shows = [&](float expected, const char* state) {
+            const ButtonFixture::Look look = f.look();
+            if (expected == 0) {
+                EXPECT_TRUE(look.widths.empty()) << c.what << ", " << state;
+                return;
+            }
+            ASSERT_EQ(look.widths.size(), 1u) << c.what << ", " << state;
+            EXPECT_FLOAT_EQ(look.opacity, expected) << c.what << ", " << state;
+        };
+        shows(c.normal, "normal");
+        f.window.move({100, 100});
+        EXPECT_TRUE(f.button.isMouseOver()) << c.what;
+        shows(c.hovered, "hovered");
+        f.window.press({100, 100});
+        shows(c.pressed, "pressed");
+        f.window.release({100, 100});
+        f.window.move({10, 10});
+        shows(c.normal, "left");
+    }
 }
 
 TEST(TKdButton, AMissingStatePictureShowsNothingButTheOverlay) {
