@@ -20,6 +20,7 @@
 #include "shared/KJson.h"
 #include "shared/KSettingIni.h"
 #include "shared/uKdComboColorBox.h"
+#include "tests/designer/DesignerStubs.h"
 #include "tests/designer/PropsFixture.h"
 #include "tests/shared/TempFolder.h"
 
@@ -32,56 +33,18 @@
 
 namespace {
 
+using DesignerStubs::FakeProcesses;
+using DesignerStubs::kRendererWindow;
+using DesignerStubs::NoActions;
+using DesignerStubs::RecordingPoster;
+using DesignerStubs::RendererChannel;
+using DesignerStubs::SizeCodec;
 using Tessary::AddResult;
 using Tessary::TFrmTessary;
 using ThemeProject::EffectGroup;
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-constexpr std::uintptr_t kRendererWindow = 65794;
 constexpr int kTimeoutMs = 2000;
-
-struct FakeProcesses : ChildProgram::Processes {
-    bool programExists(const std::string&) override { return true; }
-    std::uint32_t start(const std::string&, const std::string&) override { return 100; }
-    void end(std::uint32_t) override {}
-    std::uint32_t processOfWindow(std::uintptr_t window) override {
-        return window == kRendererWindow ? 100 : 0;
-    }
-};
-
-struct RecordingPoster : DesignCore::CommandPoster {
-    std::vector<std::string> texts;
-    void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
-};
-
-struct RendererChannel : Tessary::DesignCoreChannel {
-    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
-    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
-    DesignCore::Renderer& renderer;
-};
-
-struct NoActions : Tessary::DesignerActions {
-    void SendCmdToMainApp(const std::string&, bool) override {}
-    void ShowDesktop() override {}
-    void StartDesigner(const std::string&) override {}
-    void RestartRenderer() override {}
-    void PlaceRendererHost() override {}
-    void OpenFolder(const std::string&) override {}
-    void OpenFile(const std::string&) override {}
-    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
-};
-
-// Pictures whose bytes are their size ("640x360").
-struct SizeCodec : kit::ImageCodec {
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t x = text.find('x');
-        if (x == std::string::npos || x == 0 || x + 1 == text.size())
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-};
 
 struct ScriptedPicker : Tessary::AssetPicker {
     std::deque<std::optional<std::string>> answers;

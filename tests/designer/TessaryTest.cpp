@@ -22,6 +22,7 @@
 #include "shared/KJson.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
+#include "tests/designer/DesignerStubs.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,45 +33,16 @@
 
 namespace {
 
+using DesignerStubs::FakeProcesses;
+using DesignerStubs::kRendererWindow;
+using DesignerStubs::RecordingPoster;
+using DesignerStubs::RendererChannel;
+using DesignerStubs::SizeCodec;
 using Tessary::PanelLayout;
 using Tessary::TFrmTessary;
 using Tessary::ThemeItem;
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-constexpr std::uintptr_t kRendererWindow = 65794;
-
-struct FakeProcesses : ChildProgram::Processes {
-    bool programExists(const std::string&) override { return true; }
-    std::uint32_t start(const std::string&, const std::string&) override { return 100; }
-    void end(std::uint32_t) override {}
-    std::uint32_t processOfWindow(std::uintptr_t window) override {
-        return window == kRendererWindow ? 100 : 0;
-    }
-};
-
-// The sending thread's queue as the texts handed to it, in order.
-struct RecordingPoster : DesignCore::CommandPoster {
-    std::vector<std::string> texts;
-    void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
-};
-
-struct RendererChannel : Tessary::DesignCoreChannel {
-    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
-    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
-    DesignCore::Renderer& renderer;
-};
-
-// Pictures whose bytes are their size ("640x360"); anything else reads as no picture.
-struct SizeCodec : kit::ImageCodec {
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t x = text.find('x');
-        if (x == std::string::npos)
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-};
 
 struct RecordingActions : Tessary::DesignerActions {
     std::vector<std::string> calls;
