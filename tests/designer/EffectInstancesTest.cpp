@@ -6,11 +6,7 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/FrmTessary.h"
-#include "kit/time/ManualClock.h"
-#include "kit/time/ManualDispatcher.h"
-#include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
-#include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Expander.h"
@@ -18,11 +14,10 @@
 #include "kit/widgets/NumberBox.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
-#include "shared/KSettingIni.h"
 #include "shared/uKdComboColorBox.h"
 #include "tests/designer/DesignerStubs.h"
+#include "tests/designer/MainWindowFixture.h"
 #include "tests/designer/PropsFixture.h"
-#include "tests/shared/TempFolder.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -33,12 +28,7 @@
 
 namespace {
 
-using DesignerStubs::FakeProcesses;
-using DesignerStubs::kRendererWindow;
 using DesignerStubs::NoActions;
-using DesignerStubs::RecordingPoster;
-using DesignerStubs::RendererChannel;
-using DesignerStubs::SizeCodec;
 using Tessary::AddResult;
 using Tessary::TFrmTessary;
 using ThemeProject::EffectGroup;
@@ -76,17 +66,8 @@ struct RecordingEffectActions : Tessary::EffectActions {
     }
 };
 
-class EffectInstancesTest : public ::testing::Test {
+class EffectInstancesTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        KSettingIni::Initsetting(temp / "settings.ini");
-        designCore.restart("Quellon.exe", "");
-        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
-                  ChildProgram::Announced::Taken);
-    }
-    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
-
-    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
     std::string Project(const std::string& themeJson) {
         const std::string folder = temp / "Themes/Sea" + Delim();
         EXPECT_TRUE(FileIO::WriteBytesAtomic(folder + "theme.json", themeJson));
@@ -127,19 +108,7 @@ protected:
         }
     }
 
-    TempFolder temp;
-    kit::ManualClock clock{1000};
-    kit::ManualTimerService timers{clock};
-    kit::ManualDispatcher dispatcher{timers};
-    kit::HeadlessWindowFactory windows;
-    kit::FormServices services{windows, clock, dispatcher, {}};
-    kit::FakeDialogs dialogs;
-    FakeProcesses processes;
-    RecordingPoster poster;
-    DesignCore::Renderer designCore{processes, poster};
-    RendererChannel channel{designCore};
     NoActions actions;
-    SizeCodec codec;
     ScriptedPicker picker;
     RecordingEffectActions effectActions;
     std::unique_ptr<TFrmTessary> frm;

@@ -6,10 +6,6 @@
 #include "designer/DesignerStart.h"
 #include "designer/FrmTessary.h"
 #include "designer/RecentProjects.h"
-#include "kit/time/ManualClock.h"
-#include "kit/time/ManualDispatcher.h"
-#include "kit/time/ManualTimerService.h"
-#include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/ui/Menu.h"
 #include "kit/widgets/ComboBox.h"
@@ -22,8 +18,7 @@
 #include "shared/KJson.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
-#include "tests/designer/DesignerStubs.h"
-#include "tests/shared/TempFolder.h"
+#include "tests/designer/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -33,11 +28,6 @@
 
 namespace {
 
-using DesignerStubs::FakeProcesses;
-using DesignerStubs::kRendererWindow;
-using DesignerStubs::RecordingPoster;
-using DesignerStubs::RendererChannel;
-using DesignerStubs::SizeCodec;
 using Tessary::PanelLayout;
 using Tessary::TFrmTessary;
 using Tessary::ThemeItem;
@@ -61,17 +51,8 @@ struct RecordingActions : Tessary::DesignerActions {
     }
 };
 
-class TessaryTest : public ::testing::Test {
+class TessaryTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        KSettingIni::Initsetting(temp / "settings.ini");
-        designCore.restart("Quellon.exe", "");
-        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
-                  ChildProgram::Announced::Taken);
-    }
-    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
-
-    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
     std::string Project(const std::string& name, const std::string& themeJson) {
         const std::string folder = temp / ("Themes/" + name);
         EXPECT_TRUE(FileIO::CreateDirectoryTree(folder));
@@ -97,20 +78,8 @@ protected:
         return KJson::Parse(bytes).tree.value_or(KJson::Json());
     }
 
-    TempFolder temp;
     const std::string recentFile = RecentProjects::RecentFile(temp / "Data");
-    kit::ManualClock clock{1000};
-    kit::ManualTimerService timers{clock};
-    kit::ManualDispatcher dispatcher{timers};
-    kit::HeadlessWindowFactory windows;
-    kit::FormServices services{windows, clock, dispatcher, {}};
-    kit::FakeDialogs dialogs;
-    FakeProcesses processes;
-    RecordingPoster poster;
-    DesignCore::Renderer designCore{processes, poster};
-    RendererChannel channel{designCore};
     RecordingActions actions;
-    SizeCodec codec;
 };
 
 // A complete theme, as the designer itself writes one, so that a save without edits changes nothing.
