@@ -152,6 +152,11 @@ void TkdDataSource::InitFinished() {
 void TkdDataSource::Refresh() {
     if (isFreeing || (isRefreshing && !isForceRefresh))
         return;
+    if (BeginRefresh())
+        FinishRefresh();
+}
+
+bool TkdDataSource::BeginRefresh() {
     isRefreshing = true;
     isForceRefresh = false;
     const kit::AliveToken alive = token();
@@ -160,8 +165,7 @@ void TkdDataSource::Refresh() {
             OnBeforeDataUpdate(*this);
     } catch (...) {
     }
-    if (alive.isAlive())
-        FinishRefresh();
+    return alive.isAlive();
 }
 
 void TkdDataSource::FinishRefresh() {
@@ -485,15 +489,7 @@ void TkdAsynDataSource::Refresh() {
         isForceRefresh = false;
         return;
     }
-    isRefreshing = true;
-    isForceRefresh = false;
-    const kit::AliveToken alive = token();
-    try {
-        if (OnBeforeDataUpdate)
-            OnBeforeDataUpdate(*this);
-    } catch (...) {
-    }
-    if (alive.isAlive())
+    if (BeginRefresh())
         StartFetch();
 }
 

@@ -193,6 +193,9 @@ public:
     bool IsRemoveBinding = false;
 
 protected:
+    // The opening step of a refresh: marks it running, then OnBeforeDataUpdate, failures
+    // ignored. False when the handler freed the source.
+    bool BeginRefresh();
     // The finishing step of a refresh: UpdateLabels and UpdateFinished, failures ignored, then
     // the refresh is over.
     void FinishRefresh();

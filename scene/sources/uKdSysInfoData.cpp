@@ -62,6 +62,13 @@ void TkdSysSource::SetNumber(std::string_view label, std::int64_t value) {
     SetLabel(label, std::to_string(value));
 }
 
+bool TkdSysSource::Cmd(std::string_view aCmd) {
+    if (!IsCmd(aCmd, "open"))
+        return TkdDataSource::Cmd(aCmd);
+    Actions().OpenShortcutThread(OpenTool(), "", "", kShowNormal);
+    return true;
+}
+
 // --- TkdSysInfoData
 
 const kit::meta::ClassInfo& TkdSysInfoData::staticClass() noexcept {
@@ -76,13 +83,6 @@ void TkdSysInfoData::UpdateLabels() {
     SetLabel("USER_NAME", info.loginName);
     SetLabel("OS_VERSION", info.osVersion);
     SetNumber("OS_BITS", info.osBit);
-}
-
-bool TkdSysInfoData::Cmd(std::string_view aCmd) {
-    if (!IsCmd(aCmd, "open"))
-        return TkdDataSource::Cmd(aCmd);
-    Actions().OpenShortcutThread("TaskMgr", "", "", kShowNormal);
-    return true;
 }
 
 // --- TkdRAM
@@ -138,13 +138,6 @@ void TkdRAM::UpdateLabels() {
         SetLabel(prefix + "AvailTxt", g.availTxt);
         SetLabel(prefix + "UsedTxt", g.usedTxt);
     }
-}
-
-bool TkdRAM::Cmd(std::string_view aCmd) {
-    if (!IsCmd(aCmd, "open"))
-        return TkdDataSource::Cmd(aCmd);
-    Actions().OpenShortcutThread("TaskMgr", "", "", kShowNormal);
-    return true;
 }
 
 // --- TkdCPU
@@ -240,13 +233,6 @@ void TkdCPU::UpdateLabels() {
     SetNumber("Count", CpuCount);
 }
 
-bool TkdCPU::Cmd(std::string_view aCmd) {
-    if (!IsCmd(aCmd, "open"))
-        return TkdDataSource::Cmd(aCmd);
-    Actions().OpenShortcutThread("TaskMgr", "", "", kShowNormal);
-    return true;
-}
-
 // --- TkdBattery
 
 std::string HoursMinutesText(std::optional<int> seconds) {
@@ -281,13 +267,6 @@ void TkdBattery::UpdateLabels() {
     SetNumber("fulltime", info.fulltime);
     SetLabel("lifetimeText", HoursMinutesText(time(status ? status->batteryLifeTime : -1, info.lifetime)));
     SetLabel("fulltimeText", HoursMinutesText(time(status ? status->batteryFullLifeTime : -1, info.fulltime)));
-}
-
-bool TkdBattery::Cmd(std::string_view aCmd) {
-    if (!IsCmd(aCmd, "open"))
-        return TkdDataSource::Cmd(aCmd);
-    Actions().OpenShortcutThread("ControlPanel", "", "", kShowNormal);
-    return true;
 }
 
 // --- TkdRecycleBin

@@ -25,7 +25,13 @@ public:
     static const kit::meta::ClassInfo& staticClass() noexcept;
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
+    // "open": the system tool OpenTool names.
+    bool Cmd(std::string_view aCmd) override;
+    using TkdDataSource::Cmd;
+
 protected:
+    // The system tool "open" starts: the task manager unless a source names another.
+    virtual std::string_view OpenTool() const { return "TaskMgr"; }
     SysProbes::TProbes& Probes() const { return m_system.probes; }
     SysProbes::TActions& Actions() const { return m_system.actions; }
     void SetNumber(std::string_view label, std::int64_t value);
@@ -42,9 +48,6 @@ public:
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
     void UpdateLabels() override;
-    // "open": the task manager.
-    bool Cmd(std::string_view aCmd) override;
-    using TkdDataSource::Cmd;
 };
 
 // Physical memory (PhysRam...), the page file (Swap...) and virtual memory (Memory...): Percent,
@@ -56,9 +59,6 @@ public:
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
     void UpdateLabels() override;
-    // "open": the task manager.
-    bool Cmd(std::string_view aCmd) override;
-    using TkdDataSource::Cmd;
 };
 
 // Name, Speed (Hz), SpeedWithUnit ("3.4GHz"), Percent, Tenth, Count, and per core
@@ -74,9 +74,6 @@ public:
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
     void UpdateLabels() override;
-    // "open": the task manager.
-    bool Cmd(std::string_view aCmd) override;
-    using TkdDataSource::Cmd;
     // True until a refresh has taken the measured clock.
     bool IsMeasuringSpeed() const { return m_speed != nullptr; }
 
@@ -108,9 +105,10 @@ public:
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
     void UpdateLabels() override;
+
+protected:
     // "open": the control panel.
-    bool Cmd(std::string_view aCmd) override;
-    using TkdDataSource::Cmd;
+    std::string_view OpenTool() const override { return "ControlPanel"; }
 };
 
 // Hours and minutes of a time in seconds, each at least two digits ("01:30"); "--:--" for none.

@@ -6,11 +6,7 @@
 
 #include "designer/DesignerCommands.h"
 #include "designer/FrmTessary.h"
-#include "kit/time/ManualClock.h"
-#include "kit/time/ManualDispatcher.h"
-#include "kit/time/ManualTimerService.h"
 #include "kit/ui/FakeDialogs.h"
-#include "kit/ui/HeadlessWindow.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Expander.h"
@@ -18,10 +14,10 @@
 #include "kit/widgets/NumberBox.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
-#include "shared/KSettingIni.h"
 #include "shared/uKdComboColorBox.h"
+#include "tests/designer/DesignerStubs.h"
+#include "tests/designer/MainWindowFixture.h"
 #include "tests/designer/PropsFixture.h"
-#include "tests/shared/TempFolder.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -32,56 +28,13 @@
 
 namespace {
 
+using DesignerStubs::NoActions;
 using Tessary::AddResult;
 using Tessary::TFrmTessary;
 using ThemeProject::EffectGroup;
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-constexpr std::uintptr_t kRendererWindow = 65794;
 constexpr int kTimeoutMs = 2000;
-
-struct FakeProcesses : ChildProgram::Processes {
-    bool programExists(const std::string&) override { return true; }
-    std::uint32_t start(const std::string&, const std::string&) override { return 100; }
-    void end(std::uint32_t) override {}
-    std::uint32_t processOfWindow(std::uintptr_t window) override {
-        return window == kRendererWindow ? 100 : 0;
-    }
-};
-
-struct RecordingPoster : DesignCore::CommandPoster {
-    std::vector<std::string> texts;
-    void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
-};
-
-struct RendererChannel : Tessary::DesignCoreChannel {
-    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
-    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
-    DesignCore::Renderer& renderer;
-};
-
-struct NoActions : Tessary::DesignerActions {
-    void SendCmdToMainApp(const std::string&, bool) override {}
-    void ShowDesktop() override {}
-    void StartDesigner(const std::string&) override {}
-    void RestartRenderer() override {}
-    void PlaceRendererHost() override {}
-    void OpenFolder(const std::string&) override {}
-    void OpenFile(const std::string&) override {}
-    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
-};
-
-// Pictures whose bytes are their size ("640x360").
-struct SizeCodec : kit::ImageCodec {
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t x = text.find('x');
-        if (x == std::string::npos || x == 0 || x + 1 == text.size())
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-};
 
 struct ScriptedPicker : Tessary::AssetPicker {
     std::deque<std::optional<std::string>> answers;
@@ -113,17 +66,8 @@ struct RecordingEffectActions : Tessary::EffectActions {
     }
 };
 
-class EffectInstancesTest : public ::testing::Test {
+class EffectInstancesTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        KSettingIni::Initsetting(temp / "settings.ini");
-        designCore.restart("Quellon.exe", "");
-        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
-                  ChildProgram::Announced::Taken);
-    }
-    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
-
-    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
     std::string Project(const std::string& themeJson) {
         const std::string folder = temp / "Themes/Sea" + Delim();
         EXPECT_TRUE(FileIO::WriteBytesAtomic(folder + "theme.json", themeJson));
@@ -164,19 +108,7 @@ protected:
         }
     }
 
-    TempFolder temp;
-    kit::ManualClock clock{1000};
-    kit::ManualTimerService timers{clock};
-    kit::ManualDispatcher dispatcher{timers};
-    kit::HeadlessWindowFactory windows;
-    kit::FormServices services{windows, clock, dispatcher, {}};
-    kit::FakeDialogs dialogs;
-    FakeProcesses processes;
-    RecordingPoster poster;
-    DesignCore::Renderer designCore{processes, poster};
-    RendererChannel channel{designCore};
     NoActions actions;
-    SizeCodec codec;
     ScriptedPicker picker;
     RecordingEffectActions effectActions;
     std::unique_ptr<TFrmTessary> frm;

@@ -11,6 +11,7 @@
 #include "kit/ui/HeadlessWindow.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
+#include "tests/designer/DesignerStubs.h"
 #include "tests/shared/TempFolder.h"
 
 #include <deque>
@@ -85,17 +86,7 @@ struct FakeShell : Tessary::PropShell {
     }
 };
 
-// Pictures whose bytes are their size ("64x32"); anything else reads as no picture.
-struct SizeCodec : kit::ImageCodec {
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t x = text.find('x');
-        if (x == std::string::npos || x == 0)
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-};
+using DesignerStubs::SizeCodec;
 
 inline std::string Delim() {
     return std::string(1, FileIO::PathDelimiter());

@@ -6,10 +6,6 @@
 #include "designer/DesignerStart.h"
 #include "designer/FrmTessary.h"
 #include "designer/RecentProjects.h"
-#include "kit/time/ManualClock.h"
-#include "kit/time/ManualDispatcher.h"
-#include "kit/time/ManualTimerService.h"
-#include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/ui/Menu.h"
 #include "kit/widgets/ComboBox.h"
@@ -22,7 +18,7 @@
 #include "shared/KJson.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
-#include "tests/shared/TempFolder.h"
+#include "tests/designer/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -37,40 +33,6 @@ using Tessary::TFrmTessary;
 using Tessary::ThemeItem;
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-constexpr std::uintptr_t kRendererWindow = 65794;
-
-struct FakeProcesses : ChildProgram::Processes {
-    bool programExists(const std::string&) override { return true; }
-    std::uint32_t start(const std::string&, const std::string&) override { return 100; }
-    void end(std::uint32_t) override {}
-    std::uint32_t processOfWindow(std::uintptr_t window) override {
-        return window == kRendererWindow ? 100 : 0;
-    }
-};
-
-// The sending thread's queue as the texts handed to it, in order.
-struct RecordingPoster : DesignCore::CommandPoster {
-    std::vector<std::string> texts;
-    void post(std::uintptr_t, std::string text) override { texts.push_back(std::move(text)); }
-};
-
-struct RendererChannel : Tessary::DesignCoreChannel {
-    explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
-    DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
-    DesignCore::Renderer& renderer;
-};
-
-// Pictures whose bytes are their size ("640x360"); anything else reads as no picture.
-struct SizeCodec : kit::ImageCodec {
-    kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
-        const std::string text(bytes.begin(), bytes.end());
-        const std::size_t x = text.find('x');
-        if (x == std::string::npos)
-            return {std::nullopt, "not a picture"};
-        return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
-    }
-    kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-};
 
 struct RecordingActions : Tessary::DesignerActions {
     std::vector<std::string> calls;
@@ -89,17 +51,8 @@ struct RecordingActions : Tessary::DesignerActions {
     }
 };
 
-class TessaryTest : public ::testing::Test {
+class TessaryTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        KSettingIni::Initsetting(temp / "settings.ini");
-        designCore.restart("Quellon.exe", "");
-        ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(kRendererWindow)),
-                  ChildProgram::Announced::Taken);
-    }
-    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
-
-    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
     std::string Project(const std::string& name, const std::string& themeJson) {
         const std::string folder = temp / ("Themes/" + name);
         EXPECT_TRUE(FileIO::CreateDirectoryTree(folder));
@@ -125,20 +78,8 @@ protected:
         return KJson::Parse(bytes).tree.value_or(KJson::Json());
     }
 
-    TempFolder temp;
     const std::string recentFile = RecentProjects::RecentFile(temp / "Data");
-    kit::ManualClock clock{1000};
-    kit::ManualTimerService timers{clock};
-    kit::ManualDispatcher dispatcher{timers};
-    kit::HeadlessWindowFactory windows;
-    kit::FormServices services{windows, clock, dispatcher, {}};
-    kit::FakeDialogs dialogs;
-    FakeProcesses processes;
-    RecordingPoster poster;
-    DesignCore::Renderer designCore{processes, poster};
-    RendererChannel channel{designCore};
     RecordingActions actions;
-    SizeCodec codec;
 };
 
 // A complete theme, as the designer itself writes one, so that a save without edits changes nothing.

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using SourceRuntime = scene::ManualSceneRuntime;
@@ -23,8 +25,34 @@ public:
     }
 };
 
+// The application services a host offers a source: a cache folder only; texts stay untranslated
+// and paths as given.
+struct CacheFolderApp : UKIntf::IKAppIntf {
+    std::string GetLang(std::string_view text) override { return std::string(text); }
+    std::string GetRootPath() override { return {}; }
+    std::string GetAppPath() override { return {}; }
+    std::string GetResPath() override { return {}; }
+    std::string GetCachePath() override { return cachePath; }
+    std::string GetAppDataPath() override { return {}; }
+    std::string GetDataPath() override { return {}; }
+    std::string GetThemeDataPath() override { return {}; }
+    std::string FullPath(std::string_view path) override { return std::string(path); }
+    std::string ShortPath(std::string_view path) override { return std::string(path); }
+    std::string cachePath;
+};
+
+// An owner that names a cache folder: the source keeps its labels itself.
+class CacheOwner final : public kit::meta::Object, public CacheFolderApp {
+public:
+    explicit CacheOwner(std::string cache) { cachePath = std::move(cache); }
+    const kit::meta::ClassInfo& classInfo() const noexcept override {
+        static constexpr kit::meta::ClassInfo info{"CacheOwner", nullptr, {}};
+        return info;
+    }
+};
+
 // An owner that keeps every label (the host's scene-wide store) and names a cache folder.
-class StoreOwner final : public kit::meta::Object, public UKIntf::IKDataSourceIntf, public UKIntf::IKAppIntf {
+class StoreOwner final : public kit::meta::Object, public UKIntf::IKDataSourceIntf, public CacheFolderApp {
 public:
     const kit::meta::ClassInfo& classInfo() const noexcept override {
         static constexpr kit::meta::ClassInfo info{"StoreOwner", nullptr, {}};
@@ -33,7 +61,6 @@ public:
 
     std::map<std::string, std::string> labels;
     std::vector<std::string> calls;
-    std::string cachePath;
 
     std::string GetLabel(std::string_view key) override {
         const auto found = labels.find(std::string(key));
@@ -47,17 +74,6 @@ public:
     void SaveLabels(std::string_view prefix, std::string_view file) override {
         calls.push_back("save " + std::string(prefix) + " " + std::string(file));
     }
-
-    std::string GetLang(std::string_view text) override { return std::string(text); }
-    std::string GetRootPath() override { return {}; }
-    std::string GetAppPath() override { return {}; }
-    std::string GetResPath() override { return {}; }
-    std::string GetCachePath() override { return cachePath; }
-    std::string GetAppDataPath() override { return {}; }
-    std::string GetDataPath() override { return {}; }
-    std::string GetThemeDataPath() override { return {}; }
-    std::string FullPath(std::string_view path) override { return std::string(path); }
-    std::string ShortPath(std::string_view path) override { return std::string(path); }
 };
 
 // A bound object: records each update as "name:property=template" into a shared log, and runs

@@ -38,27 +38,6 @@ using WeatherReplies::RecordedWeb;
 // 75 minutes after the sample conditions were observed, on a UTC clock.
 constexpr double kNow = 1709271600 + 75 * 60;
 
-// The host's application services: the cache folder only; the source keeps its labels.
-class AppOwner final : public kit::meta::Object, public UKIntf::IKAppIntf {
-public:
-    explicit AppOwner(std::string cache) : cachePath(std::move(cache)) {}
-    const kit::meta::ClassInfo& classInfo() const noexcept override {
-        static constexpr kit::meta::ClassInfo info{"AppOwner", nullptr, {}};
-        return info;
-    }
-    std::string GetLang(std::string_view text) override { return std::string(text); }
-    std::string GetRootPath() override { return {}; }
-    std::string GetAppPath() override { return {}; }
-    std::string GetResPath() override { return {}; }
-    std::string GetCachePath() override { return cachePath; }
-    std::string GetAppDataPath() override { return {}; }
-    std::string GetDataPath() override { return {}; }
-    std::string GetThemeDataPath() override { return {}; }
-    std::string FullPath(std::string_view path) override { return std::string(path); }
-    std::string ShortPath(std::string_view path) override { return std::string(path); }
-    std::string cachePath;
-};
-
 bool PumpUntil(kit::Dispatcher& dispatcher, const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < until) {
@@ -105,7 +84,7 @@ protected:
 
     TempFolder temp;
     SourceRuntime rt{1000};
-    AppOwner owner{temp / "cache"};
+    CacheOwner owner{temp / "cache"};
     RecordedWeb web;
 };
 

@@ -6,7 +6,6 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Switch.h"
-#include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "scene/sources/DateTimeSystem.h"
@@ -75,12 +74,10 @@ TEST(DateTimeSourceTest, ThePageInTheSettingWindowSavesWhatIsSwitched) {
         source.SetName("clock");
         source.SetDST(true);
         source.InitFinished();
-        ASSERT_TRUE(source.Cmd("ShowSetting"));
-        ASSERT_NE(source.FrmSetting(), nullptr);
-        kit::Form& form = source.FrmSetting()->form();
+        kit::Form* const shown = SettingWindowFixture::ShowSettingWindow(*program, source);
+        ASSERT_NE(shown, nullptr);
+        kit::Form& form = *shown;
         const HWND window = reinterpret_cast<HWND>(source.FrmSetting()->hd());
-        program->dispatcher().waitPumping(400);
-        kit::win32::FormWindow::of(form).paintNow();
         EXPECT_TRUE(IsWindowVisible(window));
 
         ASSERT_NO_FATAL_FAILURE(SettingWindowFixture::SaveScreenPicture(form, "test-output/datetime-setting.png"));

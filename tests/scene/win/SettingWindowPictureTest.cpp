@@ -7,17 +7,12 @@
 #include "scene/sources/FmTempImg.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/uKdDataSource.h"
-#include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
-#include "shared/KPath.h"
-#include "shared/uKdSimpleImage.h"
 #include "tests/scene/win/SettingWindowFixture.h"
-#include "tests/shared/TempFolder.h"
 
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
-#include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 
 #include <gtest/gtest.h>
@@ -80,26 +75,17 @@ kit::Bitmap Badge() {
 TEST(SettingWindowPicture, TheWindowOfASourceWithItsPage) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
     ASSERT_TRUE(program);
-    uKdSimpleImage::SetProgramImageCodec(&program->codec());
-    TempFolder theme;
-    const std::string savedRoot = KPath::curRootPath;
-    KPath::curRootPath = theme.path() + "\\";
-    const auto png = program->codec().encode(Badge(), kit::ImageFormat::Png, 100);
-    ASSERT_TRUE(png.bytes);
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(theme / "icon.png",
-                                         std::string(png.bytes->begin(), png.bytes->end())));
-    KConfigIni::Initconfig(theme / "config.ini");
+    SettingWindowFixture::PictureTheme theme(*program);
+    ASSERT_TRUE(theme.AddPicture("icon.png", Badge()));
 
     SettingWindowFixture::SettingWindowRuntime settingWindows(*program);
     {
         DemoSource source(settingWindows.runtime(), program->dialogs());
         source.InitFinished();
-        ASSERT_TRUE(source.Cmd("ShowSetting"));
-        ASSERT_NE(source.FrmSetting(), nullptr);
-        kit::Form& form = source.FrmSetting()->form();
+        kit::Form* const shown = SettingWindowFixture::ShowSettingWindow(*program, source);
+        ASSERT_NE(shown, nullptr);
+        kit::Form& form = *shown;
         const HWND window = reinterpret_cast<HWND>(source.FrmSetting()->hd());
-        program->dispatcher().waitPumping(400);
-        kit::win32::FormWindow::of(form).paintNow();
 
         EXPECT_EQ(FindWindowW(L"FMTFrmMeasureShowSetting", nullptr), window);
         EXPECT_TRUE(IsWindowVisible(window));
@@ -120,9 +106,6 @@ TEST(SettingWindowPicture, TheWindowOfASourceWithItsPage) {
         EXPECT_EQ(source.Interval(), 3000);
         EXPECT_EQ(KConfigIni::getConfigSec("demo"), "enabled=1\r\ninterval=3000\r\n");
     }
-    KConfigIni::Closeconfig();
-    KPath::curRootPath = savedRoot;
-    uKdSimpleImage::SetProgramImageCodec(nullptr);
 }
 
 } // namespace

@@ -2,26 +2,17 @@
 // an icon; its picture stays in test-output/shortcut-setting.png for people to look at.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
-#include "base/win/DibSurface.h"
-#include "scene/runtime/SceneRuntimeOwner.h"
 #include "scene/sources/FmSettingPageShortcut.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/uKdShortcutData.h"
 #include "scene/win/MachineSystem.h"
-#include "scene/win/SettingWindowPlacement.h"
-#include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
-#include "shared/KPath.h"
-#include "shared/uKdSimpleImage.h"
-#include "tests/shared/TempFolder.h"
+#include "tests/scene/win/SettingWindowFixture.h"
 
-#include "kit/anim/AnimationDriver.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Edit.h"
-#include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -40,42 +31,26 @@ kit::Bitmap Tile() {
 TEST(ShortcutSettingPicture, TheShortcutsWindowFilledFromItsSource) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
     ASSERT_TRUE(program);
-    uKdSimpleImage::SetProgramImageCodec(&program->codec());
-    TempFolder theme;
-    const std::string savedRoot = KPath::curRootPath;
-    KPath::curRootPath = theme.path() + "\\";
-    const auto png = program->codec().encode(Tile(), kit::ImageFormat::Png, 100);
-    ASSERT_TRUE(png.bytes);
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(theme / "notes.png", std::string(png.bytes->begin(), png.bytes->end())));
-    KConfigIni::Initconfig(theme / "config.ini");
+    SettingWindowFixture::PictureTheme theme(*program);
+    ASSERT_TRUE(theme.AddPicture("notes.png", Tile()));
 
-    kit::AnimationDriver animations(program->timers(), program->clock());
-    scene::SceneRuntimeOwner owner(program->clock(), program->timers(), program->dispatcher(), animations);
-    scene::win::FormWindowSettingPlacement placement;
-    const uKdDataSource::SettingWindowServices services{program->services(), program->dialogs(), placement};
-    owner.runtime().settingWindows = &services;
-    owner.runtime().system = &scene::win::MachineSystem();
+    SettingWindowFixture::SettingWindowRuntime settingWindows(*program);
+    settingWindows.runtime().system = &scene::win::MachineSystem();
     {
-        uKdShortcutData::TkdShortcutData source(owner.runtime(), nullptr);
+        uKdShortcutData::TkdShortcutData source(settingWindows.runtime(), nullptr);
         source.SetName("notes");
         source.SetTitle("Notes");
         source.SetPath("NotePad");
         source.SetParam("C:\\Users\\Public\\todo.txt");
         source.SetIcon("notes.png");
         source.InitFinished();
-        ASSERT_TRUE(source.Cmd("ShowSetting"));
-        ASSERT_NE(source.FrmSetting(), nullptr);
-        kit::Form& form = source.FrmSetting()->form();
-        program->dispatcher().waitPumping(400);
-        kit::win32::FormWindow::of(form).paintNow();
+        kit::Form* const shown = SettingWindowFixture::ShowSettingWindow(*program, source);
+        ASSERT_NE(shown, nullptr);
+        kit::Form& form = *shown;
 
         const HWND window = reinterpret_cast<HWND>(source.FrmSetting()->hd());
         EXPECT_EQ(FindWindowW(L"FMTFrmMeasureShowSetting", nullptr), window);
-        const kit::Rect client = form.clientRect();
-        Win::DibSurface shot(client.width(), client.height());
-        ASSERT_TRUE(shot.captureScreen(client.left, client.top));
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(shot.savePng("test-output/shortcut-setting.png"));
+        ASSERT_NO_FATAL_FAILURE(SettingWindowFixture::SaveScreenPicture(form, "test-output/shortcut-setting.png"));
 
         auto* page = dynamic_cast<uKdShortcutData::TFmSettingPageShortcut*>(source.FrmSetting()->Page());
         ASSERT_NE(page, nullptr);
@@ -87,9 +62,6 @@ TEST(ShortcutSettingPicture, TheShortcutsWindowFilledFromItsSource) {
         EXPECT_EQ(KConfigIni::getConfigSec("notes"),
                   "enabled=1\r\nPath=NotePad\r\nTitle=Todo\r\nIcon=notes.png\r\nParam=C:\\Users\\Public\\todo.txt\r\n");
     }
-    KConfigIni::Closeconfig();
-    KPath::curRootPath = savedRoot;
-    uKdSimpleImage::SetProgramImageCodec(nullptr);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
 #include "shared/KSettingIni.h"
+#include "tests/scene/sources/SourceRuntime.h"
 #include "tests/shared/TempFolder.h"
 #include "tests/shared/win/FakeServices.h"
 
@@ -39,27 +40,6 @@ using Json = FakeServices::Json;
 
 constexpr const char* kConditionsPath = "/currentconditions/v1/351409.json";
 constexpr const char* kForecastPath = "/forecasts/v1/daily/15day/351409.json";
-
-// The host's cache folder; the source keeps its labels itself.
-class CacheOwner final : public kit::meta::Object, public UKIntf::IKAppIntf {
-public:
-    explicit CacheOwner(std::string cache) : cachePath(std::move(cache)) {}
-    const kit::meta::ClassInfo& classInfo() const noexcept override {
-        static constexpr kit::meta::ClassInfo info{"CacheOwner", nullptr, {}};
-        return info;
-    }
-    std::string GetLang(std::string_view text) override { return std::string(text); }
-    std::string GetRootPath() override { return {}; }
-    std::string GetAppPath() override { return {}; }
-    std::string GetResPath() override { return {}; }
-    std::string GetCachePath() override { return cachePath; }
-    std::string GetAppDataPath() override { return {}; }
-    std::string GetDataPath() override { return {}; }
-    std::string GetThemeDataPath() override { return {}; }
-    std::string FullPath(std::string_view path) override { return std::string(path); }
-    std::string ShortPath(std::string_view path) override { return std::string(path); }
-    std::string cachePath;
-};
 
 bool PumpUntil(kit::Dispatcher& dispatcher, const std::function<bool()>& done, int timeoutMs = 15000) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
