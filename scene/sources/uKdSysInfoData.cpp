@@ -167,6 +167,14 @@ TkdCPU::TkdCPU(scene::SceneRuntime& runtime, kit::meta::Object* owner) : TkdSysS
         cpu = Probes().NewCpuMeter();
         const int cores = cpu ? cpu->CPUCoreCount() : 1;
         CpuCount = std::clamp(cores, 1, kMaxCores);
+        // A usage is measured between two samples: the first is taken now, so that the first
+        // refresh already publishes a real figure rather than 0.
+        if (cpu) {
+            if (CpuCount > 1)
+                cpu->InitCPU();
+            else
+                cpu->CPUUsage();
+        }
     } catch (...) {
     }
 }

@@ -113,8 +113,9 @@ TEST_F(SysInfoDataTest, SeveralCoresPublishEachCoreAndTheirMean) {
     sys.probes.cpuCoreCount = 4;
     sys.probes.cpuCores = {10, 25, 130, -5};
     auto source = Make<TkdCPU>();
+    EXPECT_EQ(sys.probes.cpuSamples, 1) << "the first sample is taken at once, so the first refresh has a usage";
     source->Refresh();
-    EXPECT_EQ(sys.probes.cpuSamples, 1);
+    EXPECT_EQ(sys.probes.cpuSamples, 2);
     ExpectLabels(*source, {{"Count", "4"}, {"CorePercent1", "10"}, {"CoreTenth1", "1"}, {"CorePercent2", "25"},
                            {"CorePercent3", "100"}, {"CoreTenth3", "10"}, {"CorePercent4", "0"}, {"CorePercent5", ""},
                            {"CorePercent0", ""}, {"Percent", "34"}, {"Tenth", "3"}});
