@@ -29,6 +29,7 @@
 #include "shared/KLang.h"
 #include "shared/KPath.h"
 #include "shared/KSettingIni.h"
+#include "shared/PictureFile.h"
 #include "shared/kStrings.h"
 
 #include <array>
@@ -169,6 +170,7 @@ struct TFrmTessary::Impl {
     kit::Edit& boundEdit(kit::Control& parent, std::string_view name, std::string_view label,
                          std::string_view section, std::string_view member);
     void fillInfo();
+    void showPreviewPicture();
     void fillBackground();
     void nameChanged();
     void kindChanged();
@@ -391,8 +393,8 @@ void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
 
 // The background file's still picture and its pixel size ("1920x1080").
 void TFrmTessary::Impl::showBackground(const std::string& file) {
-    kit::SharedBitmap picture =
-        LoadPropPicture(setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedEnText()));
+    kit::SharedBitmap picture = PictureFile::LoadSharedPicture(
+        setting.codec, ThemeProject::BackgroundStill(file, cbKind->selectedEnText()));
     lbBgSize->setText(picture ? std::to_string(picture->width()) + "x" + std::to_string(picture->height())
                               : "");
     imgBackground->setBitmap(std::move(picture));
@@ -526,9 +528,14 @@ void TFrmTessary::Impl::chooseBackgroundFile() {
         edSrc->setText(background->src);
 }
 
+void TFrmTessary::Impl::showPreviewPicture() {
+    imgPreview->setBitmap(
+        PictureFile::LoadSharedPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+}
+
 void TFrmTessary::Impl::fillInfo() {
     const ThemeProject::Information info = ThemeProject::InitInfo(theme->tree(), FolderNameOf(projectPath));
-    imgPreview->setBitmap(LoadPropPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+    showPreviewPicture();
     edName->setText(info.name, kit::Notify::No);
     edWidth->setText(info.width, kit::Notify::No);
     edHeight->setText(info.height, kit::Notify::No);
@@ -923,7 +930,7 @@ void TFrmTessary::Impl::buildPublishButtons(kit::Control& bar) {
 
 void TFrmTessary::Impl::previewDone(PreviewResult result) {
     if (result == PreviewResult::Made) {
-        imgPreview->setBitmap(LoadPropPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
+        showPreviewPicture();
         return;
     }
     say(result == PreviewResult::NoFrame ? Lang("The renderer made no preview picture in time.")

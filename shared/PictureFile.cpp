@@ -3,6 +3,7 @@
 #include "shared/FileIO.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -24,6 +25,15 @@ std::optional<kit::Bitmap> LoadPicture(const kit::ImageCodec* codec, const std::
     if (!bytes)
         return std::nullopt;
     return DecodePicture(codec, *bytes);
+}
+
+kit::SharedBitmap LoadSharedPicture(const kit::ImageCodec* codec, const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    std::optional<kit::Bitmap> picture = LoadPicture(codec, path);
+    if (!picture)
+        return nullptr;
+    return std::make_shared<const kit::Bitmap>(std::move(*picture));
 }
 
 } // namespace PictureFile

@@ -16,5 +16,7 @@ std::optional<kit::Bitmap> DecodePicture(const kit::ImageCodec* codec, std::stri
 // The file's picture; nothing without a codec, or when the file is missing, unreadable or no
 // picture.
 std::optional<kit::Bitmap> LoadPicture(const kit::ImageCodec* codec, const std::string& path);
+// The same, shared, as picture controls take it; none for an empty path too.
+kit::SharedBitmap LoadSharedPicture(const kit::ImageCodec* codec, const std::string& path);
 
 } // namespace PictureFile

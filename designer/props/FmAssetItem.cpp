@@ -8,6 +8,7 @@
 #include "designer/props/PropCatalogue.h"
 #include "designer/props/PropValueText.h"
 #include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 #include "shared/ThemeProject.h"
 #include "shared/kStrings.h"
 
@@ -95,7 +96,7 @@ void TFmAssetItem::ShowPreview() {
     kit::SharedBitmap picture =
         m_assetItemPath.empty()
             ? nullptr
-            : LoadPropPicture(m_services.codec, ThemeProject::PreviewPicture(m_assetItemPath));
+            : PictureFile::LoadSharedPicture(m_services.codec, ThemeProject::PreviewPicture(m_assetItemPath));
     m_lbNoPreview->setVisible(picture == nullptr);
     m_imgPreview->setBitmap(std::move(picture));
 }

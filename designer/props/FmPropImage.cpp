@@ -5,6 +5,7 @@
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
 #include "shared/FileIO.h"
+#include "shared/PictureFile.h"
 #include "shared/ThemeProject.h"
 
 namespace Tessary {
@@ -52,7 +53,8 @@ void TFmPropGen_Image_From_Bg::SetupRow(const KJson::Json&) {
 }
 
 void TFmPropGen_Image_From_Bg::ShowPicture() {
-    m_picture->setBitmap(value().empty() ? nullptr : LoadPropPicture(services().codec, fullpath(value())));
+    m_picture->setBitmap(
+        value().empty() ? nullptr : PictureFile::LoadSharedPicture(services().codec, fullpath(value())));
 }
 
 PainterRequest TFmPropGen_Image_From_Bg::MakeRequest(const BackgroundState& background,

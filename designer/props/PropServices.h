@@ -83,7 +83,4 @@ struct PropServices {
     std::function<BackgroundState()> background; // asked when a picture row's "Generate" is clicked
 };
 
-// The picture file through the codec; none when it is missing, unreadable or there is no codec.
-kit::SharedBitmap LoadPropPicture(const kit::ImageCodec* codec, const std::string& file);
-
 } // namespace Tessary
