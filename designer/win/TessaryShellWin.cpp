@@ -243,7 +243,7 @@ void TessaryShell::RestartRenderer() {
     if (m_form->ProjectPath().empty())
         return;
     m_form->setDesignAreaReady(false);
-    m_host->start(KPath::AppPath + kRendererProgram, uCfg::DataPath, m_form->ProjectPath());
+    m_host->start(KPath::AppPath + kRendererProgram, uCfg::AppDataPath, m_form->ProjectPath());
 }
 
 void TessaryShell::PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) {
