@@ -1,7 +1,7 @@
 // Tessary.exe as a user starts it, on a project in a folder with blanks, with the renderer
 // stand-in in its program folder: the main window by its class, the renderer started with the
-// user-data folder and the project and found inside the designer's window, and the renderer
-// ending with the designer.
+// user-data folder and the project and found inside the designer's renderer host, and the
+// renderer ending with the designer.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/UniqueHandle.h"
@@ -96,9 +96,14 @@ TEST(TessaryProgram, OpensTheProjectAndEmbedsTheRenderer) {
     EXPECT_EQ(args[0].value("dataFolder", ""), staged.folder / "AppData\\");
     EXPECT_EQ(args[0].value("themeFolder", ""), staged.project);
 
+    // The renderer host is the main window's child of its own class, the renderer inside it.
+    const HWND host = FindWindowExW(main, nullptr, L"FMTFrmQuellonHost", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(std::to_string(args[0].value("target", std::uintptr_t{0})),
+              std::to_string(reinterpret_cast<std::uintptr_t>(host)));
     bool embedded = false;
     for (int waited = 0; waited < kWaitMs && !embedded; waited += 100) {
-        embedded = HasDescendantOf(main, renderer);
+        embedded = HasDescendantOf(host, renderer);
         if (!embedded)
             Sleep(100);
     }
