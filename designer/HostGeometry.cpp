@@ -28,11 +28,10 @@ kit::Rect HostBounds(const kit::Rect& designArea, int screenWidth, int screenHei
     return FittedAndCentred(screenWidth, screenHeight, designArea);
 }
 
-HostLayout ArrangeHost(int clientWidth, int clientHeight) {
-    HostLayout layout;
-    layout.renderer = {0, 0, clientWidth, clientHeight};
+LoadingLayout ArrangeLoading(int clientWidth, int clientHeight) {
+    LoadingLayout layout;
     kit::Rect picture{0, 0, kPictureSide, kPictureSide};
-    layout.picture = KUtils::RectCenter(picture, layout.renderer);
+    layout.picture = KUtils::RectCenter(picture, {0, 0, clientWidth, clientHeight});
     const int labelTop = layout.picture.bottom + kLabelGap;
     layout.label = {layout.picture.left, labelTop, layout.picture.right, labelTop + kLabelHeight};
     return layout;

@@ -1,5 +1,5 @@
 // Where the designer puts the embedded players: the renderer host over the design area, the
-// renderer and the loading picture inside the host, and the screen areas the preview windows
+// loading picture inside the host, and the screen areas the preview windows
 // capture as a background's still picture.
 #pragma once
 
@@ -14,14 +14,13 @@ namespace HostGeometry {
 // into designArea keeping its aspect ratio, centred in it.
 kit::Rect HostBounds(const kit::Rect& designArea, int screenWidth, int screenHeight);
 
-// The host's children, in its client pixels: the renderer fills the client area; the 256 x 256
-// loading picture is centred, with its 19-pixel label 5 pixels below it, as wide as the picture.
-struct HostLayout {
-    kit::Rect renderer;
+// What the host shows while no renderer is in it, in its client area's units: the 256 x 256
+// loading picture centred, its 19-high label 5 below it, as wide as the picture.
+struct LoadingLayout {
     kit::Rect picture;
     kit::Rect label;
 };
-HostLayout ArrangeHost(int clientWidth, int clientHeight);
+LoadingLayout ArrangeLoading(int clientWidth, int clientHeight);
 
 // r in the program's own units to physical pixels: position and size each multiplied by scale and
 // rounded, for other processes' windows and for the screen capture.

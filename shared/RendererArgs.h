@@ -12,7 +12,7 @@ namespace RendererArgs {
 
 struct EngineStart {
     std::uintptr_t engineWindow = 0;
-    std::string_view dataFolder;  // the engine's data folder, with its trailing delimiter
+    std::string_view dataFolder;  // the engine's user-data folder (AppDataPath), with its trailing delimiter
     std::string_view themeFolder; // with its trailing delimiter
     int monitor = 0;
     bool debug = false;
@@ -26,7 +26,9 @@ std::string ForEngine(const EngineStart& start);
 
 struct DesignerStart {
     std::uintptr_t hostWindow = 0; // the designer's renderer host, which receives "CoreHandle"
-    std::string_view dataFolder;   // the designer's data folder, with its trailing delimiter
+    // The designer's user-data folder (AppDataPath, not its Data folder below it), with its
+    // trailing delimiter: the renderer reads the same argument as the engine gives it.
+    std::string_view dataFolder;
     std::string_view projectFolder; // with its trailing delimiter
 };
 

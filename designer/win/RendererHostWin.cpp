@@ -3,7 +3,12 @@
 #include "base/win/WideText.h"
 #include "designer/DesignerCommands.h"
 #include "designer/HostGeometry.h"
+#include "kit/widgets/Image.h"
+#include "kit/widgets/Label.h"
+#include "kit/win32/FormWindow.h"
 #include "shared/FileIO.h"
+#include "shared/KLang.h"
+#include "shared/PictureFile.h"
 #include "shared/RendererArgs.h"
 #include "shared/win/ChildJob.h"
 #include "shared/win/CopyData.h"
@@ -25,6 +30,11 @@ constexpr std::string_view kEnginePrograms[] = {"Lumivo.exe", "Vantrell.exe"};
 
 HWND ToHwnd(std::uintptr_t window) {
     return reinterpret_cast<HWND>(window);
+}
+
+kit::RectF ToRectF(const kit::Rect& r) {
+    return {static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+            static_cast<float>(r.bottom)};
 }
 
 // The shell's "open" of program with parameters, shown normally, in the program's folder; the
@@ -57,6 +67,36 @@ void AdoptAsChild(HWND window, HWND parent) {
 
 // --- JobProcesses
 
+// Hears from the system's wait thread when a process ends. Freed, it unregisters and waits for a
+// call under way, so no call meets a freed watch.
+class JobProcesses::ExitWatch {
+public:
+    // exited runs on the wait thread.
+    ExitWatch(HANDLE process, std::function<void()> exited) : m_exited(std::move(exited)) {
+        if (!RegisterWaitForSingleObject(&m_wait, process, &ExitWatch::fired, this, INFINITE,
+                                         WT_EXECUTEONLYONCE))
+            m_wait = nullptr;
+    }
+    ~ExitWatch() {
+        if (m_wait)
+            UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
+    }
+    ExitWatch(const ExitWatch&) = delete;
+    ExitWatch& operator=(const ExitWatch&) = delete;
+
+private:
+    static void CALLBACK fired(void* self, BOOLEAN) { static_cast<ExitWatch*>(self)->m_exited(); }
+
+    std::function<void()> m_exited;
+    HANDLE m_wait = nullptr;
+};
+
+JobProcesses::JobProcesses(kit::Dispatcher& dispatcher) : m_dispatcher(dispatcher) {}
+
+JobProcesses::~JobProcesses() {
+    m_liveness.end();
+}
+
 bool JobProcesses::programExists(const std::string& program) {
     return FileIO::FileExists(program);
 }
@@ -65,20 +105,36 @@ std::uint32_t JobProcesses::start(const std::string& program, const std::string&
     auto child = Win::ChildJob::RunExe(program, parameters, SW_SHOWNORMAL);
     if (!child)
         return 0;
-    m_started[child->id] = std::move(child->process);
-    return child->id;
+    const std::uint32_t id = child->id;
+    Started& started = m_started[id];
+    started.process = std::move(child->process);
+    started.watch =
+        std::make_unique<ExitWatch>(started.process.get(), [this, id, alive = m_liveness.token()] {
+            m_dispatcher.post(alive, [this, id] { ended(id); });
+        });
+    return id;
 }
 
 void JobProcesses::end(std::uint32_t processId) {
     const auto found = m_started.find(processId);
     if (found == m_started.end())
         return;
-    const HANDLE process = found->second.get();
+    const HANDLE process = found->second.process.get();
     if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
         TerminateProcess(process, 0);
         WaitForSingleObject(process, kEndWaitMs);
     }
     m_started.erase(found);
+}
+
+void JobProcesses::ended(std::uint32_t processId) {
+    const auto found = m_started.find(processId);
+    // Ended through end() meanwhile, or the id already names a later program of ours.
+    if (found == m_started.end() || WaitForSingleObject(found->second.process.get(), 0) != WAIT_OBJECT_0)
+        return;
+    m_started.erase(found);
+    if (onEnded)
+        onEnded(processId);
 }
 
 std::uint32_t JobProcesses::processOfWindow(std::uintptr_t window) {
@@ -96,39 +152,102 @@ void CopyDataPoster::post(std::uintptr_t window, std::string text) {
     });
 }
 
-// --- RendererHost
+// --- TFrmQuellonHost
 
-RendererHost::RendererHost(HWND host, kit::Dispatcher& dispatcher, HostEvents events)
-    : m_host(host), m_dispatcher(dispatcher), m_events(std::move(events)), m_renderer(m_processes, m_poster) {
+TFrmQuellonHost::TFrmQuellonHost(kit::FormServices& services, HWND parent, const kit::ImageCodec* codec,
+                                 const std::string& loadingPicture, HostEvents events)
+    : m_form(services, kit::formWindowClass("TFrmQuellonHost")), m_events(std::move(events)),
+      m_processes(services.dispatcher), m_renderer(m_processes, m_poster) {
+    m_form.setKind(kit::FormKind::Borderless);
+    m_form.setFill(kBackground);
+    buildControls(codec, loadingPicture);
+    kit::win32::FormWindow::of(m_form).onMessage = [this](UINT message, WPARAM, LPARAM lParam,
+                                                          LRESULT& result) {
+        if (message != WM_COPYDATA)
+            return false;
+        result = receive(lParam);
+        return true;
+    };
+    m_processes.onEnded = [this](std::uint32_t processId) { rendererEnded(processId); };
+    adoptInto(parent);
 }
 
-RendererHost::~RendererHost() {
+TFrmQuellonHost::~TFrmQuellonHost() {
     m_liveness.end();
     m_renderer.end();
 }
 
-ChildProgram::Started RendererHost::start(const std::string& program, std::string_view dataFolder,
-                                          std::string_view projectFolder) {
-    const std::string parameters =
-        RendererArgs::ForDesigner({reinterpret_cast<std::uintptr_t>(m_host), dataFolder, projectFolder});
-    return m_renderer.restart(program, parameters);
+void TFrmQuellonHost::buildControls(const kit::ImageCodec* codec, const std::string& loadingPicture) {
+    imgloading = &m_form.root().addPlaced<kit::Image>({.name = "imgloading"});
+    imgloading->setWrapMode(kit::ImageWrapMode::Fit);
+    imgloading->setBitmap(PictureFile::LoadSharedPicture(codec, loadingPicture));
+    aiLoading = &m_form.root().addPlaced<kit::Label>({.name = "aiLoading"});
+    aiLoading->setColor(kit::MakeColor(255, 255, 255));
+    aiLoading->textSettings().setHorzAlign(kit::TextAlign::Center);
+    aiLoading->setText(KLang::lang("LOADING") + "...");
+    m_form.root().onResized = [this](kit::Control&) { AdjustPos(); };
 }
 
-DesignCore::Sent RendererHost::send(std::string text) {
+// A child window proper (without WS_CHILD the system keeps treating it as top-level), whose
+// painting leaves the renderer's window alone.
+void TFrmQuellonHost::adoptInto(HWND parent) {
+    SetWindowLongPtrW(handle(), GWL_STYLE, WS_CHILD | WS_CLIPCHILDREN);
+    SetParent(handle(), parent);
+}
+
+HWND TFrmQuellonHost::handle() {
+    return ToHwnd(m_form.window().handle());
+}
+
+ChildProgram::Started TFrmQuellonHost::LoadSorbane(const std::string& program, std::string_view dataFolder,
+                                                   std::string_view projectFolder) {
+    showLoading(true);
+    m_renderer.end();
+    // Seen before the start, which may hold the main thread for a moment.
+    kit::win32::FormWindow::of(m_form).paintNow();
+    return m_renderer.restart(program, RendererArgs::ForDesigner({reinterpret_cast<std::uintptr_t>(handle()),
+                                                                  dataFolder, projectFolder}));
+}
+
+DesignCore::Sent TFrmQuellonHost::send(std::string text) {
     return m_renderer.send(std::move(text));
 }
 
-LRESULT RendererHost::receive(LPARAM lParam) {
+void TFrmQuellonHost::AdjustPos() {
+    if (const HWND renderer = rendererWindow()) {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        SetWindowPos(renderer, nullptr, 0, 0, client.right, client.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    }
+    const kit::SizeF client = m_form.root().size();
+    const HostGeometry::LoadingLayout layout =
+        HostGeometry::ArrangeLoading(static_cast<int>(client.width), static_cast<int>(client.height));
+    imgloading->setBounds(ToRectF(layout.picture));
+    aiLoading->setBounds(ToRectF(layout.label));
+}
+
+HWND TFrmQuellonHost::rendererWindow() const {
+    return ToHwnd(m_renderer.window());
+}
+
+void TFrmQuellonHost::showLoading(bool shown) {
+    imgloading->setVisible(shown);
+    aiLoading->setVisible(shown);
+}
+
+LRESULT TFrmQuellonHost::receive(LPARAM lParam) {
     const auto command = Win::CopyData::ReadCopyData(lParam);
     if (!command)
         return TRUE;
     switch (DesignerCommands::ForHost(*command)) {
     case DesignerCommands::HostCommand::CoreHandle:
-        m_dispatcher.post(m_liveness.token(), [this, param = command->param] { embed(param); });
+        m_form.services().dispatcher.post(m_liveness.token(),
+                                          [this, param = command->param] { embed(param); });
         break;
     case DesignerCommands::HostCommand::MakePreview:
         if (m_events.makePreview)
-            m_dispatcher.post(m_liveness.token(), m_events.makePreview);
+            m_form.services().dispatcher.post(m_liveness.token(), m_events.makePreview);
         break;
     case DesignerCommands::HostCommand::Ignored:
         break;
@@ -136,29 +255,24 @@ LRESULT RendererHost::receive(LPARAM lParam) {
     return TRUE;
 }
 
-void RendererHost::embed(std::string_view coreHandleParam) {
+void TFrmQuellonHost::embed(std::string_view coreHandleParam) {
     if (m_renderer.coreHandle(coreHandleParam) != ChildProgram::Announced::Taken)
         return;
-    AdoptAsChild(rendererWindow(), m_host);
-    fitRenderer();
+    AdoptAsChild(rendererWindow(), handle());
+    showLoading(false);
+    AdjustPos();
     m_renderer.send(std::string(DesignerCommands::kUpdateScreenSize));
     if (m_events.embedded)
         m_events.embedded();
 }
 
-void RendererHost::fitRenderer() {
-    const HWND window = rendererWindow();
-    if (!window)
+void TFrmQuellonHost::rendererEnded(std::uint32_t processId) {
+    if (processId != m_renderer.processId())
         return;
-    RECT client{};
-    GetClientRect(m_host, &client);
-    const kit::Rect place = HostGeometry::ArrangeHost(client.right, client.bottom).renderer;
-    SetWindowPos(window, nullptr, place.left, place.top, place.width(), place.height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-}
-
-HWND RendererHost::rendererWindow() const {
-    return ToHwnd(m_renderer.window());
+    m_renderer.end(); // forgets its window: commands are dropped until the next start
+    showLoading(true);
+    if (m_events.ended)
+        m_events.ended();
 }
 
 // --- MainWindowChannel

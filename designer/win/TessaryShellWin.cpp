@@ -20,29 +20,10 @@ namespace DesignerWin {
 
 namespace {
 
-constexpr wchar_t kHostWindowClass[] = L"TessaryRendererHost";
 const std::string kRendererProgram = "Quellon\\Quellon.exe";      // below the program folder
 const std::string kWorkshopHelper = "Tools\\Steam\\Tollmark.exe"; // below the Res folder
+const std::string kLoadingPicture = "loading.png";                // in the Res\Images folder
 constexpr std::int64_t kSteamPumpMs = 1000;
-
-// The host's WM_COPYDATA goes to the RendererHost kept in the window's user data.
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_COPYDATA)
-        if (auto* host = reinterpret_cast<RendererHost*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-            return host->receive(lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool RegisterHostClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = HostProcedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = CreateSolidBrush(RGB(80, 80, 80));
-    wc.lpszClassName = kHostWindowClass;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 } // namespace
 
@@ -121,23 +102,17 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
 }
 
 bool TessaryShell::makeHostWindow() {
-    if (!RegisterHostClass())
-        return false;
     const HWND parent = reinterpret_cast<HWND>(m_form->form().window().handle());
-    m_hostWindow = CreateWindowExW(0, kHostWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 1, 1, parent,
-                                   nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_hostWindow)
-        return false;
     HostEvents events;
     events.embedded = [this] {
         m_form->setDesignAreaReady(true);
-        ShowWindow(m_hostWindow, SW_SHOWNA);
         PlaceRendererHost();
     };
+    events.ended = [this] { m_form->setDesignAreaReady(false); };
     events.makePreview = [this] { m_form->DoMainWindowCommand({"makePreview", ""}); };
-    m_host = std::make_unique<RendererHost>(m_hostWindow, m_program.dispatcher(), std::move(events));
-    SetWindowLongPtrW(m_hostWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_host.get()));
-    return true;
+    m_host = std::make_unique<TFrmQuellonHost>(m_program.services(), parent, &m_program.codec(),
+                                               uCfg::ResImagePath + kLoadingPicture, std::move(events));
+    return m_host->handle() != nullptr;
 }
 
 TessaryShell::~TessaryShell() {
@@ -146,11 +121,7 @@ TessaryShell::~TessaryShell() {
     if (m_steamStarted)
         KSteam::SteamShutdown();
     EndWorkshopHelper();
-    if (m_hostWindow)
-        SetWindowLongPtrW(m_hostWindow, GWLP_USERDATA, 0);
     m_host.reset(); // ends the renderer
-    if (m_hostWindow)
-        DestroyWindow(m_hostWindow);
 }
 
 void TessaryShell::open(const std::string& projectFolder) {
@@ -162,6 +133,8 @@ void TessaryShell::open(const std::string& projectFolder) {
     if (projectFolder.empty())
         return;
     m_form->LoadTheme(projectFolder);
+    m_host->form().show();
+    PlaceRendererHost();
     RestartRenderer();
     InitSteamHooks();
     StartWorkshopHelper();
@@ -243,21 +216,21 @@ void TessaryShell::RestartRenderer() {
     if (m_form->ProjectPath().empty())
         return;
     m_form->setDesignAreaReady(false);
-    m_host->start(KPath::AppPath + kRendererProgram, uCfg::DataPath, m_form->ProjectPath());
+    m_host->LoadSorbane(KPath::AppPath + kRendererProgram, uCfg::AppDataPath, m_form->ProjectPath());
 }
 
 void TessaryShell::PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) {
     const PreviewPlace place{m_form->form().window().handle(), KPath::AppPath, m_form->ProjectPath()};
     if (kind == Tessary::BackgroundPreview::Video)
-        RunVideoPreview(place, file, m_program.codec());
+        RunVideoPreview(m_program, place, file);
     else
-        RunWebPreview(place, file, m_program.dispatcher(), m_program.codec());
+        RunWebPreview(m_program, place, file);
 }
 
 // The host at the screen's aspect, centred in the design area (dips, form coordinates), in the
 // form's client pixels.
 void TessaryShell::PlaceRendererHost() {
-    if (!m_hostWindow || !m_form)
+    if (!m_host || !m_form)
         return;
     const kit::RectF area = m_form->designRect();
     const kit::Rect design{static_cast<int>(area.left), static_cast<int>(area.top),
@@ -268,11 +241,10 @@ void TessaryShell::PlaceRendererHost() {
     if (host == m_hostBounds)
         return;
     m_hostBounds = host;
-    MoveWindow(m_hostWindow, host.left, host.top, host.width(), host.height(), TRUE);
-    if (m_host && m_host->rendererWindow()) {
-        m_host->fitRenderer();
+    // The host's own resize places the renderer and the loading picture in it.
+    MoveWindow(m_host->handle(), host.left, host.top, host.width(), host.height(), TRUE);
+    if (m_host->rendererWindow())
         m_host->send(std::string(DesignerCommands::kUpdateScreenSize));
-    }
 }
 
 } // namespace DesignerWin

@@ -72,9 +72,8 @@ private:
     std::unique_ptr<Tessary::TFrmTessary> m_form;
     // Declared after the form: it leaves the form's window before that window ends.
     std::unique_ptr<kit::win32::MenuBar> m_menuBar;
-    HWND m_hostWindow = nullptr; // a child of the form's window, destroyed with it
-    kit::Rect m_hostBounds;      // the form's client pixels, as last placed
-    std::unique_ptr<RendererHost> m_host;
+    kit::Rect m_hostBounds; // the form's client pixels, as last placed
+    std::unique_ptr<TFrmQuellonHost> m_host;
     std::unique_ptr<MainWindowChannel> m_channel;
     kit::Timer m_tmSteam; // Steam's callback pump, running exactly while Steam does
     bool m_steamStarted = false;

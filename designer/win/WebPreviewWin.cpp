@@ -1,61 +1,99 @@
 #include "designer/win/WebPreviewWin.h"
 
 #include "designer/DesignerCommands.h"
-#include "designer/HostGeometry.h"
-#include "designer/win/StillCapture.h"
+#include "kit/ui/NativeHost.h"
+#include "kit/widgets/BusyIndicator.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/Layout.h"
+#include "kit/win32/FormWindow.h"
+#include "kit/win32/HostWindowView.h"
+#include "kit/win32/Program.h"
 #include "shared/win/CopyData.h"
+
+#include <utility>
 
 namespace DesignerWin {
 
 namespace {
-
-kit::Rect ClientRect(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return {client.left, client.top, client.right, client.bottom};
+constexpr kit::SizeF kBusySize{48, 48};
 }
 
-} // namespace
-
-WebPreviewHost::WebPreviewHost(HWND receiver, HWND panel, double scale, kit::Dispatcher& dispatcher)
-    : m_receiver(receiver), m_panel(panel), m_scale(scale), m_dispatcher(dispatcher), m_session(m_processes) {
+TFrmWebPreview::TFrmWebPreview(kit::win32::Program& program, const PreviewPlace& place, std::string src)
+    : src(std::move(src)), m_program(program), m_place(place),
+      m_animations(program.timers(), program.clock()),
+      m_form(program.services(), kit::formWindowClass("TFrmWebPreview")), m_processes(program.dispatcher()),
+      m_session(m_processes) {
+    top = BuildPreviewFrame(m_form, reinterpret_cast<HWND>(place.owner), false);
+    top.btDone->onClick = [this](kit::Control&) { btDoneClick(); };
+    plweb = &m_form.root().addPlaced<kit::Layout>({.name = "plweb", .align = kit::Align::Client});
+    aniBusy = &plweb->addPlaced<kit::BusyIndicator>(
+        {.name = "aniBusy", .align = kit::Align::Center, .size = kBusySize}, m_animations);
+    hostWeb = &plweb->addPlaced<kit::NativeHost>({.name = "hostWeb", .align = kit::Align::Client});
+    hostWeb->setVisible(false);
+    kit::win32::HostWindowView::attach(m_form, *hostWeb);
+    kit::win32::FormWindow::of(m_form).onMessage = [this](UINT message, WPARAM, LPARAM lParam,
+                                                          LRESULT& result) {
+        if (message != WM_COPYDATA)
+            return false;
+        result = receive(lParam);
+        return true;
+    };
+    scl = ScreenScaleOf(handle());
 }
 
-WebPreviewHost::~WebPreviewHost() {
+TFrmWebPreview::~TFrmWebPreview() {
     m_liveness.end();
     m_session.end();
 }
 
-ChildProgram::Started WebPreviewHost::start(std::string_view programFolder, std::string_view pageFile,
-                                            std::string_view projectFolder) {
-    const kit::Rect panel = ClientRect(m_panel);
-    return m_session.start(WebPreview::RendererProgram(programFolder),
-                           {reinterpret_cast<std::uintptr_t>(m_receiver), pageFile, projectFolder, panel.width(),
-                            panel.height()});
+HWND TFrmWebPreview::handle() {
+    return reinterpret_cast<HWND>(m_form.window().handle());
 }
 
-LRESULT WebPreviewHost::receive(LPARAM lParam) {
+HWND TFrmWebPreview::plwebWindow() const {
+    const auto* view = static_cast<const kit::win32::HostWindowView*>(hostWeb->view());
+    return view ? view->handle() : nullptr;
+}
+
+ChildProgram::Started TFrmWebPreview::FormShow() {
+    m_form.show();
+    const kit::SizeF panel = plweb->size();
+    return m_session.start(WebPreview::RendererProgram(m_place.programFolder),
+                           {reinterpret_cast<std::uintptr_t>(handle()), src, m_place.projectFolder,
+                            static_cast<int>(panel.width), static_cast<int>(panel.height)});
+}
+
+kit::ModalResult TFrmWebPreview::ShowModal() {
+    FormShow();
+    const kit::ModalResult result = m_form.showModal();
+    m_session.end();
+    return result;
+}
+
+void TFrmWebPreview::btDoneClick() {
+    const std::string& still = m_session.stillFile();
+    if (StoreFormStill(m_form, plweb->absoluteRect(), scl, still, m_program.codec()))
+        savedFn = still;
+    m_session.end();
+}
+
+LRESULT TFrmWebPreview::receive(LPARAM lParam) {
     const auto command = Win::CopyData::ReadCopyData(lParam);
     if (command && DesignerCommands::IsWebRendererHello(*command))
-        m_dispatcher.post(m_liveness.token(), [this, param = command->param] { embed(param); });
+        m_program.dispatcher().post(m_liveness.token(), [this, param = command->param] { embed(param); });
     return TRUE;
 }
 
-void WebPreviewHost::embed(std::string_view param) {
+// The renderer's window fills plweb in place of the busy indicator; the keyboard comes back to
+// this form, on "Done", from the program that just showed its window.
+void TFrmWebPreview::embed(std::string_view param) {
     if (m_session.hello(param) != ChildProgram::Announced::Taken)
         return;
-    const HWND window = rendererWindow();
-    AdoptAsChild(window, m_panel);
-    const kit::Rect place = HostGeometry::ToPhysical(ClientRect(m_panel), m_scale);
-    SetWindowPos(window, nullptr, 0, 0, place.width(), place.height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-    SetForegroundWindow(GetAncestor(m_panel, GA_ROOT));
-}
-
-bool WebPreviewHost::done(const kit::ImageCodec& codec) {
-    const bool stored = StoreWindowStill(m_panel, ClientRect(m_panel), m_scale, stillFile(), codec);
-    m_session.end();
-    return stored;
+    aniBusy->setVisible(false);
+    hostWeb->setVisible(true);
+    hostWeb->setHosted(m_session.window());
+    kit::win32::FormWindow::of(m_form).activate();
+    m_form.setFocus(top.btDone);
 }
 
 } // namespace DesignerWin

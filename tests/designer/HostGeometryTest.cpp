@@ -22,9 +22,8 @@ TEST(HostGeometryTest, TheHostKeepsTheScreensAspectCentredInTheDesignArea) {
             << c.design.left << "," << c.design.top << "," << c.design.right << "," << c.design.bottom;
 }
 
-TEST(HostGeometryTest, TheRendererFillsTheHostAndTheLoadingLabelSitsBelowThePicture) {
-    const HostGeometry::HostLayout layout = HostGeometry::ArrangeHost(1000, 562);
-    EXPECT_EQ(layout.renderer, (kit::Rect{0, 0, 1000, 562}));
+TEST(HostGeometryTest, TheLoadingLabelSitsBelowTheCentredPicture) {
+    const HostGeometry::LoadingLayout layout = HostGeometry::ArrangeLoading(1000, 562);
     EXPECT_EQ(layout.picture, (kit::Rect{372, 153, 628, 409}));
     EXPECT_EQ(layout.label, (kit::Rect{372, 414, 628, 433}));
 }

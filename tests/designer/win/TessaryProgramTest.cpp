@@ -1,6 +1,7 @@
 // Tessary.exe as a user starts it, on a project in a folder with blanks, with the renderer
 // stand-in in its program folder: the main window by its class, the renderer started with the
-// project and found inside the designer's window, and the renderer ending with the designer.
+// user-data folder and the project and found inside the designer's renderer host, and the
+// renderer ending with the designer.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/UniqueHandle.h"
@@ -57,16 +58,18 @@ struct EndsAtTheEnd {
     Win::UniqueKernelHandle process;
 };
 
-// Tessary.exe and the renderer stand-in staged in a program folder, and a project in a folder with
-// blanks.
+// Tessary.exe and the renderer stand-in staged in a program folder with an "AppData" folder, which
+// makes the designer keep its user data there, and a project in a folder with blanks.
 struct StagedDesigner {
     RecorderFolder folder;
     std::string designer = folder / "Tessary.exe";
+    std::string appData = folder / "AppData\\";
     std::string project = folder / "My Themes\\Blue Sea\\";
     std::string rendererLogs = folder / "Quellon\\fixture-log";
 
     StagedDesigner() {
         CopyBuilt(L"designer\\Tessary.exe", designer);
+        EXPECT_TRUE(FileIO::CreateDirectoryTree(appData));
         CopyBuilt(L"fixtures\\quellon\\Quellon.exe", folder / "Quellon\\Quellon.exe");
         EXPECT_TRUE(
             FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", R"({"coreHandleDelayMs": 200})"));
@@ -87,13 +90,20 @@ TEST(TessaryProgram, OpensTheProjectAndEmbedsTheRenderer) {
 
     const auto args = staged.waitForRenderer();
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(args[0].value("themeFolder", ""), staged.project);
     const DWORD renderer = args[0].value("pid", 0u);
     const EndsAtTheEnd rendererProcess(renderer);
+    // The user-data folder itself, as the engine gives it, not the "Data" folder below it.
+    EXPECT_EQ(args[0].value("dataFolder", ""), staged.folder / "AppData\\");
+    EXPECT_EQ(args[0].value("themeFolder", ""), staged.project);
 
+    // The renderer host is the main window's child of its own class, the renderer inside it.
+    const HWND host = FindWindowExW(main, nullptr, L"FMTFrmQuellonHost", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(std::to_string(args[0].value("target", std::uintptr_t{0})),
+              std::to_string(reinterpret_cast<std::uintptr_t>(host)));
     bool embedded = false;
     for (int waited = 0; waited < kWaitMs && !embedded; waited += 100) {
-        embedded = HasDescendantOf(main, renderer);
+        embedded = HasDescendantOf(host, renderer);
         if (!embedded)
             Sleep(100);
     }
