@@ -58,7 +58,8 @@ std::string ValueText(const kit::meta::Value& value) {
                 return std::to_string(v);
             } else if constexpr (std::is_same_v<T, double>) {
                 char buffer[64];
-                const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+                const auto written =
+                    std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
                 return std::string(buffer, written.ptr);
             } else {
                 return {};

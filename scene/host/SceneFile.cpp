@@ -282,8 +282,8 @@ LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegi
 
 } // namespace
 
-LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName,
-                const BeforeStart& beforeStart) {
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                std::string_view fileName, const BeforeStart& beforeStart) {
     const KJson::Document document = KJson::Document::load(fileName, kMaxFileBytes);
     switch (document.status()) {
     case KJson::LoadStatus::Loaded:
@@ -301,8 +301,8 @@ LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry
     return result;
 }
 
-LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text,
-                    const BeforeStart& beforeStart) {
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                    std::string_view text, const BeforeStart& beforeStart) {
     const KJson::ParseResult parsed = KJson::Parse(text);
     if (!parsed.tree)
         return {"the scene is not JSON: " + parsed.error};

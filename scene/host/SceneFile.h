@@ -47,10 +47,10 @@ using BeforeStart = std::function<void(uKdDataSource::TkdDataSource&)>;
 
 // Replaces the container's scene with the file's. Set the container's folders first: the scene's
 // relative paths are taken from its scene folder as the properties are set.
-LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName,
-                const BeforeStart& beforeStart = {});
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                std::string_view fileName, const BeforeStart& beforeStart = {});
 // The same from the file's text.
-LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text,
-                    const BeforeStart& beforeStart = {});
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                    std::string_view text, const BeforeStart& beforeStart = {});
 
 } // namespace SceneFile

@@ -99,7 +99,8 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
     ASSERT_TRUE(SceneFile::LoadText(container, types, kScene));
     rt.advance(20); // the shown scene's "Ticker" publishes; the bad files with the tail declare their own
     ASSERT_EQ(container.GetLabel("ticker.time"), "12:00");
-    const std::string tail = R"(, "elements": [{"type": "Rectangle", "name": "ok"}, {"type": "Clock", "name": "Ticker"}, )";
+    const std::string tail =
+        R"(, "elements": [{"type": "Rectangle", "name": "ok"}, {"type": "Clock", "name": "Ticker"}, )";
     const auto nested = [](int depth) {
         std::string text = R"({"width": 10, "height": 10, "elements": [)";
         for (int i = 0; i < depth; ++i)

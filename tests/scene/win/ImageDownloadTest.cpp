@@ -125,7 +125,8 @@ TEST(TkdImageHttp, APictureBeyondItsLimitsIsRefused) {
         const auto started = std::chrono::steady_clock::now();
         img->setURL(FakeServices::Url("service", path));
         ASSERT_TRUE(f.finish(*img));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(Win::DownFile::kTimeoutMs));
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::milliseconds(Win::DownFile::kTimeoutMs));
         EXPECT_EQ(img->bitmap().width(), c.width);
     }
 }

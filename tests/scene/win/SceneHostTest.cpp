@@ -159,17 +159,21 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
     // The stand-in's picture is 4 x 4 pixels of one colour; the long one announces 40 MB.
     ASSERT_TRUE(FakeServices::AddRule("service", "/static/long.png", {{{"body", "x"}, {"size", 40 << 20}}}));
     TempFolder folder;
+    const auto image = [](const char* name, int x, const char* path) {
+        return FakeServices::Json{{"type", "Image"},
+                                  {"name", name},
+                                  {"properties",
+                                   {{"x", x},
+                                    {"Width", 64},
+                                    {"Height", 64},
+                                    {"WrapMode", 3},
+                                    {"URL", FakeServices::Url("service", path)}}}};
+    };
     const FakeServices::Json scene = {
         {"width", 160},
         {"height", 64},
         {"background", "0,0,0,255"},
-        {"elements",
-         {{{"type", "Image"},
-           {"name", "remote"},
-           {"properties", {{"Width", 64}, {"Height", 64}, {"WrapMode", 3}, {"URL", FakeServices::Url("service", "/static/pic.png")}}}},
-          {{"type", "Image"},
-           {"name", "long"},
-           {"properties", {{"x", 96}, {"Width", 64}, {"Height", 64}, {"WrapMode", 3}, {"URL", FakeServices::Url("service", "/static/long.png")}}}}}}};
+        {"elements", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", scene.dump()));
     const std::string picturePath = folder / "picture.png";
 
@@ -198,8 +202,9 @@ TEST(SceneHostTest, AShortcutWithoutATargetDoesNotHoldThePictureBack) {
         {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
 
     const auto started = std::chrono::steady_clock::now();
-    const std::optional<DWORD> exitCode = runHost(
-        quotedArg(folder / "scene.json") + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(folder / "scene.json") + " /save " + quotedArg(folder / "picture.png"),
+                folder / "output.txt");
     const auto took = std::chrono::steady_clock::now() - started;
     const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
     ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
