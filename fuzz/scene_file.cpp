@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kShown =
-    R"({"width": 50, "height": 40, "background": "1,2,3,255", "elements": [{"type": "Text", "name": "shown"}]})";
+constexpr const char* kShown = R"({"width": 50, "height": 40, "background": "1,2,3,255", "elements": [
+    {"type": "Text", "name": "shown"}, {"type": "Shortcut", "name": "launcher", "properties": {"Title": "kept"}}]})";
 
 struct Host {
     scene::ManualSceneRuntime rt;
@@ -27,10 +27,12 @@ Host& host() {
     return h;
 }
 
-// Whether the container still shows the scene of kShown, the very element it had.
-bool stillShown(const scene::SceneContainer& container, const kit::Control* element) {
+// Whether the container still shows the scene of kShown, the very element it had and its source's
+// labels.
+bool stillShown(scene::SceneContainer& container, const kit::Control* element) {
     return container.size() == kit::SizeF{50, 40} && container.background() == kit::MakeColor(1, 2, 3) &&
-           container.children().size() == 1 && container.children()[0] == element;
+           container.children().size() == 1 && container.children()[0] == element &&
+           container.GetLabel("launcher.title") == "kept";
 }
 
 } // namespace

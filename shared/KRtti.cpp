@@ -2,6 +2,10 @@
 
 #include "shared/kStrings.h"
 
+#include <charconv>
+#include <type_traits>
+#include <variant>
+
 namespace KRtti {
 
 namespace {
@@ -40,6 +44,28 @@ bool KSetPropValue(kit::meta::Object* obj, std::string_view path, const kit::met
 
 std::optional<kit::meta::Value> KGetPropValue(kit::meta::Object* obj, std::string_view path) {
     return obj ? kit::meta::getProp(*obj, path) : std::nullopt;
+}
+
+std::string ValueText(const kit::meta::Value& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return v ? "True" : "False";
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                char buffer[64];
+                const auto written =
+                    std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+                return std::string(buffer, written.ptr);
+            } else {
+                return {};
+            }
+        },
+        value);
 }
 
 } // namespace KRtti

@@ -6,6 +6,7 @@
 #include "kit/meta/Reflection.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace KRtti {
@@ -24,5 +25,9 @@ bool KSetPropValue(kit::meta::Object* obj, std::string_view path, const kit::met
 
 // The current value, or nothing when the path names no value property.
 std::optional<kit::meta::Value> KGetPropValue(kit::meta::Object* obj, std::string_view path);
+
+// The value's own text, as live bindings take it: a text as it is, a Boolean "True" or "False", an
+// integer in decimal, a float in its general form of up to 15 digits with "."; no value gives "".
+std::string ValueText(const kit::meta::Value& value);
 
 } // namespace KRtti

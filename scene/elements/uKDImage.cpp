@@ -1,6 +1,7 @@
 #include "scene/elements/uKDImage.h"
 
 #include "shared/FileIO.h"
+#include "shared/KRtti.h"
 #include "shared/PictureFile.h"
 #include "shared/kStrings.h"
 #include "shared/uKdSimpleImage.h"
@@ -116,6 +117,10 @@ void TkdImage::ReloadSrc() {
     m_alwaysReload = true;
     const std::string src = m_src;
     SetSrc(src);
+}
+
+bool TkdImage::setBindingValue(const kit::meta::Value& value) {
+    return SetSrc(KRtti::ValueText(value));
 }
 
 void TkdImage::setOverlaySrc(std::string_view value) {

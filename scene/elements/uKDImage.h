@@ -9,6 +9,7 @@
 
 #include "kit/gfx/Bitmap.h"
 #include "kit/gfx/ImageCodec.h"
+#include "kit/meta/Value.h"
 #include "kit/ui/ControlClasses.h"
 #include "kit/ui/ControlValues.h"
 
@@ -49,6 +50,10 @@ public:
     virtual void ReloadSrc();
     bool isAlwaysReload() const { return m_alwaysReload; }
     void setAlwaysReload(bool reload) { m_alwaysReload = reload; }
+    // The image's value for live bindings: Src. A value written sets Src from its text
+    // (KRtti::ValueText), with SetSrc's result.
+    kit::meta::Value bindingValue() const { return m_src; }
+    bool setBindingValue(const kit::meta::Value& value);
 
     // Drawn over the whole element, stretched; a missing file shows nothing.
     const std::string& OverlaySrc() const { return m_overlaySrc; }

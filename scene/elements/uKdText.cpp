@@ -1,5 +1,6 @@
 #include "scene/elements/uKdText.h"
 
+#include "shared/KRtti.h"
 #include "shared/TextCase.h"
 #include "shared/TextCodec.h"
 
@@ -73,6 +74,10 @@ std::string TkdText::FormatText(std::string_view text) const {
     if (m_subStringLength > 0)
         return Utf16Mid(shown, 0, length);
     return shown;
+}
+
+void TkdText::setBindingValue(const kit::meta::Value& value) {
+    setText(KRtti::ValueText(value));
 }
 
 void TkdText::setUpperCase(bool upperCase) {

@@ -3,6 +3,7 @@
 // so a bound value is stored as it came and shown transformed.
 #pragma once
 
+#include "kit/meta/Value.h"
 #include "kit/widgets/Text.h"
 
 #include <string>
@@ -27,6 +28,10 @@ public:
     virtual std::string FormatText(std::string_view text) const;
     // A hook for the scene types built on the element; nothing here calls it.
     virtual void DoTextChanged() {}
+    // The text control's value for live bindings: the stored text. A value written becomes the
+    // text as its own text (KRtti::ValueText).
+    kit::meta::Value bindingValue() const { return text(); }
+    void setBindingValue(const kit::meta::Value& value);
 
     bool isUpperCase() const { return m_upperCase; }
     void setUpperCase(bool upperCase);

@@ -234,23 +234,37 @@ void SceneContainer::DoContainerDblClick(kit::meta::Object* sender) {
 }
 
 std::string SceneContainer::GetLabel(std::string_view key) {
-    return m_labels.get(key);
+    return labelStore().get(key);
 }
 
 void SceneContainer::SetLabel(std::string_view key, std::string_view value) {
-    m_labels.set(key, value);
+    labelStore().set(key, value);
 }
 
 void SceneContainer::ClearLabels(std::string_view prefix) {
-    m_labels.clear(prefix);
+    labelStore().clear(prefix);
 }
 
 void SceneContainer::InitLabels(std::string_view prefix, std::string_view fileName) {
-    m_labels.load(prefix, fileName);
+    labelStore().load(prefix, fileName);
 }
 
 void SceneContainer::SaveLabels(std::string_view prefix, std::string_view fileName) {
-    m_labels.save(prefix, fileName);
+    labelStore().save(prefix, fileName);
+}
+
+SceneContainer::LabelStaging::LabelStaging(SceneContainer& container) : m_container(container) {
+    m_container.m_stagedLabels.emplace();
+}
+
+SceneContainer::LabelStaging::~LabelStaging() {
+    m_container.m_stagedLabels.reset();
+}
+
+SceneLabels SceneContainer::LabelStaging::take() {
+    SceneLabels staged = std::move(m_container.m_stagedLabels).value_or(SceneLabels());
+    m_container.m_stagedLabels.reset();
+    return staged;
 }
 
 } // namespace scene

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,23 @@ public:
 
     SceneLabels& labels() { return m_labels; }
 
+    // Made while a new scene is read, before its first element or source: until it is taken or
+    // goes, the label operations of IKDataSourceIntf go to a store of the new scene's own. So the
+    // scene shown meanwhile keeps its labels whether the new one is installed or refused: a refused
+    // scene's sources publish and clear into the staged store, and are freed while it stands.
+    class LabelStaging {
+    public:
+        explicit LabelStaging(SceneContainer& container);
+        ~LabelStaging(); // drops what was staged, unless taken
+        LabelStaging(const LabelStaging&) = delete;
+        LabelStaging& operator=(const LabelStaging&) = delete;
+        // Ends the staging: what the new scene published while it was made.
+        SceneLabels take();
+
+    private:
+        SceneContainer& m_container;
+    };
+
     // Binds a property of one of the scene's elements or components to the labels its template
     // ("${clock.Hour}:${clock.Minute}") names; see SceneBinding::Bind. Bind once every source the
     // template names is in the scene. The binding goes with its object: when an element is freed
@@ -129,6 +147,8 @@ private:
         std::string name;
         std::unique_ptr<kit::meta::Object> object;
     };
+    // The store the label operations reach: the staged one while a new scene is read.
+    SceneLabels& labelStore() { return m_stagedLabels ? *m_stagedLabels : m_labels; }
     void freeComponents();
     // Frees the object's binding, which unregisters from its sources.
     void dropBinding(const kit::meta::Object& object);
@@ -140,6 +160,7 @@ private:
     kit::Form* m_form = nullptr; // not owned
     std::vector<Component> m_components;
     SceneLabels m_labels;
+    std::optional<SceneLabels> m_stagedLabels;
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     bool m_draggingSkin = false;
 };

@@ -20,6 +20,7 @@
 // every refresh. Sources may be written before or after the elements bound to them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,19 +28,29 @@ namespace scene {
 class SceneContainer;
 class SceneTypeRegistry;
 } // namespace scene
+namespace uKdDataSource {
+class TkdDataSource;
+}
 
 namespace SceneFile {
 
-// A scene that fails to load changes nothing: the container keeps what it showed.
+// A scene that fails to load changes nothing: the container keeps what it showed, its labels too.
 struct LoadResult {
     std::string error; // where and what, for people; empty when the scene was loaded
     explicit operator bool() const { return error.empty(); }
 };
 
+// Given each data source of a loaded scene, in the file's order, once the scene is in place and
+// just before the source starts: a source may publish as it starts (a shortcut does), so this is
+// where to watch for its first labels.
+using BeforeStart = std::function<void(uKdDataSource::TkdDataSource&)>;
+
 // Replaces the container's scene with the file's. Set the container's folders first: the scene's
 // relative paths are taken from its scene folder as the properties are set.
-LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName);
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                std::string_view fileName, const BeforeStart& beforeStart = {});
 // The same from the file's text.
-LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text);
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                    std::string_view text, const BeforeStart& beforeStart = {});
 
 } // namespace SceneFile

@@ -15,9 +15,11 @@ namespace uKdShortcutData {
 
 namespace {
 
+// Never freed: a shortcut held by a static object is freed after the function statics made
+// later than it, and still leaves the list then.
 std::vector<TkdShortcutData*>& Instances() {
-    static std::vector<TkdShortcutData*> instances;
-    return instances;
+    static auto* const instances = new std::vector<TkdShortcutData*>();
+    return *instances;
 }
 
 } // namespace

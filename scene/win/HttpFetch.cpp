@@ -2,18 +2,21 @@
 
 #include "shared/win/HttpClient.h"
 
-#include <cstdint>
-
 namespace HttpFetch {
 
 namespace {
 
 class HttpFetcher : public UrlDownloads::Fetcher {
 public:
+    explicit HttpFetcher(Win::DownloadLimits limits) : m_limits(limits) {}
+
     std::optional<std::string> fetch(const std::string& url) override {
         Win::HttpClient::Request request;
         request.url = url;
-        request.maxBodyBytes = std::uint64_t{32} << 20;
+        request.connectTimeoutMs = Win::DownFile::kTimeoutMs;
+        request.receiveTimeoutMs = Win::DownFile::kTimeoutMs;
+        request.deadlineMs = m_limits.deadlineMs;
+        request.maxBodyBytes = m_limits.maxBytes;
         request.stop = &m_stop;
         Win::HttpClient::Reply reply = Win::HttpClient::Send(request);
         if (!reply.succeeded())
@@ -23,13 +26,18 @@ public:
     void stop() override { m_stop.stop(); }
 
 private:
+    const Win::DownloadLimits m_limits;
     Win::HttpClient::StopSignal m_stop; // an event: a stop before the request ends it at once
 };
 
 } // namespace
 
 std::unique_ptr<UrlDownloads::Fetcher> MakeFetcher() {
-    return std::make_unique<HttpFetcher>();
+    return std::make_unique<HttpFetcher>(kPictureLimits);
+}
+
+UrlDownloads::FetcherFactory FetchersWithin(Win::DownloadLimits limits) {
+    return [limits] { return std::make_unique<HttpFetcher>(limits); };
 }
 
 } // namespace HttpFetch

@@ -129,6 +129,34 @@ TEST(TkdImage, SrcFailuresAndBlanks) {
     }
 }
 
+TEST(TkdImage, ItsBindingValueIsSrc) {
+    ThemeFixture t;
+    t.write("a.png", "64,48");
+    t.write("7", "8,8");
+    t.write("broken.png", "not a picture");
+    using kit::meta::Value;
+    const struct {
+        Value written;
+        std::string src; // as read back, under the theme folder unless empty
+        int width;       // of the picture shown
+        bool result;
+    } cases[] = {
+        {Value{std::string("a.png")}, "a.png", 64, true},
+        {Value{std::int64_t{7}}, "7", 8, true}, // by its text
+        {Value{std::string("broken.png")}, "broken.png", 0, false},
+        {Value{}, "", 0, true},
+    };
+    for (const auto& c : cases) {
+        auto img = t.hostedImage();
+        img->SetSrc("a.png");
+        EXPECT_EQ(img->setBindingValue(c.written), c.result) << c.src;
+        const std::string src = c.src.empty() ? "" : t.theme + c.src;
+        EXPECT_EQ(img->Src(), src);
+        EXPECT_EQ(img->bitmap().width(), c.width) << c.src;
+        EXPECT_EQ(img->bindingValue(), Value{src});
+    }
+}
+
 TEST(TkdImage, WithoutAHostPathsAreUsedAsTheyAre) {
     ThemeFixture t;
     t.write("a.png", "64,48");

@@ -82,6 +82,29 @@ TEST(TkdText, UpperCaseAndSubstringShapeOnlyThePaintedText) {
     }
 }
 
+TEST(TkdText, ItsBindingValueIsTheStoredText) {
+    using kit::meta::Value;
+    const struct {
+        Value written;
+        const char* text;
+    } cases[] = {
+        {Value{std::string("Hello World")}, "Hello World"},
+        {Value{std::int64_t{-42}}, "-42"},
+        {Value{2.5}, "2.5"},
+        {Value{0.1}, "0.1"},
+        {Value{true}, "True"},
+        {Value{}, ""},
+    };
+    for (const auto& c : cases) {
+        TkdText t;
+        t.setText("before");
+        t.setUpperCase(true); // shapes the painted text only
+        t.setBindingValue(c.written);
+        EXPECT_EQ(t.text(), c.text);
+        EXPECT_EQ(t.bindingValue(), Value{std::string(c.text)});
+    }
+}
+
 TEST(TkdText, AlignmentTrimmingAndWrappingByName) {
     const struct {
         const char* path;

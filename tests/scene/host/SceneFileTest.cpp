@@ -6,6 +6,7 @@
 #include "scene/elements/uKDControls.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/runtime/ManualSceneRuntime.h"
+#include "scene/sources/uKdShortcutData.h"
 #include "shared/FileIO.h"
 #include "tests/scene/host/SceneHostTypes.h"
 #include "tests/shared/TempFolder.h"
@@ -30,7 +31,8 @@ constexpr const char* kScene = R"({
         { "type": "RECTANGLE", "properties": { "Width": 10 } }
       ] },
     { "type": "Text", "name": "footer", "properties": { "Text": "2" } },
-    { "type": "Source", "name": "Clock", "properties": { "Interval": 250 } }
+    { "type": "Source", "name": "Clock", "properties": { "Interval": 250 } },
+    { "type": "Clock", "name": "Ticker" }
   ]
 })";
 
@@ -95,7 +97,10 @@ TEST_F(SceneFileTest, AFileOnDiskLoadsAndAMissingOneSaysSo) {
 
 TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
     ASSERT_TRUE(SceneFile::LoadText(container, types, kScene));
-    const std::string tail = R"(, "elements": [{"type": "Rectangle", "name": "ok"}, )";
+    rt.advance(20); // the shown scene's "Ticker" publishes; the bad files with the tail declare their own
+    ASSERT_EQ(container.GetLabel("ticker.time"), "12:00");
+    const std::string tail =
+        R"(, "elements": [{"type": "Rectangle", "name": "ok"}, {"type": "Clock", "name": "Ticker"}, )";
     const auto nested = [](int depth) {
         std::string text = R"({"width": 10, "height": 10, "elements": [)";
         for (int i = 0; i < depth; ++i)
@@ -117,13 +122,13 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
         {R"({"width": 10, "height": 10, "elments": []})", "unknown member \"elments\""},
         {R"({"width": 10, "height": 10, "background": "sky"})", "\"background\" is no colour"},
         {R"({"width": 10, "height": 10, "elements": {}})", "\"elements\" is not a list"},
-        {R"({"width": 10, "height": 10)" + tail + R"(3]})", "elements[1]: an entry is not a JSON object"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"name": "x"}]})", "elements[1]: the entry has no \"type\""},
+        {R"({"width": 10, "height": 10)" + tail + R"(3]})", "elements[2]: an entry is not a JSON object"},
+        {R"({"width": 10, "height": 10)" + tail + R"({"name": "x"}]})", "elements[2]: the entry has no \"type\""},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Gauge"}]})",
-         "elements[1] (\"Gauge\"): no scene type is called \"Gauge\""},
+         "elements[2] (\"Gauge\"): no scene type is called \"Gauge\""},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "colour": 1}]})", "unknown member \"colour\""},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Colour": "1,2,3"}}]})",
-         "elements[1] (\"Text\"): property \"Colour\" could not be set"},
+         "elements[2] (\"Text\"): property \"Colour\" could not be set"},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Name": "renamed"}}]})",
          "property \"Name\" could not be set"},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Width": [1]}}]})",
@@ -151,8 +156,30 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
         ASSERT_EQ(container.children().size(), 2u);
         EXPECT_EQ(container.children()[0]->children().size(), 2u);
         EXPECT_TRUE(container.GetDSbyName("clock"));
+        // Its labels too: the refused file's "Ticker", freed, did not clear them.
+        EXPECT_EQ(container.GetLabel("ticker.time"), "12:00") << c.text;
     }
     EXPECT_TRUE(SceneFile::LoadText(container, types, nested(64)));
+}
+
+TEST_F(SceneFileTest, ARefusedFilesSourcesNeitherPublishIntoNorClearTheShownScene) {
+    scene::SceneTypeRegistry framework;
+    scene::registerSceneTypes(framework);
+    ASSERT_TRUE(SceneFile::LoadText(container, framework, R"({"width": 100, "height": 40, "elements": [
+        {"type": "Text", "name": "caption", "properties": {"Text": "${launcher.Title}"}},
+        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+    auto* caption = dynamic_cast<kit::Text*>(container.GetDSbyName("caption"));
+    ASSERT_TRUE(caption);
+    ASSERT_EQ(caption->text(), "Notes");
+
+    // Its "launcher" publishes "Other" as its title is set, before the file is refused.
+    EXPECT_FALSE(SceneFile::LoadText(container, framework, R"({"width": 10, "height": 10, "elements": [
+        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Other"}}, {"type": "Gauge"}]})"));
+    EXPECT_EQ(container.GetLabel("launcher.title"), "Notes");
+    auto* launcher = dynamic_cast<uKdShortcutData::TkdShortcutData*>(container.GetDSbyName("launcher"));
+    ASSERT_TRUE(launcher);
+    launcher->SetTitle("Music");
+    EXPECT_EQ(caption->text(), "Music");
 }
 
 TEST_F(SceneFileTest, ADataSourceIsNamedAndStartedAndPublishesIntoTheScenesStore) {

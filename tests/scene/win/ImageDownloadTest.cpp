@@ -6,6 +6,7 @@
 
 #include "base/win/GdiplusSession.h"
 #include "tests/shared/FlatPng.h"
+#include "tests/shared/win/FakeServices.h"
 #include "tests/shared/win/LoopbackHttpServer.h"
 
 #include "kit/time/ManualDispatcher.h"
@@ -95,4 +96,37 @@ TEST(TkdImageHttp, AFetcherStoppedBeforeItsRequestSendsNothing) {
     EXPECT_FALSE(fetcher->fetch(f.server.url("/slow.png")));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_TRUE(f.server.requests().empty());
+}
+
+// A picture longer than a download may be, or slower than it may take, is refused and the image
+// keeps what it showed; the deadline ends a transfer whose every step is in time.
+TEST(TkdImageHttp, APictureBeyondItsLimitsIsRefused) {
+    ASSERT_FALSE(FakeServices::PortsFile().empty()) << "run under fixtures/services/fake_services.py";
+    ASSERT_TRUE(FakeServices::Reset());
+    HttpImageFixture f;
+    UrlDownloads::TUrlDownloads downloads{f.dispatcher, HttpFetch::FetchersWithin({64 * 1024, 1500})};
+    const std::string path = "/static/pic.png"; // 4 x 4 pixels, unless a reply says otherwise
+    const struct {
+        const char* name;
+        FakeServices::Json reply;
+        int width;
+    } cases[] = {
+        {"within the limits", FakeServices::Json::object(), 4},
+        {"announced longer", {{"size", 64 * 1024 + 1}}, 7},
+        {"without end", {{"endless", true}}, 7},
+        {"trickled", {{"trickle", {{"part", "body"}, {"every", 200}}}}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FakeServices::AddRule("service", path, {c.reply}));
+        auto img = f.image();
+        img->setDownloads(&downloads);
+        img->setBitmap(kit::Bitmap(7, 7));
+        const auto started = std::chrono::steady_clock::now();
+        img->setURL(FakeServices::Url("service", path));
+        ASSERT_TRUE(f.finish(*img));
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::milliseconds(Win::DownFile::kTimeoutMs));
+        EXPECT_EQ(img->bitmap().width(), c.width);
+    }
 }

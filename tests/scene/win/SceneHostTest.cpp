@@ -10,9 +10,11 @@
 #include "shared/FileIO.h"
 #include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
+#include "tests/shared/win/FakeServices.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -53,6 +55,16 @@ bool writeTwoColourPicture(const std::string& path) {
     const kit::EncodedImage png = kit::win32::GdiplusCodec().encode(picture, kit::ImageFormat::Png, 100);
     return png.bytes && FileIO::WriteBytesAtomic(path, std::string_view(reinterpret_cast<const char*>(png.bytes->data()),
                                                                         png.bytes->size()));
+}
+
+// The picture the program saved; nothing when there is none or it does not decode.
+std::optional<kit::Bitmap> savedPicture(const std::string& path) {
+    const auto bytes = FileIO::ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    return std::move(decoded.bitmap);
 }
 
 // Images (one by a path relative to the scene), texts, a button on tiles, the three gauges and a
@@ -109,12 +121,9 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
     ASSERT_EQ(*exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
 
-    const auto bytes = FileIO::ReadBytes(picturePath);
-    ASSERT_TRUE(bytes) << picturePath << " was not written";
-    const kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    ASSERT_TRUE(decoded.bitmap) << decoded.error;
-    const kit::Bitmap& picture = *decoded.bitmap;
+    const std::optional<kit::Bitmap> saved = savedPicture(picturePath);
+    ASSERT_TRUE(saved) << picturePath << " was not written, or is no picture";
+    const kit::Bitmap& picture = *saved;
     ASSERT_EQ(picture.width(), 800);
     ASSERT_EQ(picture.height(), 360);
     const kit::AlphaColor background = kit::MakeColor(24, 28, 40);
@@ -141,6 +150,67 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     // corner stays empty while its middle shows the picture.
     EXPECT_EQ(picture.straightPixel(640 + 2, 236 + 2), background);
     EXPECT_NE(picture.straightPixel(640 + 68, 236 + 52), background);
+}
+
+// An image's URL picture is fetched from the web and in the saved picture; one longer than a
+// picture may be is refused, and the picture is saved as soon as both have ended.
+TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
+    ASSERT_TRUE(FakeServices::Reset());
+    // The stand-in's picture is 4 x 4 pixels of one colour; the long one announces 40 MB.
+    ASSERT_TRUE(FakeServices::AddRule("service", "/static/long.png", {{{"body", "x"}, {"size", 40 << 20}}}));
+    TempFolder folder;
+    const auto image = [](const char* name, int x, const char* path) {
+        return FakeServices::Json{{"type", "Image"},
+                                  {"name", name},
+                                  {"properties",
+                                   {{"x", x},
+                                    {"Width", 64},
+                                    {"Height", 64},
+                                    {"WrapMode", 3},
+                                    {"URL", FakeServices::Url("service", path)}}}};
+    };
+    const FakeServices::Json scene = {
+        {"width", 160},
+        {"height", 64},
+        {"background", "0,0,0,255"},
+        {"elements", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", scene.dump()));
+    const std::string picturePath = folder / "picture.png";
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(folder / "scene.json") + " /save " + quotedArg(picturePath), folder / "output.txt");
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    EXPECT_EQ(output.find("no picture for"), std::string::npos) << output;
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the picture waited for the longest wait";
+    EXPECT_EQ(FakeServices::Requests("/static/pic.png").size(), 1u);
+    EXPECT_EQ(FakeServices::Requests("/static/long.png").size(), 1u);
+
+    const std::optional<kit::Bitmap> picture = savedPicture(picturePath);
+    ASSERT_TRUE(picture) << output;
+    EXPECT_EQ(picture->straightPixel(32, 32), kit::MakeColor(40, 120, 200));
+    EXPECT_EQ(picture->straightPixel(96 + 32, 32), kit::MakeColor(0, 0, 0));
+}
+
+// A shortcut publishes its labels as it starts, target or none: the picture does not wait for it.
+TEST(SceneHostTest, AShortcutWithoutATargetDoesNotHoldThePictureBack) {
+    TempFolder folder;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "elements": [
+        {"type": "Text", "name": "caption", "properties": {"Width": 200, "Height": 40, "Text": "${launcher.Title}"}},
+        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(folder / "scene.json") + " /save " + quotedArg(folder / "picture.png"),
+                folder / "output.txt");
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    EXPECT_EQ(output.find("no labels from"), std::string::npos) << output;
+    EXPECT_NE(output.find("bound caption.Text = Notes"), std::string::npos) << output;
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the picture waited for the longest wait";
 }
 
 TEST(SceneHostTest, TheWindowTakesTheScenesSizeAndClosingItEndsTheProgram) {
