@@ -51,6 +51,13 @@
 // INPUT. The form's router finds the target with hitTest() and calls the control's protected
 // hooks (mouseDown, keyDown ...). Subclasses override the hooks; users set the public onXxx
 // handlers, which receive the control as sender. Event structs carry outputs such as handled.
+// A point goes from a parent into a child by one step, the child's parentToLocal(): the inverse
+// of its matrix, or of what else it is shown through (a plane turned in 3D overrides it with its
+// inverted projection). hitTest takes that step at every level, and the router brings the mouse
+// into its target through the same steps (mapAbsoluteToLocal), so a control is clicked and
+// dragged where it is drawn. Where a step finds no point (a plane seen edge-on, or past its
+// horizon) nothing there is hit; a captured control hears no move there, and a release there ends
+// its capture with captureLost.
 // A left press captures the mouse until release (autoCapture); a control that loses the capture
 // hears captureLost, so a drag always ends. Keys go to the focused control, then its parents,
 // then the form.

@@ -326,9 +326,30 @@ PointF Control::localToAbsolute(PointF p) const {
     return absoluteMatrix().map(p);
 }
 
+// A plain move needs no inverse; any other is inverted once and kept until the matrix changes.
+std::optional<PointF> Control::parentToLocal(PointF p) const {
+    const Matrix& m = localMatrix();
+    if (m.keepsAxes() && m.m11 == 1 && m.m22 == 1)
+        return PointF{p.x - m.dx, p.y - m.dy};
+    if (!m_inverseValid) {
+        const std::optional<Matrix> inverse = m.inverted();
+        if (!inverse)
+            return std::nullopt;
+        m_inverseMatrix = *inverse;
+        m_inverseValid = true;
+    }
+    return m_inverseMatrix.map(p);
+}
+
+std::optional<PointF> Control::mapAbsoluteToLocal(PointF p) const {
+    if (!m_parent)
+        return parentToLocal(p);
+    const std::optional<PointF> inParent = m_parent->mapAbsoluteToLocal(p);
+    return inParent ? parentToLocal(*inParent) : std::nullopt;
+}
+
 PointF Control::absoluteToLocal(PointF p) const {
-    const std::optional<Matrix> inverse = absoluteMatrix().inverted();
-    return inverse ? inverse->map(p) : PointF{};
+    return mapAbsoluteToLocal(p).value_or(PointF{});
 }
 
 PointF Control::localToScreen(PointF p) const {
@@ -367,21 +388,10 @@ Control* Control::hitTest(PointF p) {
             Control& child = **it;
             if (!child.m_visible)
                 continue;
-            const Matrix& m = child.localMatrix();
-            PointF q;
-            if (m.keepsAxes() && m.m11 == 1 && m.m22 == 1) {
-                q = {p.x - m.dx, p.y - m.dy};
-            } else {
-                if (!child.m_inverseValid) {
-                    const std::optional<Matrix> inverse = m.inverted();
-                    if (!inverse)
-                        continue; // collapsed to nothing: cannot be hit
-                    child.m_inverseMatrix = *inverse;
-                    child.m_inverseValid = true;
-                }
-                q = child.m_inverseMatrix.map(p);
-            }
-            if (Control* hit = child.hitTest(q))
+            const std::optional<PointF> q = child.parentToLocal(p);
+            if (!q)
+                continue; // no image of p in the child: it cannot be hit there
+            if (Control* hit = child.hitTest(*q))
                 return hit;
         }
     }

@@ -198,7 +198,17 @@ public:
     PointValue& scale() { return m_scale; }
     const Matrix& localMatrix() const; // local to parent
     Matrix absoluteMatrix() const;     // local to absolute
+    // Through the matrices alone: a point on a plane turned in 3D comes out where it lies unturned.
     PointF localToAbsolute(PointF p) const;
+    // The one step from the parent's coordinates into this control's, which hit testing and the
+    // input routing take at every level of the tree: the inverse of localMatrix() here. A control
+    // shown otherwise than its matrix says (a plane turned in 3D) overrides it. Nothing where the
+    // point has no image in the control: a collapsed matrix, a plane seen edge-on.
+    virtual std::optional<PointF> parentToLocal(PointF p) const;
+    // An absolute point (the mouse) through parentToLocal from the root down to this control;
+    // nothing when a level has no image of it.
+    std::optional<PointF> mapAbsoluteToLocal(PointF p) const;
+    // The same, with the origin where there is no image.
     PointF absoluteToLocal(PointF p) const;
     // Screen pixels, through the host's screen origin and scale (absolute dips without a host).
     PointF localToScreen(PointF p) const;
@@ -207,8 +217,9 @@ public:
     RectF absoluteRect() const;
 
     // Hit testing. p in this control's local coordinates. The frontmost visible and enabled
-    // control under p, children before their parent; a control whose HitTest is off is passed
-    // over but its children are still found. Children outside a clipping parent are not found.
+    // control under p, children before their parent, each child asked at its parentToLocal(p);
+    // a control whose HitTest is off is passed over but its children are still found. Children
+    // outside a clipping parent are not found.
     Control* hitTest(PointF p);
     bool isHitTestable() const { return m_hitTestable; }
     void setHitTestable(bool hitTestable) { m_hitTestable = hitTestable; }

@@ -48,6 +48,9 @@ void InputRouter::mouseDown(PointF p, MouseButton button, ShiftState shift) {
     Control* target = mouseTarget(p);
     if (!target || !target->isEnabledInTree())
         return;
+    const std::optional<PointF> local = target->mapAbsoluteToLocal(p);
+    if (!local)
+        return; // the capture's holder has no image of the point
     if (button == MouseButton::Left) {
         endPress();
         m_pressed = target;
@@ -57,7 +60,7 @@ void InputRouter::mouseDown(PointF p, MouseButton button, ShiftState shift) {
         if (!m_capture && target->isAutoCapture())
             setCapture(target);
     }
-    MouseEvent e{button, shift, target->absoluteToLocal(p)};
+    MouseEvent e{button, shift, *local};
     if (!deliver(*target, [&](Control& c) { c.mouseDown(e); }))
         return;
     if (isDouble && button == MouseButton::Left)
@@ -69,25 +72,36 @@ void InputRouter::mouseMove(PointF p, ShiftState shift) {
     Control* target = mouseTarget(p);
     if (!target)
         return;
-    MouseEvent e{MouseButton::Left, shift, target->absoluteToLocal(p)};
+    const std::optional<PointF> local = target->mapAbsoluteToLocal(p);
+    if (!local)
+        return;
+    MouseEvent e{MouseButton::Left, shift, *local};
     deliver(*target, [&](Control& c) { c.mouseMove(e); });
 }
 
 void InputRouter::mouseUp(PointF p, MouseButton button, ShiftState shift) {
     m_buttonsDown &= static_cast<std::uint8_t>(~buttonBit(button));
+    bool unplaced = false; // only the capture's holder, not found under the point, can miss it
     if (Control* target = mouseTarget(p)) {
-        MouseEvent e{button, shift, target->absoluteToLocal(p)};
-        deliver(*target, [&](Control& c) { c.mouseUp(e); });
+        if (const std::optional<PointF> local = target->mapAbsoluteToLocal(p)) {
+            MouseEvent e{button, shift, *local};
+            deliver(*target, [&](Control& c) { c.mouseUp(e); });
+        } else {
+            unplaced = true;
+        }
     }
     // The release handler may have freed or moved anything: read the state afresh.
     Control* clicked = nullptr;
-    if (button == MouseButton::Left && m_pressed && !m_pressIsDouble &&
-        m_pressed->pointInObject(m_pressed->absoluteToLocal(p)))
-        clicked = m_pressed;
+    if (button == MouseButton::Left && m_pressed && !m_pressIsDouble) {
+        const std::optional<PointF> local = m_pressed->mapAbsoluteToLocal(p);
+        if (local && m_pressed->pointInObject(*local))
+            clicked = m_pressed;
+    }
     if (button == MouseButton::Left)
         endPress();
-    if (m_capture && m_captureEndsOnRelease && m_buttonsDown == 0)
-        endCapture(false);
+    // Without a release to hear, the holder hears the capture end, so its drag still ends.
+    if (m_capture && (unplaced || (m_captureEndsOnRelease && m_buttonsDown == 0)))
+        endCapture(unplaced);
     if (clicked)
         deliver(*clicked, [](Control& c) { c.click(); });
     updateHover(p);
@@ -97,7 +111,10 @@ bool InputRouter::mouseWheel(PointF p, int delta, ShiftState shift) {
     updateHover(p);
     MouseWheelEvent e{delta, shift, {}};
     for (Control* c = mouseTarget(p); c && !e.handled; c = c->parent()) {
-        e.point = c->absoluteToLocal(p);
+        const std::optional<PointF> local = c->mapAbsoluteToLocal(p);
+        if (!local)
+            continue;
+        e.point = *local;
         if (!deliver(*c, [&](Control& t) { t.mouseWheel(e); }))
             break; // gone with its parents unknown: the wheel ends here
     }
@@ -127,7 +144,8 @@ bool InputRouter::isDoublePress(PointF p, MouseButton button, std::int64_t now) 
 }
 
 Control* InputRouter::controlAt(PointF p) const {
-    return m_root.hitTest(m_root.absoluteToLocal(p));
+    const std::optional<PointF> local = m_root.mapAbsoluteToLocal(p);
+    return local ? m_root.hitTest(*local) : nullptr;
 }
 
 Control* InputRouter::mouseTarget(PointF p) const {
@@ -275,7 +293,10 @@ void InputRouter::routeKey(KeyEvent& e, void (Control::*hook)(KeyEvent&)) {
 
 Control* InputRouter::findDropTarget(DragEvent& e, PointF p) {
     for (Control* c = controlAt(p); c; c = c->parent()) {
-        e.point = c->absoluteToLocal(p);
+        const std::optional<PointF> local = c->mapAbsoluteToLocal(p);
+        if (!local)
+            continue;
+        e.point = *local;
         e.operation = DragOperation::None;
         if (!deliver(*c, [&](Control& t) { t.dragOver(e); }))
             return nullptr;

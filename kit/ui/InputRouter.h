@@ -23,9 +23,12 @@ struct InputSettings;
 // shift sets come from the backend and hold the buttons down at the time.
 //
 // Mouse: a press, move or release goes to the control holding the capture, else to the control
-// under the point. Only the control under the mouse is hovered (isMouseOver); while a control
-// holds the capture the hover stays as it was. A left press marks its control pressed and, when
-// the control's AutoCapture is on, captures the mouse for it until the last button is released.
+// under the point, at the point mapped into it level by level through Control::parentToLocal, the
+// step hitTest takes too. A point the capture's holder has no image of (past a turned plane's
+// horizon) is not delivered; a release there ends the capture with captureLost, so the drag still
+// ends. Only the control under the mouse is hovered (isMouseOver); while a control holds the
+// capture the hover stays as it was. A left press marks its control pressed and, when the
+// control's AutoCapture is on, captures the mouse for it until the last button is released.
 // A left release inside the pressed control clicks it. A press of the same button within the
 // double-click time and rectangle of the previous single press carries ShiftKey::Double and,
 // when left, double-clicks its control; its release does not click again.

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -190,8 +191,16 @@ public:
     void setDepth(float depth);
     kit::Projection projection() const;
 
+    // Clicks and drags find the plane's points where they are drawn: through the inverse of the
+    // projection, nothing where the eye sees no point of the plane (past its horizon, or the plane
+    // edge-on).
+    std::optional<kit::PointF> parentToLocal(kit::PointF p) const override;
+    // A point of the plane whose picture falls outside the content is cut off: it is not hit.
+    bool pointInObject(kit::PointF p) const override;
+
 private:
     class Perspective;
+    bool isTurned() const { return !m_rotation.isZero() || m_depth != 0; }
     void turned();
 
     TPosition3D m_rotation;
@@ -200,7 +209,7 @@ private:
 };
 
 // A viewport whose elements lie on one content plane that turns in 3D. The viewport clips it.
-// Hit tests and mouse positions still find the elements where they lie unturned.
+// Hit tests and mouse positions find the elements where the turned plane shows them.
 class TKdLayer3D : public kit::Control {
 public:
     TKdLayer3D();

@@ -38,6 +38,19 @@ double radians(float degrees) {
     return degrees * std::numbers::pi / 180;
 }
 
+// An eye nearer the plane than this share of its distance to the viewport sees the plane edge-on:
+// a line a small fraction of a dip thick, which the perspective leaves undrawn.
+constexpr double kEdgeOn = 1e-4;
+
+// Whether the eye lies all but in the plane, turned and moved as Layer3DProjection has it: the
+// plane's normal is the turned Z axis, and from its centre (cx, cy, depth) to the eye (cx, cy, -d)
+// is (0, 0, -d - depth).
+bool seenEdgeOn(kit::SizeF size, float angleX, float angleY, float angleZ, float depth) {
+    const double d = kEyeDistance * static_cast<double>(size.height);
+    const Vector3 normal = turn({0, 0, 1}, radians(angleX), radians(angleY), radians(angleZ));
+    return !(std::abs(normal.z * (d + depth)) >= kEdgeOn * d);
+}
+
 } // namespace
 
 // A point (x, y) of the plane lies at q = (x - cx) e1 + (y - cy) e2 + (0, 0, depth) from the
@@ -150,9 +163,28 @@ kit::Projection TLayer3DContent::projection() const {
     return Layer3DProjection(size(), m_rotation.x(), m_rotation.y(), m_rotation.z(), m_depth);
 }
 
+std::optional<kit::PointF> TLayer3DContent::parentToLocal(kit::PointF p) const {
+    const std::optional<kit::PointF> seen = Control::parentToLocal(p);
+    if (!seen || !isTurned())
+        return seen;
+    if (seenEdgeOn(size(), m_rotation.x(), m_rotation.y(), m_rotation.z(), m_depth))
+        return std::nullopt;
+    const std::optional<kit::Projection> back = projection().inverted();
+    return back ? back->map(*seen) : std::nullopt;
+}
+
+bool TLayer3DContent::pointInObject(kit::PointF p) const {
+    if (!Control::pointInObject(p))
+        return false;
+    if (!isTurned())
+        return true;
+    const std::optional<kit::PointF> shown = projection().map(p);
+    return shown && Control::pointInObject(*shown);
+}
+
 // Drawn flat (no offscreen pass) while it is neither turned nor moved.
 void TLayer3DContent::turned() {
-    m_perspective->setEnabled(!m_rotation.isZero() || m_depth != 0);
+    m_perspective->setEnabled(isTurned());
     repaint();
 }
 

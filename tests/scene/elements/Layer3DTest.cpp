@@ -7,12 +7,14 @@
 #include "kit/gfx/RecordingCanvas.h"
 #include "kit/ui/ControlHost.h"
 #include "kit/widgets/Rectangle.h"
+#include "tests/kit/ui/FormFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using kit::PointF;
@@ -210,4 +212,169 @@ TEST_F(Layer3DTest, TurnAndDepthByName) {
     const auto angle = KRtti::KGetPropValue(&layer, "RotationAngle.Y");
     ASSERT_TRUE(angle.has_value());
     EXPECT_DOUBLE_EQ(std::get<double>(*angle), 20);
+}
+
+namespace {
+
+// A 100 x 100 layer at (100, 50) on a form, its plane tiled by 25 x 25 cells named "r<row>c<col>".
+// Points below are in the layer's coordinates; the form's are 100, 50 further.
+class TurnedLayerInput : public ::testing::Test, public uitest::FormFixture {
+protected:
+    TurnedLayerInput() {
+        form.root().setName("root");
+        layer.setName("layer");
+        layer.setBounds(100, 50, 100, 100);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                auto cell = std::make_unique<kit::Control>();
+                cell->setName("r" + std::to_string(row) + "c" + std::to_string(col));
+                cell->setBounds(col * 25.0f, row * 25.0f, 25, 25);
+                layer.addElement(std::move(cell));
+            }
+    }
+
+    void turn(float x, float y, float z = 0, float depth = 0) {
+        layer.rotation3D().setX(x);
+        layer.rotation3D().setY(y);
+        layer.rotation3D().setZ(z);
+        layer.setZAxis(depth);
+    }
+    static PointF onForm(PointF p) { return {p.x + 100, p.y + 50}; }
+    std::string hitName(PointF p) {
+        const kit::Control* hit = form.root().hitTest(onForm(p));
+        return hit ? hit->name() : "-";
+    }
+    kit::Control& cell(std::string_view name) { return *layer.Content().findChild(name); }
+
+    TKdLayer3D& layer = form.root().add(std::make_unique<TKdLayer3D>());
+};
+
+// What one control heard, with the local points of mouse events.
+struct Heard {
+    std::string what;
+    PointF point;
+};
+
+void listen(kit::Control& c, std::vector<Heard>& heard) {
+    const auto mouse = [&heard](std::string what) {
+        return [&heard, what](kit::Control&, kit::MouseEvent& e) { heard.push_back({what, e.point}); };
+    };
+    c.onMouseDown = mouse("down");
+    c.onMouseMove = mouse("move");
+    c.onMouseUp = mouse("up");
+    c.onMouseWheel = [&heard](kit::Control&, kit::MouseWheelEvent& e) {
+        heard.push_back({"wheel", e.point});
+    };
+    c.onClick = [&heard](kit::Control&) { heard.push_back({"click", {}}); };
+    c.onCaptureLost = [&heard](kit::Control&) { heard.push_back({"capturelost", {}}); };
+}
+
+void expectHeard(const std::vector<Heard>& heard, const std::vector<Heard>& expected) {
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].what, expected[i].what);
+        EXPECT_NEAR(heard[i].point.x, expected[i].point.x, 0.01f);
+        EXPECT_NEAR(heard[i].point.y, expected[i].point.y, 0.01f);
+    }
+}
+
+} // namespace
+
+// A click finds the cell drawn under it, not the one lying there unturned: past the turned
+// plane's edge it finds the layer, and where the plane's near edge spills out of the layer (cut
+// off there) what lies behind it.
+TEST_F(TurnedLayerInput, AClickFindsTheCellDrawnThere) {
+    struct Case {
+        float x, y, z, depth;
+        PointF p;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {60, 0, 0, 0, {75, 15}, "r0c2"},   // unturned: r0c3
+        {60, 0, 0, 0, {25, 25}, "r0c1"},   // r1c1
+        {60, 0, 0, 0, {15, 65}, "r3c0"},   // r2c0
+        {60, 0, 0, 0, {45, 75}, "layer"},  // below the far bottom edge
+        {60, 0, 0, 0, {45, 5}, "layer"},   // above the near top edge
+        {0, 60, 0, 0, {35, 15}, "r0c0"},   // r0c1
+        {0, 60, 0, 0, {75, 75}, "r2c3"},   // r3c3
+        {0, 60, 0, 0, {25, 45}, "layer"},  // left of the far edge
+        {0, 60, 0, 0, {95, 45}, "layer"},  // right of the near edge
+        {0, 60, 0, 0, {85, -10}, "root"},  // the near edge above the layer: cut off
+        {0, 60, 0, 0, {85, 105}, "root"},  // and below it
+        {30, 30, 0, 0, {45, 5}, "r0c2"},   // r0c1
+        {30, 30, 0, 0, {55, 75}, "r3c1"},  // r3c2
+        {30, 30, 0, 0, {60, 60}, "r2c2"},  // as unturned
+        {30, 30, 0, 0, {5, 45}, "layer"},  // left of the far edge
+        {0, 85, 0, 0, {55, 68}, "r2c3"},   // all but edge-on, still drawn: r2c2
+        {85, 0, 0, 0, {68, 45}, "r0c2"},   // r1c2
+        {0, 180, 0, 0, {8, 8}, "r0c3"},    // the back, mirrored: r0c0
+        {0, 180, 0, 0, {70, 60}, "r2c1"},  // r2c2
+        {0, 0, 30, 0, {50, 10}, "r0c1"},   // turned in the screen's plane: r0c2
+        {0, 0, 0, 100, {20, 20}, "layer"}, // moved away, smaller
+        {0, 0, 0, 100, {45, 40}, "r1c1"},  // as unturned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " depth " << c.depth << " at "
+                                        << c.p.x << "," << c.p.y);
+        turn(c.x, c.y, c.z, c.depth);
+        EXPECT_EQ(hitName(c.p), c.expected);
+    }
+}
+
+// Seen edge-on, or from behind the plane, the eye sees no point of it: a click anywhere on the
+// layer, its centre line too, finds the layer, and the plane has no point for it.
+TEST_F(TurnedLayerInput, NoPointOfAPlaneSeenEdgeOnOrBehindTheEye) {
+    struct Case {
+        float x, y, depth;
+    };
+    const Case cases[] = {{90, 0, 0}, {0, 90, 0}, {-90, 0, 0}, {0, 0, -200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " depth " << c.depth);
+        turn(c.x, c.y, 0, c.depth);
+        for (const PointF p : {PointF{50, 50}, PointF{50, 20}, PointF{20, 50}, PointF{10, 90}}) {
+            EXPECT_EQ(hitName(p), "layer") << p.x << "," << p.y;
+            EXPECT_FALSE(layer.Content().parentToLocal(p).has_value()) << p.x << "," << p.y;
+        }
+    }
+}
+
+// A drag on the turned plane hears its moves in the cell's own coordinates, past the cell's edge
+// too; beyond the plane's horizon there is no point to hear, and a release there ends the drag as
+// a lost capture.
+TEST_F(TurnedLayerInput, ADragOnTheTurnedPlaneHearsCellLocalPoints) {
+    turn(0, 60);
+    std::vector<Heard> heard;
+    kit::Control& dragged = cell("r2c3");
+    listen(dragged, heard);
+    listen(cell("r3c3"), heard); // where the press would land unturned
+
+    window.press(onForm({75, 75}));
+    window.move(onForm({80, 60}));
+    window.move(onForm({60, 50}));  // over r2c2 now, still held by r2c3
+    window.move(onForm({-60, 50})); // past the horizon at x = -19.7
+    window.release(onForm({-60, 50}));
+    expectHeard(
+        heard,
+        {{"down", {11.80f, 18.40f}}, {"move", {16.94f, 6.99f}}, {"move", {-7.51f, 0}}, {"capturelost", {}}});
+    EXPECT_FALSE(dragged.isCaptured());
+    EXPECT_FALSE(dragged.isPressed());
+
+    heard.clear();
+    clock.advance(1000);
+    window.press(onForm({75, 75}));
+    window.release(onForm({85, 55}));
+    expectHeard(heard, {{"down", {11.80f, 18.40f}}, {"up", {21.60f, 3.33f}}, {"click", {}}});
+}
+
+// Hovering and the wheel find the drawn cell too, at its local point.
+TEST_F(TurnedLayerInput, HoverAndWheelFindTheDrawnCell) {
+    turn(60, 0);
+    std::vector<Heard> heard;
+    listen(cell("r0c1"), heard);
+    window.move(onForm({25, 25}));
+    EXPECT_TRUE(cell("r0c1").isMouseOver());
+    EXPECT_FALSE(cell("r1c1").isMouseOver());
+    window.wheel(onForm({25, 25}), 120);
+    expectHeard(heard, {{"move", {6.60f, 13.20f}}, {"wheel", {6.60f, 13.20f}}});
 }
