@@ -9,6 +9,8 @@ namespace KDebug {
 
 namespace {
 
+constexpr UINT kViewerTimeoutMs = 5000;
+
 std::wstring FormatNow(int (*format)(LPCWSTR, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int), DWORD flags) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -26,7 +28,9 @@ void SendNow(const std::wstring& text) {
     data.dwData = 0;
     data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(text.c_str());
-    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    // Each line's thread ends: a viewer that stopped reading its messages loses the line.
+    SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                        kViewerTimeoutMs, nullptr);
 }
 
 } // namespace

@@ -40,7 +40,8 @@ bool HasFolder(const ThemeCard& card) {
 
 } // namespace
 
-ManagerInstalledTab::ManagerInstalledTab(ManagerForm& owner) : m_owner(owner), m_search(owner.timers) {
+ManagerInstalledTab::ManagerInstalledTab(ManagerForm& owner)
+    : m_owner(owner), tmSearchInstalled(owner.timers), m_search(tmSearchInstalled) {
     m_search.onSearch = [this] { Updatelist(); };
     m_search.onSortChange = [this] { sortChanged(); };
 }
@@ -112,8 +113,8 @@ void ManagerInstalledTab::buildMenu() {
     const auto item = [this](ManagerMenuId id) {
         return kit::MenuItem::command(id, {}, [this, id] { runMenuItem(id); });
     };
-    m_pmitem = kit::Menu({item(kMiAdd), item(kMiEdit), item(kMiDel), kit::MenuItem::line(), item(kMiPackage),
-                          item(kMiOpenFolder), kit::MenuItem::line(), item(kMiRefresh), item(kMiSubmitWS)});
+    pmitem = kit::Menu({item(kMiAdd), item(kMiEdit), item(kMiDel), kit::MenuItem::line(), item(kMiPackage),
+                        item(kMiOpenFolder), kit::MenuItem::line(), item(kMiRefresh), item(kMiSubmitWS)});
 }
 
 void ManagerInstalledTab::RefreshLang() {
@@ -121,17 +122,17 @@ void ManagerInstalledTab::RefreshLang() {
     m_btDown->setHint(lang("Download Wallpaper"));
     m_btNew->setHint(lang("Create Wallpaper"));
     m_lbloading->setText(lang("LOADING") + "...");
-    m_pmitem.setCaption(kMiAdd, lang("Select"));
-    m_pmitem.setCaption(kMiDel, lang("Delete"));
-    m_pmitem.setCaption(kMiOpenFolder, lang("Open Folder"));
-    m_pmitem.setCaption(kMiRefresh, lang("Refresh"));
-    m_pmitem.setCaption(kMiPackage, lang("Export"));
+    pmitem.setCaption(kMiAdd, lang("Select"));
+    pmitem.setCaption(kMiDel, lang("Delete"));
+    pmitem.setCaption(kMiOpenFolder, lang("Open Folder"));
+    pmitem.setCaption(kMiRefresh, lang("Refresh"));
+    pmitem.setCaption(kMiPackage, lang("Export"));
     m_page->setText(lang("Installed"));
     m_search.setHint(lang("Search") + "...");
     m_search.label().setText("");
     m_search.setSortItems({lang("Sort by Date"), lang("Sort by Name")});
-    m_pmitem.setCaption(kMiSubmitWS, lang("Submit to WorkShop"));
-    m_pmitem.setCaption(kMiEdit, lang("Edit"));
+    pmitem.setCaption(kMiSubmitWS, lang("Submit to WorkShop"));
+    pmitem.setCaption(kMiEdit, lang("Edit"));
     m_btSelMonitor->setHint(lang("Choose Monitor"));
 }
 
@@ -140,7 +141,7 @@ void ManagerInstalledTab::RefreshLang() {
 // Inputs are taken here, on the main thread; the result comes back through the dispatcher and is
 // swapped in on the main thread, so the list is never read while a scan writes it.
 void ManagerInstalledTab::InitLocalList() {
-    if (m_isInitingLocalList) {
+    if (isInitingLocalList) {
         m_rescanRequested = true;
         return;
     }
@@ -154,7 +155,7 @@ void ManagerInstalledTab::InitLocalList() {
     }
     inputs.now = KDateTime::CurGMT();
     // Set once the inputs are there: a failure to gather them must not block every later scan.
-    m_isInitingLocalList = true;
+    isInitingLocalList = true;
     host.RunInBackground(
         [this, inputs = std::move(inputs), alive = m_owner.form.token(), &dispatcher = m_owner.dispatcher] {
             std::vector<ThemeItems::TItemInfo> items;
@@ -169,9 +170,9 @@ void ManagerInstalledTab::InitLocalList() {
 }
 
 void ManagerInstalledTab::scanFinished(std::vector<ThemeItems::TItemInfo> items) {
-    m_items = std::move(items);
-    ThemeItems::CollectTags(m_items, m_allTags);
-    m_isInitingLocalList = false;
+    mItemList = std::move(items);
+    ThemeItems::CollectTags(mItemList, AllTagSl);
+    isInitingLocalList = false;
     Updatelist();
     if (std::exchange(m_rescanRequested, false))
         InitLocalList();
@@ -183,13 +184,13 @@ void ManagerInstalledTab::Updatelist() {
     m_isIniting = true;
     forgetHovered();
     m_search.cancelPending();
-    ThemeItems::Sort(m_items, m_sortBy);
+    ThemeItems::Sort(mItemList, sortBy);
     const std::string search = m_search.text();
     const std::string noPreview = KLang::lang("NO PREVIEW");
     const std::string downloading = KLang::lang("DOWNLOADING") + "...";
     m_lbox->beginUpdate();
     m_lbox->clear();
-    for (const ThemeItems::TItemInfo& item : m_items)
+    for (const ThemeItems::TItemInfo& item : mItemList)
         if (ThemeItems::MatchesSearch(item, search))
             m_lbox->addItem(
                 std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview));
@@ -198,7 +199,7 @@ void ManagerInstalledTab::Updatelist() {
     selectAfterRebuild();
     m_lbloading->setVisible(false);
     m_search.showClearFor(!search.empty());
-    m_page->setText(ThemeItems::InstalledTabText(m_items));
+    m_page->setText(ThemeItems::InstalledTabText(mItemList));
     m_search.label().setText(ThemeItems::CountText(m_lbox->count()));
     requestVisibleThumbnails();
 }
@@ -253,10 +254,10 @@ void ManagerInstalledTab::scheduleThumbnailCheck() {
 void ManagerInstalledTab::sortChanged() {
     if (m_isIniting) {
         // Not taken while the list is being built: the combo shows the order in force.
-        m_search.sort().setItemIndex(m_sortBy == "name" ? 1 : 0, kit::Notify::No);
+        m_search.sort().setItemIndex(sortBy == "name" ? 1 : 0, kit::Notify::No);
         return;
     }
-    m_sortBy = m_search.sort().itemIndex() == 1 ? "name" : "date";
+    sortBy = m_search.sort().itemIndex() == 1 ? "name" : "date";
     Updatelist();
 }
 
@@ -279,16 +280,16 @@ void ManagerInstalledTab::applyCard(const ThemeCard& card) {
 void ManagerInstalledTab::PlayClicked(ThemeCard& card) {
     if (m_isIniting || !HasFolder(card))
         return;
-    m_curPlayItemFolderName = card.entry().folderPath;
+    curPlayItemFolderName = card.entry().folderPath;
     m_playClickedMs = m_owner.form.services().clock.milliseconds();
     card.setPlayShown(false);
-    m_owner.host.SetTheme(m_curPlayItemFolderName, m_owner.curMonitorIndex);
+    m_owner.host.SetTheme(curPlayItemFolderName, m_owner.curMonitorIndex);
 }
 
 // A double click whose first click was on the play picture: that click applied the theme already.
 bool ManagerInstalledTab::playJustApplied(const ThemeCard& card) const {
     const kit::FormServices& services = m_owner.form.services();
-    return kStrings::eq(card.entry().folderPath, m_curPlayItemFolderName) &&
+    return kStrings::eq(card.entry().folderPath, curPlayItemFolderName) &&
            services.clock.milliseconds() - m_playClickedMs <= services.input.doubleClickMs;
 }
 
@@ -297,7 +298,7 @@ void ManagerInstalledTab::CardHovered(ThemeCard& card) {
         previous->setPlayShown(false);
     m_hoveredCard = &card;
     m_hoveredAlive = card.token();
-    card.setPlayShown(HasFolder(card) && !kStrings::eq(card.entry().folderPath, m_curPlayItemFolderName));
+    card.setPlayShown(HasFolder(card) && !kStrings::eq(card.entry().folderPath, curPlayItemFolderName));
 }
 
 // ---- item actions
@@ -316,7 +317,7 @@ void ManagerInstalledTab::deleteCard(ThemeCard& card) {
         m_owner.host.RecycleFolder(target->folder);
     }
     // Gone from the scanned entries too, so a search or sort before the next scan does not bring it back.
-    std::erase_if(m_items, [&entry = card.entry()](const ThemeItems::TItemInfo& item) {
+    std::erase_if(mItemList, [&entry = card.entry()](const ThemeItems::TItemInfo& item) {
         return item.folderPath == entry.folderPath && item.steamID == entry.steamID;
     });
     m_lbox->removeItem(card.itemIndex());
@@ -388,8 +389,8 @@ void ManagerInstalledTab::prepareItemMenu(ThemeCard& card) {
     m_menuCard = &card;
     m_menuCardAlive = card.token();
     const bool steam = card.tag() == kTagSteam;
-    m_pmitem.setCaption(kMiDel, KLang::lang(steam ? "UnSubscribe" : "Delete"));
-    m_pmitem.setVisible(kMiSubmitWS, card.tag() == kTagSubmittable && m_owner.host.IsSteamInited());
+    pmitem.setCaption(kMiDel, KLang::lang(steam ? "UnSubscribe" : "Delete"));
+    pmitem.setVisible(kMiSubmitWS, card.tag() == kTagSubmittable && m_owner.host.IsSteamInited());
 }
 
 void ManagerInstalledTab::runMenuItem(kit::MenuItem::Id id) {
@@ -434,7 +435,7 @@ void ManagerInstalledTab::CardPressed(ThemeCard& card, const kit::MouseEvent& e)
         return;
     m_lbox->setItemIndex(card.itemIndex());
     prepareItemMenu(card);
-    m_owner.popup(m_pmitem, card.localToScreen(e.point));
+    m_owner.popup(pmitem, card.localToScreen(e.point));
 }
 
 void ManagerInstalledTab::PlayPressed(ThemeCard& card, const kit::MouseEvent& e) {
@@ -444,7 +445,7 @@ void ManagerInstalledTab::PlayPressed(ThemeCard& card, const kit::MouseEvent& e)
     if (e.button != kit::MouseButton::Right)
         return;
     prepareItemMenu(card);
-    m_owner.popup(m_pmitem, card.localToScreen(e.point));
+    m_owner.popup(pmitem, card.localToScreen(e.point));
 }
 
 // A right press on the list's empty area.

@@ -7,6 +7,7 @@
 #include "engine/manager/ManagerSearchBar.h"
 #include "workshop/ThemeItems.h"
 #include "kit/base/Liveness.h"
+#include "kit/time/Timer.h"
 #include "kit/ui/Menu.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     void startIniting() { m_isIniting = true; }
     bool isIniting() const { return m_isIniting; }
     // The entries of the last scan, in the list's order.
-    const std::vector<ThemeItems::TItemInfo>& items() const { return m_items; }
+    const std::vector<ThemeItems::TItemInfo>& items() const { return mItemList; }
 
     kit::TabItem& page() { return *m_page; }
     kit::ListBox& lbox() { return *m_lbox; }
@@ -90,8 +91,9 @@ private:
     void PlayPressed(ThemeCard& card, const kit::MouseEvent& e) override;
 
     ManagerForm& m_owner;
+    kit::Timer tmSearchInstalled; // the search, once typing paused
     ManagerSearchBar m_search;
-    kit::Menu m_pmitem;
+    kit::Menu pmitem;
 
     // Controls: not owned, in the form's tree.
     kit::TabItem* m_page = nullptr;
@@ -103,13 +105,13 @@ private:
     kit::SpeedButton* m_btFilter = nullptr;
 
     bool m_isIniting = true;
-    bool m_isInitingLocalList = false;
+    bool isInitingLocalList = false;
     bool m_rescanRequested = false; // asked for while a scan ran: runs once it ends
     bool m_thumbnailCheckPosted = false;
-    std::vector<ThemeItems::TItemInfo> m_items; // the last scan's
-    std::vector<std::string> m_allTags;         // every tag met while scanning
-    std::string m_sortBy = "date";
-    std::string m_curPlayItemFolderName;
+    std::vector<ThemeItems::TItemInfo> mItemList; // the last scan's
+    std::vector<std::string> AllTagSl;            // every tag met while scanning
+    std::string sortBy = "date";
+    std::string curPlayItemFolderName;
     std::int64_t m_playClickedMs = 0;   // when the play picture last applied, on the services' clock
     ThemeCard* m_hoveredCard = nullptr; // not owned: checked through m_hoveredAlive
     kit::AliveToken m_hoveredAlive;

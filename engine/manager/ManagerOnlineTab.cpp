@@ -45,8 +45,8 @@ std::size_t characterCount(std::string_view utf8) {
 
 } // namespace
 
-ManagerOnlineTab::ManagerOnlineTab(ManagerForm& owner) : m_owner(owner), m_tmWbShow(owner.timers) {
-    oneShot(m_tmWbShow, kWbShowDelayMs, [this] { showBrowser(); });
+ManagerOnlineTab::ManagerOnlineTab(ManagerForm& owner) : m_owner(owner), tmWbShow(owner.timers) {
+    oneShot(tmWbShow, kWbShowDelayMs, [this] { showBrowser(); });
 }
 
 // ---- the controls
@@ -79,7 +79,7 @@ void ManagerOnlineTab::buildToolBar(kit::Control& bar) {
     m_btForward = &pictureButton(bar, "btForward", kit::Align::Left, Glyph::kForward, ">");
     m_btForward->onClick = [this](kit::Control&) { m_wb->goForward(); };
     m_btHome = &pictureButton(bar, "btHome", kit::Align::Left, Glyph::kHome, "H");
-    m_btHome->onClick = [this](kit::Control&) { GoByTID(m_curTID); };
+    m_btHome->onClick = [this](kit::Control&) { GoByTID(curTID); };
     auto& search = bar.addPlaced<kit::Edit>({.name = "edtSearchOnline",
                                              .align = kit::Align::Left,
                                              .size = {200, kButtonSize},
@@ -128,7 +128,7 @@ std::string ManagerOnlineTab::categoryPage(std::string_view tid) const {
 }
 
 void ManagerOnlineTab::GoByTID(const std::string& tid) {
-    m_curTID = tid;
+    curTID = tid;
     m_wb->navigate(categoryPage(tid));
 }
 
@@ -155,7 +155,7 @@ void ManagerOnlineTab::updateSearchButtons() {
 void ManagerOnlineTab::runSearch() {
     const std::string keyword = searchText();
     if (keyword.empty()) {
-        GoByTID(m_curTID);
+        GoByTID(curTID);
         return;
     }
     if (characterCount(keyword) < 2) {
@@ -185,7 +185,7 @@ void ManagerOnlineTab::pageStarted() {
 }
 
 void ManagerOnlineTab::pageFinished() {
-    m_tmWbShow.start();
+    tmWbShow.start();
     m_aniOnline->setVisible(false);
     m_aniOnline->setEnabled(false);
     m_owner.installed().lbloading().setVisible(false);

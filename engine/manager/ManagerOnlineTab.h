@@ -63,7 +63,7 @@ private:
     int UpdateTiOnlineText();
 
     ManagerForm& m_owner;
-    kit::Timer m_tmWbShow; // after a page loaded, the browser takes its place
+    kit::Timer tmWbShow; // after a page loaded, the browser takes its place
 
     // Controls: not owned, in the form's tree.
     kit::TabItem* m_page = nullptr;
@@ -77,7 +77,7 @@ private:
     kit::WebView* m_wb = nullptr;
     kit::ListBox* m_lboxDown = nullptr;
 
-    std::string m_curTID; // the gallery category last browsed
+    std::string curTID; // the gallery category last browsed
     std::string m_searchHint;
 };
 

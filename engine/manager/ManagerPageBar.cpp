@@ -54,10 +54,10 @@ void ManagerPageBar::setTexts(const std::string& prev, const std::string& next) 
 void ManagerPageBar::show(const WorkshopPages::Paging& paging, int currentPage) {
     m_plWorkshopPageButtons->setVisible(paging.barVisible);
     if (paging.barVisible)
-        rebuildButtons(paging, currentPage);
+        UpdateWorkshopPageButtons(paging, currentPage);
 }
 
-void ManagerPageBar::rebuildButtons(const WorkshopPages::Paging& paging, int currentPage) {
+void ManagerPageBar::UpdateWorkshopPageButtons(const WorkshopPages::Paging& paging, int currentPage) {
     kit::Layout& buttons = *m_layPageButtons;
     buttons.beginUpdate();
     while (!buttons.children().empty())

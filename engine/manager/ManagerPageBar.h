@@ -34,7 +34,7 @@ public:
     void show(const WorkshopPages::Paging& paging, int currentPage);
 
 private:
-    void rebuildButtons(const WorkshopPages::Paging& paging, int currentPage);
+    void UpdateWorkshopPageButtons(const WorkshopPages::Paging& paging, int currentPage);
     void placeButtons();
 
     kit::Dispatcher& m_dispatcher;

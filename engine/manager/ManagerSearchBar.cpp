@@ -14,7 +14,7 @@ namespace Lumivo {
 
 using namespace ManagerParts;
 
-ManagerSearchBar::ManagerSearchBar(kit::TimerService& timers) : m_typing(timers) {
+ManagerSearchBar::ManagerSearchBar(kit::Timer& typing) : m_typing(typing) {
     oneShot(m_typing, kSearchDelayMs, [this] { onSearch(); });
 }
 

@@ -27,7 +27,9 @@ public:
         std::string_view edit, go, clear, sort;
     };
 
-    explicit ManagerSearchBar(kit::TimerService& timers);
+    // typing: the tab's timer, which each change of the edit restarts; it runs the search once
+    // typing paused.
+    explicit ManagerSearchBar(kit::Timer& typing);
     ManagerSearchBar(const ManagerSearchBar&) = delete;
     ManagerSearchBar& operator=(const ManagerSearchBar&) = delete;
 
@@ -59,7 +61,7 @@ public:
 private:
     void focusChanged(bool focused);
 
-    kit::Timer m_typing;
+    kit::Timer& m_typing; // the tab's
     std::string m_hint;
     kit::Edit* m_edit = nullptr; // the controls: not owned, in the form's tree
     kit::SpeedButton* m_go = nullptr;

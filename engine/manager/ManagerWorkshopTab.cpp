@@ -27,14 +27,14 @@ constexpr std::int64_t kSteamPumpMs = 1000;
 } // namespace
 
 ManagerWorkshopTab::ManagerWorkshopTab(ManagerForm& owner)
-    : m_owner(owner), m_search(owner.timers), m_pageBar(owner.dispatcher, owner.form.token()),
-      m_tmSteam(owner.timers) {
+    : m_owner(owner), tmSearchWS(owner.timers), m_search(tmSearchWS),
+      m_pageBar(owner.dispatcher, owner.form.token()), tmSteam(owner.timers) {
     m_search.onSearch = [this] { UpdateListWS(); };
     m_search.onSortChange = [this] { sortChanged(); };
     m_pageBar.onPage = [this](int page) { goToPage(page); };
-    m_pageBar.onStep = [this](int delta) { goToPage(m_currentPageIndex + delta); };
-    m_tmSteam.setInterval(kSteamPumpMs);
-    m_tmSteam.onTimer = [this] { m_owner.host.SteamUpdateCallbacks(); };
+    m_pageBar.onStep = [this](int delta) { goToPage(currentPageIndex + delta); };
+    tmSteam.setInterval(kSteamPumpMs);
+    tmSteam.onTimer = [this] { m_owner.host.SteamUpdateCallbacks(); };
 }
 
 // ---- the controls
@@ -92,20 +92,20 @@ void ManagerWorkshopTab::buildMenu() {
     const auto item = [this](ManagerMenuId id) {
         return kit::MenuItem::command(id, {}, [this, id] { runWsMenuItem(id); });
     };
-    m_pmws = kit::Menu({item(kMiSubscribe), item(kMiUnSubscribe), item(kMiComment), kit::MenuItem::line(),
-                        item(kMiRefreshWS2)});
+    pmws = kit::Menu({item(kMiSubscribe), item(kMiUnSubscribe), item(kMiComment), kit::MenuItem::line(),
+                      item(kMiRefreshWS2)});
 }
 
 void ManagerWorkshopTab::RefreshLang() {
     using KLang::lang;
     m_page->setText(lang("WorkShop"));
     m_search.label().setText(lang("LOADING") + "...");
-    m_pmws.setCaption(kMiRefreshWS2, lang("Refresh"));
+    pmws.setCaption(kMiRefreshWS2, lang("Refresh"));
     m_search.setHint(lang("Search") + "...");
     m_search.setSortItems({lang("Sort by Date"), lang("Sort by Name"), lang("Sort by Popular")});
-    m_pmws.setCaption(kMiSubscribe, lang("Subscribe"));
-    m_pmws.setCaption(kMiUnSubscribe, lang("UnSubscribe"));
-    m_pmws.setCaption(kMiComment, lang("Comment"));
+    pmws.setCaption(kMiSubscribe, lang("Subscribe"));
+    pmws.setCaption(kMiUnSubscribe, lang("UnSubscribe"));
+    pmws.setCaption(kMiComment, lang("Comment"));
     m_lbNoSteam->setText(lang("Unable to Connect to Steam") + "\r\n" +
                          lang("Please Confirm That You Have Installed and Running Steam"));
     m_pageBar.setTexts(lang("Prev"), lang("Next"));
@@ -130,7 +130,7 @@ void ManagerWorkshopTab::InitSteam() {
 // titled from the names file of Steam's application id, known from now on.
 void ManagerWorkshopTab::DoSteamInited() {
     const bool running = m_owner.host.IsSteamInited();
-    m_tmSteam.setEnabled(running);
+    tmSteam.setEnabled(running);
     m_page->setTabVisible(running);
     if (running && std::exchange(m_workShopTabWanted, false))
         m_owner.tabs().setActiveTab(*m_page);
@@ -156,11 +156,11 @@ void ManagerWorkshopTab::LoadSteamWorkshopDic() {
     const KJson::Document names =
         KJson::Document::load(FileIO::WithTrailingDelimiter(folder) + std::string(WorkshopPages::kNamesFile));
     if (names.loaded() && names.tree().is_array())
-        m_jsWorkshop = names.tree();
+        jsWorkshop = names.tree();
 }
 
 std::string ManagerWorkshopTab::getWorkshopItemNameById(std::string_view id) const {
-    return WorkshopPages::ItemName(m_jsWorkshop, id);
+    return WorkshopPages::ItemName(jsWorkshop, id);
 }
 
 std::map<std::string, std::string>
@@ -174,8 +174,8 @@ ManagerWorkshopTab::downloadingTitles(const std::vector<ThemeItems::SubscribedIt
 
 // The helper has written the item's preview: its card, when listed, shows it.
 void ManagerWorkshopTab::UpdatePreviewById(std::string_view id) {
-    const auto found = m_wsItemDic.find(kStrings::Trim(id));
-    if (found == m_wsItemDic.end())
+    const auto found = wsItemDic.find(kStrings::Trim(id));
+    if (found == wsItemDic.end())
         return;
     found->second->claimThumbnailRequest();
     loadWsThumbnail(*found->second, ManagerHost::WorkshopAppId::Wrapper);
@@ -194,7 +194,7 @@ void ManagerWorkshopTab::unsubscribe(WorkshopCard& card) {
 }
 
 void ManagerWorkshopTab::wsItemDblClick(WorkshopCard& card) {
-    if (m_isInitingWS || kStrings::Trim(card.id()).empty())
+    if (isInitingWS || kStrings::Trim(card.id()).empty())
         return;
     if (card.isSubscribed())
         unsubscribe(card);
@@ -234,8 +234,8 @@ void ManagerWorkshopTab::WsButtonClicked(WorkshopCard& card, WorkshopButton butt
 
 void ManagerWorkshopTab::prepareWsMenu(const WorkshopCard& card) {
     m_menuWsId = card.id();
-    m_pmws.setVisible(kMiSubscribe, !card.isSubscribed());
-    m_pmws.setVisible(kMiUnSubscribe, card.isSubscribed());
+    pmws.setVisible(kMiSubscribe, !card.isSubscribed());
+    pmws.setVisible(kMiUnSubscribe, card.isSubscribed());
 }
 
 void ManagerWorkshopTab::runWsMenuItem(kit::MenuItem::Id id) {
@@ -243,8 +243,8 @@ void ManagerWorkshopTab::runWsMenuItem(kit::MenuItem::Id id) {
         refreshWorkshop();
         return;
     }
-    const auto listed = m_wsItemDic.find(m_menuWsId);
-    WorkshopCard* card = listed != m_wsItemDic.end() ? listed->second : nullptr;
+    const auto listed = wsItemDic.find(m_menuWsId);
+    WorkshopCard* card = listed != wsItemDic.end() ? listed->second : nullptr;
     if (id == kMiComment) {
         openItemPage(m_menuWsId);
     } else if (m_owner.installed().isIniting() || kStrings::Trim(m_menuWsId).empty()) {
@@ -261,11 +261,11 @@ void ManagerWorkshopTab::runWsMenuItem(kit::MenuItem::Id id) {
 }
 
 void ManagerWorkshopTab::WsCardPressed(WorkshopCard& card, const kit::MouseEvent& e) {
-    if (m_isInitingWS || m_owner.installed().isIniting() || e.button != kit::MouseButton::Right)
+    if (isInitingWS || m_owner.installed().isIniting() || e.button != kit::MouseButton::Right)
         return;
     m_lboxWS->setItemIndex(card.itemIndex());
     prepareWsMenu(card);
-    m_owner.popup(m_pmws, card.localToScreen(e.point));
+    m_owner.popup(pmws, card.localToScreen(e.point));
 }
 
 void ManagerWorkshopTab::WsCardHovered(WorkshopCard& card) {
@@ -278,7 +278,7 @@ void ManagerWorkshopTab::WsCardHovered(WorkshopCard& card) {
 
 // A right press on the list's empty area; a move over it takes the frame off.
 void ManagerWorkshopTab::wsListMouseDown(const kit::MouseEvent& e) {
-    if (m_isInitingWS || e.button != kit::MouseButton::Right)
+    if (isInitingWS || e.button != kit::MouseButton::Right)
         return;
     m_owner.popupRefreshMenu(m_lboxWS->localToScreen(e.point));
 }

@@ -101,10 +101,11 @@ private:
     void showLoading(bool shown);
 
     ManagerForm& m_owner;
+    kit::Timer tmSearchWS; // the search, once typing paused
     ManagerSearchBar m_search;
     ManagerPageBar m_pageBar;
-    kit::Menu m_pmws;
-    kit::Timer m_tmSteam; // Steam's callback pump, running exactly while Steam does
+    kit::Menu pmws;
+    kit::Timer tmSteam; // Steam's callback pump, running exactly while Steam does
 
     // Controls: not owned, in the form's tree.
     kit::TabItem* m_page = nullptr;
@@ -113,17 +114,17 @@ private:
     kit::Label* m_lbNoSteam = nullptr;
 
     // List and combo events do nothing while the list is rebuilt.
-    bool m_isInitingWS = false;
-    KJson::Json m_jsWorkshop = KJson::Json::array(); // the names file
+    bool isInitingWS = false;
+    KJson::Json jsWorkshop = KJson::Json::array(); // the names file
     bool m_workShopTabWanted = false;
     bool m_wsThumbnailCheckPosted = false;
-    std::string m_curAssetKind = "LiveWallpaper";
-    int m_currentPageIndex = 1;
-    std::string m_WSSortBy = "date";
+    std::string curAssetKind = "LiveWallpaper";
+    int currentPageIndex = 1;
+    std::string WSSortBy = "date";
     bool m_sortByPopular = false;
     std::string m_queriedSearch; // the search the shown pages answer; another goes to page 1
-    std::vector<std::string> m_workshopSubscribedItemSl;
-    std::map<std::string, WorkshopCard*> m_wsItemDic; // the listed cards (not owned) by id
+    std::vector<std::string> workshopSubscribedItemSl;
+    std::map<std::string, WorkshopCard*> wsItemDic; // the listed cards (not owned) by id
     // The item the menu was opened on, by id: a page shown while the menu was open replaced its
     // card, not the item.
     std::string m_menuWsId;

@@ -27,7 +27,7 @@ void ManagerWorkshopTab::showLoading(bool shown) {
 
 void ManagerWorkshopTab::UpdateListWS() {
     m_search.cancelPending();
-    m_wsItemDic.clear();
+    wsItemDic.clear();
     kit::Label& hint = m_search.label();
     if (!m_owner.host.IsSteamInited()) {
         m_hoveredWsCard = nullptr;
@@ -43,9 +43,9 @@ void ManagerWorkshopTab::UpdateListWS() {
     // The pages shown so far answer another search: their page number means nothing for this one.
     if (const std::string search = m_search.text(); search != m_queriedSearch) {
         m_queriedSearch = search;
-        m_currentPageIndex = 1;
+        currentPageIndex = 1;
     }
-    showPageWS(m_currentPageIndex);
+    showPageWS(currentPageIndex);
 }
 
 // The page file first, at once, then the live page when Steam answers.
@@ -75,7 +75,7 @@ bool ManagerWorkshopTab::showCachedPage(int page) {
 void ManagerWorkshopTab::sendQuery(int page, std::function<void(const KSteamData::QueryPage&)> done) {
     ManagerHost::WorkshopQuery query;
     query.search = m_queriedSearch;
-    query.tag = m_curAssetKind;
+    query.tag = curAssetKind;
     query.page = page;
     query.sortByPopular = m_sortByPopular;
     m_owner.host.QueryWorkshopPage(query, std::move(done));
@@ -104,7 +104,7 @@ void ManagerWorkshopTab::DoOnWorkshopQueryCompleted(const KSteamData::QueryPage&
 
 void ManagerWorkshopTab::queryFailed() {
     // Paging goes on from the page still shown.
-    m_currentPageIndex = m_shownPageWS;
+    currentPageIndex = m_shownPageWS;
     showLoading(false);
     m_search.label().setVisible(true);
     m_search.label().setText(KLang::lang("Unable to load the Workshop page"));
@@ -116,43 +116,42 @@ void ManagerWorkshopTab::rebuildListWS(const KJson::Json& results, int page) {
         ManagerWorkshopTab& tab;
         ~EndRebuild() {
             tab.m_lboxWS->endUpdate();
-            tab.m_isInitingWS = false;
+            tab.isInitingWS = false;
         }
     };
-    m_isInitingWS = true;
+    isInitingWS = true;
     m_lboxWS->beginUpdate();
     const EndRebuild rebuilt{*this};
     // A result shows its own page (a late one too); the page bar and paging follow it.
-    m_shownPageWS = m_currentPageIndex = page;
+    m_shownPageWS = currentPageIndex = page;
     std::vector<ThemeItems::TItemInfo> entries;
     if (results.is_array())
         for (const KJson::Json& result : results)
             entries.push_back(WorkshopPages::ItemOf(result));
     // Popular keeps the order Steam ranked them in.
     if (!m_sortByPopular)
-        ThemeItems::Sort(entries, m_WSSortBy);
+        ThemeItems::Sort(entries, WSSortBy);
     m_hoveredWsCard = nullptr;
     m_lboxWS->clear();
-    m_wsItemDic.clear();
+    wsItemDic.clear();
     ManagerHost& host = m_owner.host;
     const WorkshopPages::Paging paging =
         WorkshopPages::PagingOf(page, static_cast<int>(entries.size()), host.WorkshopItemAllCount());
     m_search.label().setText(WorkshopPages::HintText(KLang::lang("Showing %s-%s of %s entries"), paging));
-    m_pageBar.show(paging, m_currentPageIndex);
+    m_pageBar.show(paging, currentPageIndex);
     if (host.IsSteamInited())
-        m_workshopSubscribedItemSl = host.SubscribedItemIds();
+        workshopSubscribedItemSl = host.SubscribedItemIds();
     const WorkshopCardTexts texts = cardTexts();
     const std::string sizeLabel = KLang::lang("FileSize");
     const std::string timeLabel = KLang::lang("Updated Time");
     for (ThemeItems::TItemInfo& entry : entries) {
-        const bool subscribed =
-            std::find(m_workshopSubscribedItemSl.begin(), m_workshopSubscribedItemSl.end(), entry.steamID) !=
-            m_workshopSubscribedItemSl.end();
+        const bool subscribed = std::find(workshopSubscribedItemSl.begin(), workshopSubscribedItemSl.end(),
+                                          entry.steamID) != workshopSubscribedItemSl.end();
         std::string info = WorkshopPages::InfoText(entry, sizeLabel, timeLabel);
         auto card =
             std::make_unique<WorkshopCard>(*this, std::move(entry), std::move(info), texts, subscribed);
         auto& added = static_cast<WorkshopCard&>(m_lboxWS->addItem(std::move(card)));
-        m_wsItemDic.emplace(added.id(), &added);
+        wsItemDic.emplace(added.id(), &added);
     }
 }
 
@@ -164,7 +163,7 @@ WorkshopCardTexts ManagerWorkshopTab::cardTexts() const {
 void ManagerWorkshopTab::goToPage(int page) {
     if (page < 1)
         return;
-    m_currentPageIndex = page;
+    currentPageIndex = page;
     showPageWS(page);
 }
 
@@ -174,7 +173,7 @@ std::string ManagerWorkshopTab::pageFile(int page) const {
     const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile);
     if (folder.empty())
         return {};
-    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(m_curAssetKind, page);
+    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(curAssetKind, page);
 }
 
 // Losing a page file only costs the quick first show of that page.
@@ -230,9 +229,9 @@ void ManagerWorkshopTab::sortChanged() {
     if (m_owner.installed().isIniting())
         return;
     const int index = m_search.sort().itemIndex();
-    m_WSSortBy = index == 1 ? "name" : index == 2 ? "popular" : "date";
+    WSSortBy = index == 1 ? "name" : index == 2 ? "popular" : "date";
     m_sortByPopular = index == 2;
-    m_currentPageIndex = 1;
+    currentPageIndex = 1;
     UpdateListWS();
 }
 

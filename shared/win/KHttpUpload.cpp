@@ -19,7 +19,8 @@ constexpr int kResponseTimeoutMs = 10000;
 constexpr int kDeadlineMs = 30 * 60 * 1000;
 constexpr std::uint64_t kMaxReplyBytes = 64 * 1024;
 
-std::string Post(std::string_view url, const std::vector<MultipartForm::Part>& parts) {
+std::string Post(std::string_view url, const std::vector<MultipartForm::Part>& parts,
+                 const HttpClient::StopSignal* stop) {
     const MultipartForm::Body form = MultipartForm::Build(parts);
     HttpClient::Request request;
     request.method = "POST";
@@ -31,6 +32,7 @@ std::string Post(std::string_view url, const std::vector<MultipartForm::Part>& p
     request.receiveTimeoutMs = kResponseTimeoutMs;
     request.deadlineMs = kDeadlineMs;
     request.maxBodyBytes = kMaxReplyBytes;
+    request.stop = stop;
     const HttpClient::Reply reply = HttpClient::Send(request);
     if (!reply.succeeded())
         return "Error|" + reply.error;
@@ -52,7 +54,8 @@ std::string FileName(std::string_view path) {
 
 } // namespace
 
-std::string KUploadFileToQuorvel(std::string_view app, std::string_view file, std::string_view url) {
+std::string KUploadFileToQuorvel(std::string_view app, std::string_view file, std::string_view url,
+                                 const HttpClient::StopSignal* stop) {
     if (!FileIO::FileExists(file))
         return {};
     const auto content = FileIO::ReadBytes(file);
@@ -60,10 +63,12 @@ std::string KUploadFileToQuorvel(std::string_view app, std::string_view file, st
         return "Error|Cannot read " + std::string(file);
     return Post(url,
                 {MultipartForm::Field("app", std::string(app)), MultipartForm::Field("subdir", LocalDate()),
-                 MultipartForm::File("file", FileName(file), *content)});
+                 MultipartForm::File("file", FileName(file), *content)},
+                stop);
 }
 
-std::string KPostUrl(std::string_view url, const std::vector<std::string>* fields) {
+std::string KPostUrl(std::string_view url, const std::vector<std::string>* fields,
+                     const HttpClient::StopSignal* stop) {
     if (!fields || kStrings::Trim(url).empty())
         return {};
     std::vector<MultipartForm::Part> parts;
@@ -72,7 +77,7 @@ std::string KPostUrl(std::string_view url, const std::vector<std::string>* field
         if (equals != std::string::npos)
             parts.push_back(MultipartForm::Field(line.substr(0, equals), line.substr(equals + 1)));
     }
-    return Post(kStrings::Trim(url), parts);
+    return Post(kStrings::Trim(url), parts, stop);
 }
 
 } // namespace Win::KHttpUpload

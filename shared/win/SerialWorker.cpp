@@ -30,11 +30,6 @@ void SerialWorker::post(std::function<void()> task) {
     m_wake.notify_one();
 }
 
-void SerialWorker::waitIdle() {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
-}
-
 bool SerialWorker::waitIdleUntil(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(m_mutex);
     return m_idle.wait_until(lock, deadline, [this] { return m_tasks.empty() && !m_busy; });

@@ -40,10 +40,12 @@ public:
     // Queues the task and returns at once; a thread starts when none is running. A task that
     // throws is abandoned without stopping the worker. Ignored once shutdown has begun.
     void post(std::function<void()> task);
-    // Blocks until every task posted before the call has run. Never call it from a task.
-    void waitIdle();
-    // The same, given up at the deadline; true when the worker became idle in time.
+    // Blocks until every task posted before the call has run, or until the deadline; true when
+    // the worker became idle in time. Never call it from a task.
     bool waitIdleUntil(std::chrono::steady_clock::time_point deadline);
+    bool waitIdleFor(std::chrono::milliseconds timeout) {
+        return waitIdleUntil(std::chrono::steady_clock::now() + timeout);
+    }
 
 private:
     void drain();

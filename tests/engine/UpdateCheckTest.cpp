@@ -170,9 +170,11 @@ protected:
         host.RunBackground();
         Settle();
     }
-    // Runs the posted tasks and those they post (the answer, then the closing it leads to).
+    // Runs the posted tasks and those they post (the answer, then the closing it leads to); a
+    // task that kept posting itself would fail the test's checks rather than hold it.
     void Settle() {
-        while (dispatcher.processPending() > 0) {
+        constexpr int kMaxRounds = 100;
+        for (int round = 0; round < kMaxRounds && dispatcher.processPending() > 0; ++round) {
         }
     }
     std::string Text(std::string_view name) { return dynamic_cast<kit::Text&>(form->control(name)).text(); }

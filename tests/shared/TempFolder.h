@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 class TempFolder {
 public:
@@ -13,13 +15,10 @@ public:
         static std::atomic<int> counter{0};
         const auto base = std::filesystem::temp_directory_path();
         m_path = base / ("lumivo-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
+        RemoveTree(m_path); // what a run before this one left under the same name
         std::filesystem::create_directories(m_path);
     }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
+    ~TempFolder() { RemoveTree(m_path); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -28,6 +27,21 @@ public:
     std::string operator/(std::string_view relative) const {
         return ToText((m_path / std::filesystem::path(std::u8string(relative.begin(), relative.end())))
                           .make_preferred());
+    }
+
+    // Removes what it can of the tree and returns: each folder is listed once and each entry tried
+    // once. Under Wine, std::filesystem::remove_all goes round for ever while a file in the tree
+    // is held open by a program that allows its deletion (a stand-in still writing its log).
+    static void RemoveTree(const std::filesystem::path& path) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+            std::vector<std::filesystem::path> children;
+            for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+                children.push_back(it->path());
+            for (const auto& child : children)
+                RemoveTree(child);
+        }
+        std::filesystem::remove(path, ec);
     }
 
 private:

@@ -18,11 +18,11 @@ bool GalleryUploadHostWin::PackFolder(const std::string& folder, const std::stri
 
 std::string GalleryUploadHostWin::UploadFile(const std::string& app, const std::string& file,
                                              const std::string& url) {
-    return Win::KHttpUpload::KUploadFileToQuorvel(app, file, url);
+    return Win::KHttpUpload::KUploadFileToQuorvel(app, file, url, &m_stop);
 }
 
 std::string GalleryUploadHostWin::PostFields(const std::string& url, const std::vector<std::string>& fields) {
-    return Win::KHttpUpload::KPostUrl(url, &fields);
+    return Win::KHttpUpload::KPostUrl(url, &fields, &m_stop);
 }
 
 } // namespace Lumivo

@@ -29,6 +29,7 @@
 #include "tests/shared/win/FakeServices.h"
 #include "tests/shared/win/RecorderFixture.h"
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -44,18 +45,14 @@ using RecorderFixture::RecorderFolder;
 using ThemeProject::EffectGroup;
 
 constexpr int kWaitMs = 15000;
-constexpr int kPreviewTimeoutMs = 3000;
+// The renderer's picture may come late on a busy machine; only the test of its failure waits less.
+constexpr int kPreviewTimeoutMs = kWaitMs;
+constexpr int kNoFrameTimeoutMs = 3000;
+constexpr std::chrono::milliseconds kWait{kWaitMs};
 // A number, a colour and a vector.
 constexpr char kProperties[] = R"([{"name":"count","kind":"number","value":"40"},)"
                                R"({"name":"tint","kind":"color","value":"10,20,30,255"},)"
                                R"({"name":"wind","kind":"vector3","value":"1,2,3"}])";
-
-void CopyBuilt(const wchar_t* built, const std::string& target) {
-    wchar_t source[MAX_PATH] = {};
-    GetFullPathNameW(built, MAX_PATH, source, nullptr);
-    std::filesystem::create_directories(std::filesystem::path(Win::toWide(target)).parent_path());
-    ASSERT_TRUE(CopyFileW(source, Win::toWide(target).c_str(), FALSE)) << target;
-}
 
 struct ScriptedPicker : Tessary::AssetPicker {
     std::deque<std::string> answers;
@@ -72,21 +69,26 @@ struct ScriptedPicker : Tessary::AssetPicker {
 // project, an asset library, and the designer's window over it with the renderer embedded.
 class EffectsProgramTest : public ::testing::Test {
 protected:
-    void startDesigner(const Json& rendererSidecar = Json::object()) {
+    // The helpers are placed so that any still running when the test ends (the submit helper
+    // outlives the designer) is ended before the folder goes.
+    void startDesigner(const Json& rendererSidecar = Json::object(),
+                       int previewTimeoutMs = kPreviewTimeoutMs) {
         program = kit::win32::Program::create(kit::win32::Ole::Off);
         ASSERT_TRUE(program);
-        CopyBuilt(L"fixtures\\quellon\\Quellon.exe", folder / "Quellon\\Quellon.exe");
-        ASSERT_TRUE(
-            FileIO::WriteBytesAtomic(folder / "Quellon\\Quellon.fixture.json", rendererSidecar.dump()));
-        CopyBuilt(L"fixtures\\halvick\\Halvick.exe", folder / "Res\\Tools\\Steam\\Halvick.exe");
-        CopyBuilt(L"fixtures\\tollmark\\Tollmark.exe", folder / "Res\\Tools\\Steam\\Tollmark.exe");
+        ASSERT_FALSE(
+            folder.placeBuilt("fixtures\\quellon\\Quellon.exe", "Quellon\\Quellon.exe", rendererSidecar)
+                .empty());
+        ASSERT_FALSE(
+            folder.placeBuilt("fixtures\\halvick\\Halvick.exe", "Res\\Tools\\Steam\\Halvick.exe").empty());
+        ASSERT_FALSE(
+            folder.placeBuilt("fixtures\\tollmark\\Tollmark.exe", "Res\\Tools\\Steam\\Tollmark.exe").empty());
         KSettingIni::Initsetting(folder / "settings.ini");
         KPath::AppPath = folder.path() + "\\"; // where the designer finds its renderer
         uCfg::ResPath = folder / "Res\\";      // and its workshop helpers
 
         Tessary::TessarySetting setting{folder / "Themes", "", &program->codec()};
         setting.effects.picker = &picker;
-        setting.effects.previewTimeoutMs = kPreviewTimeoutMs;
+        setting.effects.previewTimeoutMs = previewTimeoutMs;
         shell = DesignerWin::TessaryShell::create(*program, setting,
                                                   {&dialogs, FakeServices::SiteOrClosed("service")});
         ASSERT_TRUE(shell);
@@ -102,7 +104,7 @@ protected:
     }
     void TearDown() override {
         shell.reset(); // ends the renderer and the workshop helper
-        Win::ShellWorker().waitIdle();
+        EXPECT_TRUE(Win::ShellWorker().waitIdleFor(kWait)) << "the shell's actions did not end";
         KPath::AppPath = appPath;
         uCfg::ResPath = resPath;
         KSteam::Unit() = {};
@@ -203,7 +205,7 @@ TEST_F(EffectsProgramTest, AddedEffectsReachTheRendererInOrderAndSaveWritesThem)
     EXPECT_EQ(saved["effects"]["particles"]["particle1"], particle);
     EXPECT_EQ(saved["effects"]["particles"]["particle1"]["properties"][2]["value"], "1,2,-0.5");
     EXPECT_EQ(saved["effects"]["mouseTrack"], mouseTrack);
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(kWait)) << "the removals in the background did not end";
     EXPECT_FALSE(FileIO::DirectoryExists(project + "Res\\stars")) << "the replaced copy stayed";
     EXPECT_TRUE(FileIO::FileExists(project + "Res\\stars1\\main.png"));
     EXPECT_TRUE(FileIO::FileExists(project + "Res\\rain\\main.png"));
@@ -233,7 +235,7 @@ TEST_F(EffectsProgramTest, RemovalDeletesOnlyTheInstancesOwnCopyInsideRes) {
     remove.onClick(remove);
     EXPECT_TRUE(shell->form().effects().removeClick(EffectGroup::Filters, "filter1"));
     EXPECT_EQ(received(2), (std::vector<std::string>{"particle1.remove", "filter1.remove"}));
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(kWait)) << "the removals in the background did not end";
     program->dispatcher().processPending();
 
     EXPECT_FALSE(FileIO::DirectoryExists(project + "Res\\rain")) << "the removed instance's copy stayed";
@@ -267,10 +269,10 @@ TEST_F(EffectsProgramTest, PreviewWritesThePictureAndItsThumbnailFromTheRenderer
 
 TEST_F(EffectsProgramTest, PreviewReportsAFailureWhenNoFrameComes) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
-    startDesigner({{"previewDelayMs", 600000}});
+    startDesigner({{"previewDelayMs", 600000}}, kNoFrameTimeoutMs);
     click("sbtRefreshPreview");
     ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return !dialogs.messages.empty(); },
-                                                 kPreviewTimeoutMs + kWaitMs));
+                                                 kNoFrameTimeoutMs + kWaitMs));
     EXPECT_EQ(dialogs.messages[0].text, "The renderer made no preview picture in time.");
     EXPECT_FALSE(FileIO::FileExists(project + "preview_thumb.jpg"));
 }
@@ -308,7 +310,9 @@ TEST_F(EffectsProgramTest, PublishingReachesTheSubmitHelperAndTheGallery) {
     ASSERT_EQ(upload.rows().size(), 1u);
     EXPECT_EQ(upload.rows()[0]->text(), "Blue Sea");
     upload.btBeginUploadClick();
-    ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return !upload.isRunning(); }, kWaitMs));
+    // The end as the window shows it: the worker clears the flag before its last reports arrive.
+    ASSERT_TRUE(program->dispatcher().yieldUntil(
+        [&] { return !upload.isRunning() && upload.buttonText() == "Start Upload"; }, kWaitMs));
     EXPECT_EQ(upload.rows()[0]->stateText(), "[100%]Successful!");
     const auto items = FakeServices::Requests("/download/reg/add_item.php");
     ASSERT_EQ(items.size(), 1u);
@@ -319,7 +323,7 @@ TEST_F(EffectsProgramTest, PublishingReachesTheSubmitHelperAndTheGallery) {
 // started runs on.
 TEST_F(EffectsProgramTest, TheWorkshopHelperTheDesignerStartedIsTheOnlyOneItEnds) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
-    CopyBuilt(L"fixtures\\tollmark\\Tollmark.exe", folder / "Other\\Tollmark.exe");
+    ASSERT_FALSE(folder.placeBuilt("fixtures\\tollmark\\Tollmark.exe", "Other\\Tollmark.exe").empty());
     RecorderFixture::ChildProcess other(folder / "Other\\Tollmark.exe", "0");
     ASSERT_TRUE(other.started());
     startDesigner();
@@ -338,7 +342,8 @@ TEST_F(EffectsProgramTest, TheWorkshopHelperTheDesignerStartedIsTheOnlyOneItEnds
 
 TEST_F(EffectsProgramTest, TheWorkshopButtonShowsWhenSteamRuns) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
-    CopyBuilt(L"fixtures\\fakesteam\\libSteamWrapper.dll", folder / "Steam\\libSteamWrapper.dll");
+    ASSERT_FALSE(
+        folder.placeBuilt("fixtures\\fakesteam\\libSteamWrapper.dll", "Steam\\libSteamWrapper.dll").empty());
     ASSERT_TRUE(FileIO::WriteBytesAtomic(
         folder / "Steam\\fake_steam_world.json",
         Json{{"steamRunning", true}, {"appId", 900123}, {"personaName", "Tester"}, {"items", Json::array()}}

@@ -120,16 +120,14 @@ std::string EngineInstall::addTheme(std::string_view nameOrFolder) {
 EngineInstall::~EngineInstall() {
     if (m_steamAppId == 0)
         return;
-    std::error_code ignored;
-    std::filesystem::remove_all(Win::toWide(workshopCache()), ignored);
+    FileIO::RemoveTree(workshopCache());
 }
 
 void EngineInstall::addSteam(int items, const Json& worldChanges) {
     const std::string app = appPath();
     Copy(Built(L"fixtures\\fakesteam\\libSteamWrapper.dll"), app + "libSteamWrapper.dll");
     m_steamAppId = NextSteamAppId();
-    std::error_code ignored;
-    std::filesystem::remove_all(Win::toWide(workshopCache()), ignored); // what an earlier run left
+    FileIO::RemoveTree(workshopCache()); // what an earlier run left
     Json list = Json::array();
     for (int i = 0; i < items; ++i) {
         const std::string content = "SteamContent\\" + std::to_string(workshopId(i));
@@ -203,8 +201,7 @@ std::vector<Json> EngineInstall::rendererEvents(const Match& match) const {
 }
 
 void EngineInstall::clearRendererLogs() const {
-    std::error_code ignored;
-    std::filesystem::remove_all(Win::toWide(appPath() + "Quellon\\fixture-log"), ignored);
+    FileIO::RemoveTree(appPath() + "Quellon\\fixture-log");
 }
 
 std::vector<Json> EngineInstall::waitForRenderer(const Match& match, std::size_t count, int timeoutMs) const {

@@ -1,9 +1,11 @@
 // The manager's host with the engine's upload window, in this process against the loopback
 // gallery: one window for every request, shown with the engine's settings and the themes asked
-// for, and a request during a run leaves the rows the run reports on.
+// for, a request during a run leaves the rows the run reports on, and the window's end does not
+// wait for a slow transfer.
 #include "tests/engine/win/ManagerWindowFixture.h"
 #include "shared/FileIO.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -67,6 +69,25 @@ TEST_F(GalleryUploadWindowTest, EveryRequestShowsTheOneWindowRefilledUnlessARunI
     EXPECT_EQ(Titles(window), (std::vector<std::string>{"Lake"}));
     EXPECT_TRUE(dispatcher.yieldUntil([&] { return window.buttonText() == "Start Upload"; }, 15000));
     EXPECT_EQ(window.rows()[0]->stateText(), "[100%]Successful!");
+}
+
+// The engine ending (the window and its host going) stops the package's transfer, which the
+// gallery answers a byte every half second: nothing waits for the reply's 20 seconds.
+TEST_F(GalleryUploadWindowTest, ItsEndStopsATransferInProgress) {
+    const std::string sea = theme("Sea");
+    ASSERT_TRUE(FakeServices::AddRule("service", kAddFile,
+                                      {{{"body", "ok|upload/Sea.zip"}, {"size", 40}, {"throttle", 2}}}));
+    auto ending = std::make_unique<Lumivo::GalleryUploadWindow>(
+        services, FakeServices::SiteOrClosed("service"), root.path() + "\\");
+    TFrmBatchUploadQuorvel& window = ending->window();
+    window.Fill({{"Sea", sea}});
+    window.btBeginUploadClick();
+    ASSERT_EQ(FakeServices::WaitRequests(kAddFile, 1, 15000).size(), 1u) << "the package was not sent";
+
+    const auto before = std::chrono::steady_clock::now();
+    ending.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5))
+        << "the window's end waited for the transfer";
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "kit/ui/FakeDialogs.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/win32/GdiplusCodec.h"
+#include "shared/FileIO.h"
 #include "shared/uCfg.h"
 #include "base/win/GdiplusSession.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -178,8 +178,7 @@ TEST_F(ManagerHostSteam, TheInstalledListTakesWorkshopPicturesFromTheWrappersCac
     EXPECT_TRUE(thumbnail(idle).isEmpty()) << "a host that never started Steam knows no cache";
     EXPECT_EQ(thumbnail(*host).width(), 300);
     EXPECT_TRUE(FileIO::FileExists(cache + "Images\\thumb\\" + item.steamID + ".jpg"));
-    std::error_code ignored;
-    std::filesystem::remove_all(Win::toWide(cache), ignored);
+    FileIO::RemoveTree(cache);
 }
 
 } // namespace

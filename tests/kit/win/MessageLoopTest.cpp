@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,14 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& log, const std::string& e
     return std::find(log.begin(), log.end(), entry) - log.begin();
 }
 
+// A worker's wait for the main thread to have done something, given up after a while so that the
+// worker goes on and the test fails on what is missing instead of hanging in its join.
+void AwaitFromWorker(const std::atomic<int>& count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(MessageLoopTest, WorkerPostsAndTimerTicksRunOnTheMainThreadInTheOrderTheyHappened) {
     std::vector<std::string> log; // main thread only
     bool offMainThread = false;
@@ -54,8 +63,7 @@ TEST_F(MessageLoopTest, WorkerPostsAndTimerTicksRunOnTheMainThreadInTheOrderThey
     std::thread worker([&] {
         dispatcher->post([&] { note("w1"); });
         firstPosted.set_value();
-        while (ticks == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AwaitFromWorker(ticks);
         for (const char* entry : {"w2", "w3"})
             dispatcher->post([&note, entry] { note(entry); });
     });
@@ -165,8 +173,7 @@ TEST_F(MessageLoopTest, TheMainLoopRunsTasksAndIdleAndEndsWithTheCodeOfAQuitGive
     bool nestedWaitEnded = false;
     // Posted once the loop has idled: a task posted before the loop starts leaves it no idle time.
     std::thread worker([&] {
-        while (idles == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AwaitFromWorker(idles);
         dispatcher->post([&] {
             kit::win32::quitMainLoop(3);
             // The quit must outlive the nested pump that meets it, and the pump its bound.

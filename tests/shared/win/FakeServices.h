@@ -68,6 +68,8 @@ struct Response {
 };
 
 namespace Detail {
+constexpr int kStepTimeoutMs = 30000;
+
 struct CloseInternet {
     void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
 };
@@ -100,6 +102,11 @@ inline Response Send(int port, std::string_view method, std::string_view path, s
     Response response;
     Internet session(WinHttpOpen(L"FakeServicesTest", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                  WINHTTP_NO_PROXY_BYPASS, 0));
+    // Each step ends within its time-out: a stand-in that stopped answering fails the test rather
+    // than holding it.
+    if (session)
+        WinHttpSetTimeouts(session.get(), Detail::kStepTimeoutMs, Detail::kStepTimeoutMs,
+                           Detail::kStepTimeoutMs, Detail::kStepTimeoutMs);
     Internet connection(
         session ? WinHttpConnect(session.get(), L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0) : nullptr);
     Internet request(connection ? WinHttpOpenRequest(connection.get(), Win::toWide(method).c_str(),
@@ -108,6 +115,9 @@ inline Response Send(int port, std::string_view method, std::string_view path, s
                                 : nullptr);
     if (!request)
         return response;
+    DWORD responseTimeout = Detail::kStepTimeoutMs;
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+                     sizeof(responseTimeout));
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof(noRedirects));
     const std::wstring type = contentType.empty() ? L"" : L"Content-Type: " + Win::toWide(contentType);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -118,11 +119,11 @@ TEST(KFilesWin, RemoveDirThreadDeletesLaterAndOnlyWhatMyRemoveDirWould) {
     for (const std::string unsafe : {"\\", "/", "", "C:\\", "copy"})
         myRemoveDir_Thread(unsafe);
     myRemoveDir_Thread(folder / "missing");
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     EXPECT_TRUE(FileIO::FileExists(folder / "copy\\sub\\a.txt"));
 
     myRemoveDir_Thread(folder / "copy\\");
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     EXPECT_FALSE(FileIO::PathExists(folder / "copy"));
     EXPECT_TRUE(FileIO::DirectoryExists(folder.path()));
 }
@@ -133,7 +134,7 @@ TEST(KFilesWin, OpenFileOpensWithTheShellNowOrOnTheWorker) {
     OpenFile(exe, false);
     ASSERT_TRUE(folder.waitFor(RecorderFixture::Event("start")));
     OpenFile(exe, true);
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     const auto starts = folder.waitForCount(RecorderFixture::Event("start"), 2);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts.back()["argv_ms"], (RecorderFixture::Json{exe}));

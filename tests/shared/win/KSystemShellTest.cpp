@@ -221,7 +221,7 @@ TEST_F(KSystemShell, RunExeThreadVariantRunsOnTheWorker) {
     constexpr int kCount = 5;
     for (int i = 0; i < kCount; ++i)
         RunExe_Thread(exe, std::to_string(i), SW_HIDE);
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     const auto starts = folder.waitForCount(Event("start"), kCount);
     std::set<std::string> arguments;
     for (const auto& start : starts)
@@ -255,7 +255,7 @@ TEST_F(KSystemShell, RunOrActivateStartsOnlyWhenNoWindowAnswers) {
 
     // No such window: the first path is missing, so the second one starts.
     RunOrActivate("RunOrActivateTarget", "Target", missing, exe, "-p \"a b\"", SW_HIDE);
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     const auto start = folder.waitFor(Event("start"));
     ASSERT_TRUE(start);
     EXPECT_EQ((*start)["argv_ms"], (RecorderFixture::Json{exe, "-p", "a b"}));
@@ -266,7 +266,7 @@ TEST_F(KSystemShell, RunOrActivateStartsOnlyWhenNoWindowAnswers) {
     RunOrActivate("runoractivatetarget", "", exe, exe, "", SW_HIDE); // any caption
     // Without class and caption no window is looked for; without a program nothing starts.
     RunOrActivate("", "", missing, missing, "", SW_HIDE);
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(folder.events(Event("start")).size(), 1u);
 }

@@ -41,15 +41,20 @@ protected:
     RecordingPresenter presenter;
 };
 
-// Finds the message box by its caption and presses the button with the given id.
+// Presses the button of the box once it shows, and again while it stays: a box that shows late
+// on a busy machine, or misses a press made during its start, still closes. A box that never
+// shows is given up after a while.
 void PressWhenShown(const wchar_t* caption, int button, std::atomic<bool>& pressed) {
-    for (int i = 0; i < 500 && !pressed; ++i) {
-        if (HWND box = FindWindowW(L"#32770", caption)) {
+    constexpr ULONGLONG kBoxWaitMs = 30000;
+    for (const ULONGLONG deadline = GetTickCount64() + kBoxWaitMs; GetTickCount64() < deadline; Sleep(20)) {
+        const HWND box = FindWindowW(L"#32770", caption);
+        if (!box && pressed)
+            return;
+        if (box) {
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
             pressed = true;
         }
-        Sleep(20);
     }
 }
 

@@ -87,8 +87,8 @@ inline Match Event(std::string_view ev, DWORD pid = 0) {
     };
 }
 
-// A temporary folder holding recorder copies. Each copy logs to the "fixture-log" folder beside
-// it; the queries here read those of every copy placed.
+// A temporary folder holding recorder copies and copies of the other stand-ins. Each copy logs to
+// the "fixture-log" folder beside it; the queries here read those of every copy placed.
 class RecorderFolder {
 public:
     RecorderFolder() = default;
@@ -115,17 +115,17 @@ public:
     // a sidecar "<name>.fixture.json" beside it unless `sidecar` is null; returns the full path.
     std::string place(std::string_view relativePath, const Json& sidecar = nullptr) {
         const std::string exe = m_folder / relativePath;
-        const std::string folder = exe.substr(0, exe.find_last_of('\\'));
-        FileIO::CreateDirectoryTree(folder);
-        CopyFileW(Win::toWide(RecorderExe()).c_str(), Win::toWide(exe).c_str(), FALSE);
-        if (!sidecar.is_null()) {
-            const std::string stem = exe.substr(0, exe.size() - 4); // without ".exe"
-            FileIO::WriteBytesAtomic(stem + ".fixture.json", sidecar.dump());
-        }
-        const std::string logFolder = folder + "\\fixture-log";
-        if (std::find(m_logFolders.begin(), m_logFolders.end(), logFolder) == m_logFolders.end())
-            m_logFolders.push_back(logFolder);
+        copyIn(RecorderExe(), exe, sidecar);
         return exe;
+    }
+    // The same for another program or library of the build, named by its path in the build folder
+    // (where test programs run), e.g. "fixtures\\halvick\\Halvick.exe"; empty when the copy failed.
+    std::string placeBuilt(std::string_view built, std::string_view relativePath,
+                           const Json& sidecar = nullptr) {
+        wchar_t source[MAX_PATH] = {};
+        GetFullPathNameW(Win::toWide(built).c_str(), MAX_PATH, source, nullptr);
+        const std::string copy = m_folder / relativePath;
+        return copyIn(Win::fromWide(source), copy, sidecar) ? copy : std::string();
     }
 
     std::vector<Json> events(const Match& match) const { return WaitForEvents(m_logFolders, match, 0, 0); }
@@ -139,6 +139,22 @@ public:
     }
 
 private:
+    // The copy with its sidecar "<name>.fixture.json" beside it unless sidecar is null; its log
+    // folder joins those read.
+    bool copyIn(const std::string& source, const std::string& copy, const Json& sidecar) {
+        const std::string folder = copy.substr(0, copy.find_last_of('\\'));
+        FileIO::CreateDirectoryTree(folder);
+        const bool copied = CopyFileW(Win::toWide(source).c_str(), Win::toWide(copy).c_str(), FALSE) != FALSE;
+        if (!sidecar.is_null()) {
+            const std::string stem = copy.substr(0, copy.find_last_of('.'));
+            FileIO::WriteBytesAtomic(stem + ".fixture.json", sidecar.dump());
+        }
+        const std::string logFolder = folder + "\\fixture-log";
+        if (std::find(m_logFolders.begin(), m_logFolders.end(), logFolder) == m_logFolders.end())
+            m_logFolders.push_back(logFolder);
+        return copied;
+    }
+
     TempFolder m_folder;
     std::vector<std::string> m_logFolders;
 };

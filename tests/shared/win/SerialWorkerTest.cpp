@@ -16,13 +16,20 @@
 
 using Win::SerialWorker;
 
+namespace {
+
+// Far longer than any task here takes.
+constexpr std::chrono::seconds kIdle{10};
+
+} // namespace
+
 TEST(SerialWorker, RunsTasksInPostingOrderEvenFromSeveralThreads) {
     std::vector<int> order;
     {
         SerialWorker worker;
         for (int i = 0; i < 200; ++i)
             worker.post([&order, i] { order.push_back(i); });
-        worker.waitIdle();
+        ASSERT_TRUE(worker.waitIdleFor(kIdle));
         ASSERT_EQ(order.size(), 200u);
         for (int i = 0; i < 200; ++i)
             ASSERT_EQ(order[i], i);
@@ -36,7 +43,7 @@ TEST(SerialWorker, RunsTasksInPostingOrderEvenFromSeveralThreads) {
         std::thread a(postRange, 0), b(postRange, 1000);
         a.join();
         b.join();
-        worker.waitIdle();
+        ASSERT_TRUE(worker.waitIdleFor(kIdle));
         ASSERT_EQ(interleaved.size(), 200u);
         int lastLow = -1, lastHigh = 999;
         for (int value : interleaved) {
@@ -59,7 +66,7 @@ TEST(SerialWorker, PostNeverWaitsForTheRunningTask) {
     worker.post([&done] { ++done; }); // returns although the first task is still blocked
     EXPECT_EQ(done, 0);
     release.set_value();
-    worker.waitIdle();
+    ASSERT_TRUE(worker.waitIdleFor(kIdle));
     EXPECT_EQ(done, 2);
 }
 
@@ -80,7 +87,7 @@ TEST(SerialWorker, AThrowingTaskDoesNotStopTheLaterOnes) {
     bool ran = false;
     worker.post([] { throw std::runtime_error("failed action"); });
     worker.post([&ran] { ran = true; });
-    worker.waitIdle();
+    ASSERT_TRUE(worker.waitIdleFor(kIdle));
     EXPECT_TRUE(ran);
 }
 
@@ -126,12 +133,11 @@ TEST(SerialWorker, UnusedWorkerShutsDownWithoutAThread) {
         int threads = 0;
         {
             SerialWorker worker;
-            worker.waitIdle();
-            threads = OwnThreadCount();
+            threads = worker.waitIdleFor(kIdle) ? OwnThreadCount() : -1;
         }
         during->set_value(threads);
     }).detach();
-    ASSERT_EQ(counted.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waitIdle or shutdown hangs";
+    ASSERT_EQ(counted.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the wait or the shutdown hangs";
     EXPECT_EQ(counted.get(), before + 1); // the helper thread above, and no worker thread
 }
 
@@ -144,7 +150,7 @@ TEST(SerialWorker, TheThreadEndsWhenIdleAndTheNextTaskStartsAnother) {
         order.push_back(1);
         firstThread.reset(OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId()));
     });
-    worker.waitIdle();
+    ASSERT_TRUE(worker.waitIdleFor(kIdle));
     ASSERT_TRUE(firstThread);
     EXPECT_EQ(WaitForSingleObject(firstThread.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended at once";
     EXPECT_EQ(WaitForSingleObject(firstThread.get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0))
@@ -152,7 +158,7 @@ TEST(SerialWorker, TheThreadEndsWhenIdleAndTheNextTaskStartsAnother) {
 
     worker.post([&order] { order.push_back(2); });
     worker.post([&order] { order.push_back(3); });
-    worker.waitIdle();
+    ASSERT_TRUE(worker.waitIdleFor(kIdle));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
@@ -167,7 +173,7 @@ TEST(SerialWorker, AKeptThreadStaysUntilItsWorkerGoes) {
             order.push_back(1);
             thread.reset(OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId()));
         });
-        worker.waitIdle();
+        ASSERT_TRUE(worker.waitIdleFor(kIdle));
         ASSERT_TRUE(thread);
         EXPECT_EQ(WaitForSingleObject(thread.get(), 1500), static_cast<DWORD>(WAIT_TIMEOUT))
             << "the kept thread ended while idle";

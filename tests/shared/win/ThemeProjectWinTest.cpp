@@ -9,6 +9,7 @@
 #include "base/win/GdiplusSession.h"
 #include "shared/win/SerialWorker.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace ThemeProject;
@@ -53,7 +54,7 @@ TEST(ThemeProjectWin, RemovingInstancesDeletesOnlyTheirOwnCopies) {
         if (removal.verdict == FolderVerdict::Delete)
             KFiles::myRemoveDir_Thread(removal.folderToDelete);
     }
-    Win::ShellWorker().waitIdle();
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(std::chrono::seconds(10)));
     EXPECT_EQ(FileIO::ReadBytes(victim + "\\keep.txt"), "keep");
     EXPECT_EQ(FileIO::ReadBytes(project + "Res\\keep.txt"), "keep");
     EXPECT_FALSE(FileIO::PathExists(project + "Res\\fire"));
