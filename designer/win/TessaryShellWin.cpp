@@ -81,7 +81,7 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     RECT workArea{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
         shell->m_form->form().setBounds({workArea.left, workArea.top, workArea.right, workArea.bottom});
-    if (!shell->makeHostWindow())
+    if (!shell->InitQuellonHost())
         return nullptr;
     TessaryShell* self = shell.get();
     kit::Form& form = shell->m_form->form();
@@ -120,7 +120,7 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     return shell;
 }
 
-bool TessaryShell::makeHostWindow() {
+bool TessaryShell::InitQuellonHost() {
     if (!RegisterHostClass())
         return false;
     const HWND parent = reinterpret_cast<HWND>(m_form->form().window().handle());
@@ -132,7 +132,7 @@ bool TessaryShell::makeHostWindow() {
     events.embedded = [this] {
         m_form->setDesignAreaReady(true);
         ShowWindow(m_hostWindow, SW_SHOWNA);
-        PlaceRendererHost();
+        AdjustDeisgnFm();
     };
     events.makePreview = [this] { m_form->DoMainWindowCommand({"makePreview", ""}); };
     m_host = std::make_unique<RendererHost>(m_hostWindow, m_program.dispatcher(), std::move(events));
@@ -219,6 +219,10 @@ DesignCore::Sent TessaryShell::send(std::string text) {
     return m_host->send(std::move(text));
 }
 
+std::uintptr_t TessaryShell::DesignCoreHandle() const {
+    return reinterpret_cast<std::uintptr_t>(m_host->rendererWindow());
+}
+
 void TessaryShell::SendCmdToMainApp(const std::string& text, bool mayStart) {
     SendToEngine(KPath::AppPath, text, mayStart);
 }
@@ -246,17 +250,18 @@ void TessaryShell::RestartRenderer() {
     m_host->start(KPath::AppPath + kRendererProgram, uCfg::DataPath, m_form->ProjectPath());
 }
 
-void TessaryShell::PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) {
-    const PreviewPlace place{m_form->form().window().handle(), KPath::AppPath, m_form->ProjectPath()};
-    if (kind == Tessary::BackgroundPreview::Video)
-        RunVideoPreview(place, file, m_program.codec());
-    else
-        RunWebPreview(place, file, m_program.dispatcher(), m_program.codec());
+void TessaryShell::DoVideoPreview(const std::string& file) {
+    RunVideoPreview({m_form->MainHWND(), KPath::AppPath, m_form->ProjectPath()}, file, m_program.codec());
+}
+
+void TessaryShell::DoWebPreview(const std::string& file) {
+    RunWebPreview({m_form->MainHWND(), KPath::AppPath, m_form->ProjectPath()}, file, m_program.dispatcher(),
+                  m_program.codec());
 }
 
 // The host at the screen's aspect, centred in the design area (dips, form coordinates), in the
 // form's client pixels.
-void TessaryShell::PlaceRendererHost() {
+void TessaryShell::AdjustDeisgnFm() {
     if (!m_hostWindow || !m_form)
         return;
     const kit::RectF area = m_form->designRect();
