@@ -5,7 +5,6 @@
 #include "designer/DesignerCommands.h"
 #include "designer/DesignerStart.h"
 #include "designer/EffectInstances.h"
-#include "designer/HostGeometry.h"
 #include "designer/PreviewPicture.h"
 #include "designer/RecentProjects.h"
 #include "designer/props/KdCombobox.h"
@@ -28,12 +27,16 @@
 #include "shared/FileIO.h"
 #include "shared/KLang.h"
 #include "shared/KPath.h"
+#include "shared/KRtti.h"
 #include "shared/KSettingIni.h"
 #include "shared/PictureFile.h"
 #include "shared/kStrings.h"
+#include "shared/uCfg.h"
 
 #include <array>
+#include <climits>
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace Tessary {
@@ -68,16 +71,18 @@ constexpr int kDefaultPanelLayout = static_cast<int>(PanelLayout::AllLeft);
 struct ItemText {
     ThemeItem item;
     std::string_view text;
+    std::string_view object; // the path of the item's object in the theme tree
 };
-constexpr std::array<ItemText, 9> kItems = {{{ThemeItem::Information, "Information"},
-                                             {ThemeItem::Background, "Background"},
-                                             {ThemeItem::VisualEffects, "Visual Effects"},
-                                             {ThemeItem::Vfx2d, "2D VFX"},
-                                             {ThemeItem::Particles, "Floating Particles"},
-                                             {ThemeItem::Filter, "Filter"},
-                                             {ThemeItem::MouseTrack, "Mouse Track"},
-                                             {ThemeItem::MouseDown, "Mouse Down"},
-                                             {ThemeItem::Visualizer, "Visualizer"}}};
+constexpr std::array<ItemText, 9> kItems = {
+    {{ThemeItem::Information, "Information", "information"},
+     {ThemeItem::Background, "Background", "background"},
+     {ThemeItem::VisualEffects, "Visual Effects", "effects"},
+     {ThemeItem::Vfx2d, "2D VFX", "effects.2dvfx"},
+     {ThemeItem::Particles, "Floating Particles", "effects.particles"},
+     {ThemeItem::Filter, "Filter", "effects.filters"},
+     {ThemeItem::MouseTrack, "Mouse Track", "effects.mouseTrack"},
+     {ThemeItem::MouseDown, "Mouse Down", "effects.mouseDown"},
+     {ThemeItem::Visualizer, "Visualizer", "effects.visualizer"}}};
 
 // The tree items of the effect groups.
 constexpr std::array<std::pair<ThemeItem, ThemeProject::EffectGroup>, 6> kEffectItems = {{
@@ -91,6 +96,12 @@ constexpr std::array<std::pair<ThemeItem, ThemeProject::EffectGroup>, 6> kEffect
 
 constexpr std::array<std::string_view, 3> kLayoutTexts = {
     "Placed on the Left and Right", "All Placed on the Left", "All Placed on the Right"};
+
+constexpr char kSiteURL[] = "https://www.lumivo.app";
+constexpr char kSiteURLCn[] = "https://www.lumivo.cn";
+
+// "showMsg" texts that came while a box was open: the next box shows this many, then their count.
+constexpr std::size_t kMaxMessagesInBox = 20;
 
 std::string Lang(std::string_view text) {
     return KLang::lang(text);
@@ -119,6 +130,11 @@ std::string FolderOfFile(std::string_view file) {
     while (end > 0 && !FileIO::IsPathDelimiter(file[end - 1]))
         --end;
     return std::string(file.substr(0, end));
+}
+
+std::string RecentListKeptText(const RecentProjects::Added& added) {
+    return Lang("The list of recent projects could not be read. It was kept as") + ":\n" + added.keptAs +
+           "\n" + added.reason;
 }
 
 std::string LoadErrorText(const ThemeProject::LoadedTheme& theme) {
@@ -167,25 +183,33 @@ struct TFrmTessary::Impl {
     void buildInfoTab(kit::TabItem& tab);
     void buildBackgroundTab(kit::TabItem& tab);
     kit::Layout& fieldRow(kit::Control& parent, std::string_view name, std::string_view label);
-    kit::Edit& boundEdit(kit::Control& parent, std::string_view name, std::string_view label,
-                         std::string_view section, std::string_view member);
-    void fillInfo();
+    kit::Edit& fieldEdit(kit::Control& parent, std::string_view name, std::string_view label);
+    // The steps of loading a project into the window, in their order.
+    void InitTreeViewItems();
+    void InitFonts() {} // the kit's controls take their fonts when they are made
+    void InitInfo();
+    void InitBackground();
+    void InitLang() {} // the texts are translated when the controls are made
     void showPreviewPicture();
-    void fillBackground();
     void nameChanged();
     void kindChanged();
     void srcChanged();
     std::string backgroundKind() const;
-    void previewIfNoStill(const std::string& file);
+    void previewChosen(const std::string& file);
     void backgroundPictureClicked();
     void chooseBackgroundFile();
     void showBackground(const std::string& file);
-    void writeText(std::string_view section, std::string_view member, std::string_view text);
+    // What a bound control's edit writes: its member, with an empty default.
+    void writeBound(const kit::Control& control, std::string_view text);
+    std::string copyFolderOf(ThemeProject::EffectGroup group) const;
     void refreshCaption();
     void say(std::string_view text, kit::MessageIcon icon);
+    void queueMessage(std::string text);
+    void showQueuedMessages();
     void formKeyDown(kit::KeyEvent& e);
     void treeKeyDown(kit::KeyEvent& e);
     void previewBoxClicked();
+    void askToSave(kit::CloseQueryEvent& e);
     void closeQuery(kit::CloseQueryEvent& e);
     void checkLayoutItem();
     bool saveBeforeUse();
@@ -209,6 +233,20 @@ struct TFrmTessary::Impl {
     std::string themeTitle;
     bool isInitFinished = false;
     PanelLayout layout = PanelLayout::AllLeft;
+
+    // The member of the theme tree each bound control shows (its section by name, so that no
+    // pointer into the tree outlives a change of it).
+    struct JsonBinding {
+        std::string section;
+        std::string member;
+        bool storesEnglish = false; // a TKdCombobox bound on its text
+    };
+    std::map<const kit::Control*, JsonBinding> bindings;
+
+    // "showMsg" texts waiting for the box, and how many more came than it shows.
+    std::vector<std::string> queuedMessages;
+    std::size_t messagesLeftOut = 0;
+    bool messageBoxDue = false; // a box is open or about to open: it takes the texts queued
 
     kit::Panel* pnlTree = nullptr;
     kit::Panel* pnlProps = nullptr;
@@ -265,15 +303,9 @@ kit::Layout& TFrmTessary::Impl::fieldRow(kit::Control& parent, std::string_view 
     return row;
 }
 
-// Every keystroke writes the member; an emptied field removes it.
-kit::Edit& TFrmTessary::Impl::boundEdit(kit::Control& parent, std::string_view name, std::string_view label,
-                                        std::string_view section, std::string_view member) {
-    auto& edit = fieldRow(parent, name, label)
-                     .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
-    edit.onChangeTracking = [this, &edit, section, member](kit::Control&) {
-        writeText(section, member, edit.text());
-    };
-    return edit;
+kit::Edit& TFrmTessary::Impl::fieldEdit(kit::Control& parent, std::string_view name, std::string_view label) {
+    return fieldRow(parent, name, label)
+        .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
 }
 
 void TFrmTessary::Impl::buildToolBar() {
@@ -289,7 +321,7 @@ void TFrmTessary::Impl::buildToolBar() {
         {"sbtOpen", "Open Wallpaper...", [this] { self.miOpenClick(); }},
         {"sbtSave", "Save", [this] { self.miSaveClick(); }},
         {"sbtRun", "Run", [this] { self.sbtRunClick(); }},
-        {"sbtRefresh", "Refresh", [this] { self.sbtRefreshClick(false); }},
+        {"sbtRefresh", "Refresh", [this] { self.sbtReloadQuellonClick(false); }},
         {"sbtReload", "Reload", [this] { self.sbtReloadClick(); }},
     };
     for (const auto& [name, text, action] : buttons) {
@@ -337,24 +369,19 @@ void TFrmTessary::Impl::buildTree() {
 }
 
 void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
-    edName = &fieldRow(tab, "Name", "Name").addPlaced<kit::Edit>({.name = "edName", .align = Align::Client});
+    edName = &fieldEdit(tab, "Name", "Name");
     edName->onChangeTracking = [this](kit::Control&) { nameChanged(); };
-    edWidth =
-        &fieldRow(tab, "Width", "Width").addPlaced<kit::Edit>({.name = "edWidth", .align = Align::Client});
+    edWidth = &fieldEdit(tab, "Width", "Width");
     edWidth->setReadOnly(true);
-    edHeight =
-        &fieldRow(tab, "Height", "Height").addPlaced<kit::Edit>({.name = "edHeight", .align = Align::Client});
+    edHeight = &fieldEdit(tab, "Height", "Height");
     edHeight->setReadOnly(true);
-    edVer = &boundEdit(tab, "Ver", "Version", kInformation, "ver");
-    edAuthor = &boundEdit(tab, "Author", "Author", kInformation, "author");
-    edLink = &boundEdit(tab, "Link", "Link", kInformation, "link");
-    edTag = &boundEdit(tab, "Tag", "Tag", kInformation, "tag");
+    edVer = &fieldEdit(tab, "Ver", "Version");
+    edAuthor = &fieldEdit(tab, "Author", "Author");
+    edLink = &fieldEdit(tab, "Link", "Link");
+    edTag = &fieldEdit(tab, "Tag", "Tag");
     cbGenre =
         &fieldRow(tab, "Genre", "Genre").addPlaced<TKdCombobox>({.name = "cbGenre", .align = Align::Client});
     cbGenre->langSl(EnglishList(ThemeProject::kGenres));
-    cbGenre->onChange = [this](kit::Control&) {
-        writeText(kInformation, "genre", cbGenre->selectedEnText());
-    };
     imgPreview = &tab.addPlaced<kit::Image>(
         {.name = "imgPreview", .align = Align::Bottom, .size = {0, kPictureHeight}, .margins = kRowMargins});
     imgPreview->setWrapMode(kit::ImageWrapMode::Fit);
@@ -366,9 +393,6 @@ void TFrmTessary::Impl::buildInfoTab(kit::TabItem& tab) {
                                .text = Lang("Description")});
     memDescription =
         &tab.addPlaced<kit::Memo>({.name = "memDescription", .align = Align::Client, .margins = kRowMargins});
-    memDescription->onChangeTracking = [this](kit::Control&) {
-        writeText(kInformation, "description", memDescription->text());
-    };
 }
 
 void TFrmTessary::Impl::buildBackgroundTab(kit::TabItem& tab) {
@@ -425,7 +449,7 @@ void TFrmTessary::Impl::buildControls() {
     layDesign->setVisible(false);
     // A splitter's drag or the window's resize: the renderer host follows once the layout is done.
     layDesign->onResized = [this](kit::Control&) {
-        form.services().dispatcher.post(form.token(), [this] { actions.PlaceRendererHost(); });
+        form.services().dispatcher.post(form.token(), [this] { actions.AdjustDeisgnFm(); });
     };
     layDesign->onPaint = [](kit::Control& area, kit::Canvas& canvas, const kit::RectF&) {
         PaintDesignGrid(canvas, area.localRect());
@@ -436,10 +460,12 @@ void TFrmTessary::Impl::buildControls() {
     form.onCloseQuery = [this](kit::Form&, kit::CloseQueryEvent& e) { closeQuery(e); };
 }
 
-void TFrmTessary::Impl::writeText(std::string_view section, std::string_view member, std::string_view text) {
+void TFrmTessary::Impl::writeBound(const kit::Control& control, std::string_view text) {
     if (!isInitFinished || !theme)
         return;
-    ThemeProject::WriteText(theme->tree(), section, member, text);
+    const auto binding = bindings.find(&control);
+    if (binding != bindings.end())
+        ThemeProject::WriteText(theme->tree(), binding->second.section, binding->second.member, text);
 }
 
 void TFrmTessary::Impl::refreshCaption() {
@@ -449,7 +475,7 @@ void TFrmTessary::Impl::refreshCaption() {
 void TFrmTessary::Impl::nameChanged() {
     if (!isInitFinished)
         return;
-    writeText(kInformation, "name", edName->text());
+    writeBound(*edName, edName->text());
     themeTitle = kStrings::Trim(edName->text());
     refreshCaption();
 }
@@ -457,7 +483,7 @@ void TFrmTessary::Impl::nameChanged() {
 void TFrmTessary::Impl::kindChanged() {
     if (!isInitFinished)
         return;
-    writeText(kBackground, "kind", cbKind->selectedEnText());
+    self.DoComboJsonChange(*cbKind);
     self.SendCmdToDesignCore(DesignerCommands::BackgroundKind(cbKind->itemIndex()));
     const bool image = cbKind->itemIndex() == 0;
     nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
@@ -468,11 +494,10 @@ void TFrmTessary::Impl::srcChanged() {
     if (!isInitFinished)
         return;
     lbBgSize->setText("");
-    writeText(kBackground, "src", edSrc->text());
+    self.DoEditJsonChange(*edSrc);
     const std::string file = ThemeProject::FullPath(projectPath, edSrc->text());
     if (!FileIO::FileExists(file))
         return;
-    previewIfNoStill(file);
     showBackground(file);
     self.SendCmdToDesignCore(DesignerCommands::BackgroundSrc(file));
 }
@@ -483,15 +508,14 @@ std::string TFrmTessary::Impl::backgroundKind() const {
                                     : ThemeProject::InitBackground(theme->tree()).kind;
 }
 
-// A video's or web page's still is taken once, in its preview; a file that has one keeps it.
-void TFrmTessary::Impl::previewIfNoStill(const std::string& file) {
+// A chosen video or web page opens its preview, which takes the still picture the tab shows for
+// it. Typing a name opens none: a preview at every keystroke would stop the typing.
+void TFrmTessary::Impl::previewChosen(const std::string& file) {
     const std::string kind = backgroundKind();
-    const bool video = kStrings::eq(kind, "video");
-    if (!video && !kStrings::eq(kind, "web"))
-        return;
-    if (FileIO::FileExists(HostGeometry::StillPictureFile(file)))
-        return;
-    actions.PreviewBackground(video ? BackgroundPreview::Video : BackgroundPreview::Web, file);
+    if (kStrings::eq(kind, "video"))
+        actions.DoVideoPreview(file);
+    else if (kStrings::eq(kind, "web"))
+        actions.DoWebPreview(file);
 }
 
 // The file itself opens in the shell; with none named yet, the picture chooses one.
@@ -504,8 +528,9 @@ void TFrmTessary::Impl::backgroundPictureClicked() {
         actions.OpenFile(ThemeProject::FullPath(projectPath, edSrc->text()));
 }
 
-// A file from elsewhere is copied into the project first; the field then takes the file's path
-// relative to the project, and its change does the rest (the still, the renderer's command).
+// A file from elsewhere is copied into the project first, and a video or page previewed for its
+// still; the field then takes the file's path relative to the project, and its change does the
+// rest (the still shown, the renderer's command).
 void TFrmTessary::Impl::chooseBackgroundFile() {
     if (!isInitFinished || !theme)
         return;
@@ -522,6 +547,7 @@ void TFrmTessary::Impl::chooseBackgroundFile() {
         say(Lang("Can not copy file") + ": " + *chosen, kit::MessageIcon::Error);
         return;
     }
+    previewChosen(background->file);
     if (edSrc->text() == background->src)
         srcChanged(); // the same name again: shown and sent again all the same
     else
@@ -533,32 +559,42 @@ void TFrmTessary::Impl::showPreviewPicture() {
         PictureFile::LoadSharedPicture(setting.codec, ThemeProject::PreviewPicture(projectPath)));
 }
 
-void TFrmTessary::Impl::fillInfo() {
-    const ThemeProject::Information info = ThemeProject::InitInfo(theme->tree(), FolderNameOf(projectPath));
-    showPreviewPicture();
-    edName->setText(info.name, kit::Notify::No);
-    edWidth->setText(info.width, kit::Notify::No);
-    edHeight->setText(info.height, kit::Notify::No);
-    edVer->setText(info.ver, kit::Notify::No);
-    edAuthor->setText(info.author, kit::Notify::No);
-    edLink->setText(info.link, kit::Notify::No);
-    edTag->setText(info.tag, kit::Notify::No);
-    memDescription->setText(info.description, kit::Notify::No);
-    cbGenre->setItemIndex(ThemeProject::GenreIndex(info.genre), kit::Notify::No);
-    themeTitle = kStrings::Trim(info.name);
+// Each fixed item remembers the path of its object in the theme tree (its tag text).
+void TFrmTessary::Impl::InitTreeViewItems() {
+    for (const ItemText& item : kItems)
+        nodes[static_cast<std::size_t>(item.item)]->setTagString(std::string(item.object));
 }
 
-void TFrmTessary::Impl::fillBackground() {
-    const ThemeProject::Background background = ThemeProject::InitBackground(theme->tree());
-    cbKind->setItemIndex(background.kindIndex, kit::Notify::No);
-    edSrc->setText(background.src, kit::Notify::No);
-    const bool image = background.kindIndex == 0;
+// The name writes through its own handler (the caption follows it); width and height are only shown.
+void TFrmTessary::Impl::InitInfo() {
+    showPreviewPicture();
+    const auto bind = [this](kit::Control& control, bool writeBack, std::string_view def,
+                             std::string_view member) {
+        self.BindJsonToControl(kInformation, control, writeBack, def, member, "Text");
+    };
+    bind(*edName, false, FolderNameOf(projectPath), "name");
+    bind(*edWidth, false, ThemeProject::kDefaultWidth, "width");
+    bind(*edHeight, false, ThemeProject::kDefaultHeight, "height");
+    bind(*edVer, true, ThemeProject::kDefaultVer, "ver");
+    bind(*edAuthor, true, "", "author");
+    bind(*edLink, true, "", "link");
+    bind(*edTag, true, "", "tag");
+    bind(*memDescription, true, "", "description");
+    bind(*cbGenre, true, "", "genre");
+    themeTitle = kStrings::Trim(edName->text());
+}
+
+// The kind and the file write through their own handlers, which also tell the renderer.
+void TFrmTessary::Impl::InitBackground() {
+    self.BindJsonToControl(kBackground, *cbKind, false, ThemeProject::kBackgroundKinds[0], "kind", "Text");
+    self.BindJsonToControl(kBackground, *edSrc, false, "", "src", "Text");
+    const bool image = cbKind->itemIndex() == 0;
     nodes[static_cast<std::size_t>(ThemeItem::Vfx2d)]->setVisible(image);
     lbBgSize->setVisible(image);
     lbBgSize->setText("");
     imgBackground->setBitmap(nullptr);
-    if (!background.src.empty())
-        showBackground(ThemeProject::FullPath(projectPath, background.src));
+    if (!edSrc->text().empty())
+        showBackground(ThemeProject::FullPath(projectPath, edSrc->text()));
 }
 
 void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {
@@ -570,11 +606,46 @@ void TFrmTessary::Impl::say(std::string_view text, kit::MessageIcon icon) {
     dialogs.message(request);
 }
 
+// Another program may send many messages at once: they wait for one box, which opens once the
+// sender has been answered (never inside its send).
+void TFrmTessary::Impl::queueMessage(std::string text) {
+    if (queuedMessages.size() < kMaxMessagesInBox)
+        queuedMessages.push_back(std::move(text));
+    else
+        ++messagesLeftOut;
+    if (messageBoxDue)
+        return;
+    messageBoxDue = true;
+    form.services().dispatcher.post(form.token(), [this] { showQueuedMessages(); });
+}
+
+// The box's modal loop takes further messages into the queue, and the next box shows them all.
+void TFrmTessary::Impl::showQueuedMessages() {
+    while (!queuedMessages.empty()) {
+        std::string text;
+        for (const std::string& message : queuedMessages)
+            text.append(text.empty() ? "" : "\n").append(message);
+        if (messagesLeftOut > 0)
+            text += "\n" + kStrings::FormatS(Lang("... and %s more"), {std::to_string(messagesLeftOut)});
+        queuedMessages.clear();
+        messagesLeftOut = 0;
+        say(text, kit::MessageIcon::Information);
+    }
+    messageBoxDue = false;
+}
+
+std::string TFrmTessary::Impl::copyFolderOf(ThemeProject::EffectGroup group) const {
+    const ThemeProject::Json* instance = theme ? ThemeProject::GroupObject(theme->tree(), group) : nullptr;
+    const std::string path = instance ? KJson::getJs(*instance, "path", "") : std::string();
+    return path.empty() ? std::string()
+                        : FileIO::WithTrailingDelimiter(ThemeProject::FullPath(projectPath, path));
+}
+
 void TFrmTessary::Impl::formKeyDown(kit::KeyEvent& e) {
     const bool ctrl = e.shift.contains(kit::ShiftKey::Ctrl);
     const bool alt = e.shift.contains(kit::ShiftKey::Alt);
     if (e.key == kKeyF5) {
-        self.sbtRefreshClick(ctrl);
+        self.sbtReloadQuellonClick(ctrl);
     } else if (ctrl && e.key == kKeyS) {
         self.miSaveClick();
     } else if (e.key == kKeyF4 && !alt) { // Alt+F4 closes the window
@@ -611,7 +682,7 @@ void TFrmTessary::Impl::previewBoxClicked() {
 
 // The question is only asked about a tree that may be written; a theme.json that could not be
 // read is left as it is.
-void TFrmTessary::Impl::closeQuery(kit::CloseQueryEvent& e) {
+void TFrmTessary::Impl::askToSave(kit::CloseQueryEvent& e) {
     if (!theme || !theme->mayBeSaved())
         return;
     kit::MessageRequest request;
@@ -630,6 +701,13 @@ void TFrmTessary::Impl::closeQuery(kit::CloseQueryEvent& e) {
         e.canClose = false;
         break;
     }
+}
+
+// The window is the program's one: once it may close, the program is ending.
+void TFrmTessary::Impl::closeQuery(kit::CloseQueryEvent& e) {
+    askToSave(e);
+    if (e.canClose)
+        uCfg::isAppExiting = true;
 }
 
 // Run, Refresh and Reload work on the saved project. A theme.json that may not be saved is
@@ -653,6 +731,12 @@ TFrmTessary::~TFrmTessary() = default;
 
 kit::Form& TFrmTessary::form() {
     return m_impl->form;
+}
+kit::NativeHandle TFrmTessary::MainHWND() const {
+    return m_impl->form.window().handle();
+}
+std::uintptr_t TFrmTessary::DesignCoreHandle() const {
+    return m_impl->designCore.DesignCoreHandle();
 }
 const std::string& TFrmTessary::ProjectPath() const {
     return m_impl->projectPath;
@@ -680,12 +764,16 @@ void TFrmTessary::LoadTheme(std::string_view projectFolder) {
     d.isInitFinished = false;
     d.projectPath = FileIO::WithTrailingDelimiter(projectFolder);
     KPath::curRootPath = d.projectPath;
-    if (!d.setting.recentFile.empty())
-        RecentProjects::AddRecentProject(d.setting.recentFile, d.projectPath);
+    const RecentProjects::Added recent =
+        d.setting.recentFile.empty() ? RecentProjects::Added{}
+                                     : RecentProjects::AddRecentProject(d.setting.recentFile, d.projectPath);
     d.theme = ThemeProject::LoadTheme(d.projectPath);
-    d.fillInfo();
-    d.fillBackground();
+    d.InitTreeViewItems();
+    d.InitFonts();
+    d.InitInfo();
+    d.InitBackground();
     d.effects->load(d.theme->tree(), d.projectPath);
+    d.InitLang();
     SelectItem(ThemeItem::Information);
     d.isInitFinished = true;
     d.layDesign->setVisible(true);
@@ -694,6 +782,8 @@ void TFrmTessary::LoadTheme(std::string_view projectFolder) {
     d.tabs[static_cast<std::size_t>(ThemeItem::Information)]->setText(Lang("Wallpaper"));
     if (!d.theme->mayBeSaved())
         d.say(LoadErrorText(*d.theme), kit::MessageIcon::Error);
+    if (!recent.keptAs.empty())
+        d.say(RecentListKeptText(recent), kit::MessageIcon::Warning);
 }
 
 bool TFrmTessary::miSaveClick() {
@@ -720,7 +810,7 @@ void TFrmTessary::sbtRunClick() {
     d.actions.ShowDesktop();
 }
 
-void TFrmTessary::sbtRefreshClick(bool ctrlHeld) {
+void TFrmTessary::sbtReloadQuellonClick(bool ctrlHeld) {
     Impl& d = *m_impl;
     if (!d.saveBeforeUse())
         return;
@@ -827,7 +917,7 @@ void TFrmTessary::SetPanelLayout(PanelLayout style) {
     d.cbPanelLayout->setItemIndex(static_cast<int>(style), kit::Notify::No);
     d.checkLayoutItem();
     d.form.root().realign();
-    d.actions.PlaceRendererHost();
+    d.actions.AdjustDeisgnFm();
 }
 
 void TFrmTessary::SelectItem(ThemeItem item) {
@@ -859,9 +949,7 @@ void TFrmTessary::DoMainWindowCommand(const CommandText::Command& command) {
     Impl& d = *m_impl;
     switch (DesignerCommands::ForMainWindow(command)) {
     case DesignerCommands::MainWindowCommand::ShowMsg:
-        // The sender waits in its SendMessage until this returns: the box comes afterwards.
-        d.form.services().dispatcher.post(
-            d.form.token(), [&d, text = command.param] { d.say(text, kit::MessageIcon::Information); });
+        d.queueMessage(command.param);
         break;
     case DesignerCommands::MainWindowCommand::MakePreview:
         sbtRefreshPreviewClick();
@@ -869,6 +957,65 @@ void TFrmTessary::DoMainWindowCommand(const CommandText::Command& command) {
     default:
         break; // the asset pickers' Workshop replies have no picker open here
     }
+}
+
+void TFrmTessary::BindJsonToControl(std::string_view section, kit::Control& control, bool writeBack,
+                                    std::string_view def, std::string_view member,
+                                    std::string_view property) {
+    Impl& d = *m_impl;
+    const ThemeProject::Json* node = d.theme ? KJson::FindMember(d.theme->tree(), section) : nullptr;
+    const std::string value = node ? KJson::getJs(*node, member, def) : std::string(def);
+    auto* combo = dynamic_cast<TKdCombobox*>(&control);
+    const bool storesEnglish = combo && kStrings::eq(property, "Text");
+    if (storesEnglish)
+        combo->setSelectedEnText(value, kit::Notify::No);
+    else
+        KRtti::KSetPropValue(&control, property, kit::meta::Value{value}); // a property it lacks: ignored
+    d.bindings[&control] = {std::string(section), std::string(member), storesEnglish};
+    if (!writeBack)
+        return;
+    if (auto* edit = dynamic_cast<kit::Edit*>(&control)) {
+        edit->onChangeTracking = edit->onChange = [this](kit::Control& c) { DoEditJsonChange(c); };
+    } else if (auto* memo = dynamic_cast<kit::Memo*>(&control)) {
+        memo->onChangeTracking = memo->onChange = [this](kit::Control& c) { DoMemoJsonChange(c); };
+    } else if (combo) {
+        combo->onChange = [this](kit::Control& c) { DoComboJsonChange(c); };
+    }
+}
+
+void TFrmTessary::DoEditJsonChange(kit::Control& sender) {
+    if (const auto* entry = dynamic_cast<const kit::TextEntry*>(&sender))
+        m_impl->writeBound(sender, entry->text());
+}
+
+void TFrmTessary::DoMemoJsonChange(kit::Control& sender) {
+    DoEditJsonChange(sender); // a memo is a text entry of many lines
+}
+
+// An English-marked list stores its item's English text; any other its item index, always written.
+void TFrmTessary::DoComboJsonChange(kit::Control& sender) {
+    Impl& d = *m_impl;
+    const auto* combo = dynamic_cast<const TKdCombobox*>(&sender);
+    const auto binding = d.bindings.find(&sender);
+    if (!combo || binding == d.bindings.end() || !d.isInitFinished || !d.theme)
+        return;
+    if (binding->second.storesEnglish) {
+        d.writeBound(sender, combo->selectedEnText());
+    } else if (ThemeProject::Json* node = ThemeProject::Section(d.theme->tree(), binding->second.section)) {
+        KJson::setJs(*node, binding->second.member, combo->itemIndex(), INT_MIN);
+    }
+}
+
+std::string TFrmTessary::curMouseTrackFolderPath() const {
+    return m_impl->copyFolderOf(ThemeProject::EffectGroup::MouseTrack);
+}
+
+std::string TFrmTessary::curMouseDownFolderPath() const {
+    return m_impl->copyFolderOf(ThemeProject::EffectGroup::MouseDown);
+}
+
+std::string TFrmTessary::GetSiteURL() {
+    return KLang::isChineseLang() ? kSiteURLCn : kSiteURL;
 }
 
 void TFrmTessary::SendCmdToDesignCore(std::string text) {

@@ -12,6 +12,7 @@
 #include "shared/CommandText.h"
 #include "shared/ThemeProject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,9 +27,9 @@ class DesignCoreChannel {
 public:
     virtual ~DesignCoreChannel() = default;
     virtual DesignCore::Sent send(std::string text) = 0;
+    // The embedded renderer's window; 0 while none is known.
+    virtual std::uintptr_t DesignCoreHandle() const = 0;
 };
-
-enum class BackgroundPreview { Video, Web };
 
 // What the main window asks of the world outside its own tree; the program carries it out with
 // processes, windows and the shell, tests record it.
@@ -45,14 +46,15 @@ public:
     // Ends the renderer and starts it again on the saved project.
     virtual void RestartRenderer() = 0;
     // The design area (form coordinates, dips) moved or changed size: the renderer host follows it.
-    virtual void PlaceRendererHost() = 0;
+    virtual void AdjustDeisgnFm() = 0;
     // Opens the folder in the shell's file browser.
     virtual void OpenFolder(const std::string& folder) = 0;
     // Opens the file with the program the shell has for it.
     virtual void OpenFile(const std::string& file) = 0;
-    // A video or web page background without a still picture: its preview opens (modal) and
-    // stores the still beside the file, where the background tab then finds it.
-    virtual void PreviewBackground(BackgroundPreview kind, const std::string& file) = 0;
+    // A video or web page background file was chosen: its preview opens (modal) to take the
+    // still picture the background tab shows for it.
+    virtual void DoVideoPreview(const std::string& file) = 0;
+    virtual void DoWebPreview(const std::string& file) = 0;
 };
 
 // The tree view's fixed items; each selects the property tab of the same tag.
@@ -106,6 +108,10 @@ public:
     TFrmTessary& operator=(const TFrmTessary&) = delete;
 
     kit::Form& form();
+    // The form's window.
+    kit::NativeHandle MainHWND() const;
+    // The embedded renderer's window; 0 while none is known (commands are dropped then).
+    std::uintptr_t DesignCoreHandle() const;
 
     // The project folder, with its trailing delimiter.
     const std::string& ProjectPath() const;
@@ -115,7 +121,9 @@ public:
     bool IsInitFinished() const;
 
     // Reads the project's theme.json into the tree and fills the fields. A missing folder loads
-    // nothing; a theme.json that cannot be read or parsed is reported and never saved over.
+    // nothing; a theme.json that cannot be read or parsed (or is larger than a theme's
+    // description can be) is reported and never saved over. The project goes first in the
+    // recent list; a list that could not be read is kept beside, and the user told where.
     void LoadTheme(std::string_view projectFolder);
     const ThemeProject::LoadedTheme* theme() const;
     // The tree may be written back to theme.json.
@@ -126,7 +134,7 @@ public:
     bool miSaveClick();
     void sbtRunClick();
     // Refresh: Save, then "reload"; with Ctrl the renderer is restarted instead.
-    void sbtRefreshClick(bool ctrlHeld);
+    void sbtReloadQuellonClick(bool ctrlHeld);
     void sbtReloadClick();
     // Asks the renderer for a new preview picture (F4, the empty preview box, "makePreview"),
     // waits for it without holding the main thread and shows its thumbnail; a picture that does
@@ -151,8 +159,32 @@ public:
     bool isItemVisible(ThemeItem item) const;
 
     // A command received by the main window. A message box is never shown inside the sender's
-    // call: it waits for the dispatcher.
+    // call: it waits for the dispatcher. One "showMsg" box is open at a time: the texts that come
+    // while it is open are shown together in the next one.
     void DoMainWindowCommand(const CommandText::Command& command);
+
+    // Shows the value of the member of a section of the theme tree ("information", "background")
+    // in the control's property by name; a TKdCombobox bound on "Text" selects the item of that
+    // English text and stores English. With writeBack, the control's edits write the member
+    // (DoEditJsonChange, DoMemoJsonChange, DoComboJsonChange); an emptied text removes it.
+    void BindJsonToControl(std::string_view section, kit::Control& control, bool writeBack,
+                           std::string_view def, std::string_view member, std::string_view property);
+    // The write-back of a bound edit, memo or combo box: nothing while a project is loading.
+    void DoEditJsonChange(kit::Control& sender);
+    void DoMemoJsonChange(kit::Control& sender);
+    void DoComboJsonChange(kit::Control& sender);
+
+    // The copy folder of the current mouse-track and mouse-down instance (full path, with its
+    // delimiter); empty when there is none.
+    std::string curMouseTrackFolderPath() const;
+    std::string curMouseDownFolderPath() const;
+
+    // The maker's web site: one for Simplified Chinese, one for every other language.
+    static std::string GetSiteURL();
+
+    // Legacy widget editor: its setting pages and actions. Nothing in this program reaches them.
+    void InitSettings() {}
+    void InitActions() {}
 
     // The text to the renderer, in the order made; dropped while loading or with no renderer.
     void SendCmdToDesignCore(std::string text);

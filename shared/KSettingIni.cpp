@@ -10,14 +10,9 @@ namespace KSettingIni {
 
 namespace {
 
-// The first of path + ".bad", ".bad1", ... ".bad99" that is free gets the bytes.
 bool KeepCopyBeside(std::string_view path, std::string_view bytes) {
-    for (int i = 0; i < 100; ++i) {
-        const std::string copy = std::string(path) + ".bad" + (i ? std::to_string(i) : std::string());
-        if (!FileIO::PathExists(copy))
-            return FileIO::WriteBytesAtomic(copy, bytes);
-    }
-    return false;
+    const std::optional<std::string> copy = BesideName(path);
+    return copy && FileIO::WriteBytesAtomic(*copy, bytes);
 }
 
 bool SameKey(std::string_view a, std::string_view b) {
@@ -102,6 +97,15 @@ IniFile Store::MergedInto(IniFile onDisk) const {
             onDisk.DeleteKey(change.section, change.key);
     }
     return onDisk;
+}
+
+std::optional<std::string> BesideName(std::string_view path) {
+    for (int i = 0; i < 100; ++i) {
+        std::string name = std::string(path) + ".bad" + (i ? std::to_string(i) : std::string());
+        if (!FileIO::PathExists(name))
+            return name;
+    }
+    return std::nullopt;
 }
 
 IniFile LoadIniFile(std::string_view path) {

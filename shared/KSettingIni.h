@@ -72,6 +72,10 @@ void setsetting(std::string_view section, std::string_view key, const char* valu
 void setsetting(std::string_view section, std::string_view key, int value, int def, bool saveNow);
 void setsetting(std::string_view section, std::string_view key, bool value, bool def, bool saveNow);
 
+// --- Files a store could not read: kept beside before anything is written over them
+// The first of path + ".bad", ".bad1", ... ".bad99" that names nothing yet; nothing when all do.
+std::optional<std::string> BesideName(std::string_view path);
+
 // --- INI files as the stores read and write them
 // Every line of the file that can be read; empty when the file is missing or cannot be read.
 IniFile LoadIniFile(std::string_view path);

@@ -333,7 +333,7 @@ LoadedTheme LoadTheme(std::string_view folder) {
         if (!written)
             theme.error = "cannot write " + file;
     }
-    theme.document = KJson::Document::load(file);
+    theme.document = KJson::Document::load(file, kMaxDescriptorBytes);
     TakeDocument(theme, std::move(first));
     return theme;
 }
@@ -377,24 +377,21 @@ Information InitInfo(const Json& tree, std::string_view folderName) {
     const Json* found = Section(tree, kInformation);
     const Json& info = found ? *found : kNone;
     return Information{
-        KJson::getJs(info, "name", folderName), KJson::getJs(info, "author", ""),
-        KJson::getJs(info, "link", ""),         KJson::getJs(info, "ver", "1.0"),
-        KJson::getJs(info, "tag", ""),          KJson::getJs(info, "description", ""),
-        KJson::getJs(info, "genre", ""),        KJson::getJs(info, "width", "1920"),
-        KJson::getJs(info, "height", "1080"),
+        KJson::getJs(info, "name", folderName),
+        KJson::getJs(info, "author", ""),
+        KJson::getJs(info, "link", ""),
+        KJson::getJs(info, "ver", kDefaultVer),
+        KJson::getJs(info, "tag", ""),
+        KJson::getJs(info, "description", ""),
+        KJson::getJs(info, "genre", ""),
+        KJson::getJs(info, "width", kDefaultWidth),
+        KJson::getJs(info, "height", kDefaultHeight),
     };
 }
 
 void WriteText(Json& tree, std::string_view section, std::string_view member, std::string_view text) {
     if (Json* object = Section(tree, section))
         KJson::setJs(*object, member, text, std::string_view());
-}
-
-int GenreIndex(std::string_view genre) {
-    for (std::size_t i = 0; i < kGenres.size(); ++i)
-        if (SameText(kGenres[i], genre))
-            return static_cast<int>(i);
-    return -1;
 }
 
 // --- "background"

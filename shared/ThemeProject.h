@@ -25,8 +25,9 @@ inline constexpr std::string_view kPreviewThumbFile = "preview_thumb.jpg";
 inline constexpr std::string_view kResFolder = "Res";
 inline constexpr std::string_view kItemFile = "item.json"; // an asset folder's description
 inline constexpr int kPreviewThumbWidth = 300;
-// The most of a descriptor (theme.json, or a foreign one it is made from) the theme list reads:
-// its texts and settings take kilobytes, so a larger file counts as broken and is not read.
+// The most of a descriptor (theme.json, or a foreign one it is made from) the theme list and the
+// designer read: its texts and settings take kilobytes, so a larger file counts as broken and is
+// not read.
 inline constexpr std::uint64_t kMaxDescriptorBytes = 1 << 20;
 
 inline constexpr std::string_view kInformation = "information";
@@ -114,6 +115,7 @@ struct LoadedTheme {
 
 // Reads the folder's theme.json by its byte-order mark, writing a first one holding only
 // "information"/"name" (the folder's name) when it has none, then completes the tree (InitJs).
+// A theme.json larger than kMaxDescriptorBytes is not read: Unreadable, with its size in error.
 LoadedTheme LoadTheme(std::string_view folder);
 // As LoadTheme gives it for an existing theme.json holding these bytes; the folder is not read.
 LoadedTheme ReadTheme(std::string_view folder, std::string_view bytes);
@@ -134,6 +136,11 @@ inline constexpr std::array<std::string_view, 11> kGenres = {"Landscape", "Sci-F
                                                              "Game",      "Movie",    "Technology", "Fantasy",
                                                              "Art",       "Holidays", "Others"};
 
+// What readers take for absent members of "information".
+inline constexpr std::string_view kDefaultVer = "1.0";
+inline constexpr std::string_view kDefaultWidth = "1920";
+inline constexpr std::string_view kDefaultHeight = "1080";
+
 // The fields as the information tab shows them, defaults applied.
 struct Information {
     std::string name; // default: the folder's name
@@ -150,8 +157,6 @@ Information InitInfo(const Json& tree, std::string_view folderName);
 // Writes a text member with an empty default: an emptied field removes the member, and readers
 // then fall back to its default. Stored as typed. Nothing when the section is not an object.
 void WriteText(Json& tree, std::string_view section, std::string_view member, std::string_view text);
-// The position of the English genre word in kGenres (case ignored); -1 for none.
-int GenreIndex(std::string_view genre);
 
 // --- "background"
 

@@ -8,6 +8,7 @@
 #include "shared/KSettingIni.h"
 #include "shared/RelativePath.h"
 #include "shared/TextCodec.h"
+#include "shared/ThemeProject.h"
 #include "shared/kStrings.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ std::string TextOf(const KJson::Json* object, const char* name, std::string_view
 // Fills the theme fields of a record from an existing folder (with trailing delimiter).
 void FillFromFolder(TMonitorThemeData& data, const std::string& folder) {
     // Through the one reader that refuses trees too deep to walk.
-    const KJson::Document theme = KJson::Document::load(folder + "theme.json");
+    const KJson::Document theme =
+        KJson::Document::load(folder + "theme.json", ThemeProject::kMaxDescriptorBytes);
     const KJson::Json* found = theme.loaded() ? KJson::FindMember(theme.tree(), "information") : nullptr;
     const KJson::Json* info = found && found->is_object() ? found : nullptr;
     data.path = folder;

@@ -6,6 +6,7 @@
 #include "base/KDebug.h"
 #include "shared/KJson.h"
 #include "shared/KLang.h"
+#include "shared/ThemeProject.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Label.h"
@@ -120,7 +121,7 @@ void TFrmSubmitWS::Impl::readInformation() {
     const std::string descriptor = self.folderPath + "theme.json";
     if (!FileIO::DirectoryExists(self.folderPath) || !FileIO::FileExists(descriptor))
         return;
-    const KJson::Document theme = KJson::Document::load(descriptor);
+    const KJson::Document theme = KJson::Document::load(descriptor, ThemeProject::kMaxDescriptorBytes);
     const KJson::Json* found = theme.loaded() ? KJson::FindMember(theme.tree(), "information") : nullptr;
     const KJson::Json info = found ? *found : KJson::Json::object();
     self.themeTitle = KJson::getJs(info, "name", "");

@@ -62,7 +62,7 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     RECT workArea{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
         shell->m_form->form().setBounds({workArea.left, workArea.top, workArea.right, workArea.bottom});
-    if (!shell->makeHostWindow())
+    if (!shell->InitQuellonHost())
         return nullptr;
     TessaryShell* self = shell.get();
     kit::Form& form = shell->m_form->form();
@@ -101,12 +101,12 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     return shell;
 }
 
-bool TessaryShell::makeHostWindow() {
+bool TessaryShell::InitQuellonHost() {
     const HWND parent = reinterpret_cast<HWND>(m_form->form().window().handle());
     HostEvents events;
     events.embedded = [this] {
         m_form->setDesignAreaReady(true);
-        PlaceRendererHost();
+        AdjustDeisgnFm();
     };
     events.ended = [this] { m_form->setDesignAreaReady(false); };
     events.makePreview = [this] { m_form->DoMainWindowCommand({"makePreview", ""}); };
@@ -134,7 +134,7 @@ void TessaryShell::open(const std::string& projectFolder) {
         return;
     m_form->LoadTheme(projectFolder);
     m_host->form().show();
-    PlaceRendererHost();
+    AdjustDeisgnFm();
     RestartRenderer();
     InitSteamHooks();
     StartWorkshopHelper();
@@ -192,6 +192,10 @@ DesignCore::Sent TessaryShell::send(std::string text) {
     return m_host->send(std::move(text));
 }
 
+std::uintptr_t TessaryShell::DesignCoreHandle() const {
+    return reinterpret_cast<std::uintptr_t>(m_host->rendererWindow());
+}
+
 void TessaryShell::SendCmdToMainApp(const std::string& text, bool mayStart) {
     SendToEngine(KPath::AppPath, text, mayStart);
 }
@@ -219,17 +223,17 @@ void TessaryShell::RestartRenderer() {
     m_host->LoadSorbane(KPath::AppPath + kRendererProgram, uCfg::AppDataPath, m_form->ProjectPath());
 }
 
-void TessaryShell::PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) {
-    const PreviewPlace place{m_form->form().window().handle(), KPath::AppPath, m_form->ProjectPath()};
-    if (kind == Tessary::BackgroundPreview::Video)
-        RunVideoPreview(m_program, place, file);
-    else
-        RunWebPreview(m_program, place, file);
+void TessaryShell::DoVideoPreview(const std::string& file) {
+    RunVideoPreview(m_program, {m_form->MainHWND(), KPath::AppPath, m_form->ProjectPath()}, file);
+}
+
+void TessaryShell::DoWebPreview(const std::string& file) {
+    RunWebPreview(m_program, {m_form->MainHWND(), KPath::AppPath, m_form->ProjectPath()}, file);
 }
 
 // The host at the screen's aspect, centred in the design area (dips, form coordinates), in the
 // form's client pixels.
-void TessaryShell::PlaceRendererHost() {
+void TessaryShell::AdjustDeisgnFm() {
     if (!m_host || !m_form)
         return;
     const kit::RectF area = m_form->designRect();

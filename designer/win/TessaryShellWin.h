@@ -47,19 +47,22 @@ public:
 
     // DesignCoreChannel.
     DesignCore::Sent send(std::string text) override;
+    std::uintptr_t DesignCoreHandle() const override;
     // DesignerActions.
     void SendCmdToMainApp(const std::string& text, bool mayStart) override;
     void ShowDesktop() override;
     void StartDesigner(const std::string& argument) override;
     void RestartRenderer() override;
-    void PlaceRendererHost() override;
+    void AdjustDeisgnFm() override;
     void OpenFolder(const std::string& folder) override;
     void OpenFile(const std::string& file) override;
-    void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override;
+    void DoVideoPreview(const std::string& file) override;
+    void DoWebPreview(const std::string& file) override;
 
 private:
     TessaryShell(kit::win32::Program& program, const ShellOptions& options);
-    bool makeHostWindow();
+    // The renderer host: a child window of the form's, over its design area.
+    bool InitQuellonHost();
     void InitSteamHooks();
     void DoSteamInited();
     void StartWorkshopHelper();

@@ -208,7 +208,7 @@ TEST_F(CreateThemeTest, RecentProjectsAreListedPickedAndCleared) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(sea + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
     const std::string lake = MakeFolder("Elsewhere/Lake");
     for (const std::string& folder : {sea, Folder("Themes/Gone") + Delim(), lake})
-        ASSERT_TRUE(RecentProjects::AddRecentProject(recentFile, folder));
+        ASSERT_TRUE(RecentProjects::AddRecentProject(recentFile, folder).written);
 
     auto dlg = Dialog();
     dlg->FormShow();

@@ -36,6 +36,7 @@ struct RecordingPoster : DesignCore::CommandPoster {
 struct RendererChannel : Tessary::DesignCoreChannel {
     explicit RendererChannel(DesignCore::Renderer& renderer) : renderer(renderer) {}
     DesignCore::Sent send(std::string text) override { return renderer.send(std::move(text)); }
+    std::uintptr_t DesignCoreHandle() const override { return renderer.window(); }
     DesignCore::Renderer& renderer;
 };
 
@@ -53,6 +54,7 @@ struct SizeCodec : kit::ImageCodec {
 
 struct NoRenderer : Tessary::DesignCoreChannel {
     DesignCore::Sent send(std::string) override { return DesignCore::Sent::Dropped; }
+    std::uintptr_t DesignCoreHandle() const override { return 0; }
 };
 
 struct NoActions : Tessary::DesignerActions {
@@ -60,10 +62,11 @@ struct NoActions : Tessary::DesignerActions {
     void ShowDesktop() override {}
     void StartDesigner(const std::string&) override {}
     void RestartRenderer() override {}
-    void PlaceRendererHost() override {}
+    void AdjustDeisgnFm() override {}
     void OpenFolder(const std::string&) override {}
     void OpenFile(const std::string&) override {}
-    void PreviewBackground(Tessary::BackgroundPreview, const std::string&) override {}
+    void DoVideoPreview(const std::string&) override {}
+    void DoWebPreview(const std::string&) override {}
 };
 
 } // namespace DesignerStubs

@@ -10,6 +10,7 @@
 #include "kit/ui/HeadlessWindow.h"
 #include "shared/FileIO.h"
 #include "shared/KSettingIni.h"
+#include "shared/uCfg.h"
 #include "tests/designer/DesignerStubs.h"
 #include "tests/shared/TempFolder.h"
 
@@ -24,7 +25,10 @@ protected:
         ASSERT_EQ(designCore.coreHandle("0:" + std::to_string(DesignerStubs::kRendererWindow)),
                   ChildProgram::Announced::Taken);
     }
-    void TearDown() override { KSettingIni::Initsetting(temp / "unused.ini"); }
+    void TearDown() override {
+        KSettingIni::Initsetting(temp / "unused.ini");
+        uCfg::isAppExiting = false; // set by a closed main window
+    }
 
     static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
 

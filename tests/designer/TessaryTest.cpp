@@ -6,6 +6,7 @@
 #include "designer/DesignerStart.h"
 #include "designer/FrmTessary.h"
 #include "designer/RecentProjects.h"
+#include "designer/props/KdCombobox.h"
 #include "kit/ui/HeadlessWindow.h"
 #include "kit/ui/Menu.h"
 #include "kit/widgets/ComboBox.h"
@@ -18,12 +19,17 @@
 #include "shared/KJson.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
+#include "shared/uCfg.h"
 #include "tests/designer/MainWindowFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,13 +48,12 @@ struct RecordingActions : Tessary::DesignerActions {
     void ShowDesktop() override { calls.push_back("desktop"); }
     void StartDesigner(const std::string& argument) override { calls.push_back("designer " + argument); }
     void RestartRenderer() override { calls.push_back("restart"); }
-    void PlaceRendererHost() override { ++placements; }
+    void AdjustDeisgnFm() override { ++placements; }
     int placements = 0;
     void OpenFolder(const std::string& folder) override { calls.push_back("folder " + folder); }
     void OpenFile(const std::string& file) override { calls.push_back("file " + file); }
-    void PreviewBackground(Tessary::BackgroundPreview kind, const std::string& file) override {
-        calls.push_back((kind == Tessary::BackgroundPreview::Video ? "video preview " : "web preview ") + file);
-    }
+    void DoVideoPreview(const std::string& file) override { calls.push_back("video preview " + file); }
+    void DoWebPreview(const std::string& file) override { calls.push_back("web preview " + file); }
 };
 
 class TessaryTest : public MainWindowTest {
@@ -111,10 +116,26 @@ TEST_F(TessaryTest, LoadFillsTheFieldsFromTheTreeWithoutWritingOrSending) {
     EXPECT_TRUE(frm->isItemVisible(ThemeItem::Vfx2d));
     EXPECT_FALSE(frm->isItemVisible(ThemeItem::Visualizer));
 
+    EXPECT_EQ(frm->DesignCoreHandle(), DesignerStubs::kRendererWindow);
+
     EXPECT_TRUE(poster.texts.empty()); // filling the fields is no edit
     EXPECT_EQ(Bytes(project + "theme.json"), kTheme);
     EXPECT_EQ(RecentProjects::RecentFolders(recentFile), std::vector<std::string>{project});
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TessaryTest, ARecentListThatCannotBeReadIsKeptBesideAndTheUserTold) {
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(recentFile, "{\"recent\": {"));
+    const std::string project = Project("Blue Hour", kTheme);
+    auto frm = Window();
+    frm->LoadTheme(project);
+    EXPECT_EQ(Bytes(recentFile + ".bad"), "{\"recent\": {");
+    EXPECT_EQ(RecentProjects::RecentFolders(recentFile), std::vector<std::string>{project});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, kit::MessageIcon::Warning);
+    EXPECT_NE(dialogs.messages[0].text.find(recentFile + ".bad"), std::string::npos)
+        << dialogs.messages[0].text;
+    EXPECT_TRUE(frm->mayBeSaved()) << "the project itself loaded";
 }
 
 // The kind and genre lists show the user's language; theme.json keeps their English words.
@@ -210,25 +231,44 @@ TEST_F(TessaryTest, TheBackgroundShowsItsStillPictureAndItsSize) {
     auto& src = Find<kit::Edit>(*frm, "edSrc");
     src.setText("clip.mp4"); // a video shows the still beside it
     EXPECT_EQ(size.text(), "320x180");
-    EXPECT_TRUE(actions.calls.empty());
-    src.setText("raw.mp4"); // no still yet: its preview opens to take one
-    EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "raw.mp4"});
+    src.setText("raw.mp4"); // no still yet: nothing to show
     EXPECT_EQ(size.text(), "");
     EXPECT_EQ(Find<kit::Image>(*frm, "imgBackground").bitmap(), nullptr);
 }
 
-TEST_F(TessaryTest, AWebPageWithoutItsStillOpensTheWebPreview) {
+// A preview is a modal window: it belongs to choosing a file, never to a keystroke in the field.
+TEST_F(TessaryTest, TypingABackgroundFileOpensNoPreviewChoosingAPageOrVideoDoes) {
     const std::string project = Project("Page", R"({"background": {"kind": "web", "src": "old.html"}})");
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html", "<html></html>"));
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html", "<html></html>"));
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "shot.html.jpg", "320x180"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "page.html.jpg", "320x180"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "clip.mp4", "video"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "sky.jpg", "640x360"));
     auto frm = Window();
+    frm->form().setBounds({0, 0, 1200, 800});
     frm->LoadTheme(project);
-    EXPECT_TRUE(actions.calls.empty()); // loading never opens a preview
+    frm->form().show();
+    frm->SelectItem(ThemeItem::Background);
     auto& src = Find<kit::Edit>(*frm, "edSrc");
-    src.setText("shot.html"); // has its still
-    src.setText("page.html");
-    EXPECT_EQ(actions.calls, std::vector<std::string>{"web preview " + project + "page.html"});
+    for (const std::string typed : {"page.html", "clip.mp4"})
+        for (std::size_t n = 1; n <= typed.size(); ++n)
+            src.setText(typed.substr(0, n));
+    EXPECT_TRUE(actions.calls.empty()) << "loading and typing open no preview";
+
+    const auto choose = [&](int kindIndex, const std::string& file) {
+        if (kindIndex >= 0)
+            Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(kindIndex);
+        dialogs.pathAnswers = {project + file};
+        const auto& button = Find<kit::Control>(*frm, "sbtChooseBg");
+        clock.advance(1000); // never a double click
+        kit::HeadlessWindow::of(frm->form())
+            .click(button.localToAbsolute({button.width() / 2, button.height() / 2}));
+    };
+    choose(-1, "page.html"); // a page opens its preview even when it has a still
+    choose(1, "clip.mp4");
+    choose(0, "sky.jpg"); // a picture is its own still
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{"web preview " + project + "page.html",
+                                                       "video preview " + project + "clip.mp4"}));
+    EXPECT_EQ(src.text(), "sky.jpg");
 }
 
 TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoTheProject) {
@@ -280,7 +320,7 @@ TEST_F(TessaryTest, ABackgroundFileIsChosenWithItsKindsFilterAndCopiedIntoThePro
 
     Find<kit::ComboBox>(*frm, "cbKind").setItemIndex(1);
     dialogs.pathAnswers = {outside + Delim() + "clip.mp4"};
-    clickOn("sbtChooseBg"); // a video without its still: the preview takes one
+    clickOn("sbtChooseBg"); // a video: its preview takes the still
     EXPECT_EQ(filterOfLastDialog(), "Video file|*.mp4;*.wmv;*.avi;*.mov");
     EXPECT_EQ(actions.calls, std::vector<std::string>{"video preview " + project + "clip.mp4"});
     EXPECT_EQ(frm->theme()->tree()["background"]["src"], "clip.mp4");
@@ -335,8 +375,10 @@ TEST_F(TessaryTest, CloseAsksWhetherToSaveAndCancelKeepsTheWindow) {
         Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
         dialogs.messages.clear();
         dialogs.messageAnswers = {c.answer};
+        uCfg::isAppExiting = false;
 
         EXPECT_EQ(frm->form().close(), c.closes);
+        EXPECT_EQ(uCfg::isAppExiting, c.closes) << "the program is ending exactly when its window closes";
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Save changes to theme \"Blue Hour\"?");
         EXPECT_EQ(dialogs.messages[0].buttons, kit::MessageButtons::YesNoCancel);
@@ -344,26 +386,44 @@ TEST_F(TessaryTest, CloseAsksWhetherToSaveAndCancelKeepsTheWindow) {
     }
 }
 
-TEST_F(TessaryTest, ABrokenThemeJsonIsReportedAndStaysByteIdenticalThroughSaveRunAndClose) {
-    const std::string broken = std::string(kBom) + "{\"information\": {\"name\": \"Half\", \"author\": ";
-    const std::string project = Project("Broken", broken);
-    auto frm = Window();
-    frm->LoadTheme(project);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].icon, kit::MessageIcon::Error);
-    EXPECT_FALSE(frm->mayBeSaved());
+// A theme.json that does not parse, or is larger than a theme's description can be (not read at
+// all: such a file made the window hang for tens of seconds).
+TEST_F(TessaryTest, AnUnreadableThemeJsonIsReportedAndStaysByteIdenticalThroughSaveRunAndClose) {
+    const std::string large =
+        R"({"information": {"name": "Large"}})" + std::string(ThemeProject::kMaxDescriptorBytes, ' ');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string reason; // in the message
+    } cases[] = {
+        {"Broken", std::string(kBom) + "{\"information\": {\"name\": \"Half\", \"author\": ", ""},
+        {"Large", large, std::to_string(large.size()) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = Project(c.name, c.bytes);
+        dialogs.messages.clear();
+        actions.calls.clear();
+        auto frm = Window();
+        frm->LoadTheme(project);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].icon, kit::MessageIcon::Error);
+        EXPECT_NE(dialogs.messages[0].text.find(c.reason), std::string::npos) << dialogs.messages[0].text;
+        EXPECT_FALSE(frm->mayBeSaved());
+        EXPECT_EQ(frm->ThemeTitle(), c.name) << "the folder's name stands in";
 
-    frm->form().show();
-    Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
-    EXPECT_FALSE(frm->miSaveClick());
-    frm->sbtRunClick();
-    frm->sbtRefreshClick(false);
-    EXPECT_TRUE(frm->form().close()); // no question: there is nothing it could save
-    EXPECT_EQ(Bytes(project + "theme.json"), broken);
-    EXPECT_TRUE(actions.calls.empty());     // the engine is not asked to play what was not saved
-    ASSERT_EQ(dialogs.messages.size(), 4u); // the load, then each refused save: never a question
-    for (const kit::MessageRequest& m : dialogs.messages)
-        EXPECT_EQ(m.icon, kit::MessageIcon::Error);
+        frm->form().show();
+        Find<kit::Edit>(*frm, "edAuthor").setText("Bo");
+        EXPECT_FALSE(frm->miSaveClick());
+        frm->sbtRunClick();
+        frm->sbtReloadQuellonClick(false);
+        EXPECT_TRUE(frm->form().close()); // no question: there is nothing it could save
+        EXPECT_TRUE(Bytes(project + "theme.json") == c.bytes);
+        EXPECT_TRUE(actions.calls.empty());     // the engine is not asked to play what was not saved
+        ASSERT_EQ(dialogs.messages.size(), 4u); // the load, then each refused save: never a question
+        for (const kit::MessageRequest& m : dialogs.messages)
+            EXPECT_EQ(m.icon, kit::MessageIcon::Error);
+    }
 }
 
 TEST_F(TessaryTest, RunSavesThenAsksTheEngineToPlayTheProject) {
@@ -377,8 +437,8 @@ TEST_F(TessaryTest, RunSavesThenAsksTheEngineToPlayTheProject) {
               (std::vector<std::string>{"engine debugtheme:0|" + project + " (may start)", "desktop"}));
 
     actions.calls.clear();
-    frm->sbtRefreshClick(false);
-    frm->sbtRefreshClick(true);
+    frm->sbtReloadQuellonClick(false);
+    frm->sbtReloadQuellonClick(true);
     frm->sbtReloadClick();
     EXPECT_EQ(poster.texts, std::vector<std::string>{"reload"});
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"restart", "restart"}));
@@ -596,6 +656,92 @@ TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem)
     frm->SetPanelLayout(PanelLayout::AllLeft); // the width dragged stays with the panel
     EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
     EXPECT_FLOAT_EQ(BoxOf(splitter).left, treeWidth + 60);
+}
+
+// A list bound on its item index (not on its English text) stores the index as a number, always.
+TEST_F(TessaryTest, AListBoundOnItsIndexStoresTheIndex) {
+    const std::string project = Project("Blue Hour", R"({"information": {"level": 2}})");
+    auto frm = Window();
+    frm->LoadTheme(project);
+    Tessary::TKdCombobox level;
+    level.langSl("Low,Middle,High");
+    frm->BindJsonToControl("information", level, true, "0", "level", "ItemIndex");
+    EXPECT_EQ(level.itemIndex(), 2);
+    level.setItemIndex(0);
+    EXPECT_EQ(frm->theme()->tree()["information"]["level"], 0);
+}
+
+TEST_F(TessaryTest, TheMouseInstancesCopyFoldersComeFromTheirPaths) {
+    const std::string project = Project("Trail", R"({"effects": {"mouseTrack": {"kind": "mouseTrack",
+        "path": "Res\\trail\\"}, "mouseDown": {}}})");
+    auto frm = Window();
+    EXPECT_EQ(frm->curMouseTrackFolderPath(), "");
+    frm->LoadTheme(project);
+    EXPECT_EQ(frm->curMouseTrackFolderPath(), project + "Res" + Delim() + "trail" + Delim());
+    EXPECT_EQ(frm->curMouseDownFolderPath(), "") << "an empty group has no instance";
+}
+
+TEST_F(TessaryTest, TheSiteIsTheChineseOneOnlyForSimplifiedChinese) {
+    const std::string saved = KLang::LangIniFilePath;
+    const std::string chinese = temp / "zh.txt";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(
+        chinese, "[Lang]\r\nLangName=\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87\r\n"));
+    const std::string english = TFrmTessary::GetSiteURL();
+    KLang::InitLangIni(chinese);
+    const std::string simplified = TFrmTessary::GetSiteURL();
+    KLang::InitLangIni(saved);
+    EXPECT_TRUE(english.starts_with("https://")) << english;
+    EXPECT_TRUE(simplified.starts_with("https://")) << simplified;
+    EXPECT_NE(english, simplified);
+    EXPECT_EQ(TFrmTessary::GetSiteURL(), english);
+}
+
+// Dialogs whose message box runs the dispatcher while it is open, as a modal loop does, and
+// counts how many boxes are open at once.
+struct ModalDialogs final : kit::Dialogs {
+    explicit ModalDialogs(kit::ManualDispatcher& dispatcher) : dispatcher(dispatcher) {}
+    kit::ModalResult message(const kit::MessageRequest& request) override {
+        texts.push_back(request.text);
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        if (whileOpen)
+            std::exchange(whileOpen, {})();
+        dispatcher.processPending();
+        --open;
+        return kit::ModalResult::OK;
+    }
+    std::optional<std::string> openFile(const kit::FileRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFile(const kit::FileRequest&) override { return std::nullopt; }
+    std::optional<std::string> pickFolder(const kit::FolderRequest&) override { return std::nullopt; }
+
+    kit::ManualDispatcher& dispatcher;
+    std::function<void()> whileOpen; // messages arriving while the first box is open
+    std::vector<std::string> texts;
+    int open = 0;
+    int mostOpen = 0;
+};
+
+TEST_F(TessaryTest, ManyMessagesFromAnotherProgramOpenOneBoxAtATime) {
+    ModalDialogs modal(dispatcher);
+    Tessary::TFrmTessary frm(services, modal, channel, actions,
+                             Tessary::TessarySetting{temp / "Themes", recentFile, &codec});
+    frm.LoadTheme(Project("Blue Hour", kTheme));
+    modal.whileOpen = [&] {
+        for (int i = 1; i <= 600; ++i)
+            frm.DoMainWindowCommand({"showMsg", std::string("m").append(std::to_string(i))});
+    };
+    frm.DoMainWindowCommand({"showMsg", "first"});
+    dispatcher.processPending();
+
+    EXPECT_EQ(modal.mostOpen, 1);
+    ASSERT_EQ(modal.texts.size(), 2u) << "the messages that came meanwhile share the next box";
+    EXPECT_EQ(modal.texts[0], "first");
+    EXPECT_TRUE(modal.texts[1].starts_with("m1\nm2\n")) << modal.texts[1];
+    EXPECT_NE(modal.texts[1].find("m20\n... and 580 more"), std::string::npos) << modal.texts[1];
+
+    frm.DoMainWindowCommand({"showMsg", "later"}); // the queue is open again
+    dispatcher.processPending();
+    EXPECT_EQ(modal.texts.back(), "later");
 }
 
 TEST_F(TessaryTest, AMessageFromAnotherProgramWaitsUntilItsSendHasReturned) {

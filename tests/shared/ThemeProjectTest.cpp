@@ -179,6 +179,8 @@ TEST(ThemeProject, ABrokenThemeJsonRefusesEverySaveAndStaysByteForByte) {
         {"an array", "[{\"information\": {}}]", LoadStatus::NotAnObject},
         {"a string", "\"theme\"", LoadStatus::NotAnObject},
         {"empty", "", LoadStatus::Invalid},
+        // Valid, but larger than a theme's description can be: not read at all.
+        {"too large", "{\"information\":{}}" + std::string(kMaxDescriptorBytes, ' '), LoadStatus::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,10 +237,6 @@ TEST(ThemeProject, InformationDefaults) {
     EXPECT_EQ(made.name, "Sea");
     EXPECT_EQ(made.width, "800"); // numbers in the file, texts in the fields
     EXPECT_EQ(made.height, "600");
-
-    EXPECT_EQ(GenreIndex("sci-fi"), 1);
-    EXPECT_EQ(GenreIndex("Others"), 10);
-    EXPECT_EQ(GenreIndex(""), -1);
 }
 
 TEST(ThemeProject, BackgroundKindAndStillPicture) {

@@ -4,6 +4,7 @@
 #include "shared/KLang.h"
 #include "shared/KPath.h"
 #include "shared/KSettingIni.h"
+#include "shared/ThemeProject.h"
 #include "tests/shared/TempFolder.h"
 #include "shared/TextCase.h"
 
@@ -209,16 +210,21 @@ TEST_F(uCfgTest, ATextLeavingTheThemesFolderNamesNoTheme) {
     }
 }
 
-// theme.json is read through the reader that refuses trees too deep to copy or walk.
-TEST_F(uCfgTest, ADeeplyNestedThemeJsonReadsAsUnreadable) {
+// theme.json is read through the reader that refuses trees too deep to copy or walk, and files
+// larger than a theme's description can be.
+TEST_F(uCfgTest, ADeeplyNestedOrHugeThemeJsonReadsAsUnreadable) {
     uCfg::InitPath(uCfg::Program::Engine);
     const int depth = 200000;
     Theme("Deep", "{\"information\": {\"name\": \"Deep one\", \"x\": " + std::string(depth, '[') +
                       std::string(depth, ']') + "}}");
-    const uCfg::TMonitorThemeData data = uCfg::getThemeDataFromPath("Deep");
-    EXPECT_EQ(data.path, uCfg::ThemesPath + "Deep" + D);
-    EXPECT_EQ(data.title, "Deep");
-    EXPECT_EQ(data.backgroundKind, "image");
+    Theme("Huge", "{\"information\": {\"name\": \"Huge one\"}}" +
+                      std::string(ThemeProject::kMaxDescriptorBytes, ' '));
+    for (const std::string name : {"Deep", "Huge"}) {
+        const uCfg::TMonitorThemeData data = uCfg::getThemeDataFromPath(name);
+        EXPECT_EQ(data.path, uCfg::ThemesPath + name + D);
+        EXPECT_EQ(data.title, name);
+        EXPECT_EQ(data.backgroundKind, "image");
+    }
 }
 
 // The designer's start-up (the engine's runs under Wine, where it also sets the autorun value).

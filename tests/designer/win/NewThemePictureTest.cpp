@@ -28,7 +28,7 @@ TEST(NewThemePicture, TheDialogWithTwoRecentProjects) {
         const std::string folder = themes + name + "\\";
         ASSERT_TRUE(FileIO::WriteBytesAtomic(folder + "theme.json",
                                              std::string("{\"information\":{\"name\":\"") + name + "\"}}"));
-        ASSERT_TRUE(RecentProjects::AddRecentProject(recent, folder));
+        ASSERT_TRUE(RecentProjects::AddRecentProject(recent, folder).written);
     }
     ASSERT_TRUE(FileIO::CreateDirectoryTree(themes + "New Wallpaper"));
 
