@@ -183,19 +183,51 @@ private:
     const TFormatSettings& fs;
 };
 
+// Text in our quotes, as it stands: double quotes around everything but double quotes, which go
+// in single ones (a quoted text ends at its first closing quote).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool doubleQuotes = text[i] == '"';
+        std::size_t end = i;
+        while (end < text.size() && (text[end] == '"') == doubleQuotes)
+            ++end;
+        const char quote = doubleQuotes ? '\'' : '"';
+        quoted += quote;
+        quoted.append(text.substr(i, end - i));
+        quoted += quote;
+        i = end;
+    }
+    return quoted;
+}
+
 // Text of a system pattern that is no field: quoted where our patterns would read it as one
 // (letters, separators, quotes).
 std::string Literal(std::string_view text) {
     const char c = text.front();
     const bool plain =
         !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == ':' || c == '"');
-    if (plain)
-        return std::string(text);
-    const char quote = c == '"' ? '\'' : '"';
-    std::string quoted(1, quote);
-    quoted.append(text);
-    quoted += quote;
-    return quoted;
+    return plain ? std::string(text) : Quoted(text);
+}
+
+// The system's quoted text starting at `at` (an apostrophe), '' inside it being one apostrophe;
+// `end` becomes the index after its closing apostrophe.
+std::string SystemQuoted(std::string_view pattern, std::size_t at, std::size_t& end) {
+    std::string literal;
+    std::size_t j = at + 1;
+    while (j < pattern.size()) {
+        if (pattern[j] == '\'' && j + 1 < pattern.size() && pattern[j + 1] == '\'') {
+            literal += '\'';
+            j += 2;
+        } else if (pattern[j] == '\'') {
+            break;
+        } else {
+            literal += pattern[j++];
+        }
+    }
+    end = j + 1;
+    return literal;
 }
 
 } // namespace
@@ -226,50 +258,48 @@ std::string FormatDateTime(std::string_view pattern, const TDateTimeParts& value
 
 std::string FromSystemDatePattern(std::string_view pattern) {
     std::string out;
+    // The letter of the field written last, 0 after text: a field of the same letter right after
+    // it (the era between them left out) is kept apart by an empty quoted text, or the two would
+    // read as one ("d" and "ddd" as "dddd").
+    char lastField = 0;
+    const auto field = [&](char letter, std::string text) {
+        if (letter == lastField)
+            out += "\"\"";
+        out += text;
+        lastField = letter;
+    };
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
         if (c == '\'' && i + 1 < pattern.size() && pattern[i + 1] == '\'') {
-            out += "\"'\"";
+            out += Quoted("'");
+            lastField = 0;
             i += 2;
             continue;
         }
         if (c == '\'') {
-            // '' inside quotes is one apostrophe too.
-            std::string literal;
-            std::size_t j = i + 1;
-            while (j < pattern.size()) {
-                if (pattern[j] == '\'' && j + 1 < pattern.size() && pattern[j + 1] == '\'') {
-                    literal += '\'';
-                    j += 2;
-                } else if (pattern[j] == '\'') {
-                    break;
-                } else {
-                    literal += pattern[j++];
-                }
-            }
-            const char quote = literal.find('"') == std::string::npos ? '"' : '\'';
-            out += quote;
-            out += literal;
-            out += quote;
-            i = j + 1;
+            std::size_t end = 0;
+            out += Quoted(SystemQuoted(pattern, i, end));
+            lastField = 0;
+            i = end;
             continue;
         }
         const std::size_t run = RunLength(pattern, i);
         switch (c) {
         case 'd':
-            out.append(std::min<std::size_t>(run, 4), 'd');
+            field('d', std::string(std::min<std::size_t>(run, 4), 'd'));
             break;
         case 'M':
-            out.append(std::min<std::size_t>(run, 4), 'm');
+            field('m', std::string(std::min<std::size_t>(run, 4), 'm'));
             break;
         case 'y':
-            out += run <= 2 ? "yy" : "yyyy";
+            field('y', run <= 2 ? "yy" : "yyyy");
             break;
         case 'g':
             break;
         default:
             out += Literal(pattern.substr(i, run));
+            lastField = 0;
             break;
         }
         i += run;

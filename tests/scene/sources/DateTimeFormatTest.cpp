@@ -57,6 +57,9 @@ TEST(DateTimeFormatTest, SystemDatePatternsBecomeOursWithTheirTextKept) {
         {"gg yyyy/MM/dd", " 2026/03/09"},
         {"d''MMM", "9'Mar"},
         {"dd \"x\" h", "09 \"x\" h"},
+        {"'a''b\"c' d", "a'b\"c 9"},
+        {"dgddd", "9Mon"},
+        {"yygy", "2626"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(FromSystemDatePattern(c.system), t, settings), c.text) << c.system;
