@@ -230,6 +230,39 @@ std::string SystemQuoted(std::string_view pattern, std::size_t at, std::size_t& 
     return literal;
 }
 
+// The value's first 17 significant digits rounded to 15, ties away from zero, as the platform's
+// general text rounds (16777216.00390625 reads 16777216.0039063); the standard library's own
+// rounding takes an exact tie to the even digit. Fifteen digits come back whole from a double.
+double ToFifteenDigits(double value) {
+    char text[48];
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 16);
+    const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+    const std::size_t e = scientific.find('e');
+    std::string digits = std::string(scientific.substr(0, 1)) + std::string(scientific.substr(2, e - 2));
+    int exponent = 0;
+    const std::string_view power = scientific.substr(e + (scientific[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    const std::string rounded = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+    double result = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return std::copysign(result, value);
+}
+
 } // namespace
 
 TDateTimeParts Decode(KDateTime::TDateTime value) {
@@ -311,7 +344,8 @@ std::string FloatToText(double value) {
     if (!std::isfinite(value))
         return "0";
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, ToFifteenDigits(value), std::chars_format::general, 15);
     if (result.ec != std::errc())
         return "0";
     std::string text(buffer, result.ptr);

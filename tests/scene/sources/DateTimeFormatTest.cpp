@@ -94,6 +94,9 @@ TEST(DateTimeFormatTest, NumbersHaveFifteenSignificantDigitsAndAPoint) {
     EXPECT_EQ(FloatToText(0), "0");
     EXPECT_EQ(FloatToText(-0.0), "0");
     EXPECT_EQ(FloatToText(78.125), "78.125");
+    EXPECT_EQ(FloatToText(16777216.00390625), "16777216.0039063") << "a tie goes away from zero";
+    EXPECT_EQ(FloatToText(-16777216.00390625), "-16777216.0039063");
+    EXPECT_EQ(FloatToText(999999999999999.5), "1e+15") << "rounded up into the next power";
     EXPECT_EQ(FloatToText(INFINITY), "0");
 }
 
