@@ -23,7 +23,8 @@ struct SceneWorkers::Shared {
 
     // Worker thread. The post happens under the lock, so the end cannot slip in between the
     // check and the post and leave it to a dispatcher that has gone.
-    static void handOver(const std::shared_ptr<Shared>& self, kit::AliveToken target, std::function<void()> done) {
+    static void handOver(const std::shared_ptr<Shared>& self, kit::AliveToken target,
+                         std::function<void()> done) {
         const std::lock_guard lock(self->mutex);
         if (self->dispatcher)
             self->dispatcher->post(std::move(target), [self, done = std::move(done)] {
