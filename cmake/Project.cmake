@@ -1,6 +1,9 @@
 # Compiler settings shared by every target of the project's own code.
 
 option(LUMIVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# A native build run by hand (build/tsan, see the README), not by tools/test: the portable code and
+# its tests under ThreadSanitizer, which cannot share a build with AddressSanitizer.
+option(LUMIVO_TSAN "Build with ThreadSanitizer" OFF)
 # Only tools/fuzz turns this on, with clang: the fuzz targets of fuzz/ and every library built
 # for libFuzzer's coverage, under AddressSanitizer and UndefinedBehaviorSanitizer.
 option(LUMIVO_FUZZ "Build the fuzz targets (clang, libFuzzer)" OFF)
@@ -18,6 +21,14 @@ endif()
 if(LUMIVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(LUMIVO_TSAN)
+  if(LUMIVO_SANITIZE OR LUMIVO_FUZZ OR WIN32)
+    message(FATAL_ERROR "LUMIVO_TSAN is a native build of its own, without LUMIVO_SANITIZE or LUMIVO_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(LUMIVO_FUZZ)
@@ -80,6 +91,10 @@ function(lumivo_test_entry program entry filter)
     # Under Wine each entry runs in a lane of its own (tools/wine-run): its windows, focus and
     # processes never meet those of an entry running beside it.
     set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT LUMIVO_WINE_LANE=${entry})
+  endif()
+  if(LUMIVO_TSAN)
+    set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT
+                 TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt)
   endif()
 endfunction()
 

@@ -23,6 +23,8 @@ struct TSystemServices;
 
 namespace scene {
 
+class SceneWorkers;
+
 struct SceneRuntime {
     const kit::Clock& clock;
     kit::TimerService& timers;
@@ -31,6 +33,9 @@ struct SceneRuntime {
     // The shared 10 ms tick of the light timers, and the delayed-command queue.
     KTimer::TAniThread& aniThread;
     KTimer::TDelayCmdThread& delayCmds;
+    // The worker threads of fetches and searches, whose results reach the main thread only while
+    // the runtime lives.
+    SceneWorkers& workers;
     // The forms and dialogs the data sources' setting windows are made with; nullptr where no
     // window may open (a renderer, most tests).
     const uKdDataSource::SettingWindowServices* settingWindows = nullptr;

@@ -183,19 +183,84 @@ private:
     const TFormatSettings& fs;
 };
 
+// Text in our quotes, as it stands: double quotes around everything but double quotes, which go
+// in single ones (a quoted text ends at its first closing quote).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool doubleQuotes = text[i] == '"';
+        std::size_t end = i;
+        while (end < text.size() && (text[end] == '"') == doubleQuotes)
+            ++end;
+        const char quote = doubleQuotes ? '\'' : '"';
+        quoted += quote;
+        quoted.append(text.substr(i, end - i));
+        quoted += quote;
+        i = end;
+    }
+    return quoted;
+}
+
 // Text of a system pattern that is no field: quoted where our patterns would read it as one
 // (letters, separators, quotes).
 std::string Literal(std::string_view text) {
     const char c = text.front();
     const bool plain =
         !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == ':' || c == '"');
-    if (plain)
-        return std::string(text);
-    const char quote = c == '"' ? '\'' : '"';
-    std::string quoted(1, quote);
-    quoted.append(text);
-    quoted += quote;
-    return quoted;
+    return plain ? std::string(text) : Quoted(text);
+}
+
+// The system's quoted text starting at `at` (an apostrophe), '' inside it being one apostrophe;
+// `end` becomes the index after its closing apostrophe.
+std::string SystemQuoted(std::string_view pattern, std::size_t at, std::size_t& end) {
+    std::string literal;
+    std::size_t j = at + 1;
+    while (j < pattern.size()) {
+        if (pattern[j] == '\'' && j + 1 < pattern.size() && pattern[j + 1] == '\'') {
+            literal += '\'';
+            j += 2;
+        } else if (pattern[j] == '\'') {
+            break;
+        } else {
+            literal += pattern[j++];
+        }
+    }
+    end = j + 1;
+    return literal;
+}
+
+// The value's first 17 significant digits rounded to 15, ties away from zero, as the platform's
+// general text rounds (16777216.00390625 reads 16777216.0039063); the standard library's own
+// rounding takes an exact tie to the even digit. Fifteen digits come back whole from a double.
+double ToFifteenDigits(double value) {
+    char text[48];
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 16);
+    const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+    const std::size_t e = scientific.find('e');
+    std::string digits = std::string(scientific.substr(0, 1)) + std::string(scientific.substr(2, e - 2));
+    int exponent = 0;
+    const std::string_view power = scientific.substr(e + (scientific[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    const std::string rounded = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+    double result = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return std::copysign(result, value);
 }
 
 } // namespace
@@ -226,50 +291,48 @@ std::string FormatDateTime(std::string_view pattern, const TDateTimeParts& value
 
 std::string FromSystemDatePattern(std::string_view pattern) {
     std::string out;
+    // The letter of the field written last, 0 after text: a field of the same letter right after
+    // it (the era between them left out) is kept apart by an empty quoted text, or the two would
+    // read as one ("d" and "ddd" as "dddd").
+    char lastField = 0;
+    const auto field = [&](char letter, std::string text) {
+        if (letter == lastField)
+            out += "\"\"";
+        out += text;
+        lastField = letter;
+    };
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
         if (c == '\'' && i + 1 < pattern.size() && pattern[i + 1] == '\'') {
-            out += "\"'\"";
+            out += Quoted("'");
+            lastField = 0;
             i += 2;
             continue;
         }
         if (c == '\'') {
-            // '' inside quotes is one apostrophe too.
-            std::string literal;
-            std::size_t j = i + 1;
-            while (j < pattern.size()) {
-                if (pattern[j] == '\'' && j + 1 < pattern.size() && pattern[j + 1] == '\'') {
-                    literal += '\'';
-                    j += 2;
-                } else if (pattern[j] == '\'') {
-                    break;
-                } else {
-                    literal += pattern[j++];
-                }
-            }
-            const char quote = literal.find('"') == std::string::npos ? '"' : '\'';
-            out += quote;
-            out += literal;
-            out += quote;
-            i = j + 1;
+            std::size_t end = 0;
+            out += Quoted(SystemQuoted(pattern, i, end));
+            lastField = 0;
+            i = end;
             continue;
         }
         const std::size_t run = RunLength(pattern, i);
         switch (c) {
         case 'd':
-            out.append(std::min<std::size_t>(run, 4), 'd');
+            field('d', std::string(std::min<std::size_t>(run, 4), 'd'));
             break;
         case 'M':
-            out.append(std::min<std::size_t>(run, 4), 'm');
+            field('m', std::string(std::min<std::size_t>(run, 4), 'm'));
             break;
         case 'y':
-            out += run <= 2 ? "yy" : "yyyy";
+            field('y', run <= 2 ? "yy" : "yyyy");
             break;
         case 'g':
             break;
         default:
             out += Literal(pattern.substr(i, run));
+            lastField = 0;
             break;
         }
         i += run;
@@ -281,7 +344,8 @@ std::string FloatToText(double value) {
     if (!std::isfinite(value))
         return "0";
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, ToFifteenDigits(value), std::chars_format::general, 15);
     if (result.ec != std::errc())
         return "0";
     std::string text(buffer, result.ptr);

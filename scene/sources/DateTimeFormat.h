@@ -53,8 +53,8 @@ std::string FormatDateTime(std::string_view pattern, const TDateTimeParts& value
 // letters above. The era (g) is left out.
 std::string FromSystemDatePattern(std::string_view pattern);
 
-// A number as text with up to 15 significant digits, "." for decimals and no trailing zeros:
-// 4.16666666666667, 52.0833333333333, 100.
+// A number as text with up to 15 significant digits (a tie rounded away from zero), "." for
+// decimals and no trailing zeros: 4.16666666666667, 52.0833333333333, 100, 16777216.0039063.
 std::string FloatToText(double value);
 
 } // namespace DateTimeFormat

@@ -1,5 +1,6 @@
 #include "scene/sources/uKdDataSource.h"
 
+#include "scene/runtime/SceneWorkers.h"
 #include "scene/sources/FmSettingPageBase.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/LabelCacheFile.h"
@@ -13,7 +14,6 @@
 
 #include "kit/meta/Declare.h"
 
-#include <thread>
 #include <utility>
 
 namespace uKdDataSource {
@@ -503,15 +503,10 @@ void TkdAsynDataSource::StartFetch() {
         FinishRefresh();
         return;
     }
-    kit::Dispatcher& dispatcher = Runtime().dispatcher;
-    std::thread([fetch, &dispatcher, alive = token(), this] {
-        try {
-            fetch->DoGetData();
-        } catch (...) {
-        }
-        // The source may be gone by now: the post runs only while it lives.
-        dispatcher.post(alive, [fetch, this] { FetchDone(*fetch); });
-    }).detach();
+    // The source, or the whole runtime, may be gone when the fetch ends: its result is then
+    // dropped.
+    Runtime().workers.run(
+        token(), [fetch] { fetch->DoGetData(); }, [fetch, this] { FetchDone(*fetch); });
 }
 
 void TkdAsynDataSource::FetchDone(TAsynFetch& fetch) {

@@ -234,8 +234,8 @@ public:
 
 // A source whose gathering runs on a worker thread; labels are still published on the main
 // thread. One refresh at a time: a refresh asked for while one runs is dropped, a forced one
-// starts when the running one has finished. A gathering may outlive its source (its results are
-// then dropped), never the runtime's dispatcher, which the program keeps to the end.
+// starts when the running one has finished. A gathering may outlive its source and its runtime
+// (scene::SceneWorkers): its results are then dropped.
 class TkdAsynDataSource : public TkdDataSource {
 public:
     using TkdDataSource::TkdDataSource;

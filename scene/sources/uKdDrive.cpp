@@ -1,5 +1,6 @@
 #include "scene/sources/uKdDrive.h"
 
+#include "scene/sources/DateTimeFormat.h"
 #include "scene/sources/FmSettingPageDrive.h"
 
 #include "shared/KConfigIni.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace uKdDrive {
 
@@ -22,13 +22,6 @@ constexpr int kShowNormal = 1;
 std::vector<TkdDrive*>& Instances() {
     static std::vector<TkdDrive*> instances;
     return instances;
-}
-
-// The shortest text that reads back as the value ("476940.5", "0").
-std::string GeneralFloat(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0");
 }
 
 std::string OneDecimal(double value) {
@@ -134,7 +127,7 @@ void TkdDrive::PublishFigures(const TFigures& f) {
     for (const auto& size : sizes) {
         const std::string name = size.name;
         SetLabel(name, kStrings::GetFineSizeWithUnitM(static_cast<float>(size.megabytes), "0"));
-        SetLabel(name + "M", GeneralFloat(size.megabytes));
+        SetLabel(name + "M", DateTimeFormat::FloatToText(size.megabytes));
         SetLabel(name + "G", OneDecimal(size.megabytes / 1024));
         SetLabel(name + "T", OneDecimal(size.megabytes / 1024 / 1024));
     }

@@ -2,6 +2,7 @@
 
 #include "base/KDebug.h"
 #include "kit/meta/Declare.h"
+#include "scene/runtime/SceneWorkers.h"
 #include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherIcons.h"
@@ -20,7 +21,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 namespace uKdWeatherData {
@@ -330,16 +330,15 @@ void TkdWeatherData::ApplyData(uKdDataSource::TAsynFetch& fetch) {
 
 void TkdWeatherData::SearchCity(std::string text, kit::AliveToken target, TSearchDone done) {
     const std::string url = WeatherApi::SearchUrl(Web().weatherApi, text, flang);
-    kit::Dispatcher& dispatcher = Runtime().dispatcher;
-    std::thread([get = Web().get, url, target, done = std::move(done), &dispatcher] {
-        std::optional<std::vector<TLocation>> found;
-        try {
+    // Filled on the worker, read on the main thread after it.
+    auto found = std::make_shared<std::optional<std::vector<TLocation>>>();
+    Runtime().workers.run(
+        std::move(target),
+        [get = Web().get, url, found] {
             if (const std::optional<std::string> reply = get ? get(url) : std::nullopt)
-                found = WeatherApi::ParseSearch(*reply);
-        } catch (...) {
-        }
-        dispatcher.post(target, [done, found = std::move(found)]() mutable { done(std::move(found)); });
-    }).detach();
+                *found = WeatherApi::ParseSearch(*reply);
+        },
+        [done = std::move(done), found] { done(std::move(*found)); });
 }
 
 // --- Configuration

@@ -111,7 +111,8 @@ public:
     void LoadCache() override;
 
     // The city search: the request runs on a worker; done runs on the main thread with the
-    // locations found (nothing when the request failed), unless target has ended by then.
+    // locations found (nothing when the request failed), unless target or the runtime has ended
+    // by then.
     using TSearchDone = std::function<void(std::optional<std::vector<TLocation>> found)>;
     void SearchCity(std::string text, kit::AliveToken target, TSearchDone done);
 

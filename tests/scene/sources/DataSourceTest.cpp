@@ -412,6 +412,23 @@ TEST_F(DataSourceTest, AThreadedRefreshThatEndsAfterTheSourceIsGoneTouchesNothin
     EXPECT_EQ(log, (Lines{"a forgets"}));
 }
 
+// The worker is held until its source and its runtime (dispatcher included) are gone; when it
+// ends it must hand nothing to the dispatcher that was.
+TEST_F(DataSourceTest, AThreadedRefreshThatEndsAfterItsRuntimeIsGoneTouchesNothing) {
+    Gate gate;
+    std::atomic<int> fetches{0};
+    auto runtime = std::make_unique<SourceRuntime>(1000);
+    auto source = std::make_unique<SlowSource>(runtime->runtime(), gate, fetches);
+    source->Refresh();
+    source.reset();
+    runtime.reset();
+    gate.release();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fetches != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(fetches, 0) << "the fetch ends and is freed on its own";
+}
+
 TEST_F(DataSourceTest, LoadCachePublishesWithoutGathering) {
     Gate gate;
     std::atomic<int> fetches{0};

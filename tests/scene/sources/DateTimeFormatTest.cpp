@@ -57,6 +57,9 @@ TEST(DateTimeFormatTest, SystemDatePatternsBecomeOursWithTheirTextKept) {
         {"gg yyyy/MM/dd", " 2026/03/09"},
         {"d''MMM", "9'Mar"},
         {"dd \"x\" h", "09 \"x\" h"},
+        {"'a''b\"c' d", "a'b\"c 9"},
+        {"dgddd", "9Mon"},
+        {"yygy", "2626"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(FromSystemDatePattern(c.system), t, settings), c.text) << c.system;
@@ -91,6 +94,9 @@ TEST(DateTimeFormatTest, NumbersHaveFifteenSignificantDigitsAndAPoint) {
     EXPECT_EQ(FloatToText(0), "0");
     EXPECT_EQ(FloatToText(-0.0), "0");
     EXPECT_EQ(FloatToText(78.125), "78.125");
+    EXPECT_EQ(FloatToText(16777216.00390625), "16777216.0039063") << "a tie goes away from zero";
+    EXPECT_EQ(FloatToText(-16777216.00390625), "-16777216.0039063");
+    EXPECT_EQ(FloatToText(999999999999999.5), "1e+15") << "rounded up into the next power";
     EXPECT_EQ(FloatToText(INFINITY), "0");
 }
 

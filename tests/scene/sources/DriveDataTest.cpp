@@ -60,6 +60,10 @@ TEST_F(DriveDataTest, OneLetterPublishesItsSpace) {
     ExpectLabels(*drive, {{"Letter", "E"}, {"Label", "Data"}, {"Total", "1024G"}, {"TotalT", "1.0"}, {"Percent", "25"},
                           {"Tenth", "2"}, {"FreePercent", "75"}, {"FreeTenth", "8"}},
                  "a new letter publishes at once");
+    sys.probes.disks['G'] = {TDriveType::Fixed, "Big", Disk(16777216.00390625, 0.00390625)};
+    drive->SetLetter("G");
+    ExpectLabels(*drive, {{"TotalM", "16777216.0039063"}, {"UsedM", "16777216"}, {"FreeM", "0.00390625"}},
+                 "up to 15 significant digits");
 }
 
 TEST_F(DriveDataTest, ADriveWithoutAMediumReadsZeroNotTheLastDrivesFigures) {

@@ -8,6 +8,7 @@
 #include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/widgets/Switch.h"
+#include "scene/runtime/SceneWorkers.h"
 #include "scene/sources/DateTimeSystem.h"
 #include "scene/sources/FmSettingPageWeather.h"
 #include "scene/sources/WeatherApi.h"
@@ -82,10 +83,11 @@ protected:
     }
     std::string CacheFile(const std::string& name) const { return temp / ("cache/Weather/" + name); }
 
+    // The runtime goes first: its end waits for the workers still using the web and the folder.
     TempFolder temp;
-    SourceRuntime rt{1000};
     CacheOwner owner{temp / "cache"};
     RecordedWeb web;
+    SourceRuntime rt{1000};
 };
 
 using Labels = std::vector<std::pair<std::string, std::string>>;
@@ -538,18 +540,31 @@ TEST_F(WeatherPageTest, TheIntervalIsKeptWithinTheTimersRange) {
     EXPECT_EQ(source->Interval(), 600000);
 }
 
+// The page's search and two others go out together, held until the page and one other asker are
+// gone; only the asker still there is answered.
 TEST_F(WeatherPageTest, AReplyAfterThePageHasGoneIsDropped) {
     web.Serve("/locations/v1/cities/autocomplete.json", R"([{"Key":"1","LocalizedName":"A"}])");
     auto source = Make();
     auto page = Page(*source);
+    kit::Liveness stays;
+    auto goes = std::make_unique<kit::Liveness>();
+    std::vector<std::string> answered;
+    const auto answer = [&answered](std::string asker) {
+        return [&answered, asker](std::optional<std::vector<uKdWeatherData::TLocation>> found) {
+            answered.push_back(asker + (found && found->size() == 1 ? " found A" : " found nothing"));
+        };
+    };
     web.Hold();
     page->Search();
+    source->SearchCity("a", stays.token(), answer("stays"));
+    source->SearchCity("a", goes->token(), answer("goes"));
     page.reset();
+    goes.reset();
     web.Open();
-    ASSERT_TRUE(PumpUntil(rt.dispatcher, [&] { return web.Answered() == 1; }));
-    // The worker hands the reply over just after; the page that asked is gone by then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil(rt.dispatcher, [&] { return rt.runtime().workers.running() == 0; }));
     rt.dispatcher.processPending();
+    EXPECT_EQ(web.Answered(), 3);
+    EXPECT_EQ(answered, (std::vector<std::string>{"stays found A"}));
 }
 
 } // namespace
