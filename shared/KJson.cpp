@@ -1,11 +1,13 @@
 #include "shared/KJson.h"
 
 #include "shared/FileIO.h"
+#include "shared/TextCase.h"
 #include "shared/TextCodec.h"
 #include "shared/kStrings.h"
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace KJson {
 
@@ -20,14 +22,28 @@ std::string Dump(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-// An exact name first, so that "a" and "A" side by side stay apart.
+// Two names are equal under kStrings::eq exactly when their folded texts are.
+std::string Folded(std::string_view name) {
+    return TextCase::AsciiLower(kStrings::Trim(name));
+}
+
+// The folded names of an object's members, for testing many names against it at the cost of one.
+std::unordered_set<std::string> FoldedNames(const Json& node) {
+    std::unordered_set<std::string> names;
+    names.reserve(node.size());
+    for (const auto& [key, value] : node.items())
+        names.insert(Folded(key));
+    return names;
+}
+
+// An exact name first, so that "a" and "A" side by side stay apart; the object's index finds it.
 template <typename J> auto MemberIt(J& node, std::string_view name) {
+    if (const auto exact = node.find(name); exact != node.end())
+        return exact;
+    const std::string folded = Folded(name);
     auto it = node.begin();
     for (; it != node.end(); ++it)
-        if (it.key() == name)
-            return it;
-    for (it = node.begin(); it != node.end(); ++it)
-        if (kStrings::eq(it.key(), name))
+        if (Folded(it.key()) == folded)
             return it;
     return it;
 }
@@ -237,19 +253,23 @@ std::string GetNoOverlapJsonName(const Json* node, std::string_view baseName) {
     constexpr int kLastNumber = 99999;
     if (!node || !node->is_object())
         return std::string(baseName);
+    const std::unordered_set<std::string> taken = FoldedNames(*node);
     for (int n = 1; n <= kLastNumber; ++n) {
         std::string name = std::string(baseName) + std::to_string(n);
-        if (!FindMember(*node, name))
+        if (!taken.contains(Folded(name)))
             return name;
     }
     return std::string(baseName);
 }
 
 void ActionDicToJson(Json& node, const KDic::Dictionary& dic) {
+    if (!node.is_object() && !node.is_null())
+        return;
+    std::unordered_set<std::string> taken = FoldedNames(node); // none for a null node
     for (const auto& [key, value] : dic) {
-        if (kStrings::eq(key, "target") || kStrings::eq(key, "enabled"))
+        if (kStrings::eq(key, "target") || kStrings::eq(key, "enabled") || IsBlank(key))
             continue;
-        if (CanTakeMember(node, key) && !FindMember(node, key))
+        if (taken.insert(Folded(key)).second)
             node[key] = value;
     }
 }

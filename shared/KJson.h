@@ -17,6 +17,7 @@
 //   array's name ("items[0].name", "grid[1][2]").
 #pragma once
 
+#include "shared/IndexedOrderedMap.h"
 #include "shared/KDic.h"
 
 #include <cstdint>
@@ -28,7 +29,9 @@
 
 namespace KJson {
 
-using Json = nlohmann::ordered_json;
+// Members keep their order through parsing, editing and saving, and are found by name in constant
+// time however many an object has.
+using Json = nlohmann::basic_json<IndexedOrderedMap>;
 
 // --- Reading
 std::string ValueText(const Json& value);

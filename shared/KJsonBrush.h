@@ -3,17 +3,17 @@
 #pragma once
 
 #include "kit/gfx/Brush.h"
+#include "shared/KJson.h"
 
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace KJson {
 
 // Writes prefix + "kind", "color", "gradient.startColor", "gradient.stopColor",
 // "gradient.direction" and "gradient.style". The default colour is grey for "back_", else white.
-void setBrushJs(nlohmann::ordered_json& node, std::string_view prefix, const kit::Brush& brush);
+void setBrushJs(Json& node, std::string_view prefix, const kit::Brush& brush);
 // The brush members (colour default always white, kind default none) plus "cap", "join", "dash"
 // and "thickness".
-void setStrokeJs(nlohmann::ordered_json& node, std::string_view prefix, const kit::Stroke& stroke);
+void setStrokeJs(Json& node, std::string_view prefix, const kit::Stroke& stroke);
 
 } // namespace KJson

@@ -6,16 +6,15 @@
 #include "shared/uCfg.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace KStringRes {
 
 namespace {
 
-std::optional<nlohmann::ordered_json> G_StringResJson;
+std::optional<KJson::Json> G_StringResJson;
 
-const nlohmann::ordered_json* Child(const nlohmann::ordered_json& node, std::string_view name) {
+const KJson::Json* Child(const KJson::Json& node, std::string_view name) {
     if (node.is_object()) {
         const auto exact = node.find(std::string(name));
         if (exact != node.end())
@@ -41,7 +40,7 @@ bool InitStringResJson() {
         const auto bytes = FileIO::ReadBytes(uCfg::G_StringResPath);
         if (!bytes)
             return false;
-        auto tree = nlohmann::ordered_json::parse(TextCodec::DecodeText(*bytes), nullptr, false);
+        auto tree = KJson::Json::parse(TextCodec::DecodeText(*bytes), nullptr, false);
         if (tree.is_discarded())
             return false;
         G_StringResJson = std::move(tree);
@@ -49,10 +48,10 @@ bool InitStringResJson() {
     return true;
 }
 
-const nlohmann::ordered_json* JsFromRes(std::string_view path) {
+const KJson::Json* JsFromRes(std::string_view path) {
     if (!InitStringResJson())
         return nullptr;
-    const nlohmann::ordered_json* node = &*G_StringResJson;
+    const KJson::Json* node = &*G_StringResJson;
     std::size_t start = 0;
     while (node && start <= path.size()) {
         const std::size_t end = std::min(path.find_first_of("./", start), path.size());

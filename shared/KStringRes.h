@@ -1,7 +1,8 @@
 // The resource lists of strings.json (at uCfg::G_StringResPath), loaded once on first use.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "shared/KJson.h"
+
 #include <string_view>
 
 namespace KStringRes {
@@ -12,6 +13,6 @@ bool InitStringResJson();
 
 // The node at a path of names separated by "." or "/" (array elements by their index), or
 // nullptr. The node belongs to the loaded tree.
-const nlohmann::ordered_json* JsFromRes(std::string_view path);
+const KJson::Json* JsFromRes(std::string_view path);
 
 } // namespace KStringRes

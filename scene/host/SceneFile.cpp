@@ -8,6 +8,7 @@
 #include "scene/sources/uKdDataSource.h"
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
+#include "shared/TextCase.h"
 #include "shared/kStrings.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -109,7 +111,7 @@ private:
 
     scene::SceneContainer& m_container;
     const scene::SceneTypeRegistry& m_types;
-    std::vector<std::string> m_names;
+    std::unordered_set<std::string> m_names; // ASCII lower-cased, as names match
     std::string m_error;
 };
 
@@ -232,10 +234,8 @@ bool Reader::setProperties(kit::meta::Object& object, const Json& properties, co
 bool Reader::takeName(const std::string& name, const std::string& where) {
     if (name.empty())
         return true;
-    for (const std::string& taken : m_names)
-        if (kit::meta::iequals(taken, name))
-            return fail(where, "the name " + inQuotes(name) + " is used twice");
-    m_names.push_back(name);
+    if (!m_names.insert(TextCase::AsciiLower(name)).second)
+        return fail(where, "the name " + inQuotes(name) + " is used twice");
     return true;
 }
 

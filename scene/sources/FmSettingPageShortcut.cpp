@@ -4,6 +4,7 @@
 #include "scene/sources/uKdShortcutData.h"
 
 #include "shared/KFiles.h"
+#include "shared/KJson.h"
 #include "shared/KLang.h"
 #include "shared/KPath.h"
 #include "shared/KStringRes.h"
@@ -17,8 +18,6 @@
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/Line.h"
 #include "kit/widgets/ListBox.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <any>
@@ -99,7 +98,7 @@ void TFmShortcutPageControls::FillFields(const TkdShortcutData& source) {
 
 void TFmShortcutPageControls::RebuildMenu() {
     pm.clear();
-    const nlohmann::ordered_json* list = KStringRes::JsFromRes("shortcut_list");
+    const KJson::Json* list = KStringRes::JsFromRes("shortcut_list");
     if (!list || !list->is_array())
         return;
     kit::MenuItem::Id id = 0;

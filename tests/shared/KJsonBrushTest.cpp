@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using Json = nlohmann::ordered_json;
+using Json = KJson::Json;
 using kit::MakeColor;
 
 namespace {

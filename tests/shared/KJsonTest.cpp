@@ -324,6 +324,7 @@ TEST(KJson, NoOverlapJsonNameTakesTheFirstFreeNumber) {
         {R"({})", "particle", "particle1"},
         {R"({"particle2": {}})", "particle", "particle1"}, // a freed number is taken again
         {R"({"Particle1": {}})", "particle", "particle2"}, // names match as FindMember finds them
+        {R"({" particle1 ": {}, "PARTICLE2": {}})", "particle", "particle3"},
         {R"({"other": 1})", "", "1"},
         {R"([1, 2])", "text", "text"}, // no members at all
     };
