@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -141,6 +142,7 @@ private:
     std::vector<Component> m_components;
     SceneLabels m_labels;
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
+    std::unordered_map<const kit::meta::Object*, SceneBinding*> m_bindingOf; // m_bindings by target
     bool m_draggingSkin = false;
 };
 

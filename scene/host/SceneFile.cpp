@@ -8,6 +8,7 @@
 #include "scene/sources/uKdDataSource.h"
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
+#include "shared/TextCase.h"
 #include "shared/kStrings.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,8 @@ public:
 private:
     bool readSize(const Json& root, Scene& scene);
     bool readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene);
+    bool readChildren(const Json& list, const std::string& where, int depth, kit::Control& parent,
+                      Scene& scene);
     std::unique_ptr<kit::meta::Object> readEntry(const Json& entry, const std::string& where, Scene& scene);
     bool setProperties(kit::meta::Object& object, const Json& properties, const std::string& where, Scene& scene);
     bool takeName(const std::string& name, const std::string& where);
@@ -109,7 +113,7 @@ private:
 
     scene::SceneContainer& m_container;
     const scene::SceneTypeRegistry& m_types;
-    std::vector<std::string> m_names;
+    std::unordered_set<std::string> m_names; // lowered: names are unique ignoring ASCII case
     std::string m_error;
 };
 
@@ -168,7 +172,7 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
         object.release();
         std::unique_ptr<kit::Control> owned(element);
         if (list[i].contains("children") &&
-            !readEntries(list[i]["children"], at + ".children", depth + 1, element, scene))
+            !readChildren(list[i]["children"], at + ".children", depth + 1, *element, scene))
             return false;
         if (auto* layer3D = dynamic_cast<uKDControls::TKdLayer3D*>(parent))
             layer3D->addElement(std::move(owned)); // onto its turning content
@@ -178,6 +182,15 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
             scene.elements.push_back(std::move(owned));
     }
     return true;
+}
+
+// The element's children are laid out once, when the last is in place.
+bool Reader::readChildren(const Json& list, const std::string& where, int depth, kit::Control& parent,
+                          Scene& scene) {
+    parent.beginUpdate();
+    const bool read = readEntries(list, where, depth, &parent, scene);
+    parent.endUpdate();
+    return read;
 }
 
 std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const std::string& where, Scene& scene) {
@@ -230,13 +243,9 @@ bool Reader::setProperties(kit::meta::Object& object, const Json& properties, co
 }
 
 bool Reader::takeName(const std::string& name, const std::string& where) {
-    if (name.empty())
+    if (name.empty() || m_names.insert(TextCase::AsciiLower(name)).second)
         return true;
-    for (const std::string& taken : m_names)
-        if (kit::meta::iequals(taken, name))
-            return fail(where, "the name " + inQuotes(name) + " is used twice");
-    m_names.push_back(name);
-    return true;
+    return fail(where, "the name " + inQuotes(name) + " is used twice");
 }
 
 // Bindings are made and the data sources started once the whole scene is in place, so a template
