@@ -1,5 +1,6 @@
 #include "scene/host/SceneFile.h"
 
+#include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Control.h"
 #include "scene/elements/uKDControls.h"
 #include "scene/host/BindTemplate.h"
@@ -11,6 +12,7 @@
 #include "shared/TextCase.h"
 #include "shared/kStrings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -62,6 +64,12 @@ std::optional<kit::AlphaColor> colorValue(const Json& value) {
     if (first != 0 || kStrings::StringToAlphaColor(text, 1) == 0)
         return first;
     return std::nullopt;
+}
+
+// The pixels of the scene's window and of its saved picture, whose sides are whole.
+std::int64_t surfacePixels(kit::SizeF size) {
+    return static_cast<std::int64_t>(std::ceil(size.width)) *
+           static_cast<std::int64_t>(std::ceil(size.height));
 }
 
 std::optional<float> sideValue(const Json& value) {
@@ -147,6 +155,10 @@ bool Reader::readSize(const Json& root, Scene& scene) {
             return fail({}, inQuotes(side) + " is not a number from 1 to 16384: " + root[side].dump());
         (std::string_view(side) == "width" ? scene.size.width : scene.size.height) = *value;
     }
+    if (const std::int64_t pixels = surfacePixels(scene.size); pixels > kit::kMaxDecodePixels)
+        return fail({}, "a scene of " + root["width"].dump() + " x " + root["height"].dump() + " has " +
+                            std::to_string(pixels) + " pixels, more than the " +
+                            std::to_string(kit::kMaxDecodePixels) + " a picture may have");
     return true;
 }
 
