@@ -70,14 +70,16 @@ std::string flatTexts(int count) {
 }
 
 std::string textsOnOneLayer(int count) {
-    std::string layer = R"({"type":"Layer","name":"layer","properties":{"Width":1280,"Height":720},"children":[)";
+    std::string layer =
+        R"({"type":"Layer","name":"layer","properties":{"Width":1280,"Height":720},"children":[)";
     layer.append(elementList(count, numberedText)).append("]}");
     return sceneText(layer);
 }
 
 std::string boundTexts(int count) {
     std::string elements = R"({"type":"Time","name":"clock"},)";
-    elements.append(elementList(count, [](int i) { return textElement(i, "${clock.Hour}:${clock.Minute}"); }));
+    elements.append(
+        elementList(count, [](int i) { return textElement(i, "${clock.Hour}:${clock.Minute}"); }));
     return sceneText(elements);
 }
 
@@ -129,10 +131,12 @@ void report(const char* what, const std::function<std::string(int)>& makeText, c
             StepTimes times;
             if (!timeScene(text, types, times))
                 return;
-            best = {std::min(best.make, times.make), std::min(best.show, times.show), std::min(best.free, times.free)};
+            best = {std::min(best.make, times.make), std::min(best.show, times.show),
+                    std::min(best.free, times.free)};
         }
         const double n = count;
-        std::printf("  %9d %7d %10.2f %10.2f %10.2f\n", count, rounds, best.make / n, best.show / n, best.free / n);
+        std::printf("  %9d %7d %10.2f %10.2f %10.2f\n", count, rounds, best.make / n, best.show / n,
+                    best.free / n);
         std::fflush(stdout);
     }
 }

@@ -37,8 +37,8 @@ std::string bigEndian32(std::uint32_t value) {
 
 // The signature and header chunk of a PNG of that size (the chunk's check sum left out).
 std::string pngStart(std::uint32_t width, std::uint32_t height) {
-    return std::string("\x89PNG\r\n\x1A\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) + bigEndian32(height) +
-           std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) +
+           bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
 }
 
 // A file of the given size starting with the bytes; the rest is a hole the file system does not
