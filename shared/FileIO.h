@@ -16,6 +16,9 @@ bool PathExists(std::string_view path);       // either
 
 // The whole file; nothing when it is missing or cannot be read.
 std::optional<std::string> ReadBytes(std::string_view path);
+// At most the file's first maxBytes (a shorter file whole), reading no further; nothing when it
+// is missing or cannot be read.
+std::optional<std::string> ReadFirstBytes(std::string_view path, std::uint64_t maxBytes);
 
 // The file's size in bytes, read from the file system without opening it; nothing for a missing
 // file or a folder.

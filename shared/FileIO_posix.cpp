@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fnmatch.h>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 #include <system_error>
@@ -51,14 +54,20 @@ std::optional<std::int64_t> FileWriteTime(std::string_view path) {
 }
 
 std::optional<std::string> ReadBytes(std::string_view path) {
+    return ReadFirstBytes(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<std::string> ReadFirstBytes(std::string_view path, std::uint64_t maxBytes) {
     if (!FileExists(path))
         return std::nullopt;
     std::ifstream in(Native(path), std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    // One read of the size the file has, not a character at a time.
+    // One read of the size wanted, not a character at a time.
     const std::streamoff size = in.tellg();
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    const std::uint64_t wanted =
+        std::min<std::uint64_t>(size > 0 ? static_cast<std::uint64_t>(size) : 0, maxBytes);
+    std::string bytes(static_cast<std::size_t>(wanted), '\0');
     if (!in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
     return bytes;

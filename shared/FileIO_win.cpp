@@ -46,6 +46,10 @@ std::optional<std::int64_t> FileWriteTime(std::string_view path) {
 
 std::optional<std::string> ReadBytes(std::string_view path) { return Win::ReadFileBytes(path); }
 
+std::optional<std::string> ReadFirstBytes(std::string_view path, std::uint64_t maxBytes) {
+    return Win::ReadFileStart(path, maxBytes);
+}
+
 bool WriteBytesAtomic(std::string_view path, std::string_view bytes) {
     return Win::WriteFileBytesAtomic(path, bytes);
 }

@@ -5,6 +5,8 @@
 #include "base/win/UniqueHandle.h"
 #include "base/win/WideText.h"
 
+#include <algorithm>
+
 namespace Win {
 
 namespace {
@@ -41,6 +43,10 @@ bool MakeFolderTree(std::wstring path) {
 } // namespace
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
+    return ReadFileStart(path, UINT64_MAX);
+}
+
+std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t maxBytes) {
     const std::wstring wide = toWide(path);
     if (wide.empty() || !IsFile(wide))
         return std::nullopt;
@@ -49,9 +55,12 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     if (!file)
         return std::nullopt;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF)
+    if (!GetFileSizeEx(file.get(), &size))
         return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    const std::uint64_t wanted = std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart), maxBytes);
+    if (wanted > 0x7FFFFFFF) // one ReadFile takes a DWORD
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(wanted), '\0');
     DWORD read = 0;
     if (!bytes.empty() &&
         (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||

@@ -22,6 +22,12 @@ inline constexpr std::int64_t kMaxDecodePixels = 7680LL * 4320;
 // kMaxDecodePixels); nothing when they may be. Every decode path asks this first.
 std::optional<std::string> RefusedPicture(std::span<const std::uint8_t> bytes);
 
+// Why a file that starts with these bytes is not read any further: no picture format starts so,
+// or the size its header declares is more than kMaxDecodePixels. Nothing when the rest may be
+// read, also when the size lies beyond these bytes (a JPEG's frame after long metadata): the
+// decode asks RefusedPicture of the whole.
+std::optional<std::string> RefusedPictureStart(std::span<const std::uint8_t> start);
+
 struct DecodedImage {
     std::optional<Bitmap> bitmap; // nothing when the bytes are no readable picture
     std::string error;            // why, for the log
@@ -41,6 +47,10 @@ public:
     virtual DecodedImage decode(std::span<const std::uint8_t> bytes) const = 0;
     // quality 0..100 applies to JPEG only; PNG keeps the alpha channel.
     virtual EncodedImage encode(const Bitmap& bitmap, ImageFormat format, int quality) const = 0;
+    // Asked with the first bytes of a file before the rest is read; see RefusedPictureStart.
+    virtual std::optional<std::string> refusedStart(std::span<const std::uint8_t> start) const {
+        return RefusedPictureStart(start);
+    }
 };
 
 } // namespace kit

@@ -151,20 +151,32 @@ std::optional<PictureSize> tiffSize(Bytes bytes) {
     return measured(width, height);
 }
 
+using SizeReader = std::optional<PictureSize> (*)(Bytes);
+
+// The size reader of the format the bytes begin as; nullptr for none.
+SizeReader sizeReaderFor(Bytes bytes) {
+    if (startsWith(bytes, "\x89PNG\r\n\x1A\n"))
+        return pngSize;
+    if (startsWith(bytes, "\xFF\xD8"))
+        return jpegSize;
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
+        return gifSize;
+    if (startsWith(bytes, "BM"))
+        return bmpSize;
+    if (startsWith(bytes, std::string_view("II*\0", 4)) || startsWith(bytes, std::string_view("MM\0*", 4)))
+        return tiffSize;
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<PictureSize> ReadPictureSize(Bytes bytes) {
-    if (startsWith(bytes, "\x89PNG\r\n\x1A\n"))
-        return pngSize(bytes);
-    if (startsWith(bytes, "\xFF\xD8"))
-        return jpegSize(bytes);
-    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
-        return gifSize(bytes);
-    if (startsWith(bytes, "BM"))
-        return bmpSize(bytes);
-    if (startsWith(bytes, std::string_view("II*\0", 4)) || startsWith(bytes, std::string_view("MM\0*", 4)))
-        return tiffSize(bytes);
-    return std::nullopt;
+    const SizeReader read = sizeReaderFor(bytes);
+    return read ? read(bytes) : std::nullopt;
+}
+
+bool StartsAsPicture(Bytes bytes) {
+    return sizeReaderFor(bytes) != nullptr;
 }
 
 } // namespace kit

@@ -20,4 +20,7 @@ struct PictureSize {
 // zero: what cannot be measured is not decoded.
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
+// Whether the bytes begin as one of those formats does, whatever follows.
+bool StartsAsPicture(std::span<const std::uint8_t> bytes);
+
 } // namespace kit

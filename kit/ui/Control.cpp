@@ -101,7 +101,7 @@ void Control::insertChild(std::unique_ptr<Control> owned, Control& child, int in
     if (owned)
         m_owned.push_back(std::move(owned));
     child.recordDesign();
-    childLayoutChanged();
+    childCameOrWent(child);
     child.repaint();
     child.notifyShownChanged();
 }
@@ -113,23 +113,28 @@ void Control::attach(Control& child, int index) {
 std::unique_ptr<Control> Control::remove(Control& child) {
     if (child.m_parent != this)
         return nullptr;
-    auto owned = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& p) { return p.get() == &child; });
+    // From the newest: as in detachChild, the search costs no more than the erase after it.
+    const auto owned =
+        std::find_if(m_owned.rbegin(), m_owned.rend(), [&](const auto& p) { return p.get() == &child; });
     std::unique_ptr<Control> result;
-    if (owned != m_owned.end()) {
+    if (owned != m_owned.rend()) {
         result = std::move(*owned);
-        m_owned.erase(owned);
+        m_owned.erase(std::next(owned).base());
     }
     detachChild(child);
     return result;
 }
 
-// Takes child out of the children (not out of m_owned): the host forgets its input first.
+// Takes child out of the children (not out of m_owned): the host forgets its input first. The
+// search starts at the front of the z-order, where children come and go most (a tree is emptied
+// from there), and costs no more than the erase after it wherever the child stands.
 void Control::detachChild(Control& child) {
     child.withdrawInput();
     child.repaint();
-    m_children.erase(std::find(m_children.begin(), m_children.end(), &child));
+    const auto found = std::find(m_children.rbegin(), m_children.rend(), &child);
+    m_children.erase(std::next(found).base());
     child.m_parent = nullptr;
-    childLayoutChanged();
+    childCameOrWent(child);
     child.notifyShownChanged();
 }
 

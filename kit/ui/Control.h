@@ -352,6 +352,7 @@ private:
     void positionChanged();
     void matrixChanged();
     void childLayoutChanged();
+    void childCameOrWent(const Control& child);
     void placeChildren(std::span<const AlignItem> items);
     void realignPending();
     void withdrawInput();

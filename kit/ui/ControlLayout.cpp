@@ -97,6 +97,23 @@ void Control::childLayoutChanged() {
     realign();
 }
 
+// A child placed by hand (anchored) or scaled takes no room from its siblings, and stays where it
+// was put as it comes (its design is recorded then): its coming or going moves nobody, so only
+// what places the children itself (a list) runs again. An aligned child realigns them all.
+void Control::childCameOrWent(const Control& child) {
+    if (child.m_visible && child.m_align != Align::None && child.m_align != Align::Scale) {
+        realign();
+        return;
+    }
+    if (m_aligning)
+        return;
+    if (isUpdating()) {
+        m_layoutPending = true;
+        return;
+    }
+    childrenAligned();
+}
+
 void Control::realign() {
     if (m_aligning)
         return;

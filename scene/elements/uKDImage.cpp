@@ -80,24 +80,25 @@ const kit::ImageCodec* TkdImage::codec() const {
     return m_codec ? m_codec : uKdSimpleImage::ProgramImageCodec();
 }
 
-kit::Bitmap TkdImage::LoadPicture(const std::string& path, bool* failed) const {
-    if (failed)
-        *failed = false;
+kit::Bitmap TkdImage::LoadPicture(const std::string& path, std::string* refusal) const {
+    if (refusal)
+        refusal->clear();
     if (!FileIO::FileExists(path))
         return {};
-    std::optional<kit::Bitmap> picture = PictureFile::LoadPicture(codec(), path);
-    if (!picture) {
-        if (failed)
-            *failed = true;
+    kit::DecodedImage picture = PictureFile::ReadPicture(codec(), path);
+    if (!picture.bitmap) {
+        if (refusal)
+            *refusal = std::move(picture.error);
         return {};
     }
-    return std::move(*picture);
+    return std::move(*picture.bitmap);
 }
 
 bool TkdImage::SetSrc(std::string_view value) {
     if (kStrings::Trim(value).empty()) {
         if (!m_src.empty()) {
             m_src.clear();
+            m_srcRefusal.clear();
             m_alwaysReload = false;
             setBitmap({});
         }
@@ -108,9 +109,8 @@ bool TkdImage::SetSrc(std::string_view value) {
         return true;
     m_alwaysReload = false;
     m_src = std::move(path);
-    bool failed = false;
-    setBitmap(LoadPicture(m_src, &failed));
-    return !failed;
+    setBitmap(LoadPicture(m_src, &m_srcRefusal));
+    return m_srcRefusal.empty();
 }
 
 void TkdImage::ReloadSrc() {

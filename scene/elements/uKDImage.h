@@ -48,6 +48,9 @@ public:
     const std::string& Src() const { return m_src; }
     virtual bool SetSrc(std::string_view value);
     virtual void ReloadSrc();
+    // Why the file Src names shows nothing although it is there ("<path>: <reason>": refused
+    // unread, or no picture); empty otherwise.
+    const std::string& srcRefusal() const { return m_srcRefusal; }
     bool isAlwaysReload() const { return m_alwaysReload; }
     void setAlwaysReload(bool reload) { m_alwaysReload = reload; }
     // The image's value for live bindings: Src. A value written sets Src from its text
@@ -98,9 +101,9 @@ protected:
     // What paint draws and at which opacity; nullptr draws no picture.
     virtual const kit::Bitmap* GetPaintBmp() const { return &m_bitmap; }
     virtual float GetPaintOpacity() const { return paintOpacity(); }
-    // The picture file at the path: nothing when it does not exist or cannot be decoded (failed
-    // then tells which).
-    kit::Bitmap LoadPicture(const std::string& path, bool* failed = nullptr) const;
+    // The picture file at the path: nothing when it does not exist, or when it is refused or
+    // cannot be decoded (refusal then says why).
+    kit::Bitmap LoadPicture(const std::string& path, std::string* refusal = nullptr) const;
 
     // The shape, the picture (clipped to the element unless it is rotated), then the overlay.
     void paint(kit::Canvas& canvas) override;
@@ -117,6 +120,7 @@ private:
     kit::Bitmap m_overlayBitmap;
     TKBitmapMargins m_margins;
     std::string m_src;
+    std::string m_srcRefusal;
     std::string m_overlaySrc;
     std::string m_url;
     bool m_alwaysReload = false;

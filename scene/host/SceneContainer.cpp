@@ -100,25 +100,30 @@ void SceneContainer::freeComponents() {
 }
 
 void SceneContainer::Bind(kit::meta::Object& object, std::string_view property, std::string_view valueWithTags) {
-    auto found = std::find_if(m_bindings.begin(), m_bindings.end(),
-                              [&](const auto& binding) { return &binding->target() == &object; });
-    if (found == m_bindings.end()) {
-        found = m_bindings.insert(m_bindings.end(), std::make_unique<SceneBinding>(object, *this));
+    SceneBinding*& binding = m_bindingOf[&object];
+    if (!binding) {
+        binding = m_bindings.emplace_back(std::make_unique<SceneBinding>(object, *this)).get();
         if (auto* element = dynamic_cast<kit::Control*>(&object))
             element->onFreeing = [this](kit::Control& freed) { dropBinding(freed); };
     }
-    (*found)->Bind(*this, property, valueWithTags);
+    binding->Bind(*this, property, valueWithTags);
 }
 
 const SceneBinding* SceneContainer::bindingOf(const kit::meta::Object& object) const {
-    for (const auto& binding : m_bindings)
-        if (&binding->target() == &object)
-            return binding.get();
-    return nullptr;
+    const auto found = m_bindingOf.find(&object);
+    return found == m_bindingOf.end() ? nullptr : found->second;
 }
 
+// From the newest: a scene is freed from its front elements, which were bound last.
 void SceneContainer::dropBinding(const kit::meta::Object& object) {
-    std::erase_if(m_bindings, [&](const auto& binding) { return &binding->target() == &object; });
+    const auto indexed = m_bindingOf.find(&object);
+    if (indexed == m_bindingOf.end())
+        return;
+    const SceneBinding* binding = indexed->second;
+    m_bindingOf.erase(indexed);
+    const auto found = std::find_if(m_bindings.rbegin(), m_bindings.rend(),
+                                    [&](const auto& kept) { return kept.get() == binding; });
+    m_bindings.erase(std::next(found).base());
 }
 
 // What is left belongs to elements taken out of the scene and still alive elsewhere: they must
@@ -127,6 +132,7 @@ void SceneContainer::dropAllBindings() {
     for (const auto& binding : m_bindings)
         if (auto* element = dynamic_cast<kit::Control*>(&binding->target()))
             element->onFreeing = nullptr;
+    m_bindingOf.clear();
     m_bindings.clear();
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -162,6 +163,7 @@ private:
     SceneLabels m_labels;
     std::optional<SceneLabels> m_stagedLabels;
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
+    std::unordered_map<const kit::meta::Object*, SceneBinding*> m_bindingOf; // m_bindings by target
     bool m_draggingSkin = false;
 };
 

@@ -1,5 +1,6 @@
 #include "scene/host/SceneFile.h"
 
+#include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Control.h"
 #include "scene/elements/uKDControls.h"
 #include "scene/host/BindTemplate.h"
@@ -11,6 +12,7 @@
 #include "shared/TextCase.h"
 #include "shared/kStrings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -64,6 +66,12 @@ std::optional<kit::AlphaColor> colorValue(const Json& value) {
     return std::nullopt;
 }
 
+// The pixels of the scene's window and of its saved picture, whose sides are whole.
+std::int64_t surfacePixels(kit::SizeF size) {
+    return static_cast<std::int64_t>(std::ceil(size.width)) *
+           static_cast<std::int64_t>(std::ceil(size.height));
+}
+
 std::optional<float> sideValue(const Json& value) {
     if (!value.is_number())
         return std::nullopt;
@@ -101,6 +109,8 @@ public:
 private:
     bool readSize(const Json& root, Scene& scene);
     bool readEntries(const Json& list, const std::string& where, int depth, kit::Control* parent, Scene& scene);
+    bool readChildren(const Json& list, const std::string& where, int depth, kit::Control& parent,
+                      Scene& scene);
     std::unique_ptr<kit::meta::Object> readEntry(const Json& entry, const std::string& where, Scene& scene);
     bool setProperties(kit::meta::Object& object, const Json& properties, const std::string& where, Scene& scene);
     bool takeName(const std::string& name, const std::string& where);
@@ -111,7 +121,7 @@ private:
 
     scene::SceneContainer& m_container;
     const scene::SceneTypeRegistry& m_types;
-    std::unordered_set<std::string> m_names; // ASCII lower-cased, as names match
+    std::unordered_set<std::string> m_names; // lowered: names are unique ignoring ASCII case
     std::string m_error;
 };
 
@@ -145,6 +155,10 @@ bool Reader::readSize(const Json& root, Scene& scene) {
             return fail({}, inQuotes(side) + " is not a number from 1 to 16384: " + root[side].dump());
         (std::string_view(side) == "width" ? scene.size.width : scene.size.height) = *value;
     }
+    if (const std::int64_t pixels = surfacePixels(scene.size); pixels > kit::kMaxDecodePixels)
+        return fail({}, "a scene of " + root["width"].dump() + " x " + root["height"].dump() + " has " +
+                            std::to_string(pixels) + " pixels, more than the " +
+                            std::to_string(kit::kMaxDecodePixels) + " a picture may have");
     return true;
 }
 
@@ -170,7 +184,7 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
         object.release();
         std::unique_ptr<kit::Control> owned(element);
         if (list[i].contains("children") &&
-            !readEntries(list[i]["children"], at + ".children", depth + 1, element, scene))
+            !readChildren(list[i]["children"], at + ".children", depth + 1, *element, scene))
             return false;
         if (auto* layer3D = dynamic_cast<uKDControls::TKdLayer3D*>(parent))
             layer3D->addElement(std::move(owned)); // onto its turning content
@@ -180,6 +194,15 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
             scene.elements.push_back(std::move(owned));
     }
     return true;
+}
+
+// The element's children are laid out once, when the last is in place.
+bool Reader::readChildren(const Json& list, const std::string& where, int depth, kit::Control& parent,
+                          Scene& scene) {
+    parent.beginUpdate();
+    const bool read = readEntries(list, where, depth, &parent, scene);
+    parent.endUpdate();
+    return read;
 }
 
 std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const std::string& where, Scene& scene) {
@@ -232,20 +255,15 @@ bool Reader::setProperties(kit::meta::Object& object, const Json& properties, co
 }
 
 bool Reader::takeName(const std::string& name, const std::string& where) {
-    if (name.empty())
+    if (name.empty() || m_names.insert(TextCase::AsciiLower(name)).second)
         return true;
-    if (!m_names.insert(TextCase::AsciiLower(name)).second)
-        return fail(where, "the name " + inQuotes(name) + " is used twice");
-    return true;
+    return fail(where, "the name " + inQuotes(name) + " is used twice");
 }
 
 // Bindings are made and the data sources started once the whole scene is in place, so a template
-// finds a source written after its element, and the first labels find their elements. What the
-// sources published while they were made (a shortcut's setters publish) comes with them.
-void install(scene::SceneContainer& container, Scene& scene, scene::SceneLabels published,
-             const BeforeStart& beforeStart) {
+// finds a source written after its element, and the first labels find their elements.
+void install(scene::SceneContainer& container, Scene& scene) {
     container.clearScene();
-    container.labels() = std::move(published);
     container.setSize(scene.size);
     container.setBackground(scene.background);
     container.beginUpdate();
@@ -260,30 +278,22 @@ void install(scene::SceneContainer& container, Scene& scene, scene::SceneLabels 
     for (const PendingBinding& binding : scene.bindings)
         container.Bind(*binding.object, binding.property, binding.valueWithTags);
     container.endUpdate();
-    for (uKdDataSource::TkdDataSource* source : sources) {
-        if (beforeStart)
-            beforeStart(*source);
+    for (uKdDataSource::TkdDataSource* source : sources)
         source->InitFinished();
-    }
 }
 
-// The new scene's sources publish into a staged store while it is read; a refused scene is freed
-// before the staging ends, so what its sources publish or clear never reaches the shown scene.
-LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root,
-                    const BeforeStart& beforeStart) {
-    scene::SceneContainer::LabelStaging staging(container);
+LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root) {
     Scene scene;
     Reader reader(container, types);
     if (!reader.read(root, scene))
         return {reader.error()};
-    install(container, scene, staging.take(), beforeStart);
+    install(container, scene);
     return {};
 }
 
 } // namespace
 
-LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
-                std::string_view fileName, const BeforeStart& beforeStart) {
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName) {
     const KJson::Document document = KJson::Document::load(fileName, kMaxFileBytes);
     switch (document.status()) {
     case KJson::LoadStatus::Loaded:
@@ -295,18 +305,17 @@ LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry
     case KJson::LoadStatus::Invalid:
         return {"the scene file " + std::string(fileName) + " is not JSON: " + document.error()};
     }
-    LoadResult result = loadTree(container, types, document.tree(), beforeStart);
+    LoadResult result = loadTree(container, types, document.tree());
     if (!result)
         result.error = std::string(fileName) + ": " + result.error;
     return result;
 }
 
-LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
-                    std::string_view text, const BeforeStart& beforeStart) {
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text) {
     const KJson::ParseResult parsed = KJson::Parse(text);
     if (!parsed.tree)
         return {"the scene is not JSON: " + parsed.error};
-    return loadTree(container, types, *parsed.tree, beforeStart);
+    return loadTree(container, types, *parsed.tree);
 }
 
 } // namespace SceneFile

@@ -2,7 +2,8 @@
 // by property name.
 //
 //     {
-//       "width": 640, "height": 360,            dips, whole or not, 1 to 16384
+//       "width": 640, "height": 360,            dips, whole or not, 1 to 16384; the sides rounded up
+//                                               give at most the pixels of a picture (7680 x 4320)
 //       "background": "16,24,40,255",           optional: a colour text ("r,g,b,a", "#AARRGGBB", a name)
 //       "elements": [                            back to front
 //         { "type": "Image",                     a registered scene type

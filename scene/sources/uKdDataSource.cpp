@@ -56,6 +56,7 @@ TkdDataSource::~TkdDataSource() {
     } catch (...) {
     }
     m_bindList.clear();
+    m_bindCounts.clear();
 }
 
 const kit::meta::ClassInfo& TkdDataSource::staticClass() noexcept {
@@ -384,18 +385,17 @@ void TkdDataSource::AddBinding(UKIntf::IKBindingIntf* aIB, std::string_view aPro
                                std::string_view aValueWithTags) {
     if (!aIB)
         return;
-    RemoveBindingsWhere(
-        [&](const RBindData& b) { return b.BindIntf == aIB && SameName(b.PropertyName, aPropertyName); });
+    RemoveBinding(aIB, aPropertyName);
     m_bindList.push_back({aIB, std::string(aPropertyName), std::string(aValueWithTags)});
+    ++m_bindCounts[aIB];
 }
 
 void TkdDataSource::RemoveBinding(UKIntf::IKBindingIntf* aIB) {
-    RemoveBindingsWhere([&](const RBindData& b) { return b.BindIntf == aIB; });
+    RemoveBindingsWhere(aIB, [](const RBindData&) { return true; });
 }
 
 void TkdDataSource::RemoveBinding(UKIntf::IKBindingIntf* aIB, std::string_view aPropertyName) {
-    RemoveBindingsWhere(
-        [&](const RBindData& b) { return b.BindIntf == aIB && SameName(b.PropertyName, aPropertyName); });
+    RemoveBindingsWhere(aIB, [&](const RBindData& b) { return SameName(b.PropertyName, aPropertyName); });
 }
 
 void TkdDataSource::RemoveObjectBinding(kit::meta::Object* obj) {
@@ -413,16 +413,22 @@ void TkdDataSource::RemoveObjectBinding(kit::meta::Object* obj, std::string_view
         RemoveBinding(bound, aPropertyName);
 }
 
-void TkdDataSource::RemoveBindingsWhere(const std::function<bool(const RBindData&)>& matches) {
-    if (isFreeing)
+// An object without entries is not searched for, so binding many objects costs each one entry.
+void TkdDataSource::RemoveBindingsWhere(UKIntf::IKBindingIntf* bound,
+                                        const std::function<bool(const RBindData&)>& matches) {
+    const auto counted = m_bindCounts.find(bound);
+    if (isFreeing || counted == m_bindCounts.end())
         return;
     IsRemoveBinding = true;
-    for (std::size_t i = m_bindList.size(); i-- > 0;) {
-        if (matches(m_bindList[i])) {
+    for (std::size_t i = m_bindList.size(); i-- > 0 && counted->second > 0;) {
+        if (m_bindList[i].BindIntf == bound && matches(m_bindList[i])) {
             m_bindList.erase(m_bindList.begin() + static_cast<std::ptrdiff_t>(i));
             ++m_bindGeneration;
+            --counted->second;
         }
     }
+    if (counted->second == 0)
+        m_bindCounts.erase(counted);
     IsRemoveBinding = false;
 }
 

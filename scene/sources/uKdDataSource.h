@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace uKdDataSource {
@@ -205,7 +206,9 @@ protected:
 
 private:
     std::string KeyOf(std::string_view label) const;
-    void RemoveBindingsWhere(const std::function<bool(const RBindData&)>& matches);
+    // Removes the bound object's entries that match.
+    void RemoveBindingsWhere(UKIntf::IKBindingIntf* bound,
+                             const std::function<bool(const RBindData&)>& matches);
 
     scene::SceneRuntime& m_runtime;
     std::string m_name;
@@ -215,6 +218,7 @@ private:
     std::unique_ptr<KTimer::TKTimer> FTimer;
     TTimerValues m_timerValues{*this};
     std::vector<RBindData> m_bindList;
+    std::unordered_map<UKIntf::IKBindingIntf*, std::size_t> m_bindCounts; // m_bindList's entries per object
     std::uint64_t m_bindGeneration = 0; // counts removals, so a notification pass sees them
     std::map<std::string, std::string> labelMap; // label names in lower case
     std::unique_ptr<TFrmMeasureShowSetting> m_frmSetting;

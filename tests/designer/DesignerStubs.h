@@ -40,7 +40,8 @@ struct RendererChannel : Tessary::DesignCoreChannel {
     DesignCore::Renderer& renderer;
 };
 
-// Pictures whose bytes are their size ("640x360"); anything else reads as no picture.
+// Pictures whose bytes are their size ("640x360"); anything else reads as no picture. The files
+// are a few bytes, so no start of one is refused: the decode decides.
 struct SizeCodec : kit::ImageCodec {
     kit::DecodedImage decode(std::span<const std::uint8_t> bytes) const override {
         const std::string text(bytes.begin(), bytes.end());
@@ -50,6 +51,7 @@ struct SizeCodec : kit::ImageCodec {
         return {kit::Bitmap(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))), {}};
     }
     kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
+    std::optional<std::string> refusedStart(std::span<const std::uint8_t>) const override { return std::nullopt; }
 };
 
 struct NoRenderer : Tessary::DesignCoreChannel {

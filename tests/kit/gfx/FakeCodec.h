@@ -1,5 +1,6 @@
 // A picture codec for the tests of picture controls: bytes "W,H" are a transparent picture of that
-// many pixels; anything else is no picture. Counts its decodes (from any thread).
+// many pixels; anything else is no picture. Counts its decodes (from any thread). Its files are a
+// few bytes, so no start of one is refused: the decode decides.
 #pragma once
 
 #include "kit/gfx/ImageCodec.h"
@@ -20,6 +21,9 @@ public:
         return {kit::Bitmap(std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))), {}};
     }
     kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
+    std::optional<std::string> refusedStart(std::span<const std::uint8_t>) const override {
+        return std::nullopt;
+    }
 
     mutable std::atomic<int> decodes = 0;
 };

@@ -80,6 +80,77 @@ TEST(ControlLayoutTest, AutoSizedChildAsksItsParentToRealign) {
     EXPECT_EQ(client.boundsRect(), (RectF{0, 40, 200, 100}));
 }
 
+// A child that takes a strip makes room as it comes and gives it back as it goes; one placed by
+// hand (anchored or scaled) stays where it was put, moves no sibling, and follows the parent's
+// later resizes from there.
+TEST(ControlLayoutTest, ChildrenComingAndGoingMoveOnlyTheSiblingsTheyMakeRoomFor) {
+    Control parent;
+    parent.setBounds(0, 0, 200, 100);
+    Control& client = addChild(parent, Align::Client, {});
+    Control& top = addChild(parent, Align::Top, {0, 0, 50, 20});
+    EXPECT_EQ(client.boundsRect(), (RectF{0, 20, 200, 100}));
+
+    parent.setSize({300, 150});
+    auto anchored = std::make_unique<Control>();
+    anchored->setBounds(RectF{250, 120, 290, 140});
+    anchored->setAnchors({Side::Right, Side::Bottom});
+    Control& corner = parent.add(std::move(anchored));
+    Control& scaled = addChild(parent, Align::Scale, {30, 15, 60, 45});
+    EXPECT_EQ(corner.boundsRect(), (RectF{250, 120, 290, 140}));
+    EXPECT_EQ(scaled.boundsRect(), (RectF{30, 15, 60, 45}));
+    EXPECT_EQ(client.boundsRect(), (RectF{0, 20, 300, 150}));
+
+    std::unique_ptr<Control> taken = parent.remove(top);
+    EXPECT_EQ(client.boundsRect(), (RectF{0, 0, 300, 150}));
+    taken = parent.remove(scaled);
+    EXPECT_EQ(client.boundsRect(), (RectF{0, 0, 300, 150}));
+    EXPECT_EQ(corner.boundsRect(), (RectF{250, 120, 290, 140}));
+
+    parent.setSize({200, 100});
+    EXPECT_EQ(corner.boundsRect(), (RectF{150, 70, 190, 90}));
+    parent.add(std::move(taken));
+    parent.setSize({600, 300});
+    EXPECT_EQ(scaled.boundsRect(), (RectF{90, 45, 180, 135})); // three times the parent it came back to
+}
+
+// Stacks its children as a list does, in childrenAligned.
+class Stack final : public Control {
+public:
+    int stackings = 0;
+
+protected:
+    void childrenAligned() override {
+        ++stackings;
+        float y = 0;
+        for (Control* child : children()) {
+            child->setBounds(0, y, width(), 10);
+            y += 10;
+        }
+    }
+};
+
+// A container that places its children itself does so as each comes and goes, or once at the end
+// of an update.
+TEST(ControlLayoutTest, AContainerThatPlacesItsChildrenRestacksAsTheyComeAndGo) {
+    Stack stack;
+    stack.setBounds(0, 0, 50, 100);
+    Control& a = addChild(stack, Align::None, {5, 50, 10, 60});
+    Control& b = addChild(stack, Align::None, {5, 50, 10, 60});
+    Control& c = addChild(stack, Align::None, {5, 50, 10, 60});
+    EXPECT_EQ(c.boundsRect(), (RectF{0, 20, 50, 30}));
+    stack.remove(b).reset();
+    EXPECT_EQ(c.boundsRect(), (RectF{0, 10, 50, 20}));
+
+    stack.beginUpdate();
+    const int stackings = stack.stackings;
+    Control& d = addChild(stack, Align::None, {5, 50, 10, 60});
+    stack.remove(a).reset();
+    EXPECT_EQ(stack.stackings, stackings);
+    stack.endUpdate();
+    EXPECT_EQ(c.boundsRect(), (RectF{0, 0, 50, 10}));
+    EXPECT_EQ(d.boundsRect(), (RectF{0, 10, 50, 20}));
+}
+
 // Nested updates postpone layout and painting to the outermost end, also for descendants.
 TEST(ControlLayoutTest, BeginEndUpdateNests) {
     kit::test::TestHost host;

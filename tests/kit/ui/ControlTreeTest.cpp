@@ -11,7 +11,11 @@
 #include "tests/kit/ui/TestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,55 @@ TEST_F(ControlTreeTest, RemoveGivesBackOwnershipAndMovingReparents) {
     root.attach(borrowed);
     EXPECT_EQ(root.remove(borrowed), nullptr); // borrowed: stays its creator's
     EXPECT_EQ(borrowed.parent(), nullptr);
+}
+
+// Many children, owned and borrowed, added at the end, the front and the middle and taken out from
+// anywhere: the order stays as made and each removal takes out exactly the child named.
+TEST_F(ControlTreeTest, ManyChildrenKeepTheirOrderAsTheyComeAndGo) {
+    std::vector<std::unique_ptr<Control>> borrowed;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = std::string("c").append(std::to_string(i));
+        if (i % 3 == 0) {
+            borrowed.push_back(std::make_unique<Control>());
+            borrowed.back()->setName(name);
+            root.attach(*borrowed.back());
+        } else {
+            addNamed(root, name);
+        }
+        expected.push_back(name);
+    }
+    root.add(std::make_unique<Control>(), 0).setName("front");
+    expected.insert(expected.begin(), "front");
+    root.add(std::make_unique<Control>(), 150).setName("middle");
+    expected.insert(expected.begin() + 150, "middle");
+    ASSERT_EQ(names(root), expected);
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        ASSERT_EQ(root.child(i)->index(), static_cast<int>(i));
+
+    const auto isBorrowed = [&](const Control& c) {
+        return std::any_of(borrowed.begin(), borrowed.end(), [&](const auto& b) { return b.get() == &c; });
+    };
+    const auto removeAt = [&](std::size_t at) {
+        Control& child = *root.child(at);
+        const std::unique_ptr<Control> taken = root.remove(child);
+        EXPECT_EQ(taken == nullptr, isBorrowed(child)) << child.name();
+        EXPECT_EQ(child.parent(), nullptr) << child.name();
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (const std::size_t at : {std::size_t{0}, root.childCount() - 1, std::size_t{150}, std::size_t{1}})
+        removeAt(at);
+    ASSERT_EQ(names(root), expected);
+    // A borrowed child freed by its creator leaves from the middle.
+    const auto third = std::find(expected.begin(), expected.end(), "c99");
+    expected.erase(third);
+    borrowed[33].reset();
+    ASSERT_EQ(names(root), expected);
+    while (root.childCount() > 2)
+        removeAt(root.childCount() % 2 ? root.childCount() - 1 : root.childCount() / 2);
+    EXPECT_EQ(names(root), expected);
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        EXPECT_EQ(root.child(i)->index(), static_cast<int>(i));
 }
 
 // Freeing, hiding or disabling a control gives up capture and focus held in its subtree.

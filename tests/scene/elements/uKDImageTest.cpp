@@ -126,6 +126,7 @@ TEST(TkdImage, SrcFailuresAndBlanks) {
         EXPECT_EQ(img->SetSrc(c.value), c.result) << c.what;
         EXPECT_TRUE(img->bitmap().isEmpty()) << c.what;
         EXPECT_EQ(img->Src().empty(), c.srcEmpty) << c.what;
+        EXPECT_EQ(img->srcRefusal().empty(), c.result) << c.what << ": " << img->srcRefusal();
     }
 }
 

@@ -14,9 +14,9 @@
 #include "tests/scene/sources/DateTimeClock.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +126,30 @@ TEST_F(BindingScene, AnElementFreedFirstUnregistersFromItsSources) {
     EXPECT_TRUE(source("clock").BindList().empty());
     EXPECT_TRUE(source("second").BindList().empty());
     rt.advance(kTick); // the refresh tells nobody
+}
+
+// Elements freed in any order take their own bindings along; the others stay bound, in their order.
+TEST_F(BindingScene, ElementsFreedInAnyOrderTakeOnlyTheirOwnBindings) {
+    load("${clock.Time}");
+    std::vector<kit::Text*> texts;
+    for (int i = 0; i < 6; ++i) {
+        auto& text = container.add(std::make_unique<kit::Text>());
+        text.setName(std::string("t").append(std::to_string(i)));
+        container.Bind(text, "Text", std::string("${clock.Time} ").append(std::to_string(i)));
+        texts.push_back(&text);
+    }
+    for (const int freed : {3, 0, 5})
+        container.remove(*texts[static_cast<std::size_t>(freed)]).reset();
+
+    std::vector<std::string> targets;
+    for (const auto& binding : container.bindings())
+        targets.emplace_back(binding->target().objectName());
+    EXPECT_EQ(targets, (std::vector<std::string>{"bound", "t1", "t2", "t4"}));
+    EXPECT_EQ(&container.bindingOf(*texts[4])->target(), texts[4]);
+    EXPECT_EQ(source("clock").BindList().size(), 4u);
+    rt.advance(kTick);
+    EXPECT_EQ(texts[4]->text(), "12:00 4");
+    EXPECT_EQ(textOf(&bound()), "12:00");
 }
 
 TEST_F(BindingScene, ASourceFreedFirstIsForgottenByTheBindingsThatNamedIt) {

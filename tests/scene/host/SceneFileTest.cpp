@@ -119,6 +119,9 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
         {R"({"width": 0, "height": 10})", "\"width\" is not a number from 1 to 16384"},
         {R"({"width": 10, "height": "tall"})", "\"height\" is not a number"},
         {R"({"width": 10, "height": 20000})", "\"height\" is not a number"},
+        {R"({"width": 16384, "height": 16384})",
+         "16384 x 16384 has 268435456 pixels, more than the 33177600"},
+        {R"({"width": 7680.5, "height": 4320})", "more than the 33177600 a picture may have"},
         {R"({"width": 10, "height": 10, "elments": []})", "unknown member \"elments\""},
         {R"({"width": 10, "height": 10, "background": "sky"})", "\"background\" is no colour"},
         {R"({"width": 10, "height": 10, "elements": {}})", "\"elements\" is not a list"},
@@ -135,15 +138,19 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
          "property \"Width\" takes a number, a Boolean or a text"},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": []}]})",
          "\"properties\" is not a JSON object"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": "OK"}]})", "the name \"OK\" is used twice"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": 5}]})", "\"name\" is not a text"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "children": {}}]})", "\"children\" is not a list"},
+        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": "OK"}]})",
+         "the name \"OK\" is used twice"},
+        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": 5}]})",
+         "\"name\" is not a text"},
+        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "children": {}}]})",
+         "\"children\" is not a list"},
         {R"({"width": 10, "height": 10, "elements": [{"type": "Rectangle", "children": [{"type": "Text"}, )"
          R"({"type": "Rectangle", "children": [{"type": "Text", "properties": {"Nope": 1}}]}]}]})",
          "elements[0].children[1].children[0] (\"Text\"): property \"Nope\""},
         {R"({"width": 10, "height": 10, "elements": [{"type": "Rectangle", "children": [{"type": "Source"}]}]})",
          "elements[0].children[0]: a \"Source\" is not an element"},
-        {R"({"width": 10, "height": 10, "elements": [{"type": "Source", "children": []}]})", "is not an element"},
+        {R"({"width": 10, "height": 10, "elements": [{"type": "Source", "children": []}]})",
+         "is not an element"},
         {nested(65), "elements nest deeper than 64 levels"},
     };
     for (const auto& c : cases) {
@@ -160,6 +167,7 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
         EXPECT_EQ(container.GetLabel("ticker.time"), "12:00") << c.text;
     }
     EXPECT_TRUE(SceneFile::LoadText(container, types, nested(64)));
+    EXPECT_TRUE(SceneFile::LoadText(container, types, R"({"width": 7680, "height": 4320})"));
 }
 
 TEST_F(SceneFileTest, ARefusedFilesSourcesNeitherPublishIntoNorClearTheShownScene) {

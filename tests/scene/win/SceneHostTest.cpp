@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -233,6 +234,31 @@ TEST(SceneHostTest, TheWindowTakesTheScenesSizeAndClosingItEndsTheProgram) {
     EXPECT_EQ(waitForExit(*run), std::optional<DWORD>(0));
 }
 
+// A file named as a picture that is none shows nothing, is not read whole, and the output says why.
+TEST(SceneHostTest, AnImageWhosePictureFileIsRefusedShowsNothingAndSaysWhy) {
+    TempFolder folder;
+    const std::string notAPicture = folder / "large.png";
+    {
+        std::ofstream out(std::filesystem::path(notAPicture), std::ios::binary);
+        out << "no picture here";
+    }
+    std::filesystem::resize_file(std::filesystem::path(notAPicture), std::uintmax_t{1536} << 20);
+    const std::string scene = folder / "scene.json";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
+        { "type": "Image", "name": "photo", "properties": { "Width": 100, "Height": 100, "Src": "large.png" } }]})"));
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
+    ASSERT_TRUE(exitCode);
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    EXPECT_EQ(*exitCode, 0u) << output;
+    EXPECT_NE(output.find("the image photo shows no picture: "), std::string::npos) << output;
+    EXPECT_NE(output.find("large.png: a file of 1610612736 bytes is larger than a picture file may be"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(FileIO::FileExists(folder / "picture.png"));
+}
+
 TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
     TempFolder folder;
     const std::string picturePath = folder / "picture.png";
@@ -245,6 +271,7 @@ TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
         {"unknown.json", R"({"width": 100, "height": 100, "elements": [{"type": "NoSuchType"}]})",
          "no scene type is called \"NoSuchType\""},
         {"missing.json", "", "does not exist"},
+        {"large.json", sceneText(16384, 16384, "0,0,0,255"), "more than the 33177600 a picture may have"},
     };
     for (const auto& c : cases) {
         const std::string scene = folder / c.file;
