@@ -261,9 +261,12 @@ bool Reader::takeName(const std::string& name, const std::string& where) {
 }
 
 // Bindings are made and the data sources started once the whole scene is in place, so a template
-// finds a source written after its element, and the first labels find their elements.
-void install(scene::SceneContainer& container, Scene& scene) {
+// finds a source written after its element, and the first labels find their elements. What the
+// sources published while they were made (a shortcut's setters publish) comes with them.
+void install(scene::SceneContainer& container, Scene& scene, scene::SceneLabels published,
+             const BeforeStart& beforeStart) {
     container.clearScene();
+    container.labels() = std::move(published);
     container.setSize(scene.size);
     container.setBackground(scene.background);
     container.beginUpdate();
@@ -278,22 +281,30 @@ void install(scene::SceneContainer& container, Scene& scene) {
     for (const PendingBinding& binding : scene.bindings)
         container.Bind(*binding.object, binding.property, binding.valueWithTags);
     container.endUpdate();
-    for (uKdDataSource::TkdDataSource* source : sources)
+    for (uKdDataSource::TkdDataSource* source : sources) {
+        if (beforeStart)
+            beforeStart(*source);
         source->InitFinished();
+    }
 }
 
-LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root) {
+// The new scene's sources publish into a staged store while it is read; a refused scene is freed
+// before the staging ends, so what its sources publish or clear never reaches the shown scene.
+LoadResult loadTree(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, const Json& root,
+                    const BeforeStart& beforeStart) {
+    scene::SceneContainer::LabelStaging staging(container);
     Scene scene;
     Reader reader(container, types);
     if (!reader.read(root, scene))
         return {reader.error()};
-    install(container, scene);
+    install(container, scene, staging.take(), beforeStart);
     return {};
 }
 
 } // namespace
 
-LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view fileName) {
+LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                std::string_view fileName, const BeforeStart& beforeStart) {
     const KJson::Document document = KJson::Document::load(fileName, kMaxFileBytes);
     switch (document.status()) {
     case KJson::LoadStatus::Loaded:
@@ -305,17 +316,18 @@ LoadResult Load(scene::SceneContainer& container, const scene::SceneTypeRegistry
     case KJson::LoadStatus::Invalid:
         return {"the scene file " + std::string(fileName) + " is not JSON: " + document.error()};
     }
-    LoadResult result = loadTree(container, types, document.tree());
+    LoadResult result = loadTree(container, types, document.tree(), beforeStart);
     if (!result)
         result.error = std::string(fileName) + ": " + result.error;
     return result;
 }
 
-LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types, std::string_view text) {
+LoadResult LoadText(scene::SceneContainer& container, const scene::SceneTypeRegistry& types,
+                    std::string_view text, const BeforeStart& beforeStart) {
     const KJson::ParseResult parsed = KJson::Parse(text);
     if (!parsed.tree)
         return {"the scene is not JSON: " + parsed.error};
-    return loadTree(container, types, *parsed.tree);
+    return loadTree(container, types, *parsed.tree, beforeStart);
 }
 
 } // namespace SceneFile
