@@ -152,6 +152,16 @@ void CopyDataPoster::post(std::uintptr_t window, std::string text) {
     });
 }
 
+void ReceiveCopyData(kit::Form& form, std::function<LRESULT(LPARAM)> receive) {
+    kit::win32::FormWindow::of(form).onMessage =
+        [receive = std::move(receive)](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+            if (message != WM_COPYDATA)
+                return false;
+            result = receive(lParam);
+            return true;
+        };
+}
+
 // --- TFrmQuellonHost
 
 TFrmQuellonHost::TFrmQuellonHost(kit::FormServices& services, HWND parent, const kit::ImageCodec* codec,
@@ -161,13 +171,7 @@ TFrmQuellonHost::TFrmQuellonHost(kit::FormServices& services, HWND parent, const
     m_form.setKind(kit::FormKind::Borderless);
     m_form.setFill(kBackground);
     buildControls(codec, loadingPicture);
-    kit::win32::FormWindow::of(m_form).onMessage = [this](UINT message, WPARAM, LPARAM lParam,
-                                                          LRESULT& result) {
-        if (message != WM_COPYDATA)
-            return false;
-        result = receive(lParam);
-        return true;
-    };
+    ReceiveCopyData(m_form, [this](LPARAM lParam) { return receive(lParam); });
     m_processes.onEnded = [this](std::uint32_t processId) { rendererEnded(processId); };
     adoptInto(parent);
 }

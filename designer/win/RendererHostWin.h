@@ -86,6 +86,9 @@ private:
     Win::SerialWorker m_worker;
 };
 
+// Hands the form's WM_COPYDATA messages to receive, whose answer goes back to the sender.
+void ReceiveCopyData(kit::Form& form, std::function<LRESULT(LPARAM)> receive);
+
 // What the host tells the designer, always from the dispatcher, never inside a message.
 struct HostEvents {
     std::function<void()> embedded;    // the renderer's window is in the host: enable the design area

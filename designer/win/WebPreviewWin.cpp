@@ -31,13 +31,7 @@ TFrmWebPreview::TFrmWebPreview(kit::win32::Program& program, const PreviewPlace&
     hostWeb = &plweb->addPlaced<kit::NativeHost>({.name = "hostWeb", .align = kit::Align::Client});
     hostWeb->setVisible(false);
     kit::win32::HostWindowView::attach(m_form, *hostWeb);
-    kit::win32::FormWindow::of(m_form).onMessage = [this](UINT message, WPARAM, LPARAM lParam,
-                                                          LRESULT& result) {
-        if (message != WM_COPYDATA)
-            return false;
-        result = receive(lParam);
-        return true;
-    };
+    ReceiveCopyData(m_form, [this](LPARAM lParam) { return receive(lParam); });
     scl = ScreenScaleOf(handle());
 }
 
