@@ -43,7 +43,8 @@ kit::DecodedImage ReadPicture(const kit::ImageCodec* codec, const std::string& p
         return failed(path, "the file could not be read");
     if (std::optional<std::string> refused = codec->refusedStart(asBytes(*bytes)))
         return failed(path, *refused);
-    // A file that grew since its size was taken is cut at the bound, and then fails to decode.
+    // The rest, unless the start was the whole file; never past the bound, should the file have
+    // grown since its size was taken (it is then cut, and fails to decode).
     if (bytes->size() == kStartBytes)
         bytes = FileIO::ReadFirstBytes(path, kMaxFileBytes);
     if (!bytes)
