@@ -16,6 +16,7 @@
 #include "shared/win/MorvaneUnt.h"
 
 #include <shellapi.h>
+#include <thread>
 
 namespace DesignerWin {
 
@@ -67,28 +68,29 @@ void AdoptAsChild(HWND window, HWND parent) {
 
 // --- JobProcesses
 
-// Hears from the system's wait thread when a process ends. Freed, it unregisters and waits for a
-// call under way, so no call meets a freed watch.
+// Hears when a process ends, on a thread of its own that waits for the process or for the watch's
+// end. Freed, it wakes that thread and joins it, so no call meets a freed watch. (Wine's thread
+// pool may still run a registered wait's callback after UnregisterWaitEx has returned.)
 class JobProcesses::ExitWatch {
 public:
-    // exited runs on the wait thread.
-    ExitWatch(HANDLE process, std::function<void()> exited) : m_exited(std::move(exited)) {
-        if (!RegisterWaitForSingleObject(&m_wait, process, &ExitWatch::fired, this, INFINITE,
-                                         WT_EXECUTEONLYONCE))
-            m_wait = nullptr;
-    }
+    // exited runs on the watch's thread.
+    ExitWatch(HANDLE process, std::function<void()> exited)
+        : m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_thread([this, process, exited = std::move(exited)] {
+              const HANDLE handles[] = {m_stop.get(), process};
+              if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+                  exited();
+          }) {}
     ~ExitWatch() {
-        if (m_wait)
-            UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
+        SetEvent(m_stop.get());
+        m_thread.join();
     }
     ExitWatch(const ExitWatch&) = delete;
     ExitWatch& operator=(const ExitWatch&) = delete;
 
 private:
-    static void CALLBACK fired(void* self, BOOLEAN) { static_cast<ExitWatch*>(self)->m_exited(); }
-
-    std::function<void()> m_exited;
-    HANDLE m_wait = nullptr;
+    Win::UniqueKernelHandle m_stop;
+    std::thread m_thread; // after the event it waits on
 };
 
 JobProcesses::JobProcesses(kit::Dispatcher& dispatcher) : m_dispatcher(dispatcher) {}
@@ -107,6 +109,7 @@ std::uint32_t JobProcesses::start(const std::string& program, const std::string&
         return 0;
     const std::uint32_t id = child->id;
     Started& started = m_started[id];
+    started.watch.reset(); // an earlier program's under this id, before the handle it waits on goes
     started.process = std::move(child->process);
     started.watch =
         std::make_unique<ExitWatch>(started.process.get(), [this, id, alive = m_liveness.token()] {
