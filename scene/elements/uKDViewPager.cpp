@@ -22,19 +22,10 @@ ShellPicture& programShellPicture() {
     return picture;
 }
 
-std::vector<TkdViewPager*>& pagers() {
-    static std::vector<TkdViewPager*> list;
-    return list;
-}
-
 } // namespace
 
 void SetProgramShellPicture(ShellPicture picture) {
     programShellPicture() = std::move(picture);
-}
-
-std::span<TkdViewPager* const> G_ViewPagerList() {
-    return pagers();
 }
 
 // ---- TkdPage
@@ -150,11 +141,9 @@ TkdViewPager::TkdViewPager(scene::SceneRuntime& runtime, kit::meta::Object*) : m
     m_bg = &add(std::move(bg));
     ResetBgMouseEvent(true);
     AddPage(-1);
-    pagers().push_back(this);
 }
 
 TkdViewPager::~TkdViewPager() {
-    std::erase(pagers(), this);
     // A pager freed in the middle of a drag must not leave the scene's timers paused; and the
     // strip, freed after this body, must not call back into it.
     EndDrag();

@@ -128,9 +128,6 @@ using ShellPicture = std::function<kit::Bitmap(std::string_view path, int size, 
 // Set by the program before icons are made; without one such icons show no picture.
 void SetProgramShellPicture(ShellPicture picture);
 
-// Every pager alive, in the order they were made. Main thread only.
-std::span<TkdViewPager* const> G_ViewPagerList();
-
 // Main thread only. The pager clips a strip ("Bg") that holds the pages side by side, each the
 // pager's size; the strip stands at -PageIndex x Width while no scroll runs. A left drag on the
 // strip moves it with the mouse and, released, turns to the next or previous page or slides back;
