@@ -3,6 +3,7 @@
 #include "kit/gfx/ImageCodec.h"
 #include "kit/ui/Control.h"
 #include "scene/elements/uKDControls.h"
+#include "scene/elements/uKDViewPager.h"
 #include "scene/host/BindTemplate.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
@@ -188,6 +189,8 @@ bool Reader::readEntries(const Json& list, const std::string& where, int depth, 
             return false;
         if (auto* layer3D = dynamic_cast<uKDControls::TKdLayer3D*>(parent))
             layer3D->addElement(std::move(owned)); // onto its turning content
+        else if (auto* pager = dynamic_cast<uKDViewPager::TkdViewPager*>(parent))
+            pager->addElement(std::move(owned)); // onto the page it lies on
         else if (parent)
             parent->add(std::move(owned));
         else

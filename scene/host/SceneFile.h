@@ -9,7 +9,9 @@
 //         { "type": "Image",                     a registered scene type
 //           "name": "logo",                      optional; names are unique ignoring case
 //           "properties": { "Position.X": 20, "Width": 120, "Src": "logo.png" },
-//           "children": [ ... ] }                elements on this one, back to front
+//           "children": [ ... ] }                elements on this one, back to front; on a
+//                                                "KViewPager" they are written on its strip of
+//                                                pages and go onto the page they lie on
 //       ]
 //     }
 //

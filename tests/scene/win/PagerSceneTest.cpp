@@ -1,0 +1,61 @@
+// The desktop's pager scene (fixtures/scenehost/desktop/pager.json) in the scene host program:
+// its icons on the first page, the second page clipped away, and its picture kept in
+// test-output/scene-pager.png for people to look at.
+#include <windows.h>
+
+#include "kit/win32/GdiplusCodec.h"
+#include "shared/FileIO.h"
+#include "tests/scene/win/SceneHostRun.h"
+#include "tests/shared/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace scenetest;
+
+std::optional<kit::Bitmap> savedPicture(const std::string& path) {
+    const auto bytes = FileIO::ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    return std::move(decoded.bitmap);
+}
+
+} // namespace
+
+TEST(PagerSceneTest, TheFirstPageOfIconsIsShownAndTheRestClipped) {
+    TempFolder folder;
+    const std::string scene = std::string("Z:") + LUMIVO_SCENEHOST_SCENES + "/desktop/pager.json";
+    std::filesystem::create_directories("test-output");
+    const std::string picturePath = fullPath(L"test-output\\scene-pager.png");
+    DeleteFileW(Win::toWide(picturePath).c_str());
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
+    ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
+    ASSERT_EQ(*exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
+
+    const std::optional<kit::Bitmap> saved = savedPicture(picturePath);
+    ASSERT_TRUE(saved) << picturePath << " was not written, or is no picture";
+    const kit::Bitmap& picture = *saved;
+    ASSERT_EQ(picture.width(), 640);
+    ASSERT_EQ(picture.height(), 400);
+    // The pager stands at (40, 76); the Notes icon's orange square at (34, 8) on the first page,
+    // the Clock icon's blue one a row below.
+    const kit::AlphaColor notes = picture.straightPixel(40 + 34 + 6, 76 + 8 + 36);
+    EXPECT_GT(kit::RedOf(notes), 200);
+    EXPECT_LT(kit::BlueOf(notes), 120);
+    const kit::AlphaColor clock = picture.straightPixel(40 + 34 + 6, 76 + 132 + 36);
+    EXPECT_GT(kit::BlueOf(clock), 180);
+    EXPECT_LT(kit::RedOf(clock), 140);
+    // The second page's first icon would start at x = 634 unclipped: the scene's background
+    // shows there.
+    EXPECT_EQ(picture.straightPixel(637, 76 + 8 + 36), kit::MakeColor(18, 22, 34));
+}
