@@ -3,6 +3,7 @@
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
+#include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdDateTimeData.h"
 #include "scene/sources/uKdDrive.h"
@@ -32,6 +33,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdLayer3D>("Layer3D");
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
+    types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
