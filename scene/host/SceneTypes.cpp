@@ -2,6 +2,7 @@
 
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
+#include "scene/elements/uKdAnimateImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
@@ -38,6 +39,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
+    types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");
     types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
