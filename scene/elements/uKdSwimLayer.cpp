@@ -7,6 +7,7 @@
 #include "shared/KUtils.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace uKdSwimLayer {
 
@@ -358,6 +359,68 @@ void TkdSwimLayer::endDrag() {
         UpdateBaseY();
     m_mouseDown = false;
     UpdateSwimRect();
+}
+
+// ---- the swimming image
+
+TkdSwinAnimateImage::TkdSwinAnimateImage(scene::SceneRuntime& runtime, kit::meta::Object* owner)
+    : TkdSwimLayer(runtime, owner),
+      m_animation(&add(std::make_unique<uKdAnimateImage::TKdMoveAnimateImage>(runtime, owner))) {
+    m_animation->setHitTestable(false);
+    setAutoSize(true);
+}
+
+const kit::meta::ClassInfo& TkdSwinAnimateImage::staticClass() noexcept {
+    using namespace kit::meta;
+    using C = TkdSwinAnimateImage;
+    static constexpr PropInfo props[] = {
+        prop<&C::Src, &C::setSrc>("Src"),
+        prop<&C::Zoom, &C::setZoom>("Zoom"),
+        prop<&C::MoveStyle, &C::setMoveStyle>("MoveStyle"),
+    };
+    static_assert(validTable(props));
+    static constexpr ClassInfo info{"TkdSwinAnimateImage", &TkdSwimLayer::staticClass, props};
+    return info;
+}
+
+void TkdSwinAnimateImage::setSrc(std::string_view src) {
+    m_animation->SetSrc(src);
+    AdjustSize();
+}
+
+void TkdSwinAnimateImage::setZoom(float zoom) {
+    m_animation->SetZoom(zoom);
+    if (isAutoSize())
+        AdjustSize();
+}
+
+void TkdSwinAnimateImage::setMoveStyle(int style) {
+    if (style >= static_cast<int>(TSwimStyle::swFishSwim) && style <= static_cast<int>(TSwimStyle::swVert))
+        setStyle(static_cast<TSwimStyle>(style));
+}
+
+void TkdSwinAnimateImage::SwimToLeft() {
+    const kit::AliveToken alive = token();
+    TkdSwimLayer::SwimToLeft();
+    if (alive.isAlive() && !m_animation->isMovedToLeft)
+        m_animation->BeginMoveToLeft();
+}
+
+void TkdSwinAnimateImage::SwimToRight() {
+    const kit::AliveToken alive = token();
+    TkdSwimLayer::SwimToRight();
+    if (alive.isAlive())
+        m_animation->BeginMoveToRight();
+}
+
+void TkdSwinAnimateImage::resized() {
+    TkdSwimLayer::resized();
+    AdjustSize();
+}
+
+void TkdSwinAnimateImage::childrenAligned() {
+    TkdSwimLayer::childrenAligned();
+    AdjustSize();
 }
 
 } // namespace uKdSwimLayer

@@ -1,10 +1,12 @@
 // The swimming layer: a control that wanders inside its parent on a 50 ms light timer, like a fish
 // (across with a slow up and down drift), straight across or straight up and down, turns at the
-// edges of its swim area, changes its speed at random and can be dragged with the mouse.
+// edges of its swim area, changes its speed at random and can be dragged with the mouse; and the
+// swimming image, which carries a frame animation that faces the way it swims.
 #pragma once
 
 #include "kit/base/Geometry.h"
 #include "kit/ui/Control.h"
+#include "scene/elements/uKdAnimateImage.h"
 #include "scene/runtime/KTimer.h"
 
 #include <functional>
@@ -162,6 +164,43 @@ private:
     kit::PointF m_downPosition;
     kit::PointF m_downMouse;
     KTimer::TKTimer m_swimTimer;
+};
+
+// A swimming layer carrying a frame animation at its top left corner, which faces left while the
+// layer swims left and right otherwise. With AutoSize (on from the start) the layer takes the
+// animation's size, also after each resize of its own.
+class TkdSwinAnimateImage : public TkdSwimLayer {
+public:
+    // The animation is made with the same owner, which resolves its picture paths.
+    explicit TkdSwinAnimateImage(scene::SceneRuntime& runtime, kit::meta::Object* owner = nullptr);
+
+    static const kit::meta::ClassInfo& staticClass() noexcept;
+    const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
+
+    uKdAnimateImage::TKdMoveAnimateImage& animation() const { return *m_animation; }
+    // The animation's.
+    const std::string& Src() const { return m_animation->Src(); }
+    void setSrc(std::string_view src);
+    float Zoom() const { return m_animation->Zoom(); }
+    void setZoom(float zoom);
+    // Style's ordinal; one that names no style is ignored.
+    int MoveStyle() const { return static_cast<int>(Style()); }
+    void setMoveStyle(int style);
+
+    // With AutoSize, the animation's size.
+    kit::SizeF preferredSize() const override { return m_animation->size(); }
+    virtual void AdjustSize() { adjustSize(); }
+
+protected:
+    // The animation turns only when the layer turns: a second move the same way would mirror its
+    // frames back.
+    void SwimToLeft() override;
+    void SwimToRight() override;
+    void resized() override;
+    void childrenAligned() override;
+
+private:
+    uKdAnimateImage::TKdMoveAnimateImage* m_animation; // a child, owned through the tree
 };
 
 } // namespace uKdSwimLayer

@@ -4,6 +4,7 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdAnimateImage.h"
 #include "scene/elements/uKdMemo.h"
+#include "scene/elements/uKdSprite.h"
 #include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdDateTimeData.h"
@@ -35,6 +36,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
     types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
+    types.add<uKdSprite::TkdSprite>("Sprite");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");

@@ -307,8 +307,11 @@ TEST(TkdSwimLayer, ItsPropertiesAreSetByName) {
 
 // On a form, the layer swims in the client area wherever the window is, and a drag moves it
 // with the pointer; the drop makes its Y the new BaseY, so the limits move with it.
-struct FormSwimFixture : uitest::FormFixture {
-    scene::ManualSceneRuntime rt;
+struct SwimRuntime {
+    scene::ManualSceneRuntime rt; // outlives the form, which owns the layer
+};
+
+struct FormSwimFixture : SwimRuntime, uitest::FormFixture {
     TkdSwimLayer& layer = form.root().add(std::make_unique<TkdSwimLayer>(rt.runtime()));
 
     FormSwimFixture() {
