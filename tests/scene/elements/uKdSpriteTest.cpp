@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -256,9 +257,11 @@ TEST(TkdSprite, AScenePetLoadsItsSkinOnceInItsPlace) {
     EXPECT_EQ(pet->Src(), skin.folder + "right.png");
     EXPECT_EQ(pet->onDblClicked(), "Close Sprite");
     EXPECT_TRUE(pet->Swim());
-    rt.advance(1000); // kept in its pen of its own size
-    EXPECT_GE(pet->x(), 0);
-    EXPECT_LE(pet->x(), 7);
+    // Kept in its pen of its own size: it turns as soon as a step takes it past an edge.
+    for (int i = 0; i < 100; ++i) {
+        rt.advance(50);
+        ASSERT_LE(std::abs(pet->x()), 7);
+    }
 }
 
 // Pets made at once do not share their start: the generator is seeded once, not from the clock

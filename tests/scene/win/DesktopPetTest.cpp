@@ -26,8 +26,8 @@ using RecorderFixture::Json;
 constexpr int kFrame = 32;
 constexpr int kFrames = 4;
 constexpr int kPet = 48;
-// The pen: a layer of the pet's size that keeps it in place, in which it swims back and forth by
-// its speed (at most 7 pixels).
+// The pen: a layer of the pet's size that keeps it in place, in which it swims back and forth,
+// each step at most its speed (up to 7 pixels) past the pen's edge before it turns.
 constexpr int kPenX = 60;
 constexpr int kPenY = 30;
 
@@ -86,7 +86,8 @@ protected:
             ASSERT_TRUE(writeSkin(skin));
         }
         const std::string scene = folder / "pet.json";
-        ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, petScene(skin, onDblClicked)));
+        // The folder as a theme names it: relative to the scene's folder.
+        ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, petScene("skins\\cat", onDblClicked)));
         host = startHost(quotedArg(scene), folder / "output.txt");
         ASSERT_TRUE(host);
         const HWND window = waitForWindow(host->id);
@@ -141,7 +142,7 @@ TEST_F(DesktopPetTest, ClosingThePetPlaysItsLeavingAnimationAndSaysGoodbye) {
     const kit::RectF bounds = kStrings::kstrtoRectF(leave->value("param", ""));
     EXPECT_EQ(bounds.width(), kPet) << leave->value("param", "");
     EXPECT_EQ(bounds.height(), kPet) << leave->value("param", "");
-    EXPECT_GE(bounds.left, 0) << leave->value("param", "");
+    EXPECT_GE(bounds.left, -7) << leave->value("param", "");
     EXPECT_LE(bounds.left, 7) << leave->value("param", "");
 }
 
