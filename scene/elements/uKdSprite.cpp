@@ -58,7 +58,8 @@ std::string PetName(std::string_view componentName) {
     return std::string(componentName);
 }
 
-TkdSprite::TkdSprite(scene::SceneRuntime& runtime, kit::meta::Object* owner) : TkdSwinAnimateImage(runtime, owner) {}
+TkdSprite::TkdSprite(scene::SceneRuntime& runtime, kit::meta::Object* owner)
+    : TkdSwinAnimateImage(runtime, owner) {}
 
 const kit::meta::ClassInfo& TkdSprite::staticClass() noexcept {
     using namespace kit::meta;
@@ -156,7 +157,8 @@ void TkdSprite::CloseSprite() {
     setSwim(false);
     send(kPetAnimationWindow, "play_remove_ani:" + kStrings::KRectFToStr(boundsRect()), 0);
     if (!m_fade) {
-        m_fade = &addAnimation(std::make_unique<KAni::TKFloatAnimation>(runtime().animations, *this, token(), "Opacity"));
+        m_fade = &addAnimation(
+            std::make_unique<KAni::TKFloatAnimation>(runtime().animations, *this, token(), "Opacity"));
         m_fade->setDuration(kFadeSeconds);
         m_fade->setStartFromCurrent(true);
         m_fade->setStopValue(0);

@@ -192,7 +192,8 @@ void TkdSwimLayer::UpdateSwimRect() {
                                      : kit::RectF{0, 0, static_cast<float>(KScreen::ScreenWidth),
                                                   static_cast<float>(KScreen::ScreenHeight)};
     const float top = std::max(LimitEdge(m_topLimit, m_baseY, area.height(), area.top, -1), area.top);
-    const float bottom = std::min(LimitEdge(m_bottomLimit, m_baseY, area.height(), area.bottom, 1), area.bottom);
+    const float bottom =
+        std::min(LimitEdge(m_bottomLimit, m_baseY, area.height(), area.bottom, 1), area.bottom);
     m_swimRect = {area.left, top, area.right, bottom};
 }
 

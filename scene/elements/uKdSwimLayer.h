@@ -189,7 +189,7 @@ public:
 
     // With AutoSize, the animation's size.
     kit::SizeF preferredSize() const override { return m_animation->size(); }
-    virtual void AdjustSize() { adjustSize(); }
+    void AdjustSize() { adjustSize(); }
 
 protected:
     // The animation turns only when the layer turns: a second move the same way would mirror its

@@ -46,7 +46,9 @@ public:
         return {std::move(picture), {}};
     }
     kit::EncodedImage encode(const kit::Bitmap&, kit::ImageFormat, int) const override { return {}; }
-    std::optional<std::string> refusedStart(std::span<const std::uint8_t>) const override { return std::nullopt; }
+    std::optional<std::string> refusedStart(std::span<const std::uint8_t>) const override {
+        return std::nullopt;
+    }
 };
 
 // The animation's first frame as drawn: facing right its first column is column 0 of the strip,
@@ -155,7 +157,8 @@ TEST(TkdSprite, ItsNameDropsALeadingTUnderscoreOnly) {
     const struct {
         const char* component;
         const char* pet;
-    } cases[] = {{"t_cat", "cat"}, {"cat", "cat"}, {"cat_t_1", "cat_t_1"}, {"T_cat", "T_cat"}, {"t_t_cat", "t_cat"}};
+    } cases[] = {
+        {"t_cat", "cat"}, {"cat", "cat"}, {"cat_t_1", "cat_t_1"}, {"T_cat", "T_cat"}, {"t_t_cat", "t_cat"}};
     for (const auto& c : cases)
         EXPECT_EQ(uKdSprite::PetName(c.component), c.pet) << c.component;
 }
@@ -173,7 +176,8 @@ TEST(TkdSprite, TheSkinFileSetsThePet) {
         TSwimStyle style;
     };
     const Row rows[] = {
-        {"[skin]\r\nFrameCount=4\r\ninterval=80\r\nzoom=1.5\r\ntopLimit=10\r\nbottomLimit=20\r\nmoveStyle=1\r\n",
+        {"[skin]\r\nFrameCount=4\r\ninterval=80\r\nzoom=1.5\r\ntopLimit=10\r\nbottomLimit=20\r\n"
+         "moveStyle=1\r\n",
          {48, 48}, 4, 80, 10, 20, TSwimStyle::swHorz},
         {"[skin]\r\nFrameCount=4\r\nzoom=1,5\r\nmoveStyle=2\r\n", {48, 48}, 4, 50, -1, -1, TSwimStyle::swVert},
         {"[skin]\r\nzoom=2\r\n", {24, 64}, 10, 50, -1, -1, TSwimStyle::swFishSwim}, // frames of 12 x 32
@@ -243,13 +247,17 @@ TEST(TkdSprite, AScenePetLoadsItsSkinOnceInItsPlace) {
     scene::SceneContainer container(rt.runtime());
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types);
-    const KJson::Json sprite = {{"type", "Sprite"},
-                                {"name", "t_cat"},
-                                {"properties", {{"folder", skin.folder}, {"KeepInRange", true}, {"onDblClicked", "Close Sprite"}}}};
-    const KJson::Json scene = {
-        {"width", 200},
-        {"height", 100},
-        {"elements", {{{"type", "Layer"}, {"name", "pen"}, {"properties", {{"Width", 32}, {"Height", 32}}}, {"children", {sprite}}}}}};
+    const KJson::Json sprite = {
+        {"type", "Sprite"},
+        {"name", "t_cat"},
+        {"properties", {{"folder", skin.folder}, {"KeepInRange", true}, {"onDblClicked", "Close Sprite"}}}};
+    const KJson::Json scene = {{"width", 200},
+                               {"height", 100},
+                               {"elements",
+                                {{{"type", "Layer"},
+                                  {"name", "pen"},
+                                  {"properties", {{"Width", 32}, {"Height", 32}}},
+                                  {"children", {sprite}}}}}};
     const SceneFile::LoadResult result = SceneFile::LoadText(container, types, scene.dump());
     ASSERT_TRUE(result) << result.error;
     auto* pet = dynamic_cast<TkdSprite*>(container.findDescendant("t_cat"));

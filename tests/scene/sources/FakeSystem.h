@@ -103,7 +103,8 @@ public:
         calls.push_back("run " + std::string(program) + "|" + std::string(parameters) + "|" + std::to_string(showCmd));
     }
     void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) override {
-        calls.push_back("send " + std::string(windowClass) + "|" + std::string(text) + "|" + std::to_string(delayMs));
+        calls.push_back("send " + std::string(windowClass) + "|" + std::string(text) + "|" +
+                        std::to_string(delayMs));
     }
 };
 

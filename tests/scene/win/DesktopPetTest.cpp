@@ -38,16 +38,18 @@ bool writeSkin(const std::string& folder) {
             strip.setStraightPixel(x, y, kit::MakeColor(200, 60 * (x / kFrame), 40));
     const kit::EncodedImage png = kit::win32::GdiplusCodec().encode(strip, kit::ImageFormat::Png, 100);
     return png.bytes &&
-           FileIO::WriteBytesAtomic(folder + "\\right.png",
-                                    std::string_view(reinterpret_cast<const char*>(png.bytes->data()), png.bytes->size())) &&
+           FileIO::WriteBytesAtomic(
+               folder + "\\right.png",
+               std::string_view(reinterpret_cast<const char*>(png.bytes->data()), png.bytes->size())) &&
            FileIO::WriteBytesAtomic(folder + "\\skin.ini",
                                     "[skin]\r\nFrameCount=4\r\ninterval=100\r\nzoom=1,5\r\nmoveStyle=1\r\n");
 }
 
 std::string petScene(const std::string& skinFolder, const std::string& onDblClicked) {
-    const Json sprite = {{"type", "Sprite"},
-                         {"name", "t_cat"},
-                         {"properties", {{"KeepInRange", true}, {"onDblClicked", onDblClicked}, {"folder", skinFolder}}}};
+    const Json sprite = {
+        {"type", "Sprite"},
+        {"name", "t_cat"},
+        {"properties", {{"KeepInRange", true}, {"onDblClicked", onDblClicked}, {"folder", skinFolder}}}};
     const Json pen = {{"type", "Layer"},
                       {"name", "pen"},
                       {"properties", {{"x", kPenX}, {"y", kPenY}, {"Width", kPet}, {"Height", kPet}}},
@@ -60,7 +62,8 @@ void doubleClickAt(POINT p) {
     SetCursorPos(p.x, p.y);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     INPUT inputs[4] = {};
-    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                            MOUSEEVENTF_LEFTUP};
     for (int i = 0; i < 4; ++i) {
         inputs[i].type = INPUT_MOUSE;
         inputs[i].mi.dwFlags = flags[i];
@@ -73,7 +76,8 @@ void doubleClickAt(POINT p) {
 class DesktopPetTest : public ::testing::Test {
 protected:
     void doubleClickPet(const std::string& onDblClicked) {
-        const std::string brenmorExe = folder.placeBuilt("fixtures\\brenmor\\Brenmor.exe", "Brenmor\\Brenmor.exe");
+        const std::string brenmorExe =
+            folder.placeBuilt("fixtures\\brenmor\\Brenmor.exe", "Brenmor\\Brenmor.exe");
         ASSERT_FALSE(brenmorExe.empty());
         brenmor = std::make_unique<RecorderFixture::RecorderProcess>(brenmorExe);
         ASSERT_EQ(brenmor->waitForCount("window", 2).size(), 2u) << "Brenmor made no windows";
