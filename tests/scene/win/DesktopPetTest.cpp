@@ -94,19 +94,22 @@ protected:
         ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, petScene("skins\\cat", onDblClicked)));
         host = startHost(quotedArg(scene), folder / "output.txt");
         ASSERT_TRUE(host);
-        const HWND window = waitForWindow(host->id);
-        ASSERT_TRUE(window) << FileIO::ReadBytes(folder / "output.txt").value_or("");
-        SetForegroundWindow(window);
+        hostWindow = waitForWindow(host->id);
+        ASSERT_TRUE(hostWindow) << FileIO::ReadBytes(folder / "output.txt").value_or("");
+        SetForegroundWindow(hostWindow);
         POINT middle{kPenX + kPet / 2, kPenY + kPet / 2};
-        ClientToScreen(window, &middle);
+        ClientToScreen(hostWindow, &middle);
         doubleClickAt(middle);
-        hostWindow = window;
     }
 
+    // Closing the scene's window ends the host; one that never showed its window is ended.
     void TearDown() override {
-        if (host) {
+        if (host && hostWindow) {
             PostMessageW(hostWindow, WM_CLOSE, 0, 0);
             EXPECT_EQ(waitForExit(*host), std::optional<DWORD>(0));
+        } else if (host) {
+            TerminateProcess(host->process.get(), 1);
+            WaitForSingleObject(host->process.get(), 5000);
         }
     }
 
