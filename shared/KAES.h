@@ -1,7 +1,8 @@
-// The key of pictures stored AES-enciphered (128-bit key, block chaining, zero IV, PKCS#7).
-// The deciphering and loading itself is Windows-only: win/KAESBmp.h.
+// The key of pictures stored AES-enciphered (128-bit key, block chaining, zero IV, PKCS#7) and
+// their deciphering. Loading them: KAESPicture.h for the kit's bitmaps, win/KAESBmp.h for GDI+.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,9 @@ std::string TextKeyBytes(std::string_view keyText);
 std::string RawKeyBytes(std::string_view keyText);
 // The keys to try, in that order, without repeats: a key whose bytes are valid UTF-8 gives one.
 std::vector<std::string> KeyCandidates(std::string_view keyText);
+
+// AES-128 in block chaining mode with an all-zero IV, PKCS#7 padding removed; nothing when the
+// key is not 16 bytes, the data is not whole blocks or the padding is wrong (a wrong key).
+std::optional<std::string> DecipherCbc(std::string_view data, std::string_view key);
 
 } // namespace KAES

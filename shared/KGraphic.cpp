@@ -38,6 +38,20 @@ PixelSize FrameSize(int stripWidth, int stripHeight, int count, bool vertical) {
     return vertical ? PixelSize{stripWidth, stripHeight / count} : PixelSize{stripWidth / count, stripHeight};
 }
 
+std::vector<kit::Bitmap> SplitPngSerialToBitmaps(const kit::Bitmap& strip, int count, bool vertical) {
+    const PixelSize cell = FrameSize(strip.width(), strip.height(), count, vertical);
+    if (cell.width <= 0 || cell.height <= 0)
+        return {};
+    std::vector<kit::Bitmap> frames;
+    frames.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int left = vertical ? 0 : i * cell.width;
+        const int top = vertical ? i * cell.height : 0;
+        frames.push_back(strip.copy({left, top, left + cell.width, top + cell.height}));
+    }
+    return frames;
+}
+
 namespace {
 
 constexpr float kMinorOpacity = 0.4f;

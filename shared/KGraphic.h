@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/base/Geometry.h"
+#include "kit/gfx/Bitmap.h"
 
 #include <vector>
 
@@ -26,6 +27,11 @@ kit::RectF FitRect(double pictureWidth, double pictureHeight, double boxWidth, d
 // One cell of a strip of count frames laid side by side (or top to bottom): the strip's length
 // divided by count, truncated; 0 x 0 when count is below 1.
 PixelSize FrameSize(int stripWidth, int stripHeight, int count, bool vertical);
+
+// The count frames of a strip, each of FrameSize taken from the left (or the top) in turn; what is
+// left over at the end is not used. None when a frame would be empty (count below 1 or beyond the
+// strip's length), so a count from a scene file cannot make more frames than the strip has pixels.
+std::vector<kit::Bitmap> SplitPngSerialToBitmaps(const kit::Bitmap& strip, int count, bool vertical);
 
 // One line of the alignment grid, in stage pixels.
 struct GridLine {

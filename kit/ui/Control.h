@@ -317,6 +317,9 @@ protected:
     // After realign() placed the children: containers that place their children themselves
     // (lists) do it here, so they follow beginUpdate()/endUpdate() as aligned children do.
     virtual void childrenAligned() {}
+    // False while the children are not to be drawn (a control that hides them at times); they
+    // keep their state and still take input.
+    virtual bool paintsChildren() const { return true; }
     // This control or an ancestor was shown, hidden, enabled or disabled, or the control came
     // into or left a tree: whatever runs only while the control can be seen (a spinner) checks here.
     virtual void shownChanged() {}

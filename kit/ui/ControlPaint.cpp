@@ -100,6 +100,8 @@ void Control::paintSubtree(Canvas& canvas, const PaintState& parent) {
 void Control::paintContent(Canvas& canvas, PaintState state, bool selfShown) {
     if (selfShown)
         paintSelf(canvas, state.opacity * (state.enabled ? 1 : kDisabledOpacity));
+    if (!paintsChildren())
+        return;
     if (m_clipChildren) {
         canvas.intersectClipRect(localRect());
         state.clip = intersection(state.clip, canvas.matrix().mapBounds(localRect()));

@@ -94,6 +94,11 @@ kit::Bitmap TkdImage::LoadPicture(const std::string& path, std::string* refusal)
     return std::move(*picture.bitmap);
 }
 
+void TkdImage::storeSrc(std::string src, std::string refusal) {
+    m_src = std::move(src);
+    m_srcRefusal = std::move(refusal);
+}
+
 bool TkdImage::SetSrc(std::string_view value) {
     if (kStrings::Trim(value).empty()) {
         if (!m_src.empty()) {

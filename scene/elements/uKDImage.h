@@ -104,13 +104,16 @@ protected:
     // The picture file at the path: nothing when it does not exist, or when it is refused or
     // cannot be decoded (refusal then says why).
     kit::Bitmap LoadPicture(const std::string& path, std::string* refusal = nullptr) const;
+    // The decoder of this image's pictures: its own, else the program's (nullptr: none).
+    const kit::ImageCodec* codec() const;
+    // For images that load Src their own way: the value Src shows and why it shows nothing.
+    void storeSrc(std::string src, std::string refusal);
 
     // The shape, the picture (clipped to the element unless it is rotated), then the overlay.
     void paint(kit::Canvas& canvas) override;
     void resized() override;
 
 private:
-    const kit::ImageCodec* codec() const;
     void startDownload();
     void downloadDone(std::optional<std::string> body);
     void pictureChanged();

@@ -3,7 +3,10 @@
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKDViewPager.h"
+#include "scene/elements/uKdAnimateImage.h"
 #include "scene/elements/uKdMemo.h"
+#include "scene/elements/uKdSprite.h"
+#include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdDateTimeData.h"
 #include "scene/sources/uKdDrive.h"
@@ -33,10 +36,13 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdLayer3D>("Layer3D");
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
+    types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
+    types.add<uKdSprite::TkdSprite>("Sprite");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
+    types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKDViewPager::TkdViewPager>("KViewPager");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");

@@ -26,6 +26,7 @@ public:
     bool Confirm(std::string_view) override { return false; }
     void EmptyRecycleBinThread() override {}
     void RunExeThread(std::string_view, std::string_view, int) override {}
+    void SendCopyDataMsg_Thread(std::string_view, std::string_view, int) override {}
 };
 
 } // namespace

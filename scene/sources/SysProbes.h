@@ -1,6 +1,6 @@
 // What the system-information, drive and shortcut sources ask of the machine (the probes) and
-// ask it to do (the system actions), behind one small interface: the Windows program gives the
-// real ones (scene/win/MachineSystem.h), tests fill their own.
+// ask it to do (the system actions, which the desktop pets use too), behind one small interface:
+// the Windows program gives the real ones (scene/win/MachineSystem.h), tests fill their own.
 #pragma once
 
 #include "shared/KBattery.h"
@@ -70,8 +70,8 @@ public:
     virtual std::function<double()> CpuSpeedMeter() = 0;
 };
 
-// The system actions the sources' commands run. Main thread; each returns at once (the work
-// runs on a thread of its own where it may wait).
+// The system actions the sources' commands and the desktop pets run. Main thread; each returns at
+// once (the work runs on a thread of its own where it may wait).
 class TActions {
 public:
     virtual ~TActions() = default;
@@ -83,6 +83,9 @@ public:
     virtual void EmptyRecycleBinThread() = 0;
     // Starts a program (or opens a folder) with the shell verb "open" on a worker thread.
     virtual void RunExeThread(std::string_view program, std::string_view parameters, int showCmd) = 0;
+    // Sends the text by WM_COPYDATA to the first window of the class, after delayMs, from a
+    // worker thread (Win.KSystem.SendCopyDataMsg_Thread); without such a window it is lost.
+    virtual void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) = 0;
 };
 
 struct TSystemServices {

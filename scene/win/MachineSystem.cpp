@@ -89,6 +89,9 @@ public:
     void RunExeThread(std::string_view program, std::string_view parameters, int showCmd) override {
         Win::KSystem::RunExe_Thread(program, parameters, showCmd);
     }
+    void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) override {
+        Win::KSystem::SendCopyDataMsg_Thread(windowClass, text, delayMs);
+    }
 };
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "shared/KAES.h"
 
+#include "shared/FileIO.h"
+#include "tests/shared/TestData.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +34,29 @@ TEST(KAESTest, KeysAreTheDecodedTextAndTheRawBytesCutOrFilledToSixteen) {
 TEST(KAESTest, CandidatesTryTheTextKeyFirstAndRepeatNone) {
     EXPECT_EQ(KAES::KeyCandidates(""), (std::vector<std::string>{kFixedText, kFixedRaw}));
     EXPECT_EQ(KAES::KeyCandidates("MDEyMzQ1Njc4OWFiY2RlZg=="), std::vector<std::string>{"0123456789abcdef"});
+}
+
+// The committed files were made from picture.png with openssl, one with each key made from the
+// fixed key text (see KAESBmpTest for the commands).
+TEST(KAESTest, DecipherCbcGivesThePictureBackWithItsKeyOnly) {
+    const auto picture = FileIO::ReadBytes(TestDataFile("picture.png"));
+    const auto rawKeyed = FileIO::ReadBytes(TestDataFile("enciphered.bin"));
+    const auto textKeyed = FileIO::ReadBytes(TestDataFile("enciphered-textkey.bin"));
+    ASSERT_TRUE(picture && rawKeyed && textKeyed);
+    EXPECT_EQ(KAES::DecipherCbc(*rawKeyed, kFixedRaw), picture);
+    EXPECT_EQ(KAES::DecipherCbc(*textKeyed, kFixedText), picture);
+    // The other key fails the padding check rather than giving bytes.
+    EXPECT_FALSE(KAES::DecipherCbc(*rawKeyed, kFixedText));
+    EXPECT_FALSE(KAES::DecipherCbc(*textKeyed, kFixedRaw));
+}
+
+TEST(KAESTest, DecipherCbcRefusesWhatCannotBeDeciphered) {
+    const auto enciphered = FileIO::ReadBytes(TestDataFile("enciphered.bin"));
+    ASSERT_TRUE(enciphered);
+    EXPECT_FALSE(KAES::DecipherCbc(enciphered->substr(0, enciphered->size() - 1), kFixedRaw)); // not whole blocks
+    EXPECT_FALSE(KAES::DecipherCbc("", kFixedRaw));
+    EXPECT_FALSE(KAES::DecipherCbc(*enciphered, kFixedRaw.substr(0, 15)));
+    EXPECT_FALSE(KAES::DecipherCbc(*enciphered, kFixedRaw + "x"));
 }
 
 } // namespace

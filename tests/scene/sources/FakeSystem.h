@@ -102,6 +102,10 @@ public:
     void RunExeThread(std::string_view program, std::string_view parameters, int showCmd) override {
         calls.push_back("run " + std::string(program) + "|" + std::string(parameters) + "|" + std::to_string(showCmd));
     }
+    void SendCopyDataMsg_Thread(std::string_view windowClass, std::string_view text, int delayMs) override {
+        calls.push_back("send " + std::string(windowClass) + "|" + std::string(text) + "|" +
+                        std::to_string(delayMs));
+    }
 };
 
 // Gives the runtime the fake system for as long as it lives.

@@ -73,6 +73,21 @@ inline std::optional<DWORD> runHost(const std::string& arguments, const std::str
     return run ? waitForExit(*run) : std::nullopt;
 }
 
+// The visible scene window of the process once it shows (within 10 s), or null.
+inline HWND waitForWindow(DWORD processId) {
+    for (int i = 0; i < 200; ++i) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"FMTFrmSceneHost", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"FMTFrmSceneHost", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && IsWindowVisible(w))
+                return w;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
 inline std::string quotedArg(const std::string& path) {
     return "\"" + path + "\"";
 }

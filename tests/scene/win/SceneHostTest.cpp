@@ -32,21 +32,6 @@ std::string sceneText(int width, int height, const std::string& background) {
            R"(, "background": ")" + background + R"("})";
 }
 
-// The visible scene window of the process, once it shows.
-HWND waitForWindow(DWORD processId) {
-    for (int i = 0; i < 200; ++i) {
-        for (HWND w = FindWindowExW(nullptr, nullptr, L"FMTFrmSceneHost", nullptr); w;
-             w = FindWindowExW(nullptr, w, L"FMTFrmSceneHost", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == processId && IsWindowVisible(w))
-                return w;
-        }
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 // A picture for the scene's image elements: red on the left half, blue on the right.
 bool writeTwoColourPicture(const std::string& path) {
     kit::Bitmap picture(64, 64);
