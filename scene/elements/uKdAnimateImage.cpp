@@ -203,7 +203,8 @@ void TkdAnimateImage::DoUpdateFrames() {
     const kit::AliveToken alive = token();
     try {
         if (OnFrameChanged) {
-            OnFrameChanged(*this);
+            const Handler handler = OnFrameChanged; // a copy: it may free the element
+            handler(*this);
             if (!alive.isAlive())
                 return;
         }
@@ -220,7 +221,8 @@ void TkdAnimateImage::DoUpdateFrames() {
         if (!finished)
             return;
         if (OnFinish) {
-            OnFinish(*this);
+            const Handler handler = OnFinish;
+            handler(*this);
             if (!alive.isAlive())
                 return;
         }
