@@ -4,6 +4,7 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
+#include "scene/elements/uKdVisualizer.h"
 #include "scene/sources/uKdDateTimeData.h"
 #include "scene/sources/uKdDrive.h"
 #include "scene/sources/uKdShortcutData.h"
@@ -32,6 +33,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdLayer3D>("Layer3D");
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
+    types.add<uKdVisualizer::TKdVisualizer>("Visualizer");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
@@ -46,6 +48,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdSysInfoData::TkdCPU>("CPU");
     types.add<uKdSysInfoData::TkdRAM>("RAM");
     types.add<uKdSysInfoData::TkdBattery>("Battery");
+    types.add<uKdVisualizer::TKdVisualizerData>("VisualizerData");
     types.add<uKdDrive::TkdDrive>("Drive");
     types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
 }
