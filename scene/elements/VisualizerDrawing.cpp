@@ -135,13 +135,16 @@ void SmoothTo(kit::Path& path, PointF control, PointF end) {
 kit::Path CurvePath(const TVisualizerItems& items, const Measures& m) {
     const float step = m.w / (m.n + 1);
     const double factor = items.style == Style::CurveLineUpDown ? 0.9 : 0.8;
-    const auto u = [&](int k) { return std::max(static_cast<float>(std::trunc(ValueAt(items, k) * factor)), m.cap); };
+    const auto u = [&](int k) {
+        return std::max(static_cast<float>(std::trunc(ValueAt(items, k) * factor)), m.cap);
+    };
     kit::Path path;
     if (items.style == Style::CurveLineUpDown) {
         const float mid = m.h / 2;
         path.moveTo({0, mid});
         for (int i = 0; i + 1 < m.n; i += 2) {
-            SmoothTo(path, {(i + 0.5f) * step + m.half, mid - u(i) / 2}, {(i + 1) * step + m.half, mid + u(i) / 2});
+            SmoothTo(path, {(i + 0.5f) * step + m.half, mid - u(i) / 2},
+                     {(i + 1) * step + m.half, mid + u(i) / 2});
             SmoothTo(path, {(i + 1.5f) * step + m.half, mid - u(i + 1) / 2},
                      {(i + 2) * step + m.half, mid + u(i + 1) / 2});
         }

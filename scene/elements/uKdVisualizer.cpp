@@ -194,7 +194,8 @@ TKdVisualizerData* TKdVisualizer::FindSource(std::string_view name) const {
 void TKdVisualizer::UpdateValuesFromFFT() {
     if (!FDataSource || Values.empty())
         return;
-    BandValues(FDataSource->Spectrum(), FDataSource->FFTSize(), ValueScale(FStyle, size(), FItemLength), Values);
+    BandValues(FDataSource->Spectrum(), FDataSource->FFTSize(), ValueScale(FStyle, size(), FItemLength),
+               Values);
     const bool silent = std::all_of(Values.begin(), Values.end(), [](int value) { return value < 2; });
     if (silent && IsSilent)
         return;

@@ -93,8 +93,10 @@ TEST(VisualizerDrawingTest, BarsAndRingsDrawALinePerItem) {
         {"down", {Style::LineDownWard, {300, 80}, ascending(30)}, {4, 4}, {4, 5}, {294, 4}, {294, 34}},
         {"left", {Style::LineLeftWard, {300, 80}, kFour}, {4, 4}, {14, 4}, {4, 64}, {44, 64}},
         {"right", {Style::LineRightWard, {300, 80}, kFour}, {296, 4}, {286, 4}, {296, 64}, {256, 64}},
-        {"up and down", {Style::LineUpAndDown, {300, 80}, ascending(30)}, {4, 43.5f}, {4, 44.5f}, {294, 29}, {294, 59}},
-        {"left and right", {Style::LineLeftAndRight, {300, 80}, kFour}, {149, 4}, {159, 4}, {134, 64}, {174, 64}},
+        {"up and down", {Style::LineUpAndDown, {300, 80}, ascending(30)},
+         {4, 43.5f}, {4, 44.5f}, {294, 29}, {294, 59}},
+        {"left and right", {Style::LineLeftAndRight, {300, 80}, kFour},
+         {149, 4}, {159, 4}, {134, 64}, {174, 64}},
         // ItemLength 100 on 80 x 80: from the centre, at most 40 out; clockwise from straight up.
         {"out, whole ring", {Style::RingOutWard, {80, 80}, {40, 10, 20, 30}, kit::StrokeCap::Flat, 100},
          {40, 40}, {40, 0}, {40, 40}, {10, 40}},
@@ -138,20 +140,21 @@ TEST(VisualizerDrawingTest, CurvesTakeTheItemsInPairs) {
         std::vector<V> verbs;
         PointF start, end;
     };
+    const std::vector<V> kStraight = {V::Move, V::Line, V::Line, V::Line, V::Line};
     // 300 wide, 4 items: steps of 60; base 0.9 * 80 - 4 = 68 upwards, 0.1 * 80 + 4 = 12 downwards;
     // lengths 0.8 v (8, 16, 24, 32) and for up and down 0.9 v.
     const Case cases[] = {
-        {"up", {Style::CurveLineUpWard, {300, 80}, kFour}, {V::Move, V::Line, V::Line, V::Line, V::Line}, {0, 68}, {244, 36}},
-        {"up, round", {Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round}, {V::Move, V::Cubic, V::Cubic},
-         {0, 68}, {244, 36}},
-        {"down", {Style::CurveLineDownWard, {300, 80}, kFour}, {V::Move, V::Line, V::Line, V::Line, V::Line}, {0, 12}, {244, 44}},
-        {"up and down", {Style::CurveLineUpDown, {300, 80}, kFour}, {V::Move, V::Cubic, V::Cubic, V::Cubic, V::Cubic},
-         {0, 40}, {244, 58}},
+        {"up", {Style::CurveLineUpWard, {300, 80}, kFour}, kStraight, {0, 68}, {244, 36}},
+        {"up, round", {Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round},
+         {V::Move, V::Cubic, V::Cubic}, {0, 68}, {244, 36}},
+        {"down", {Style::CurveLineDownWard, {300, 80}, kFour}, kStraight, {0, 12}, {244, 44}},
+        {"up and down", {Style::CurveLineUpDown, {300, 80}, kFour},
+         {V::Move, V::Cubic, V::Cubic, V::Cubic, V::Cubic}, {0, 40}, {244, 58}},
         // Five items: steps of 50, and the fifth is not drawn.
-        {"odd count", {Style::CurveLineUpWard, {300, 80}, {10, 20, 30, 40, 50}}, {V::Move, V::Line, V::Line, V::Line, V::Line},
+        {"odd count", {Style::CurveLineUpWard, {300, 80}, {10, 20, 30, 40, 50}}, kStraight,
          {0, 68}, {204, 36}},
-        {"odd count, up and down", {Style::CurveLineUpDown, {300, 80}, {10, 20, 30}}, {V::Move, V::Cubic, V::Cubic},
-         {0, 40}, {154, 49}},
+        {"odd count, up and down", {Style::CurveLineUpDown, {300, 80}, {10, 20, 30}},
+         {V::Move, V::Cubic, V::Cubic}, {0, 40}, {154, 49}},
     };
     for (const Case& c : cases) {
         const auto paths = callsOf(draw(c.drawing), DrawOp::DrawPath);
@@ -168,9 +171,11 @@ TEST(VisualizerDrawingTest, CurvesTakeTheItemsInPairs) {
 // A smooth segment's first control point is the path's previous point reflected about the current
 // one; on the path's first segment it is the segment's own control point.
 TEST(VisualizerDrawingTest, SmoothSegmentsMirrorThePreviousControlPoint) {
-    const auto upward = callsOf(draw({Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round}), DrawOp::DrawPath);
+    const auto upward =
+        callsOf(draw({Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round}), DrawOp::DrawPath);
     ASSERT_EQ(upward.size(), 1u);
-    const std::vector<PointF> expected = {{0, 68}, {64, 60}, {64, 60}, {124, 52}, {184, 44}, {184, 44}, {244, 36}};
+    const std::vector<PointF> expected = {{0, 68},   {64, 60},  {64, 60}, {124, 52},
+                                          {184, 44}, {184, 44}, {244, 36}};
     const std::vector<PointF>& points = upward[0].path.points();
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t i = 0; i < points.size(); ++i)

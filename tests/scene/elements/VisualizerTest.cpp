@@ -125,17 +125,21 @@ TEST_F(VisualizerTest, CountsAndLengthsOutOfRangeAreIgnoredOrHeld) {
     TKdVisualizer element(rt.runtime(), nullptr);
     TKdVisualizerData source(rt.runtime(), nullptr);
     struct Count {
-        std::int64_t written;
+        int written;
         int element;
         int source;
     };
-    const Count counts[] = {{12, 12, 12}, {0, 0, 12}, {-5, 0, 12}, {4096, 4096, 4096}, {4097, 4096, 4096}, {3, 3, 3}};
+    const Count counts[] = {{12, 12, 12},       {0, 0, 12},         {-5, 0, 12},
+                            {4096, 4096, 4096}, {4097, 4096, 4096}, {3, 3, 3}};
     for (const Count& c : counts) {
-        set(element, "ItemCount", c.written);
-        set(source, "ItemCount", c.written);
+        element.SetItemCount(c.written);
+        source.SetItemCount(c.written);
         EXPECT_EQ(element.ItemCount(), c.element) << c.written;
         EXPECT_EQ(source.ItemCount(), c.source) << c.written;
     }
+    EXPECT_TRUE(set(element, "ItemCount", std::int64_t{7}));
+    EXPECT_TRUE(set(source, "ItemCount", std::int64_t{7}));
+    EXPECT_EQ(element.ItemCount() + source.ItemCount(), 14);
     const std::pair<std::int64_t, int> lengths[] = {{150, 100}, {0, 1}, {-5, 1}, {55, 55}, {100, 100}};
     for (const auto& [written, held] : lengths) {
         ASSERT_TRUE(set(element, "ItemLength", written));
@@ -286,11 +290,13 @@ TEST_F(VisualizerTest, ASceneFileNamesTheElementsSource) {
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types);
     const auto load = [&](const std::string& elements) {
-        const SceneFile::LoadResult result =
-            SceneFile::LoadText(container, types, R"({"width": 300, "height": 200, "elements": [)" + elements + "]}");
+        const std::string text = R"({"width": 300, "height": 200, "elements": [)" + elements + "]}";
+        const SceneFile::LoadResult result = SceneFile::LoadText(container, types, text);
         EXPECT_TRUE(result) << result.error;
     };
-    const auto element = [&](const char* name) { return dynamic_cast<TKdVisualizer*>(container.GetDSbyName(name)); };
+    const auto element = [&](const char* name) {
+        return dynamic_cast<TKdVisualizer*>(container.GetDSbyName(name));
+    };
     load(R"({"type": "Visualizer", "name": "before", "properties": {"DataSource": "Spec", "ItemCount": 10}},
             {"type": "VisualizerData", "name": "spec", "properties": {"ItemCount": 4}},
             {"type": "Visualizer", "name": "after", "properties": {"DataSource": "spec"}},
@@ -305,7 +311,8 @@ TEST_F(VisualizerTest, ASceneFileNamesTheElementsSource) {
     EXPECT_EQ(element("plain")->DataSource(), &shared());
     EXPECT_EQ(services.CaptureUsers(), 2);
 
-    load(R"({"type": "VisualizerData", "name": "spec"}, {"type": "Visualizer", "name": "again", "properties": {"DataSource": "spec"}})");
+    load(R"({"type": "VisualizerData", "name": "spec"},
+            {"type": "Visualizer", "name": "again", "properties": {"DataSource": "spec"}})");
     auto* newSpec = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("spec"));
     ASSERT_TRUE(newSpec);
     EXPECT_EQ(element("again")->DataSource(), newSpec);

@@ -33,7 +33,8 @@ constexpr const char* kScene = R"({
     { "type": "Visualizer", "name": "shared",
       "properties": { "y": 120, "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20 } },
     { "type": "Text", "name": "level",
-      "properties": { "y": 224, "Width": 400, "Height": 24, "Text": "${spec.Percent6}", "Color": "255,255,255,255" } },
+      "properties": { "y": 224, "Width": 400, "Height": 24, "Text": "${spec.Percent6}",
+                      "Color": "255,255,255,255" } },
     { "type": "VisualizerData", "name": "spec" }
   ]
 })";
@@ -84,8 +85,9 @@ TEST(VisualizerPictureTest, BarsOfAKnownToneStandAtItsBandsLevel) {
     const std::string picturePath = fullPath(L"test-output\\scene-visualizer.png");
     DeleteFileW(Win::toWide(picturePath).c_str());
 
-    const std::optional<DWORD> exitCode = runHost(
-        quotedArg(folder / "scene.json") + " /save " + quotedArg(picturePath) + " /tone 1500", folder / "output.txt");
+    const std::string arguments =
+        quotedArg(folder / "scene.json") + " /save " + quotedArg(picturePath) + " /tone 1500";
+    const std::optional<DWORD> exitCode = runHost(arguments, folder / "output.txt");
     const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
     ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
     const int level = toneLevel();
