@@ -66,7 +66,7 @@ struct VisualizerTest : ::testing::Test {
 };
 
 // The default element: on the shared source, which started with it and reads every 30 ms; 300 x 80,
-// 30 bars 10 apart, 4 from the bottom, in the item stroke, at most 80 long.
+// 30 bars 10 apart, 4 from the bottom, in the item stroke at the element's opacity, at most 80 long.
 TEST_F(VisualizerTest, TheDefaultElementReadsTheSharedSourceEvery30Ms) {
     TKdVisualizer element(rt.runtime(), nullptr);
     ASSERT_EQ(element.DataSource(), &shared());
@@ -82,6 +82,7 @@ TEST_F(VisualizerTest, TheDefaultElementReadsTheSharedSourceEvery30Ms) {
     rt.advance(10);
     EXPECT_EQ(capture.reads, 2);
 
+    element.setOpacity(0.5f);
     const std::vector<kit::DrawCall> lines = linesOf(element);
     ASSERT_EQ(lines.size(), 30u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -91,6 +92,7 @@ TEST_F(VisualizerTest, TheDefaultElementReadsTheSharedSourceEvery30Ms) {
     }
     EXPECT_EQ(lines[0].stroke.brush.color, kit::MakeColor(138, 218, 255));
     EXPECT_FLOAT_EQ(lines[0].stroke.thickness, 8);
+    EXPECT_FLOAT_EQ(lines[0].opacity, 0.5f);
 }
 
 // Silence sets every item to 1; a repaint comes with the first silent update after sound, then
