@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,12 +70,16 @@ std::vector<DrawCall> callsOf(const std::vector<DrawCall>& calls, DrawOp op) {
 }
 
 std::string text(PointF p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::ostringstream out;
+    out << "(" << p.x << ", " << p.y << ")";
+    return out.str();
 }
 
-void ExpectPoint(PointF actual, PointF expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what << ": " << text(actual) << " for " << text(expected);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what << ": " << text(actual) << " for " << text(expected);
+void ExpectPoint(PointF actual, PointF expected, std::string_view name, std::string_view what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << name << ", " << what << ": " << text(actual) << " for "
+                                             << text(expected);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << name << ", " << what << ": " << text(actual) << " for "
+                                             << text(expected);
 }
 
 } // namespace
@@ -109,10 +115,10 @@ TEST(VisualizerDrawingTest, BarsAndRingsDrawALinePerItem) {
         const std::vector<DrawCall> calls = draw(c.drawing);
         const auto lines = callsOf(calls, DrawOp::DrawLine);
         ASSERT_EQ(lines.size(), c.drawing.values.size()) << c.name;
-        ExpectPoint(lines.front().point1, c.firstFrom, std::string(c.name) + ", first from");
-        ExpectPoint(lines.front().point2, c.firstTo, std::string(c.name) + ", first to");
-        ExpectPoint(lines.back().point1, c.lastFrom, std::string(c.name) + ", last from");
-        ExpectPoint(lines.back().point2, c.lastTo, std::string(c.name) + ", last to");
+        ExpectPoint(lines.front().point1, c.firstFrom, c.name, "first from");
+        ExpectPoint(lines.front().point2, c.firstTo, c.name, "first to");
+        ExpectPoint(lines.back().point1, c.lastFrom, c.name, "last from");
+        ExpectPoint(lines.back().point2, c.lastTo, c.name, "last to");
         EXPECT_EQ(lines.front().stroke, itemStroke(c.drawing.cap)) << c.name;
     }
 }
@@ -137,32 +143,32 @@ TEST(VisualizerDrawingTest, CurvesTakeTheItemsInPairs) {
     struct Case {
         const char* name;
         Drawing drawing;
-        std::vector<V> verbs;
+        V verb; // after the first point's move
+        int segments;
         PointF start, end;
     };
-    const std::vector<V> kStraight = {V::Move, V::Line, V::Line, V::Line, V::Line};
     // 300 wide, 4 items: steps of 60; base 0.9 * 80 - 4 = 68 upwards, 0.1 * 80 + 4 = 12 downwards;
     // lengths 0.8 v (8, 16, 24, 32) and for up and down 0.9 v.
     const Case cases[] = {
-        {"up", {Style::CurveLineUpWard, {300, 80}, kFour}, kStraight, {0, 68}, {244, 36}},
-        {"up, round", {Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round},
-         {V::Move, V::Cubic, V::Cubic}, {0, 68}, {244, 36}},
-        {"down", {Style::CurveLineDownWard, {300, 80}, kFour}, kStraight, {0, 12}, {244, 44}},
-        {"up and down", {Style::CurveLineUpDown, {300, 80}, kFour},
-         {V::Move, V::Cubic, V::Cubic, V::Cubic, V::Cubic}, {0, 40}, {244, 58}},
+        {"up", {Style::CurveLineUpWard, {300, 80}, kFour}, V::Line, 4, {0, 68}, {244, 36}},
+        {"up, round", {Style::CurveLineUpWard, {300, 80}, kFour, kit::StrokeCap::Round}, V::Cubic, 2,
+         {0, 68}, {244, 36}},
+        {"down", {Style::CurveLineDownWard, {300, 80}, kFour}, V::Line, 4, {0, 12}, {244, 44}},
+        {"up and down", {Style::CurveLineUpDown, {300, 80}, kFour}, V::Cubic, 4, {0, 40}, {244, 58}},
         // Five items: steps of 50, and the fifth is not drawn.
-        {"odd count", {Style::CurveLineUpWard, {300, 80}, {10, 20, 30, 40, 50}}, kStraight,
-         {0, 68}, {204, 36}},
-        {"odd count, up and down", {Style::CurveLineUpDown, {300, 80}, {10, 20, 30}},
-         {V::Move, V::Cubic, V::Cubic}, {0, 40}, {154, 49}},
+        {"odd count", {Style::CurveLineUpWard, {300, 80}, {10, 20, 30, 40, 50}}, V::Line, 4, {0, 68}, {204, 36}},
+        {"odd count, up and down", {Style::CurveLineUpDown, {300, 80}, {10, 20, 30}}, V::Cubic, 2,
+         {0, 40}, {154, 49}},
     };
     for (const Case& c : cases) {
         const auto paths = callsOf(draw(c.drawing), DrawOp::DrawPath);
         ASSERT_EQ(paths.size(), 1u) << c.name;
         const kit::Path& path = paths[0].path;
-        EXPECT_EQ(path.verbs(), c.verbs) << c.name;
-        ExpectPoint(path.points().front(), c.start, std::string(c.name) + ", start");
-        ExpectPoint(path.points().back(), c.end, std::string(c.name) + ", end");
+        std::vector<V> verbs(static_cast<std::size_t>(c.segments) + 1, c.verb);
+        verbs[0] = V::Move;
+        EXPECT_EQ(path.verbs(), verbs) << c.name;
+        ExpectPoint(path.points().front(), c.start, c.name, "start");
+        ExpectPoint(path.points().back(), c.end, c.name, "end");
     }
     for (const Style style : {Style::CurveLineUpWard, Style::CurveLineDownWard, Style::CurveLineUpDown})
         EXPECT_TRUE(draw({style, {300, 80}, {40}}).empty()) << "one item";
@@ -179,7 +185,7 @@ TEST(VisualizerDrawingTest, SmoothSegmentsMirrorThePreviousControlPoint) {
     const std::vector<PointF>& points = upward[0].path.points();
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        ExpectPoint(points[i], expected[i], "up, point " + std::to_string(i));
+        ExpectPoint(points[i], expected[i], "up, point", std::to_string(i));
 
     // Up and down, two items 100 apart: controls above the middle line (40), ends below it, by
     // half of 0.9 v.
@@ -190,7 +196,7 @@ TEST(VisualizerDrawingTest, SmoothSegmentsMirrorThePreviousControlPoint) {
     const std::vector<PointF>& upDownPoints = upDown[0].path.points();
     ASSERT_EQ(upDownPoints.size(), expectedUpDown.size());
     for (std::size_t i = 0; i < upDownPoints.size(); ++i)
-        ExpectPoint(upDownPoints[i], expectedUpDown[i], "up and down, point " + std::to_string(i));
+        ExpectPoint(upDownPoints[i], expectedUpDown[i], "up and down, point", std::to_string(i));
 }
 
 // The wave runs from the left edge's middle to the right edge's through each item, crests and
@@ -204,7 +210,7 @@ TEST(VisualizerDrawingTest, TheWavePassesSmoothlyThroughEveryItem) {
     ASSERT_EQ(points.size(), 16u); // the start, then three points per segment
     const std::vector<PointF> through = {{0, 40}, {60, 35}, {120, 50}, {180, 25}, {240, 60}, {300, 40}};
     for (std::size_t k = 0; k < through.size(); ++k)
-        ExpectPoint(points[3 * k], through[k], "point " + std::to_string(k));
+        ExpectPoint(points[3 * k], through[k], "wave, point", std::to_string(k));
     for (std::size_t k = 1; k + 1 < through.size(); ++k) {
         const PointF in = points[3 * k - 1], at = points[3 * k], out = points[3 * k + 1];
         const float cross = (at.x - in.x) * (out.y - at.y) - (at.y - in.y) * (out.x - at.x);
