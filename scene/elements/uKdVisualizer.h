@@ -27,8 +27,8 @@ namespace uKdVisualizer {
 
 class TKdVisualizer;
 
-// Counts outside 1 .. kMaxItemCount are ignored: more bands than the buffer's 2048 bins rest at
-// their minimum, and a count from a scene file must not take the memory of millions of items.
+// Item and band counts above this are ignored: bands past the buffer's 2048 bins rest at their
+// minimum anyway, and a count from a scene file must not take the memory of millions of items.
 inline constexpr int kMaxItemCount = 4096;
 
 // The runtime's shared source; nullptr where the runtime has no visualizer services.
@@ -60,6 +60,7 @@ public:
 
     // The last spectrum read: bins 0 .. 2048.
     const std::array<float, kSpectrumSlots>& Spectrum() const { return fft; }
+    // The band levels last published (only while bound).
     const std::vector<int>& Levels() const { return Percents; }
     // The elements registered, in registration order (not owned).
     const std::vector<TKdVisualizer*>& Visualizers() const { return VisualizerList; }
