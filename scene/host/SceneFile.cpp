@@ -7,6 +7,7 @@
 #include "scene/host/BindTemplate.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
+#include "scene/runtime/UKIntf.h"
 #include "scene/sources/uKdDataSource.h"
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
@@ -96,6 +97,7 @@ struct Scene {
     std::vector<std::unique_ptr<kit::Control>> elements;
     std::vector<std::pair<std::string, std::unique_ptr<kit::meta::Object>>> components;
     std::vector<PendingBinding> bindings;
+    std::vector<UKIntf::IKLoadedIntf*> toldWhenLoaded; // owned by the scene
 };
 
 // Reads a scene tree into a Scene, stopping at the first error.
@@ -233,6 +235,8 @@ std::unique_ptr<kit::meta::Object> Reader::readEntry(const Json& entry, const st
         element->setName(name);
     else if (auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(object.get()))
         source->SetName(name);
+    if (auto* loaded = dynamic_cast<UKIntf::IKLoadedIntf*>(object.get()))
+        scene.toldWhenLoaded.push_back(loaded);
     if (entry.contains("properties") && !setProperties(*object, entry["properties"], at, scene))
         return nullptr;
     return object;
@@ -263,9 +267,10 @@ bool Reader::takeName(const std::string& name, const std::string& where) {
     return fail(where, "the name " + inQuotes(name) + " is used twice");
 }
 
-// Bindings are made and the data sources started once the whole scene is in place, so a template
-// finds a source written after its element, and the first labels find their elements. What the
-// sources published while they were made (a shortcut's setters publish) comes with them.
+// Bindings are made, elements that name components told, and the data sources started once the
+// whole scene is in place, so a template or a name finds a source written after its element, and
+// the first labels find their elements. What the sources published while they were made (a
+// shortcut's setters publish) comes with them.
 void install(scene::SceneContainer& container, Scene& scene, scene::SceneLabels published,
              const BeforeStart& beforeStart) {
     container.clearScene();
@@ -283,6 +288,8 @@ void install(scene::SceneContainer& container, Scene& scene, scene::SceneLabels 
     }
     for (const PendingBinding& binding : scene.bindings)
         container.Bind(*binding.object, binding.property, binding.valueWithTags);
+    for (UKIntf::IKLoadedIntf* loaded : scene.toldWhenLoaded)
+        loaded->Loaded();
     container.endUpdate();
     for (uKdDataSource::TkdDataSource* source : sources) {
         if (beforeStart)

@@ -20,7 +20,8 @@
 // (a data source) is a component of the scene: it stands at the top level and has no children.
 // A text holding "${source.label}" placeholders ("Text": "${clock.Hour}:${clock.Minute}") binds
 // its property to those labels: the property is empty until the sources publish, then follows
-// every refresh. Sources may be written before or after the elements bound to them.
+// every refresh. Sources may be written before or after the elements bound to them, or that name
+// them (a visualizer's "DataSource").
 #pragma once
 
 #include <functional>

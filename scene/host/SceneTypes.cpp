@@ -8,6 +8,7 @@
 #include "scene/elements/uKdSprite.h"
 #include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
+#include "scene/elements/uKdVisualizer.h"
 #include "scene/sources/uKdDateTimeData.h"
 #include "scene/sources/uKdDrive.h"
 #include "scene/sources/uKdShortcutData.h"
@@ -38,6 +39,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDImage::TkdImage>("Image");
     types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
     types.add<uKdSprite::TkdSprite>("Sprite");
+    types.add<uKdVisualizer::TKdVisualizer>("Visualizer");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
@@ -54,6 +56,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdSysInfoData::TkdCPU>("CPU");
     types.add<uKdSysInfoData::TkdRAM>("RAM");
     types.add<uKdSysInfoData::TkdBattery>("Battery");
+    types.add<uKdVisualizer::TKdVisualizerData>("VisualizerData");
     types.add<uKdDrive::TkdDrive>("Drive");
     types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
 }

@@ -21,6 +21,10 @@ namespace SysProbes {
 struct TSystemServices;
 } // namespace SysProbes
 
+namespace uKdVisualizer {
+class TVisualizerServices;
+} // namespace uKdVisualizer
+
 namespace scene {
 
 class SceneWorkers;
@@ -42,6 +46,9 @@ struct SceneRuntime {
     // The machine's probes and system actions of the system-information, drive and shortcut
     // sources; nullptr where the program gives none (they then know nothing and do nothing).
     const SysProbes::TSystemServices* system = nullptr;
+    // The spectrum visualizers' audio capture and shared source; set while the program's
+    // TVisualizerServices lives, nullptr where it supplies no capture (no shared source then).
+    uKdVisualizer::TVisualizerServices* visualizers = nullptr;
 };
 
 } // namespace scene

@@ -129,6 +129,17 @@ protected:
     ~IKCMDIntf() = default;
 };
 
+// An element that names other components of its scene (a visualizer its data source): told once
+// its whole scene is in place, before the scene's data sources start, so that the names find the
+// scene's components whatever their order in the scene.
+class IKLoadedIntf {
+public:
+    virtual void Loaded() = 0;
+
+protected:
+    ~IKLoadedIntf() = default;
+};
+
 // One binding held by a data source.
 struct RBindData {
     IKBindingIntf* BindIntf = nullptr;

@@ -1,0 +1,23 @@
+#include "scene/win/KBassSpectrum.h"
+
+#include "shared/win/KBass.h"
+
+namespace scene::win {
+
+namespace {
+
+class KBassCapture final : public uKdVisualizer::TSpectrumCapture {
+public:
+    void start() override { Win::KBass::InitBassSpect(); }
+    void stop() override { Win::KBass::CloseBassSpect(); }
+    void fft(float* dst, int lastIndex, int fftSize) override { Win::KBass::GetFFT(dst, lastIndex, fftSize); }
+};
+
+} // namespace
+
+uKdVisualizer::TSpectrumCapture& KBassSpectrum() {
+    static KBassCapture capture;
+    return capture;
+}
+
+} // namespace scene::win
