@@ -24,6 +24,7 @@ struct TSystemServices;
 namespace scene {
 
 class SceneWorkers;
+class ShellPictures;
 
 struct SceneRuntime {
     const kit::Clock& clock;
@@ -42,6 +43,9 @@ struct SceneRuntime {
     // The machine's probes and system actions of the system-information, drive and shortcut
     // sources; nullptr where the program gives none (they then know nothing and do nothing).
     const SysProbes::TSystemServices* system = nullptr;
+    // The shell's pictures of files and folders; nullptr where the program gives none (a target
+    // then shows no picture of its own).
+    const ShellPictures* shellPictures = nullptr;
 };
 
 } // namespace scene
