@@ -2,6 +2,7 @@
 
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
+#include "scene/elements/uKdDesktopIcon.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdDateTimeData.h"
@@ -37,6 +38,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdMemo::TkdMemo>("Memo");
+    types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");
     types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
     types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
