@@ -4,6 +4,7 @@
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKDViewPager.h"
 #include "scene/elements/uKdAnimateImage.h"
+#include "scene/elements/uKdDesktopIcon.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdSprite.h"
 #include "scene/elements/uKdSwimLayer.h"
@@ -47,6 +48,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKDViewPager::TkdViewPager>("KViewPager");
+    types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");
     types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
     types.add<uKdWeatherData::TkdWeatherData>("WeatherData");

@@ -28,6 +28,7 @@ class TVisualizerServices;
 namespace scene {
 
 class SceneWorkers;
+class ShellPictures;
 
 struct SceneRuntime {
     const kit::Clock& clock;
@@ -49,6 +50,9 @@ struct SceneRuntime {
     // The spectrum visualizers' audio capture and shared source; set while the program's
     // TVisualizerServices lives, nullptr where it supplies no capture (no shared source then).
     uKdVisualizer::TVisualizerServices* visualizers = nullptr;
+    // The shell's pictures of files and folders; nullptr where the program gives none (a target
+    // then shows no picture of its own).
+    const ShellPictures* shellPictures = nullptr;
 };
 
 } // namespace scene

@@ -1,6 +1,9 @@
 // What the setting windows of data sources are made with: the program's forms and dialogs, and
-// the few window operations the portable form does not model.
+// the few window operations and system facts the portable form does not model.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace kit {
 class Dialogs;
@@ -18,6 +21,9 @@ public:
     virtual void PrepareNew(kit::Form& form) = 0;
     // Into the topmost band and the foreground window.
     virtual void BringToFront(kit::Form& form) = 0;
+    // The installed font families a font choice offers, the first one empty ("no family");
+    // nothing where the program knows none.
+    virtual std::vector<std::string> FontFamilies() { return {}; }
 };
 
 // Given to the sources through SceneRuntime::settingWindows; without it no setting window opens.

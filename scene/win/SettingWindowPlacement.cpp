@@ -2,6 +2,7 @@
 
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
+#include "shared/win/KFont.h"
 
 namespace scene::win {
 
@@ -14,6 +15,10 @@ void FormWindowSettingPlacement::BringToFront(kit::Form& form) {
     auto& window = kit::win32::FormWindow::of(form);
     window.setTopmost(true);
     window.activate();
+}
+
+std::vector<std::string> FormWindowSettingPlacement::FontFamilies() {
+    return Win::KFont::UpdateSysFontList();
 }
 
 } // namespace scene::win
