@@ -1,6 +1,7 @@
 #include "scene/host/SceneTypes.h"
 
 #include "scene/elements/uKDControls.h"
+#include "scene/elements/uKDControlsDock.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
@@ -36,6 +37,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
+    types.add<uKDControls::TkdDock>("Dock");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");
     types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
