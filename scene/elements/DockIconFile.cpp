@@ -15,13 +15,11 @@ std::vector<KJson::Json> TIconFile::Load(std::string_view path) {
     m_error.clear();
     if (m_path.empty() || !FileIO::FileExists(m_path))
         return {};
-    const std::optional<std::uint64_t> size = FileIO::FileSize(m_path);
-    const std::optional<std::string> bytes =
-        size && *size <= kMaxFileBytes ? FileIO::ReadBytes(m_path) : std::nullopt;
-    if (!bytes) {
+    // One byte past the limit tells a file that is too large, however it reports its size.
+    const std::optional<std::string> bytes = FileIO::ReadFirstBytes(m_path, kMaxFileBytes + 1);
+    if (!bytes || bytes->size() > kMaxFileBytes) {
         m_state = State::NotRead;
-        m_error = size && *size > kMaxFileBytes ? m_path + " has more than " + std::to_string(kMaxFileBytes) + " bytes"
-                                                : "cannot read " + m_path;
+        m_error = bytes ? m_path + " has more than " + std::to_string(kMaxFileBytes) + " bytes" : "cannot read " + m_path;
         return {};
     }
     const std::string text = TextCodec::DecodeText(*bytes);

@@ -44,8 +44,11 @@ std::string item(std::string_view name, std::string_view extra = {}) {
 
 std::string items(std::initializer_list<std::string> list) {
     std::string out = "[";
-    for (const std::string& one : list)
-        out += (out.size() > 1 ? "," : "") + one;
+    for (const std::string& one : list) {
+        if (out.size() > 1)
+            out += ',';
+        out += one;
+    }
     return out + "]";
 }
 
@@ -67,11 +70,16 @@ protected:
         return container.add(std::move(dock));
     }
 
+    static void append(std::string& names, const std::string& name) {
+        if (!names.empty())
+            names += ' ';
+        names += name;
+    }
     // The icons' names in row order.
     static std::string names(const TkdDock& dock) {
         std::string out;
         for (const uKDImage::TkdImage* icon : dock.icons())
-            out += (out.empty() ? "" : " ") + KJson::GetJsonValue(icon->tagString(), "name", "?");
+            append(out, KJson::GetJsonValue(icon->tagString(), "name", "?"));
         return out;
     }
     // What the drag window was asked, in order.
@@ -87,7 +95,7 @@ protected:
         const KJson::Document document = KJson::Document::load(iconFile);
         std::string out;
         for (const KJson::Json& one : document.tree())
-            out += (out.empty() ? "" : " ") + KJson::getJs(one, "name", "?");
+            append(out, KJson::getJs(one, "name", "?"));
         return out;
     }
 
