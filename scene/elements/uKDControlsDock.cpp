@@ -128,8 +128,7 @@ void TkdDock::setIconSpace(int space) {
 void TkdDock::setWindowPosStyle(int style) {
     if (std::exchange(m_windowPosStyle, style) == style)
         return;
-    const float scale = windowScale();
-    UpdateWindowPos(size(), scale, shell().ScreenOf(iw() ? iw()->GetHandle() : 0));
+    UpdateWindowPos(size(), windowScale(), shell().ScreenOf(iw() ? iw()->GetHandle() : 0));
 }
 
 // ---- the row
@@ -163,7 +162,8 @@ void TkdDock::RefreshIcons() {
     ClearIcons();
     std::vector<KJson::Json> items = m_file.Load(m_infoFilePath);
     if (!m_file.error().empty())
-        KDebug::klog("The dock's icons are not read, and kept until the row changes: " + m_file.error());
+        KDebug::klog("The dock's icon file is not read; it is moved aside before the row is written: " +
+                     m_file.error());
     for (KJson::Json& item : items) {
         DockItems::AddShowCmd(item);
         if (std::unique_ptr<uKDImage::TkdImage> icon = CreateIconByJs(item))
@@ -187,8 +187,9 @@ void TkdDock::RealignIcons() {
     UpdateWindowPos(bar, scale, screen);
 }
 
+// A screen whose work area is not known leaves the window where it is.
 void TkdDock::UpdateWindowPos(kit::SizeF bar, float scale, const TDockScreen& screen) {
-    if (m_windowPosStyle != 1 || !iw())
+    if (m_windowPosStyle != 1 || !iw() || screen.workArea.width() <= 0 || screen.workArea.height() <= 0)
         return;
     const kit::Rect bounds = DockLayout::WindowBounds(bar, scale, screen.workArea);
     iw()->SetWinBounds(bounds.left, bounds.top, bounds.width(), bounds.height());

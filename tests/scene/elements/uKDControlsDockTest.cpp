@@ -323,6 +323,11 @@ TEST_F(DockTest, TheRowIsFittedToTheScreenAndItsWindowPlacedAtTheBottomCentre) {
     shell.screen.width = 10;
     dock.IconMargins().setLeft(25);
     EXPECT_EQ(dock.RealIconSize(), 1) << "never below one pixel";
+
+    const kit::Rect placed = window.bounds();
+    shell.screen = {};
+    dock.setIconSpace(5);
+    EXPECT_EQ(window.bounds(), placed) << "a screen not known leaves the window where it is";
 }
 
 TEST_F(DockTest, ADockFileThatCouldNotBeReadIsKeptBesideWhenTheRowIsWritten) {
