@@ -1,6 +1,7 @@
 #include "scene/host/SceneTypes.h"
 
 #include "scene/elements/uKDControls.h"
+#include "scene/elements/uKDControlsDock.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKDViewPager.h"
 #include "scene/elements/uKdAnimateImage.h"
@@ -46,6 +47,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
+    types.add<uKDControls::TkdDock>("Dock");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKDViewPager::TkdViewPager>("KViewPager");
     types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");

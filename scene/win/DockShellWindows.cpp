@@ -1,0 +1,245 @@
+#include "scene/win/DockShellWindows.h"
+
+#include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include "base/win/WideText.h"
+#include "kit/gfx/Canvas.h"
+#include "kit/ui/Form.h"
+#include "kit/widgets/Image.h"
+#include "kit/widgets/Text.h"
+#include "kit/win32/FormWindow.h"
+#include "kit/win32/GdiBitmaps.h"
+#include "kit/win32/GdiplusBitmaps.h"
+#include "shared/KFiles.h"
+#include "shared/win/KGraphicBmp.h"
+
+#include <commctrl.h>
+// The image lists need the common controls declared first.
+#include <commoncontrols.h>
+#include <shellapi.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace scene::win {
+
+namespace {
+
+// A shell picture smaller than this is a placeholder, not an icon (this Wine's image factory
+// answers every request with one pixel).
+constexpr int kLeastIconSize = 16;
+
+// The file's picture as the shell's image factory makes it; nothing for a placeholder.
+std::optional<kit::Bitmap> factoryPicture(std::string_view path, int size) {
+    KGraphic::BitmapPtr picture;
+    if (!KGraphic::KExtractIconOrThumb(path, picture, size, true) || !picture ||
+        static_cast<int>(picture->GetWidth()) < kLeastIconSize)
+        return std::nullopt;
+    return kit::win32::BitmapFromGdiplus(*picture);
+}
+
+// The file's icon from the largest of the system's image lists that has it.
+std::optional<kit::Bitmap> systemListIcon(std::string_view path) {
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(Win::toWide(path).c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX))
+        return std::nullopt;
+    for (const int list : {SHIL_JUMBO, SHIL_EXTRALARGE, SHIL_LARGE}) {
+        Microsoft::WRL::ComPtr<IImageList> images;
+        HICON icon = nullptr;
+        if (FAILED(SHGetImageList(list, IID_PPV_ARGS(&images))) ||
+            FAILED(images->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon)) || !icon)
+            continue;
+        std::optional<kit::Bitmap> bitmap = kit::win32::BitmapFromIcon(icon);
+        DestroyIcon(icon);
+        if (bitmap)
+            return bitmap;
+    }
+    return std::nullopt;
+}
+
+// The drag window's size before it first takes a picture.
+constexpr kit::SizeF kDragWindowSize{165, 154};
+constexpr float kSignSize = 32;
+
+kit::win32::FormWindow& windowOf(kit::Form& form) {
+    return kit::win32::FormWindow::of(form);
+}
+
+// A form floating over everything: layered, in the topmost band, clicks passing through.
+void makeFloating(kit::Form& form) {
+    form.setKind(kit::FormKind::Layered);
+    form.setFill(0);
+    windowOf(form).setClickThrough(true);
+    windowOf(form).setTopmost(true);
+}
+
+void showInFront(kit::Form& form, const kit::Rect& bounds) {
+    form.setBounds(bounds);
+    form.show();
+    windowOf(form).bringToFront();
+}
+
+kit::TextSettings captionSettings(kit::AlphaColor color) {
+    kit::TextSettings settings;
+    settings.font.family = "微软雅黑";
+    settings.font.size = 14;
+    settings.fontColor = color;
+    settings.horzAlign = kit::TextAlign::Center;
+    settings.vertAlign = kit::TextAlign::Center;
+    settings.wordWrap = false;
+    settings.trimming = kit::TextTrimming::Character;
+    return settings;
+}
+
+// The removal sign: a red disc with a white cross.
+class RemovalSign final : public kit::Control {
+protected:
+    void paint(kit::Canvas& canvas) override {
+        kit::Brush disc;
+        disc.color = kit::MakeColor(220, 50, 50);
+        canvas.fillEllipse(localRect(), disc, paintOpacity());
+        kit::Stroke cross;
+        cross.brush.color = kit::MakeColor(255, 255, 255);
+        cross.thickness = 3;
+        const float inset = width() * 0.3f;
+        canvas.drawLine({inset, inset}, {width() - inset, height() - inset}, cross, paintOpacity());
+        canvas.drawLine({width() - inset, inset}, {inset, height() - inset}, cross, paintOpacity());
+    }
+};
+
+} // namespace
+
+// The hovered icon's name, white with a soft dark shadow.
+class DockShellWindows::CaptionWindow {
+public:
+    explicit CaptionWindow(kit::FormServices& forms) : m_form(forms, kit::formWindowClass("TFrmIconCap")) {
+        makeFloating(m_form);
+        m_shadow = addText("txtShadow", kit::MakeColor(0, 0, 0), {1, 1, -1, -1});
+        m_shadow->setOpacity(0.6f);
+        m_text = addText("txt", kit::MakeColor(255, 255, 255), {});
+    }
+
+    kit::Form& form() { return m_form; }
+    void show(std::string_view text, const kit::Rect& bounds) {
+        m_text->setText(text);
+        m_shadow->setText(text);
+        showInFront(m_form, bounds);
+    }
+
+private:
+    kit::Text* addText(std::string_view name, kit::AlphaColor color, const kit::Insets& margins) {
+        kit::Text& text = m_form.root().addPlaced<kit::Text>({.name = name, .align = kit::Align::Client, .margins = margins});
+        text.textSettings().setSettings(captionSettings(color));
+        return &text;
+    }
+
+    kit::Form m_form;
+    kit::Text* m_shadow; // children of the form's root
+    kit::Text* m_text;
+};
+
+// The dragged icon's picture, with the removal sign over it while a release would remove it.
+class DockShellWindows::DragWindow {
+public:
+    explicit DragWindow(kit::FormServices& forms) : m_form(forms, kit::formWindowClass("TFrmDragIcon")) {
+        makeFloating(m_form);
+        m_form.setBounds({0, 0, static_cast<int>(kDragWindowSize.width), static_cast<int>(kDragWindowSize.height)});
+        m_picture = &m_form.root().addPlaced<kit::Image>({.name = "img", .align = kit::Align::Client});
+        m_picture->setWrapMode(kit::ImageWrapMode::Stretch);
+        m_remove = &m_form.root().addPlaced<RemovalSign>(
+            {.name = "imgRemove", .align = kit::Align::Center, .size = {kSignSize, kSignSize}});
+        m_remove->setOpacity(0.5f);
+        m_remove->setVisible(false);
+    }
+
+    kit::Form& form() { return m_form; }
+    void show(const kit::Bitmap& picture, const kit::Rect& bounds) {
+        m_picture->setBitmap(std::make_shared<const kit::Bitmap>(picture));
+        m_remove->setVisible(false);
+        showInFront(m_form, bounds);
+    }
+    void move(const kit::Rect& bounds, bool removing) {
+        m_remove->setVisible(removing);
+        showInFront(m_form, bounds);
+    }
+    void hide() {
+        m_form.hide();
+        m_picture->setBitmap(nullptr);
+    }
+
+private:
+    kit::Form m_form;
+    kit::Image* m_picture; // children of the form's root
+    kit::Control* m_remove;
+};
+
+DockShellWindows::DockShellWindows(kit::FormServices& forms) : m_forms(forms) {}
+
+DockShellWindows::~DockShellWindows() = default;
+
+kit::Bitmap DockShellWindows::IconOf(std::string_view path, int size) {
+    if (path.empty())
+        return {};
+    if (std::optional<kit::Bitmap> picture = factoryPicture(path, size))
+        return std::move(*picture);
+    return systemListIcon(path).value_or(kit::Bitmap());
+}
+
+TKShortcut DockShellWindows::PathInfo(std::string_view path) {
+    TKShortcut shortcut;
+    KFiles::GetPathInfo(path, shortcut);
+    return shortcut;
+}
+
+uKDControls::TDockScreen DockShellWindows::ScreenOf(std::uintptr_t window) {
+    const auto hwnd = reinterpret_cast<HWND>(window);
+    const HMONITOR monitor = hwnd ? MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY)
+                                  : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info))
+        return {};
+    const RECT& work = info.rcWork;
+    return {static_cast<int>(info.rcMonitor.right - info.rcMonitor.left),
+            {static_cast<int>(work.left), static_cast<int>(work.top), static_cast<int>(work.right),
+             static_cast<int>(work.bottom)}};
+}
+
+void DockShellWindows::ShowCaption(std::string_view text, const kit::Rect& bounds) {
+    if (!m_caption)
+        m_caption = std::make_unique<CaptionWindow>(m_forms);
+    m_caption->show(text, bounds);
+}
+
+void DockShellWindows::HideCaption() {
+    if (m_caption)
+        m_caption->form().hide();
+}
+
+void DockShellWindows::ShowDragPicture(const kit::Bitmap& picture, const kit::Rect& bounds) {
+    if (!m_drag)
+        m_drag = std::make_unique<DragWindow>(m_forms);
+    m_drag->show(picture, bounds);
+}
+
+void DockShellWindows::MoveDragPicture(const kit::Rect& bounds, bool removing) {
+    if (m_drag)
+        m_drag->move(bounds, removing);
+}
+
+void DockShellWindows::HideDragPicture() {
+    if (m_drag)
+        m_drag->hide();
+}
+
+kit::Form* DockShellWindows::captionWindow() const {
+    return m_caption ? &m_caption->form() : nullptr;
+}
+
+kit::Form* DockShellWindows::dragWindow() const {
+    return m_drag ? &m_drag->form() : nullptr;
+}
+
+} // namespace scene::win
