@@ -15,20 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace {
-
 using namespace scenetest;
-
-std::optional<kit::Bitmap> savedPicture(const std::string& path) {
-    const auto bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    return std::move(decoded.bitmap);
-}
-
-} // namespace
 
 TEST(PagerSceneTest, TheFirstPageOfIconsIsShownAndTheRestClipped) {
     TempFolder folder;

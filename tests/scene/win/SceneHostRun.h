@@ -6,9 +6,13 @@
 #include "base/win/UniqueHandle.h"
 #include "base/win/WideText.h"
 #include "kit/gfx/Bitmap.h"
+#include "kit/win32/GdiplusCodec.h"
+#include "shared/FileIO.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace scenetest {
 
@@ -99,6 +103,16 @@ inline int pixelsOtherThan(const kit::Bitmap& picture, kit::RectF r, kit::AlphaC
         for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
             count += picture.straightPixel(x, y) != colour;
     return count;
+}
+
+// The picture the program saved, or nothing when it is missing or no picture.
+inline std::optional<kit::Bitmap> savedPicture(const std::string& path) {
+    const auto bytes = FileIO::ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    return std::move(decoded.bitmap);
 }
 
 } // namespace scenetest

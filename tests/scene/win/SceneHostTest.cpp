@@ -44,14 +44,6 @@ bool writeTwoColourPicture(const std::string& path) {
 }
 
 // The picture the program saved; nothing when there is none or it does not decode.
-std::optional<kit::Bitmap> savedPicture(const std::string& path) {
-    const auto bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    return std::move(decoded.bitmap);
-}
 
 // Images (one by a path relative to the scene), texts, a button on tiles, the three gauges and a
 // 3D layer turned about its upright axis.

@@ -66,15 +66,6 @@ std::string boundValue(const std::string& output, const std::string& property) {
     return output.substr(start, output.find_first_of("\r\n", start) - start);
 }
 
-std::optional<kit::Bitmap> savedPicture(const std::string& path) {
-    const auto bytes = FileIO::ReadBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    return std::move(decoded.bitmap);
-}
-
 } // namespace
 
 TEST(VisualizerPictureTest, BarsOfAKnownToneStandAtItsBandsLevel) {
