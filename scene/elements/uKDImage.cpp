@@ -113,6 +113,11 @@ bool TkdImage::SetSrc(std::string_view value) {
     return m_srcRefusal.empty();
 }
 
+void TkdImage::setSrcState(std::string path, std::string refusal) {
+    m_src = std::move(path);
+    m_srcRefusal = std::move(refusal);
+}
+
 void TkdImage::ReloadSrc() {
     m_alwaysReload = true;
     const std::string src = m_src;

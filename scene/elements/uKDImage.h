@@ -104,6 +104,9 @@ protected:
     // The picture file at the path: nothing when it does not exist, or when it is refused or
     // cannot be decoded (refusal then says why).
     kit::Bitmap LoadPicture(const std::string& path, std::string* refusal = nullptr) const;
+    // For an element that reads Src's file its own way (an animation): the full path it holds and
+    // why that shows nothing (empty when it shows).
+    void setSrcState(std::string path, std::string refusal);
 
     // The shape, the picture (clipped to the element unless it is rotated), then the overlay.
     void paint(kit::Canvas& canvas) override;

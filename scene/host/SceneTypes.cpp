@@ -2,6 +2,7 @@
 
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
+#include "scene/elements/uKdGif.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
 #include "scene/sources/uKdDateTimeData.h"
@@ -32,6 +33,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdLayer3D>("Layer3D");
     types.add<uKdText::TkdText>("Text");
     types.add<uKDImage::TkdImage>("Image");
+    types.add<uKdGif::TkdGif>("GIF");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
