@@ -37,7 +37,8 @@ const kit::meta::ClassInfo& TkdGif::staticClass() noexcept {
 }
 
 bool TkdGif::SetSrc(std::string_view value) {
-    if (kStrings::Trim(value).empty()) {
+    const std::string trimmed = kStrings::Trim(value);
+    if (trimmed.empty()) {
         if (!Src().empty()) {
             setSrcState({}, {});
             setAlwaysReload(false);
@@ -47,7 +48,7 @@ bool TkdGif::SetSrc(std::string_view value) {
         }
         return true;
     }
-    std::string path = FullPath(value);
+    std::string path = FullPath(trimmed);
     if (!isAlwaysReload() && kStrings::eq(path, Src()))
         return true;
     setAlwaysReload(false);
