@@ -165,16 +165,17 @@ TEST(TGifReader, PutsInterlacedRowsInPlaceForEveryHeight) {
 }
 
 // Pixels the data does not reach are not drawn: of an interlaced image cut after three and a half
-// rows, rows 0, 8 and 4 and the first pixel of row 2 cover the background.
+// rows, rows 0, 8 and 4 and the first pixel of row 2 show.
 TEST(TGifReader, ShowsOnlyTheInterlacedRowsTheDataReached) {
     // Seven pixels of 1 ("1", "11", "111", "1") in 16 bits: no padding that could read as a code.
     Image image = Image::Coded(2, 9, 2, CodeStream(2).codes({4, 1, 6, 7, 1}).bytes());
     image.interlaced = true;
-    const ReadResult read = Read(GifWriter(2, 9, kColours).image(image).trailer().bytes());
+    // Background index 4 without a graphic control: a transparent background.
+    const ReadResult read = Read(GifWriter(2, 9, kColours, 4).image(image).trailer().bytes());
     ASSERT_EQ(read.frames.size(), 1u);
     EXPECT_EQ(read.frames.items[0].reached, 7u);
     TGifFullFrames full(read.frames);
-    EXPECT_EQ(Picture(full.Frame(0)), "RR/kk/Rk/kk/RR/kk/kk/kk/RR");
+    EXPECT_EQ(Picture(full.Frame(0)), "RR/../R./../RR/../../../RR");
 }
 
 TEST(TGifReader, KeepsOnlyThePartOfAnImageOnTheScreen) {
