@@ -171,8 +171,8 @@ kit::SizeF TkdGif::preferredSize() const {
     return {static_cast<float>(FScreenWidth), static_cast<float>(FScreenHeight)};
 }
 
+// Only the frame: neither the picture painting of the image element nor its shape.
 void TkdGif::paint(kit::Canvas& canvas) {
-    uKdObject::TKdRectangle::paint(canvas);
     if (FGifFrameList.empty())
         return;
     const kit::Bitmap& frame = activeFrame();

@@ -78,7 +78,7 @@ public:
     kit::SizeF preferredSize() const override;
 
 protected:
-    // The active frame stretched over the element, unsmoothed, over the element's shape.
+    // The active frame stretched over the element, unsmoothed.
     void paint(kit::Canvas& canvas) override;
 
 private:

@@ -4,8 +4,8 @@
 
 namespace uKdGif {
 
-LzwDecoder::LzwDecoder(int minCodeSize, std::span<const std::uint8_t> data)
-    : m_data(data), m_minCodeSize(minCodeSize) {
+LzwDecoder::LzwDecoder(int minCodeSize, std::span<const std::uint8_t> subBlocks)
+    : m_data(subBlocks), m_minCodeSize(minCodeSize) {
     if (minCodeSize < 0 || minCodeSize > kMaxMinCodeSize) {
         m_ended = true;
         return;
@@ -28,24 +28,37 @@ void LzwDecoder::clearTable() {
     m_previous = kNoCode;
 }
 
-// Four bytes at a time while there are four, so a code costs one shift and one mask.
+// The next sub-block; false at the size byte 0 or the end of the data. A size beyond the data
+// counts what there is.
+bool LzwDecoder::nextBlock() {
+    if (m_readAt >= m_data.size())
+        return false;
+    const std::size_t size = m_data[m_readAt++];
+    m_blockLeft = std::min(size, m_data.size() - m_readAt);
+    if (m_blockLeft == 0)
+        m_readAt = m_data.size();
+    return m_blockLeft > 0;
+}
+
+// Four bytes at a time while the sub-block holds four, so a code mostly costs a shift and a mask.
 bool LzwDecoder::readCode(int& code) {
     if (m_bitCount < m_codeSize) {
-        const std::size_t left = m_data.size() - m_readAt;
-        if (left >= 4) {
+        if (m_blockLeft >= 4) {
             const std::uint8_t* at = m_data.data() + m_readAt;
             const std::uint64_t word = std::uint64_t{at[0]} | std::uint64_t{at[1]} << 8 |
                                        std::uint64_t{at[2]} << 16 | std::uint64_t{at[3]} << 24;
             m_bits |= word << m_bitCount;
             m_bitCount += 32;
             m_readAt += 4;
+            m_blockLeft -= 4;
         } else {
-            while (m_bitCount < m_codeSize && m_readAt < m_data.size()) {
+            while (m_bitCount < m_codeSize) {
+                if (m_blockLeft == 0 && !nextBlock())
+                    return false;
                 m_bits |= std::uint64_t{m_data[m_readAt++]} << m_bitCount;
                 m_bitCount += 8;
+                --m_blockLeft;
             }
-            if (m_bitCount < m_codeSize)
-                return false;
         }
     }
     code = static_cast<int>(m_bits & static_cast<std::uint64_t>(m_mask));

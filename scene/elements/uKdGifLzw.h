@@ -15,8 +15,9 @@ public:
     // one entry; data of a larger one decodes to no pixels.
     static constexpr int kMaxMinCodeSize = 11;
 
-    // data: the image's sub-blocks joined, borrowed until the last decode.
-    LzwDecoder(int minCodeSize, std::span<const std::uint8_t> data);
+    // subBlocks: the image's data sub-blocks (a size byte, that many bytes) up to the size byte 0
+    // that ends them, read in place; borrowed until the last decode.
+    LzwDecoder(int minCodeSize, std::span<const std::uint8_t> subBlocks);
 
     // Fills out with the next pixels (palette indexes) and answers how many it wrote: fewer than
     // out holds only when the image data has ended (its end code, or its last byte). A string that
@@ -31,6 +32,7 @@ private:
 
     void clearTable();
     bool readCode(int& code);
+    bool nextBlock();
     void addEntry(int prefix, std::uint8_t suffix);
     // Writes the string of code into out from at, or its head and keeps the tail pending.
     std::size_t writeString(int code, std::span<std::uint8_t> out, std::size_t at);
@@ -38,6 +40,7 @@ private:
 
     std::span<const std::uint8_t> m_data;
     std::size_t m_readAt = 0;
+    std::size_t m_blockLeft = 0; // bytes of the present sub-block not yet read
     std::uint64_t m_bits = 0;
     int m_bitCount = 0;
 
@@ -51,13 +54,15 @@ private:
     bool m_ended = false;
 
     // Each code's string: its last byte, the code of the rest, its length and its first byte.
-    std::array<std::uint8_t, kTableSize> m_suffix{};
-    std::array<std::uint16_t, kTableSize> m_prefix{};
-    std::array<std::uint16_t, kTableSize> m_length{};
-    std::array<std::uint8_t, kTableSize> m_first{};
+    // Left uninitialised (a small image would spend more on clearing them than on decoding): only
+    // the roots and the entries made since the last clear are read.
+    std::array<std::uint8_t, kTableSize> m_suffix;
+    std::array<std::uint16_t, kTableSize> m_prefix;
+    std::array<std::uint16_t, kTableSize> m_length;
+    std::array<std::uint8_t, kTableSize> m_first;
 
     // The tail of a string that did not fit into the caller's buffer.
-    std::array<std::uint8_t, kTableSize> m_pending{};
+    std::array<std::uint8_t, kTableSize> m_pending;
     std::size_t m_pendingAt = 0;
     std::size_t m_pendingLength = 0;
 };

@@ -175,6 +175,7 @@ bool TGifReader::Read(std::span<const std::uint8_t> stream, TGifFrameList& frame
     FBackgroundColorIndex = 0;
     FGifVer = TGifVer::verUnknow;
     m_control = {};
+    m_controlSeen = false;
     if (!Check(stream))
         return fail(TGifReadEnd::NotGif, "not a GIF: it does not start with GIF87a or GIF89a");
     Cursor in{stream};
@@ -272,8 +273,10 @@ bool TGifReader::readExtension(Cursor& in) {
         return in.subBlocks(nullptr);
     if (!in.subBlocks(&m_data))
         return false;
-    if (m_data.size() >= 4)
-        m_control = {true, m_data[0], littleEndian16(m_data, 1), m_data[3]};
+    if (m_data.size() >= 4) {
+        m_control = {m_data[0], littleEndian16(m_data, 1), m_data[3]};
+        m_controlSeen = true;
+    }
     return true;
 }
 
@@ -294,21 +297,22 @@ bool TGifReader::readImage(Cursor& in, TGifFrameList& frames) {
         return false;
     frame.FDisposalMethod = (m_control.packed >> 2) & 0x07;
     frame.FTime = std::int32_t{m_control.delay} * 10;
-    if (m_control.seen)
+    if (m_controlSeen)
         frame.transparentIndex = (m_control.packed & kTransparentFlag) ? m_control.transparentIndex : -1;
     else
         frame.transparentIndex = FBackgroundColorIndex != 0 ? FBackgroundColorIndex : -1;
     const int minCodeSize = in.byte();
-    if (minCodeSize < 0 || !in.subBlocks(&m_data))
+    const std::size_t dataStart = in.at;
+    if (minCodeSize < 0 || !in.subBlocks(nullptr))
         return false;
-    decodeImage(minCodeSize, frame);
+    decodeImage(minCodeSize, in.bytes.subspan(dataStart, in.at - dataStart), frame);
     frames.items.push_back(std::move(frame));
     return true;
 }
 
-// Only the part of the image on the screen is kept. An image wholly on it and not interlaced is
+// The data is decoded where it lies in the stream. Only the part of the image on the screen is kept. An image wholly on it and not interlaced is
 // decoded straight into its indexes; otherwise row by row, rows off the screen dropped.
-void TGifReader::decodeImage(int minCodeSize, TGifFrameItem& frame) {
+void TGifReader::decodeImage(int minCodeSize, std::span<const std::uint8_t> data, TGifFrameItem& frame) {
     const kit::Rect image{frame.FPos.x, frame.FPos.y, frame.FPos.x + frame.width, frame.FPos.y + frame.height};
     const kit::Rect screen{0, 0, static_cast<int>(FScreenWidth), static_cast<int>(FScreenHeight)};
     frame.area = intersection(image, screen);
@@ -318,7 +322,7 @@ void TGifReader::decodeImage(int minCodeSize, TGifFrameItem& frame) {
         frame.reached = frame.pixelCount(); // nothing of it shows
         return;
     }
-    LzwDecoder lzw(minCodeSize, m_data);
+    LzwDecoder lzw(minCodeSize, data);
     if (!frame.interlaced && frame.area == image) {
         frame.reached = lzw.decode(frame.indexes);
         return;

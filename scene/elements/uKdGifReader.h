@@ -117,11 +117,10 @@ public:
 
 private:
     struct Cursor;
-    // The graphic control values: kept from one image to the next until another extension.
-    struct GraphicControl {
-        bool seen = false;
-        std::uint8_t packed = 0;
-        std::uint16_t delay = 0;
+    // The values of a graphic control extension (its block size and terminator are not kept).
+    struct TGifGraphicsControlExtension {
+        std::uint8_t packed = 0; // bits 2-4: disposal method; bit 0: a transparent colour
+        std::uint16_t delay = 0; // hundredths of a second
         std::uint8_t transparentIndex = 0;
     };
 
@@ -131,7 +130,7 @@ private:
     int nextImageOrTrailer(Cursor& in);
     bool readExtension(Cursor& in);
     bool readImage(Cursor& in, TGifFrameList& frames);
-    void decodeImage(int minCodeSize, TGifFrameItem& frame);
+    void decodeImage(int minCodeSize, std::span<const std::uint8_t> data, TGifFrameItem& frame);
 
     TGIFHeader FHeader;
     std::shared_ptr<const TGifPalette> FPalette; // the global colour table, when there is one
@@ -139,11 +138,13 @@ private:
     std::uint32_t FScreenHeight = 0;
     std::uint8_t FBackgroundColorIndex = 0;
     TGifVer FGifVer = TGifVer::verUnknow;
-    GraphicControl m_control;
+    // In force from one image to the next until another extension.
+    TGifGraphicsControlExtension m_control;
+    bool m_controlSeen = false;
     TGifReadEnd m_end = TGifReadEnd::NotGif;
     std::string m_failure;
-    // Reused from image to image: the joined sub-blocks, and one row of an image that is not
-    // wholly on the screen.
+    // Reused: an extension's joined sub-blocks, and one row of an image that is not wholly on
+    // the screen.
     std::vector<std::uint8_t> m_data;
     std::vector<std::uint8_t> m_row;
 };
