@@ -33,9 +33,9 @@ public:
     static const kit::meta::ClassInfo& staticClass() noexcept;
     const kit::meta::ClassInfo& classInfo() const noexcept override { return staticClass(); }
 
-    // Another path (ignoring case, unless IsAlwaysReload) loads the file; a blank one shows nothing.
-    // False when the file gives no frame: srcRefusal() says why. A file that cannot be read leaves
-    // the frames shown before.
+    // A path other than Src (ignoring case) loads its file, and so does any path while
+    // IsAlwaysReload is set; a blank one shows nothing. False when the file gives no frame:
+    // srcRefusal() says why. A file that cannot be read leaves the frames shown before.
     bool SetSrc(std::string_view value) override;
 
     // Replace the frames by the file's (or the stream's) and show frame 0; false, with the reason in
@@ -52,7 +52,7 @@ public:
     void Pause(); // stops the timer
     void stop();  // Pause, and frame 0 is shown at the next repaint
 
-    // At most kSlowestSpeedup; takes effect at the next LoadFromFile.
+    // At least kSlowestSpeedup (NaN too); takes effect at the next LoadFromFile.
     float Speedup() const { return FSpeedup; }
     void SetSpeedup(float value);
 

@@ -21,6 +21,7 @@ constexpr int kTrailer = 0x3B;        // ";"
 constexpr std::uint8_t kColourTableFlag = 0x80;
 constexpr std::uint8_t kInterlaceFlag = 0x40;
 constexpr std::uint8_t kTransparentFlag = 0x01;
+constexpr std::string_view kNotGif = "not a GIF: it does not start with GIF87a or GIF89a";
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -177,7 +178,7 @@ bool TGifReader::Read(std::span<const std::uint8_t> stream, TGifFrameList& frame
     m_control = {};
     m_controlSeen = false;
     if (!Check(stream))
-        return fail(TGifReadEnd::NotGif, "not a GIF: it does not start with GIF87a or GIF89a");
+        return fail(TGifReadEnd::NotGif, std::string(kNotGif));
     Cursor in{stream};
     if (!readHeader(in))
         return false;
@@ -200,7 +201,9 @@ bool TGifReader::Read(const std::string& fileName, TGifFrameList& frames) {
     const std::optional<std::string> start = FileIO::ReadFirstBytes(fileName, kHeaderBytes);
     if (!start)
         return fail(TGifReadEnd::FileUnreadable, "the file could not be read");
-    if (start->size() == kHeaderBytes && Check(asBytes(*start)))
+    if (!Check(asBytes(*start)))
+        return fail(TGifReadEnd::NotGif, std::string(kNotGif));
+    if (start->size() == kHeaderBytes)
         if (std::optional<Refusal> refused = refusedScreen(parseHeader(asBytes(*start))))
             return fail(refused->end, std::move(refused->why));
     const std::optional<std::string> bytes = FileIO::ReadFirstBytes(fileName, PictureFile::kMaxFileBytes);
@@ -234,19 +237,20 @@ bool TGifReader::readFrames(Cursor& in, TGifFrameList& frames) {
             m_failure.clear();
             return true;
         }
-        const std::string count = std::to_string(frames.size());
+        const std::size_t count = frames.size();
         if (separator < 0)
-            return fail(TGifReadEnd::Truncated, "the GIF ends after " + count + " images, before its trailer");
-        if (static_cast<std::int64_t>(frames.size() + 1) * screenPixels > kMaxAnimationPixels) {
+            return fail(TGifReadEnd::Truncated,
+                        "the GIF ends after " + std::to_string(count) + " images, before its trailer");
+        if (static_cast<std::int64_t>(count + 1) * screenPixels > kMaxAnimationPixels) {
             frames = {};
             return fail(TGifReadEnd::AnimationTooLarge,
-                        "a GIF of more than " + count + " frames of " + std::to_string(FScreenWidth) + " x " +
-                            std::to_string(FScreenHeight) + " pixels is more than the " +
+                        "a GIF of more than " + std::to_string(count) + " frames of " + std::to_string(FScreenWidth) +
+                            " x " + std::to_string(FScreenHeight) + " pixels is more than the " +
                             std::to_string(kMaxAnimationPixels) + " pixels an animation may have");
         }
         if (!readImage(in, frames))
-            return fail(TGifReadEnd::Truncated, "the GIF ends inside its image " + std::to_string(frames.size() + 1) +
-                                                    ", after " + count + " whole images");
+            return fail(TGifReadEnd::Truncated, "the GIF ends inside its image " + std::to_string(count + 1) +
+                                                    ", after " + std::to_string(count) + " whole images");
     }
 }
 
