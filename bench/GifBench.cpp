@@ -316,12 +316,19 @@ public:
         }
         if (image.control.TransparentColor >= 0 && image.control.TransparentColor < 256)
             lookup[image.control.TransparentColor] = 0;
+        const bool opaque = std::find(std::begin(lookup), std::end(lookup), 0u) == std::end(lookup);
         for (int y = 0; y < d.Height; ++y) {
             const GifByteType* from = image.saved->RasterBits + static_cast<std::size_t>(y) * d.Width;
             std::uint32_t* to = &m_screen[static_cast<std::size_t>(d.Top + y) * m_width + d.Left];
-            for (int x = 0; x < d.Width; ++x)
-                if (const std::uint32_t colour = lookup[from[x]])
-                    to[x] = colour;
+            if (opaque) {
+                for (int x = 0; x < d.Width; ++x)
+                    to[x] = lookup[from[x]];
+            } else {
+                for (int x = 0; x < d.Width; ++x) {
+                    const std::uint32_t colour = lookup[from[x]];
+                    to[x] = colour ? colour : to[x];
+                }
+            }
         }
         return m_screen;
     }
@@ -436,8 +443,8 @@ void Measure(const char* name, const std::vector<std::string>& files, int items)
     std::size_t bytes = 0;
     for (const std::string& file : files)
         bytes += file.size();
-    const Result ours = Best(Ours, files);
     const Result giflib = Best(Giflib, files);
+    const Result ours = Best(Ours, files);
     const double oursMs = ours.readMs + ours.composeMs;
     const double giflibMs = giflib.readMs + giflib.composeMs;
     std::printf("%-28s %8.1f %8.1f %8.1f %9.1f %9.1f %6.2f %9.0f %9.0f %8.3f  %s\n", name,

@@ -21,6 +21,29 @@ Lookup colourLookup(const TGifFrameItem& frame) {
     return lookup;
 }
 
+// One row of indexes drawn to `to` rightwards, or leftwards when mirrored. Pixels that may be
+// transparent are blended without a branch (they come at random in optimised animations); rows of
+// an image that has none are copied.
+template <bool kMirrored, bool kOpaque>
+void drawRow(const std::uint8_t* indexes, int count, kit::PremulColor* to, const Lookup& lookup) {
+    constexpr int kStep = kMirrored ? -1 : 1;
+    for (int x = 0; x < count; ++x) {
+        const kit::PremulColor colour = lookup[indexes[x]];
+        if constexpr (kOpaque)
+            to[kStep * x] = colour;
+        else
+            to[kStep * x] = colour ? colour : to[kStep * x];
+    }
+}
+
+using RowDrawer = void (*)(const std::uint8_t*, int, kit::PremulColor*, const Lookup&);
+
+RowDrawer rowDrawer(bool mirrored, bool opaque) {
+    if (mirrored)
+        return opaque ? &drawRow<true, true> : &drawRow<true, false>;
+    return opaque ? &drawRow<false, true> : &drawRow<false, false>;
+}
+
 // How many pixels of the area's row the image data reached (rows are stored in pass order when
 // the image is interlaced).
 int reachedInRow(const TGifFrameItem& frame, int areaRow) {
@@ -107,24 +130,14 @@ void TGifFullFrames::saveUnder(const TGifFrameItem& frame) {
 
 void TGifFullFrames::drawImage(const TGifFrameItem& frame) {
     const Lookup lookup = colourLookup(frame);
+    const RowDrawer draw = rowDrawer(m_flipped, std::ranges::find(lookup, 0u) == lookup.end());
     const int width = frame.area.width();
     const bool whole = frame.reached >= frame.pixelCount();
-    const int mirroredLeft = m_screen.width() - 1 - frame.area.left;
+    const int first = m_flipped ? m_screen.width() - 1 - frame.area.left : frame.area.left;
     for (int row = 0; row < frame.area.height(); ++row) {
         const std::uint8_t* indexes = frame.indexes.data() + static_cast<std::size_t>(row) * width;
         const int count = whole ? width : reachedInRow(frame, row);
-        kit::PremulColor* line = m_screen.row(frame.area.top + row).data();
-        if (!m_flipped) {
-            kit::PremulColor* to = line + frame.area.left;
-            for (int x = 0; x < count; ++x)
-                if (const kit::PremulColor colour = lookup[indexes[x]])
-                    to[x] = colour;
-        } else {
-            kit::PremulColor* to = line + mirroredLeft;
-            for (int x = 0; x < count; ++x)
-                if (const kit::PremulColor colour = lookup[indexes[x]])
-                    to[-x] = colour;
-        }
+        draw(indexes, count, m_screen.row(frame.area.top + row).data() + first, lookup);
     }
 }
 
