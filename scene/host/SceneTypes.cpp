@@ -6,6 +6,7 @@
 #include "scene/elements/uKDViewPager.h"
 #include "scene/elements/uKdAnimateImage.h"
 #include "scene/elements/uKdDesktopIcon.h"
+#include "scene/elements/uKdGif.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdSprite.h"
 #include "scene/elements/uKdSwimLayer.h"
@@ -42,6 +43,7 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
     types.add<uKdSprite::TkdSprite>("Sprite");
     types.add<uKdVisualizer::TKdVisualizer>("Visualizer");
+    types.add<uKdGif::TkdGif>("GIF");
     types.add<uKDControls::TKdProgressBar>("ProgressBar");
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");

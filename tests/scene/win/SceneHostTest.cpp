@@ -8,6 +8,8 @@
 #include "base/win/UniqueHandle.h"
 #include "base/win/WideText.h"
 #include "shared/FileIO.h"
+#include "tests/scene/elements/GifPictures.h"
+#include "tests/scene/elements/GifWriter.h"
 #include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
 #include "tests/shared/win/FakeServices.h"
@@ -233,6 +235,33 @@ TEST(SceneHostTest, AnImageWhosePictureFileIsRefusedShowsNothingAndSaysWhy) {
     EXPECT_NE(output.find("large.png: a file of 1610612736 bytes is larger than a picture file may be"),
               std::string::npos)
         << output;
+    EXPECT_TRUE(FileIO::FileExists(folder / "picture.png"));
+}
+
+// A GIF refused for its size shows nothing and the output says why, as for a picture; a GIF that
+// reads shows without a word.
+TEST(SceneHostTest, AGifWhoseFileIsRefusedShowsNothingAndSaysWhy) {
+    using namespace giftest;
+    TempFolder folder;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "huge.gif",
+                                         GifWriter(9000, 9000, kColours).image(Letters(0, 0, "R")).trailer().bytes()));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "small.gif",
+                                         GifWriter(2, 1, kColours).image(Letters(0, 0, "RG")).trailer().bytes()));
+    const std::string scene = folder / "scene.json";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
+        { "type": "GIF", "name": "huge", "properties": { "Width": 50, "Height": 50, "Src": "huge.gif" } },
+        { "type": "GIF", "name": "small", "properties": { "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true } }]})"));
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
+    ASSERT_TRUE(exitCode);
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    EXPECT_EQ(*exitCode, 0u) << output;
+    EXPECT_NE(output.find("the image huge shows no picture: "), std::string::npos) << output;
+    EXPECT_NE(output.find("huge.gif: a GIF screen of 9000 x 9000 pixels is more than the 33177600 decoded at most"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("the image small"), std::string::npos) << output;
     EXPECT_TRUE(FileIO::FileExists(folder / "picture.png"));
 }
 
