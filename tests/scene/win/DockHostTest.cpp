@@ -11,7 +11,7 @@
 #include "shared/KJson.h"
 #include "shared/TextCase.h"
 #include "tests/scene/win/SceneHostRun.h"
-#include "tests/scene/win/ShellDrag.h"
+#include "tests/shared/win/ShellDrag.h"
 #include "tests/shared/TempFolder.h"
 
 #include <shobjidl.h>
@@ -26,22 +26,9 @@
 namespace {
 
 using namespace scenetest;
+using shelldrag::DragResult;
+using shelldrag::dragFilesTo;
 using Microsoft::WRL::ComPtr;
-
-// The visible scene window of the process, once it shows.
-HWND waitForSceneWindow(DWORD processId) {
-    for (int i = 0; i < 200; ++i) {
-        for (HWND w = FindWindowExW(nullptr, nullptr, L"FMTFrmSceneHost", nullptr); w;
-             w = FindWindowExW(nullptr, w, L"FMTFrmSceneHost", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == processId && IsWindowVisible(w))
-                return w;
-        }
-        Sleep(50);
-    }
-    return nullptr;
-}
 
 // The icon file's items once it holds that many, within a few seconds; what it holds otherwise.
 KJson::Json waitForItems(const std::string& file, std::size_t count) {
@@ -86,29 +73,20 @@ struct ComApartment {
 
 TEST(DockHostTest, TheDockShowsTheIconsOfItsFile) {
     const Win::GdiplusSession gdiplus;
-    std::filesystem::create_directories("test-output");
-    const std::string picturePath = fullPath(L"test-output\\scene-dock.png");
-    DeleteFileW(Win::toWide(picturePath).c_str());
     const std::string scene = fullPath(L"fixtures\\scenehost\\desktop\\dock.json");
     ASSERT_TRUE(FileIO::FileExists(scene)) << scene;
 
     TempFolder folder;
-    const std::optional<DWORD> exitCode =
-        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
-    ASSERT_EQ(exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
-
-    const auto bytes = FileIO::ReadBytes(picturePath);
-    ASSERT_TRUE(bytes);
-    kit::DecodedImage picture = kit::win32::GdiplusCodec().decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    ASSERT_TRUE(picture.bitmap);
+    const ShownScene shown = showScene(scene, L"scene-dock.png", folder / "output.txt");
+    ASSERT_TRUE(shown.picture) << shown.failure;
+    const kit::Bitmap& picture = *shown.picture;
     // The bar from 20,16: five icons of 64 from 40,26 on, 69 apart, each the shell's picture of
     // its target over the bar.
-    const kit::AlphaColor bar = picture.bitmap->straightPixel(200, 20);
+    const kit::AlphaColor bar = picture.straightPixel(200, 20);
     ASSERT_NE(bar, kit::MakeColor(18, 22, 34)) << "the bar shows over the scene";
     for (int i = 0; i < 5; ++i) {
         const float left = 40.0f + 69.0f * i;
-        EXPECT_GT(pixelsOtherThan(*picture.bitmap, {left, 26, left + 64, 90}, bar), 400) << "icon " << i;
+        EXPECT_GT(pixelsOtherThan(picture, {left, 26, left + 64, 90}, bar), 400) << "icon " << i;
     }
 }
 
@@ -129,7 +107,7 @@ TEST(DockHostTest, AShortcutDroppedOnTheDockBecomesAnIconOfItsFile) {
 
     std::optional<HostRun> run = startHost(quotedArg(folder / "scene.json"), folder / "output.txt");
     ASSERT_TRUE(run);
-    const HWND window = waitForSceneWindow(run->id);
+    const HWND window = waitForWindow(run->id);
     ASSERT_NE(window, nullptr) << "the scene host's window did not show";
     // The right end of the bar of two icons (173 wide): the shortcut is appended.
     POINT drop{160, 40};

@@ -58,18 +58,9 @@ int tallestBar(const kit::Bitmap& picture, kit::RectF r) {
 TEST(MovingSceneTest, EachMovingElementShowsInTheSceneHost) {
     TempFolder folder;
     const std::string scene = std::string("Z:") + LUMIVO_SCENEHOST_SCENES + "/moving/moving.json";
-    std::filesystem::create_directories("test-output");
-    const std::string picturePath = fullPath(L"test-output\\scene-moving.png");
-    DeleteFileW(Win::toWide(picturePath).c_str());
-
-    const std::optional<DWORD> exitCode =
-        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath) + " /tone 1500", folder / "output.txt");
-    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
-    ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
-    ASSERT_EQ(*exitCode, 0u) << output;
-    const std::optional<kit::Bitmap> saved = savedPicture(picturePath);
-    ASSERT_TRUE(saved) << picturePath << " was not written, or is no picture";
-    const kit::Bitmap& picture = *saved;
+    const ShownScene shown = showScene(scene, L"scene-moving.png", folder / "output.txt", "/tone 1500");
+    ASSERT_TRUE(shown.picture) << shown.failure;
+    const kit::Bitmap& picture = *shown.picture;
     ASSERT_EQ(picture.width(), 800);
     ASSERT_EQ(picture.height(), 400);
 

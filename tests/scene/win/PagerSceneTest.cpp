@@ -20,18 +20,9 @@ using namespace scenetest;
 TEST(PagerSceneTest, TheFirstPageOfIconsIsShownAndTheRestClipped) {
     TempFolder folder;
     const std::string scene = std::string("Z:") + LUMIVO_SCENEHOST_SCENES + "/desktop/pager.json";
-    std::filesystem::create_directories("test-output");
-    const std::string picturePath = fullPath(L"test-output\\scene-pager.png");
-    DeleteFileW(Win::toWide(picturePath).c_str());
-
-    const std::optional<DWORD> exitCode =
-        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
-    ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
-    ASSERT_EQ(*exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
-
-    const std::optional<kit::Bitmap> saved = savedPicture(picturePath);
-    ASSERT_TRUE(saved) << picturePath << " was not written, or is no picture";
-    const kit::Bitmap& picture = *saved;
+    const ShownScene shown = showScene(scene, L"scene-pager.png", folder / "output.txt");
+    ASSERT_TRUE(shown.picture) << shown.failure;
+    const kit::Bitmap& picture = *shown.picture;
     ASSERT_EQ(picture.width(), 640);
     ASSERT_EQ(picture.height(), 400);
     // The pager stands at (40, 76); the Notes icon's orange square at (34, 8) on the first page,

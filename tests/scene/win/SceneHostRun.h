@@ -10,6 +10,7 @@
 #include "shared/FileIO.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,6 +114,36 @@ inline std::optional<kit::Bitmap> savedPicture(const std::string& path) {
     kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
         {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
     return std::move(decoded.bitmap);
+}
+
+// What showing a scene with /save gave: the saved picture, or why there is none, and the program's
+// output either way.
+struct ShownScene {
+    std::optional<kit::Bitmap> picture;
+    std::string output;
+    std::string failure;
+};
+
+// Shows the scene file and saves its picture to test-output/<pictureName>, where it stays for people
+// to look at; more arguments follow /save.
+inline ShownScene showScene(const std::string& scene, const std::wstring& pictureName, const std::string& outputFile,
+                            const std::string& moreArguments = {}) {
+    std::filesystem::create_directories("test-output");
+    const std::string picturePath = fullPath(L"test-output\\" + pictureName);
+    DeleteFileW(Win::toWide(picturePath).c_str());
+    std::string arguments = quotedArg(scene) + " /save " + quotedArg(picturePath);
+    if (!moreArguments.empty())
+        arguments += " " + moreArguments;
+    const std::optional<DWORD> exitCode = runHost(arguments, outputFile);
+    ShownScene shown;
+    shown.output = FileIO::ReadBytes(outputFile).value_or("");
+    if (!exitCode)
+        shown.failure = "the scene host did not start, or did not end within " + std::to_string(kRunTimeoutMs) + " ms";
+    else if (*exitCode != 0)
+        shown.failure = "the scene host ended with " + std::to_string(*exitCode) + ":\n" + shown.output;
+    else if (!(shown.picture = savedPicture(picturePath)))
+        shown.failure = picturePath + " was not written, or is no picture";
+    return shown;
 }
 
 } // namespace scenetest

@@ -92,18 +92,9 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     ASSERT_TRUE(writeTwoColourPicture(folder / "pictures/two.png"));
     const std::string scene = folder / "scene.json";
     ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, kPictureScene));
-    std::filesystem::create_directories("test-output");
-    const std::string picturePath = fullPath(L"test-output\\scene-host.png");
-    DeleteFileW(Win::toWide(picturePath).c_str());
-
-    const std::optional<DWORD> exitCode =
-        runHost(quotedArg(scene) + " /save " + quotedArg(picturePath), folder / "output.txt");
-    ASSERT_TRUE(exitCode) << "the scene host did not start, or did not end within " << kRunTimeoutMs << " ms";
-    ASSERT_EQ(*exitCode, 0u) << FileIO::ReadBytes(folder / "output.txt").value_or("");
-
-    const std::optional<kit::Bitmap> saved = savedPicture(picturePath);
-    ASSERT_TRUE(saved) << picturePath << " was not written, or is no picture";
-    const kit::Bitmap& picture = *saved;
+    const ShownScene shown = showScene(scene, L"scene-host.png", folder / "output.txt");
+    ASSERT_TRUE(shown.picture) << shown.failure;
+    const kit::Bitmap& picture = *shown.picture;
     ASSERT_EQ(picture.width(), 800);
     ASSERT_EQ(picture.height(), 360);
     const kit::AlphaColor background = kit::MakeColor(24, 28, 40);

@@ -72,27 +72,19 @@ TEST(VisualizerPictureTest, BarsOfAKnownToneStandAtItsBandsLevel) {
     TempFolder folder;
     const Win::GdiplusSession gdiplus;
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", kScene));
-    std::filesystem::create_directories("test-output");
-    const std::string picturePath = fullPath(L"test-output\\scene-visualizer.png");
-    DeleteFileW(Win::toWide(picturePath).c_str());
-
-    const std::string arguments =
-        quotedArg(folder / "scene.json") + " /save " + quotedArg(picturePath) + " /tone 1500";
-    const std::optional<DWORD> exitCode = runHost(arguments, folder / "output.txt");
-    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
-    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    const ShownScene shown = showScene(folder / "scene.json", L"scene-visualizer.png", folder / "output.txt", "/tone 1500");
+    ASSERT_TRUE(shown.picture) << shown.failure;
     const int level = toneLevel();
     ASSERT_EQ(level, 52);
-    EXPECT_EQ(boundValue(output, "level.Text"), std::to_string(level)) << output;
+    EXPECT_EQ(boundValue(shown.output, "level.Text"), std::to_string(level)) << shown.output;
 
-    const std::optional<kit::Bitmap> picture = savedPicture(picturePath);
-    ASSERT_TRUE(picture) << output;
+    const kit::Bitmap& picture = *shown.picture;
     for (const int row : {0, 120}) {
         const int baseY = row + 90;
-        EXPECT_NEAR(barHeight(*picture, 6 * 40 + 10, baseY), level, 1) << "the tone's band, row " << row;
+        EXPECT_NEAR(barHeight(picture, 6 * 40 + 10, baseY), level, 1) << "the tone's band, row " << row;
         for (const int band : {0, 3, 5, 7, 9})
-            EXPECT_EQ(barHeight(*picture, band * 40 + 10, baseY), 1) << "band " << band << ", row " << row;
-        EXPECT_EQ(picture->straightPixel(6 * 40 + 10, baseY - level - 3), kit::MakeColor(0, 0, 0));
+            EXPECT_EQ(barHeight(picture, band * 40 + 10, baseY), 1) << "band " << band << ", row " << row;
+        EXPECT_EQ(picture.straightPixel(6 * 40 + 10, baseY - level - 3), kit::MakeColor(0, 0, 0));
     }
 }
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-namespace scenetest {
+namespace shelldrag {
 
-// The dragged files: one CF_HDROP block of wide paths. Lives on the dragging thread's stack for
-// the whole drag, so its references are not counted.
+// The dragged files: one CF_HDROP block of wide paths; an empty list offers no format at all. Lives
+// on the dragging thread's stack for the whole drag, so its references are not counted.
 class DraggedFiles final : public IDataObject {
 public:
     explicit DraggedFiles(std::vector<std::wstring> paths) : m_paths(std::move(paths)) {}
@@ -53,7 +53,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+        const bool files = !m_paths.empty() && format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL);
+        return files ? S_OK : DV_E_FORMATETC;
     }
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
         out->ptd = nullptr;
@@ -62,7 +63,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return direction == DATADIR_GET ? SHCreateStdEnumFmtEtc(1, &format, out) : E_NOTIMPL;
+        if (direction != DATADIR_GET)
+            return E_NOTIMPL;
+        return SHCreateStdEnumFmtEtc(m_paths.empty() ? 0 : 1, &format, out);
     }
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
         return OLE_E_ADVISENOTSUPPORTED;
@@ -132,4 +135,4 @@ DragResult dragFilesTo(const std::vector<std::wstring>& paths, POINT target, DWO
     return result;
 }
 
-} // namespace scenetest
+} // namespace shelldrag
