@@ -204,17 +204,17 @@ void TkdSwimLayer::tmSwimTimer() {
     const kit::RectF area = m_swimRect;
     switch (m_param.Style) {
     case TSwimStyle::swVert:
-        if (StepUpDown(area))
+        if (StepAlong(false, area))
             return;
         break;
     case TSwimStyle::swHorz:
-        if (StepAcross(area))
+        if (StepAlong(true, area))
             return;
         if (m_param.IsRandomSpeed)
             ChangeSpeed(kTopSpeedAcross, kTopSpeedAcross);
         break;
     case TSwimStyle::swFishSwim:
-        if (StepAcross(area))
+        if (StepAlong(true, area))
             return;
         Drift(area);
         break;
@@ -223,43 +223,27 @@ void TkdSwimLayer::tmSwimTimer() {
         ChangeSpeed(kTopSpeed, kOverTopSpeed);
 }
 
-bool TkdSwimLayer::StepAcross(const kit::RectF& area) {
+bool TkdSwimLayer::StepAlong(bool across, const kit::RectF& area) {
+    const TSwimDirection forwards = across ? TSwimDirection::sdRight : TSwimDirection::sdDown;
+    const TSwimDirection backwards = across ? TSwimDirection::sdLeft : TSwimDirection::sdUp;
+    const float areaLength = across ? area.width() : area.height();
+    const float length = across ? width() : height();
+    const auto moveBy = [&](float step) { across ? setX(x() + step) : setY(y() + step); };
+    const auto at = [&] { return across ? x() : y(); };
     const auto speed = static_cast<float>(m_param.Speed);
-    if (m_param.Direction == TSwimDirection::sdRight) {
-        if (m_param.State == StateOf(TSwimDirection::sdRight))
-            setX(x() + speed);
-        const float turnAt = m_param.KeepInRange ? area.width() - width() : area.width() + kOutside;
-        if (x() < turnAt)
+    if (m_param.Direction == forwards) {
+        if (m_param.State == StateOf(forwards))
+            moveBy(speed);
+        if (at() < (m_param.KeepInRange ? areaLength - length : areaLength + kOutside))
             return false;
-        turnTo(TSwimDirection::sdLeft);
+        turnTo(backwards);
         return true;
     }
-    if (m_param.State == StateOf(TSwimDirection::sdLeft))
-        setX(x() - speed);
-    const float turnAt = m_param.KeepInRange ? 0 : -width() - kOutside;
-    if (x() > turnAt)
+    if (m_param.State == StateOf(backwards))
+        moveBy(-speed);
+    if (at() > (m_param.KeepInRange ? 0 : -length - kOutside))
         return false;
-    turnTo(TSwimDirection::sdRight);
-    return true;
-}
-
-bool TkdSwimLayer::StepUpDown(const kit::RectF& area) {
-    const auto speed = static_cast<float>(m_param.Speed);
-    if (m_param.Direction == TSwimDirection::sdDown) {
-        if (m_param.State == StateOf(TSwimDirection::sdDown))
-            setY(y() + speed);
-        const float turnAt = m_param.KeepInRange ? area.height() - height() : area.height() + kOutside;
-        if (y() < turnAt)
-            return false;
-        turnTo(TSwimDirection::sdUp);
-        return true;
-    }
-    if (m_param.State == StateOf(TSwimDirection::sdUp))
-        setY(y() - speed);
-    const float turnAt = m_param.KeepInRange ? 0 : -height() - kOutside;
-    if (y() > turnAt)
-        return false;
-    turnTo(TSwimDirection::sdDown);
+    turnTo(forwards);
     return true;
 }
 

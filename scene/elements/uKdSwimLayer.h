@@ -142,9 +142,9 @@ private:
     // faceTo and the direction's handler.
     void turnTo(TSwimDirection direction);
     void tmSwimTimer();
-    // One step along the axis; true when the layer turned, which ends the step.
-    bool StepAcross(const kit::RectF& area);
-    bool StepUpDown(const kit::RectF& area);
+    // One step along the axis (across: right and left; else down and up); true when the layer
+    // turned, which ends the step.
+    bool StepAlong(bool across, const kit::RectF& area);
     void Drift(const kit::RectF& area);
     // One draw: in 4 of 100 the speed goes up or down by one; a speed that falls below 1 becomes 2
     // and one above highest becomes overHighest.
