@@ -1,6 +1,7 @@
 #include "scene/host/SceneTypes.h"
 
 #include "scene/elements/uKDControls.h"
+#include "scene/elements/uKDControlsLists.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdMemo.h"
 #include "scene/elements/uKdText.h"
@@ -36,6 +37,9 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDControls::TKdCircleProgressBar>("Circle");
     types.add<uKDControls::TKdPie>("Pie");
     types.add<uKDImage::TKdButton>("Button");
+    types.add<uKDControls::TKdFileListbox>("FileListbox");
+    types.add<uKDControls::TkdSizeGrip>("SizeGrip");
+    types.add<uKDControls::TKdShortcutListbox>("ShortcutListbox");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKdDateTimeData::TkdDateTimeData>("Time");
     types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");

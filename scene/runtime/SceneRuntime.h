@@ -21,6 +21,10 @@ namespace SysProbes {
 struct TSystemServices;
 } // namespace SysProbes
 
+namespace FileShell {
+class TFileShell;
+} // namespace FileShell
+
 namespace scene {
 
 class SceneWorkers;
@@ -42,6 +46,9 @@ struct SceneRuntime {
     // The machine's probes and system actions of the system-information, drive and shortcut
     // sources; nullptr where the program gives none (they then know nothing and do nothing).
     const SysProbes::TSystemServices* system = nullptr;
+    // The shell and file system the file and shortcut list boxes work on; nullptr where the
+    // program gives none (they then list and move nothing).
+    FileShell::TFileShell* fileShell = nullptr;
 };
 
 } // namespace scene
