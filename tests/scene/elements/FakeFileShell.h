@@ -33,6 +33,11 @@ public:
     void AddFile(std::string_view path, std::string content = {}, bool hidden = false) {
         m_nodes.push_back({Bare(path), false, hidden, std::move(content)});
     }
+    // A file's content; nothing where there is no such entry.
+    std::optional<std::string> ContentOf(std::string_view path) const {
+        const Node* node = Find(path);
+        return node ? std::optional<std::string>(node->content) : std::nullopt;
+    }
     const Node* Find(std::string_view path) const {
         for (const Node& node : m_nodes)
             if (Key(node.path) == Key(Bare(path)))

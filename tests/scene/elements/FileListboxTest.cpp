@@ -253,11 +253,8 @@ TEST(FileShell, AMoveTakesTheFirstFreeNameAndReplacesNothing) {
         for (const std::string& name : c.alreadyThere)
             shell.AddFile("C:\\Out\\" + name, "kept " + name);
         EXPECT_EQ(FileShell::MoveInto(shell, c.entry, c.folder), c.movedTo) << c.note;
-        for (const std::string& name : c.alreadyThere) {
-            const FakeFileShell::Node* kept = shell.Find("C:\\Out\\" + name);
-            ASSERT_TRUE(kept) << c.note;
-            EXPECT_EQ(kept->content, "kept " + name) << c.note;
-        }
+        for (const std::string& name : c.alreadyThere)
+            EXPECT_EQ(shell.ContentOf("C:\\Out\\" + name), "kept " + name) << c.note;
         if (c.movedTo)
             EXPECT_FALSE(shell.Exists(c.entry)) << c.note;
         else
@@ -272,7 +269,7 @@ TEST(FileShell, ANameTakenWhileMovingIsPassedForTheNext) {
     shell.AddFolder("C:\\Out");
     shell.takenAtMove = "C:\\Out\\a.txt";
     EXPECT_EQ(FileShell::MoveInto(shell, "C:\\In\\a.txt", "C:\\Out"), "C:\\Out\\a (2).txt");
-    EXPECT_EQ(shell.Find("C:\\Out\\a.txt")->content, "taken meanwhile");
+    EXPECT_EQ(shell.ContentOf("C:\\Out\\a.txt"), "taken meanwhile");
 }
 
 TEST(TKdFileListbox, DraggingAnEntryOutMovesItToTheDesktopUnderAFreeName) {
@@ -296,8 +293,8 @@ TEST(TKdFileListbox, DraggingAnEntryOutMovesItToTheDesktopUnderAFreeName) {
     f.window.release({520, 40});
 
     EXPECT_FALSE(picture.isVisible());
-    EXPECT_EQ(f.shell.Find(std::string(kDesktop) + "a.txt")->content, "the desktop's own");
-    EXPECT_EQ(f.shell.Find(std::string(kDesktop) + "a (2).txt")->content, "a");
+    EXPECT_EQ(f.shell.ContentOf(std::string(kDesktop) + "a.txt"), "the desktop's own");
+    EXPECT_EQ(f.shell.ContentOf(std::string(kDesktop) + "a (2).txt"), "a");
     EXPECT_EQ(ListFixture::Titles(list), (Strings{"..", "b.txt", "Sub"}));
 }
 
@@ -336,7 +333,7 @@ TEST(TKdFileListbox, DroppedEntriesMoveIntoTheExpandedFolderUnderFreeNames) {
               kit::DragOperation::Move);
     EXPECT_EQ(f.shell.CallsOf("move"), (Strings{"move C:\\Data\\a.txt -> C:\\Users\\me\\Desktop\\Inbox\\a (2).txt",
                                                 "move C:\\Data\\Sub -> C:\\Users\\me\\Desktop\\Inbox\\Sub"}));
-    EXPECT_EQ(f.shell.Find(std::string(kDesktop) + "Inbox\\a.txt")->content, "already in");
+    EXPECT_EQ(f.shell.ContentOf(std::string(kDesktop) + "Inbox\\a.txt"), "already in");
     EXPECT_EQ(ListFixture::Titles(list), (Strings{"..", "Sub", "a (2).txt", "a.txt"}));
 
     list.SetFolderPath(""); // the drive list takes nothing

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,8 +205,8 @@ TEST_F(ListScene, AnEntryDraggedOntoTheDesktopLandsBesideASameNamedFile) {
 
     EXPECT_FALSE(IsWindowVisible(picture));
     EXPECT_FALSE(FileIO::PathExists(folder / (name + ".txt")));
-    EXPECT_EQ(FileIO::ReadBytes(onDesktop), "the desktop's own");
-    EXPECT_EQ(FileIO::ReadBytes(movedBeside), "from the list");
+    EXPECT_EQ(FileIO::ReadBytes(onDesktop), std::optional<std::string>("the desktop's own"));
+    EXPECT_EQ(FileIO::ReadBytes(movedBeside), std::optional<std::string>("from the list"));
     DeleteFileW(Win::toWide(onDesktop).c_str());
     DeleteFileW(Win::toWide(movedBeside).c_str());
 }
