@@ -12,13 +12,23 @@
 
 #include "base/win/WideText.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/GdiBitmaps.h"
 #include "kit/win32/GdiplusBitmaps.h"
 
+// The image list interface needs the common controls' declarations first.
+// clang-format off
+#include <commctrl.h>
+#include <commoncontrols.h>
+// clang-format on
 #include <shellapi.h>
 
 namespace scene::win {
 
 namespace {
+
+// Wine's shell answers with a picture of a single pixel where it has none: anything smaller than
+// the smallest icon is no picture.
+constexpr int kSmallestIcon = 16;
 
 HWND AsWindow(std::uintptr_t window) {
     return reinterpret_cast<HWND>(window);
@@ -43,6 +53,27 @@ bool ShellMoveFolder(std::string_view from, std::string_view to) {
     operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT |
                        FOF_RENAMEONCOLLISION | FOF_MULTIDESTFILES;
     return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted && FileIO::PathExists(to);
+}
+
+// The icon the system lists show for the path, from its largest image list: what is left where the
+// shell makes no picture of its own (folders and drives under Wine).
+std::optional<kit::Bitmap> SystemListIcon(std::string_view path) {
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(Win::toWide(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX))
+        return std::nullopt;
+    for (const int size : {SHIL_JUMBO, SHIL_EXTRALARGE, SHIL_LARGE}) {
+        IImageList* images = nullptr;
+        if (FAILED(SHGetImageList(size, __uuidof(IImageList), reinterpret_cast<void**>(&images))) || !images)
+            continue;
+        HICON icon = nullptr;
+        const HRESULT got = images->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon);
+        images->Release();
+        const kit::win32::UniqueIcon owned(icon);
+        if (SUCCEEDED(got) && icon)
+            if (std::optional<kit::Bitmap> picture = kit::win32::BitmapFromIcon(icon))
+                return picture;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -105,9 +136,11 @@ void WindowsFileShell::Unwatch(std::string_view folder) {
 
 std::optional<kit::Bitmap> WindowsFileShell::ShellPicture(std::string_view path, int size, bool iconOnly) {
     KGraphic::BitmapPtr picture;
-    if (!KGraphic::KExtractIconOrThumb(path, picture, size, iconOnly) || !picture)
-        return std::nullopt;
-    return kit::win32::BitmapFromGdiplus(*picture);
+    if (KGraphic::KExtractIconOrThumb(path, picture, size, iconOnly) && picture)
+        if (std::optional<kit::Bitmap> made = kit::win32::BitmapFromGdiplus(*picture);
+            made && made->width() >= kSmallestIcon && made->height() >= kSmallestIcon)
+            return made;
+    return SystemListIcon(path);
 }
 
 std::optional<kit::Bitmap> WindowsFileShell::PictureFile(std::string_view path) {

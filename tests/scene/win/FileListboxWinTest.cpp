@@ -2,9 +2,11 @@
 // system's shell and files, the mouse sent through the system's input. It lists the folder, hears
 // of a new file through the folder-change message of its window, lets an entry be dragged out onto
 // the stand-in desktop without replacing a same-named file there, and survives the shell's menu of
-// a drive.
+// a drive. The scene host shows the desktop lists' scene file of fixtures/scenehost as it is shipped
+// (its picture stays in test-output/scene-lists.png for people to look at).
 #include <windows.h>
 
+#include "base/win/GdiplusSession.h"
 #include "base/win/WideText.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/win32/FormWindow.h"
@@ -19,7 +21,9 @@
 #include "shared/FileIO.h"
 #include "shared/KFiles.h"
 #include "shared/KPath.h"
+#include "kit/win32/GdiplusCodec.h"
 #include "tests/desktop/DeskShellFixture.h"
+#include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -162,8 +167,10 @@ TEST_F(ListScene, ListsTheFolderAndSeesAFileAddedThroughItsWindow) {
     // Watched on the scene's window; the icons came once the list was shown.
     EXPECT_TRUE(KFiles::SHNotifyMap.contains(KFiles::DirMonitorKey(folder.path())));
     EXPECT_TRUE(PumpUntil([&] { return list.PendingIcons() == 0; }));
+    // A picture of an icon's size at least (Wine's shell makes pictures of one pixel for some).
     const auto* file = static_cast<const TKdFileListItem*>(list.item(1));
-    EXPECT_TRUE(file->icon.bitmap() && !file->icon.bitmap()->isEmpty());
+    ASSERT_TRUE(file->icon.bitmap());
+    EXPECT_GE(file->icon.bitmap()->width(), 16);
 
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "c.txt", "c"));
     ASSERT_TRUE(PostMessageW(Window(), KFiles::kDirChangeMessage, 0, 0));
@@ -262,6 +269,30 @@ TEST_F(ListScene, ARightClickOnADriveOpensTheShellsMenuWithoutHarm) {
     EXPECT_EQ(list.itemIndex(), 0);
     list.SetFolderPath(KPath::TempPath); // and the list goes on working
     EXPECT_GE(list.count(), 1);
+}
+
+// The shipped scene of a file list over the program files and a shortcut list over the desktop,
+// shown by the scene host with its icons.
+TEST(FileListsSceneFile, TheDesktopListsAreShownWithTheirIcons) {
+    TempFolder folder;
+    std::filesystem::create_directories("test-output");
+    const std::string picture = scenetest::fullPath(L"test-output\\scene-lists.png");
+    DeleteFileW(Win::toWide(picture).c_str());
+    const std::string scene = std::string("Z:") + LUMIVO_SCENE_FILES + "/desktop/lists.json";
+    const std::optional<DWORD> exitCode = scenetest::runHost(
+        scenetest::quotedArg(scene) + " /save " + scenetest::quotedArg(picture), folder / "output.txt");
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, 0u) << output;
+    EXPECT_EQ(output.find("not every icon"), std::string::npos) << output;
+
+    const Win::GdiplusSession gdiplus;
+    const auto bytes = FileIO::ReadBytes(picture);
+    ASSERT_TRUE(bytes);
+    const kit::DecodedImage decoded = kit::win32::GdiplusCodec().decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    ASSERT_TRUE(decoded.bitmap);
+    // The program files' entries: their icons and titles over the scene's background.
+    EXPECT_GT(scenetest::pixelsOtherThan(*decoded.bitmap, {16, 40, 386, 264}, kit::MakeColor(22, 30, 46)), 2000);
 }
 
 } // namespace
