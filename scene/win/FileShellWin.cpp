@@ -22,6 +22,8 @@
 // clang-format on
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace scene::win {
 
 namespace {
@@ -57,16 +59,22 @@ bool ShellMoveFolder(std::string_view from, std::string_view to) {
 
 // The icon the system lists show for the path, from its largest image list: what is left where the
 // shell makes no picture of its own (folders and drives under Wine).
-std::optional<kit::Bitmap> SystemListIcon(std::string_view path) {
+// The path's place in the system's image lists: files of one kind share it, files with icons of
+// their own (programs, links, icon files) and drives have their own.
+std::optional<int> SystemIconIndex(std::string_view path) {
     SHFILEINFOW info{};
     if (!SHGetFileInfoW(Win::toWide(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX))
         return std::nullopt;
+    return info.iIcon;
+}
+
+std::optional<kit::Bitmap> SystemListIcon(int index) {
     for (const int size : {SHIL_JUMBO, SHIL_EXTRALARGE, SHIL_LARGE}) {
         IImageList* images = nullptr;
         if (FAILED(SHGetImageList(size, __uuidof(IImageList), reinterpret_cast<void**>(&images))) || !images)
             continue;
         HICON icon = nullptr;
-        const HRESULT got = images->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon);
+        const HRESULT got = images->GetIcon(index, ILD_TRANSPARENT, &icon);
         images->Release();
         const kit::win32::UniqueIcon owned(icon);
         if (SUCCEEDED(got) && icon)
@@ -74,6 +82,17 @@ std::optional<kit::Bitmap> SystemListIcon(std::string_view path) {
                 return picture;
     }
     return std::nullopt;
+}
+
+// The shell's own picture of the path, when it makes one of an icon's size at least.
+std::optional<kit::Bitmap> ShellImage(std::string_view path, int size, bool iconOnly) {
+    KGraphic::BitmapPtr picture;
+    if (!KGraphic::KExtractIconOrThumb(path, picture, size, iconOnly) || !picture)
+        return std::nullopt;
+    std::optional<kit::Bitmap> made = kit::win32::BitmapFromGdiplus(*picture);
+    if (!made || made->width() < kSmallestIcon || made->height() < kSmallestIcon)
+        return std::nullopt;
+    return made;
 }
 
 } // namespace
@@ -134,13 +153,28 @@ void WindowsFileShell::Unwatch(std::string_view folder) {
     m_watches.erase(found);
 }
 
+// Icons are kept by their place in the system's lists, so a folder of one kind of file asks the
+// shell once; thumbnails belong to their file alone.
 std::optional<kit::Bitmap> WindowsFileShell::ShellPicture(std::string_view path, int size, bool iconOnly) {
-    KGraphic::BitmapPtr picture;
-    if (KGraphic::KExtractIconOrThumb(path, picture, size, iconOnly) && picture)
-        if (std::optional<kit::Bitmap> made = kit::win32::BitmapFromGdiplus(*picture);
-            made && made->width() >= kSmallestIcon && made->height() >= kSmallestIcon)
-            return made;
-    return SystemListIcon(path);
+    const std::optional<int> index = SystemIconIndex(path);
+    const std::pair<int, int> key{index.value_or(-1), size};
+    if (iconOnly && index)
+        if (const auto kept = m_icons.find(key); kept != m_icons.end())
+            return kept->second;
+    std::optional<kit::Bitmap> picture = ShellImage(path, size, iconOnly);
+    if (!picture && index)
+        picture = SystemListIcon(*index);
+    if (!picture)
+        return std::nullopt;
+    if (const int longer = std::max(picture->width(), picture->height()); longer > size)
+        picture = picture->scaled(std::max(1, picture->width() * size / longer),
+                                  std::max(1, picture->height() * size / longer));
+    if (iconOnly && index) {
+        if (m_icons.size() >= kMaxKeptIcons)
+            m_icons.clear();
+        m_icons.emplace(key, *picture);
+    }
+    return picture;
 }
 
 std::optional<kit::Bitmap> WindowsFileShell::PictureFile(std::string_view path) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace scene {
 class SceneContainer;
@@ -45,9 +46,13 @@ public:
     uFrmDragIcon::TFrmDragIcon& DragIcon(kit::FormServices& services) override;
 
 private:
+    // Past this many icons kept, the kept ones are let go.
+    static constexpr std::size_t kMaxKeptIcons = 256;
+
     const kit::win32::GdiText& m_text; // not owned
     const kit::ImageCodec& m_codec;     // not owned
     std::map<std::string, int> m_watches; // folder key -> how many watch it
+    std::map<std::pair<int, int>, kit::Bitmap> m_icons; // (system list index, size) -> its icon
     std::unique_ptr<uFrmDragIcon::TFrmDragIcon> m_dragIcon;
 };
 
