@@ -239,14 +239,19 @@ void TKdFileListbox::FillBox() {
     m_fillboxing = true;
     KDebug::klog("Do FillBox ");
     m_iconTimer.stop();
+    // Filled again with the same folder (it changed), the list stays where it was scrolled to.
+    const std::string folder = ExpandedFolder();
+    const float keptScroll = folder == m_filledFolder ? scrollOffset() : 0;
+    m_filledFolder = folder;
     beginUpdate();
     clear();
     m_loadedIcons = 0;
-    if (const std::string folder = ExpandedFolder(); !folder.empty())
+    if (!folder.empty())
         AddFolderItems(folder);
     else
         AddDriveItems();
     endUpdate();
+    setScrollOffset(keptScroll);
     m_fillboxing = false;
     m_iconTimer.start();
 }

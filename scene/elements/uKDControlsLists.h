@@ -182,6 +182,7 @@ private:
     std::string m_folderPath;
     bool m_allowDragFile = false;
     std::string m_watched; // the expanded folder watched now, empty for none
+    std::string m_filledFolder; // the expanded folder the items show
     bool m_fillboxing = false;
 
     kit::Timer m_iconTimer;

@@ -395,6 +395,13 @@ TEST(TKdFileListbox, IconsFollowTheListASliceAtATimeForWhatIsInView) {
     EXPECT_EQ(f.shell.CallsOf("picture").back(), "picture C:\\Many\\file142.txt 128 icon");
     EXPECT_EQ(list.PendingIcons(), 0);
 
+    // Filled again (the folder changed), the list stays where it was; another folder starts at the top.
+    list.RefreshIcons();
+    EXPECT_EQ(list.scrollOffset(), 3000);
+    list.SetFolderPath("C:\\Data");
+    EXPECT_EQ(list.scrollOffset(), 0);
+    list.SetFolderPath("C:\\Many");
+
     // Previews ask the shell for thumbnails, and the way up takes its picture file when there is one.
     f.shell.pictureFiles.insert("C:\\App\\Res\\Images\\Icons\\folder.png");
     f.shell.calls.clear();
