@@ -28,10 +28,6 @@ constexpr int kShowNormal = 1; // SW_SHOWNORMAL
 // entries scrolled through must not keep a picture for each).
 constexpr int kMaxLoadedIcons = 512;
 
-std::string Trimmed(std::string_view text) {
-    return kStrings::Trim(text);
-}
-
 kit::Brush solid(kit::AlphaColor color) {
     kit::Brush brush;
     brush.kind = kit::BrushKind::Solid;
@@ -45,6 +41,10 @@ struct LoadWindow {
     float top = 0;
     float bottom = 0;
 };
+
+LoadWindow IconWindow(float scrollOffset, float viewHeight) {
+    return {scrollOffset, scrollOffset + 2 * viewHeight};
+}
 
 } // namespace
 
@@ -166,7 +166,7 @@ FileShell::TFileShell* TKdFileListbox::shell() const {
 }
 
 std::string TKdFileListbox::ExpandedFolder() const {
-    const std::string folder = Trimmed(m_folderPath);
+    const std::string folder = kStrings::Trim(m_folderPath);
     return folder.empty() ? std::string() : kStrings::ParseAllXConstString(folder);
 }
 
@@ -292,14 +292,6 @@ TKdFileListItem& TKdFileListbox::CreateItem(std::string_view aTitle, std::string
 
 // ---- icons, after the list is shown
 
-namespace {
-
-LoadWindow IconWindow(float scrollOffset, float viewHeight) {
-    return {scrollOffset, scrollOffset + 2 * viewHeight};
-}
-
-} // namespace
-
 // The first item in the load window still without its icon. Items lie in rows top to bottom, so
 // the window's first item is found by halving.
 TKdFileListItem* TKdFileListbox::NextItemWithoutIcon() {
@@ -402,7 +394,7 @@ void TKdFileListbox::click() {
 void TKdFileListbox::dblClick() {
     const kit::AliveToken alive = token();
     kit::ListBox::dblClick();
-    if (alive.isAlive() && isCanGoUpLevel() && !Trimmed(m_folderPath).empty())
+    if (alive.isAlive() && isCanGoUpLevel() && !kStrings::Trim(m_folderPath).empty())
         GoUpLevel();
 }
 
@@ -544,14 +536,14 @@ void TKdFileListbox::dragOver(kit::DragEvent& e) {
     const kit::AliveToken alive = token();
     kit::ListBox::dragOver(e);
     if (alive.isAlive())
-        e.operation = Trimmed(m_folderPath).empty() ? kit::DragOperation::None : kit::DragOperation::Move;
+        e.operation = kStrings::Trim(m_folderPath).empty() ? kit::DragOperation::None : kit::DragOperation::Move;
 }
 
 void TKdFileListbox::dragDrop(kit::DragEvent& e) {
     const kit::AliveToken alive = token();
     kit::ListBox::dragDrop(e);
     FileShell::TFileShell* files = shell();
-    if (!alive.isAlive() || !files || Trimmed(m_folderPath).empty())
+    if (!alive.isAlive() || !files || kStrings::Trim(m_folderPath).empty())
         return;
     const std::string folder = ExpandedFolder();
     for (const std::string& path : e.paths)
