@@ -1,14 +1,18 @@
 // The file list box for real: a scene on a window of its own over a temporary folder, with the
 // system's shell and files, the mouse sent through the system's input. It lists the folder, hears
 // of a new file through the folder-change message of its window, lets an entry be dragged out onto
-// the stand-in desktop without replacing a same-named file there, and survives the shell's menu of
-// a drive. The scene host shows the desktop lists' scene file of fixtures/scenehost as it is shipped
+// the stand-in desktop without replacing a same-named file there, takes a file dropped from the
+// desktop beside a same-named one, and survives the shell's menu of a drive. The scene host shows the desktop lists' scene file of fixtures/scenehost as it is shipped
 // (its picture stays in test-output/scene-lists.png for people to look at).
 #include <windows.h>
+// Everything below needs the declarations of windows.h.
+#include <ole2.h>
+#include <shlobj.h>
 
 #include "base/win/GdiplusSession.h"
 #include "base/win/WideText.h"
 #include "kit/anim/AnimationDriver.h"
+#include "kit/win32/DropTarget.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/Program.h"
 #include "scene/elements/uKDControlsLists.h"
@@ -33,6 +37,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -216,6 +221,111 @@ TEST_F(ListScene, AnEntryDraggedOntoTheDesktopLandsBesideASameNamedFile) {
     EXPECT_EQ(FileIO::ReadBytes(movedBeside), std::optional<std::string>("from the list"));
     DeleteFileW(Win::toWide(onDesktop).c_str());
     DeleteFileW(Win::toWide(movedBeside).c_str());
+}
+
+// Files as the shell hands them to a drop: one CF_HDROP block of wide paths.
+class DraggedFiles final : public IDataObject {
+public:
+    explicit DraggedFiles(std::vector<std::string> paths) : m_paths(std::move(paths)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = iid == IID_IUnknown || iid == IID_IDataObject ? static_cast<IDataObject*>(this) : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; } // lives on the test's stack
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK)
+            return DV_E_FORMATETC;
+        std::wstring list;
+        for (const std::string& path : m_paths)
+            list += Win::toWide(path) + L'\0';
+        list += L'\0';
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+        auto* files = static_cast<DROPFILES*>(GlobalLock(block));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::memcpy(files + 1, list.data(), list.size() * sizeof(wchar_t));
+        GlobalUnlock(block);
+        *medium = {};
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+        out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        return direction == DATADIR_GET ? SHCreateStdEnumFmtEtc(1, &format, out) : E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    std::vector<std::string> m_paths;
+};
+
+// The user's drag from the desktop, played by the drag source: the system's drag loop asks it
+// about every 50 ms whether to go on; it puts the cursor over the target, lets the loop see it
+// there, then drops (or, past a bound, gives up).
+class DragFromDesktop final : public IDropSource {
+public:
+    explicit DragFromDesktop(kit::Point target) : m_target(target) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = iid == IID_IUnknown || iid == IID_IDropSource ? static_cast<IDropSource*>(this) : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        if (++m_asked == 1)
+            SetCursorPos(m_target.x, m_target.y);
+        return m_asked >= 4 ? DRAGDROP_S_DROP : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    kit::Point m_target;
+    int m_asked = 0;
+};
+
+TEST_F(ListScene, AFileDroppedFromTheDesktopMovesInBesideASameNamedFile) {
+    const auto drops = kit::win32::DropTarget::registerOn(m_form);
+    ASSERT_TRUE(drops);
+    const std::string stem = "lumivo-drop-" + std::to_string(GetCurrentProcessId());
+    const std::string name = stem + ".txt";
+    const std::string onDesktop = KPath::DesktopPath + name;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(onDesktop, "from the desktop"));
+    TempFolder folder;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / name, "the folder's own"));
+    TKdFileListbox& list = ShowList(folder.path(), false);
+    ASSERT_EQ(list.count(), 2);
+
+    SetCursorPos(kWindowBounds.right + 100, kWindowBounds.top);
+    DraggedFiles files({onDesktop});
+    DragFromDesktop user({kWindowBounds.left + 300, kWindowBounds.top + 200});
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT dragged = DoDragDrop(&files, &user, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    EXPECT_EQ(dragged, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_TRUE(PumpUntil([&] { return list.count() == 3; }));
+
+    const std::string movedBeside = folder / (stem + " (2).txt");
+    EXPECT_FALSE(FileIO::PathExists(onDesktop));
+    EXPECT_EQ(FileIO::ReadBytes(folder / name), std::optional<std::string>("the folder's own"));
+    EXPECT_EQ(FileIO::ReadBytes(movedBeside), std::optional<std::string>("from the desktop"));
+    DeleteFileW(Win::toWide(onDesktop).c_str());
 }
 
 // Closes every shell menu the process opens until told to stop: the menu runs its own loop on the
