@@ -1,5 +1,8 @@
 #include "scene/host/SceneContainer.h"
 
+#include "scene/elements/uKDControlsLists.h"
+#include "scene/runtime/SceneRuntime.h"
+
 #include "kit/gfx/Brush.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/ui/Form.h"
@@ -10,6 +13,16 @@
 namespace scene {
 
 namespace {
+
+// Each file list in the tree below control.
+void refreshFileLists(kit::Control& control) {
+    if (auto* list = dynamic_cast<uKDControls::TKdFileListbox*>(&control)) {
+        list->RefreshIcons();
+        return;
+    }
+    for (kit::Control* child : control.children())
+        refreshFileLists(*child);
+}
 
 // Folders are handed out with their trailing delimiter, since callers append names to them;
 // an unset folder stays empty.
@@ -271,6 +284,18 @@ SceneLabels SceneContainer::LabelStaging::take() {
     SceneLabels staged = std::move(m_container.m_stagedLabels).value_or(SceneLabels());
     m_container.m_stagedLabels.reset();
     return staged;
+}
+
+// The system announces every single change; lists are filled again once the messages queued
+// with the first have been handled.
+void SceneContainer::FolderChanged() {
+    if (m_folderChangePending)
+        return;
+    m_folderChangePending = true;
+    m_runtime.dispatcher.post(token(), [this] {
+        m_folderChangePending = false;
+        refreshFileLists(*this);
+    });
 }
 
 } // namespace scene

@@ -102,6 +102,10 @@ public:
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
 
+    // A folder watched by the scene's file lists changed (the folder-change message reached the
+    // container's window): each file list is filled again, once for a burst of such messages.
+    void FolderChanged();
+
     // What the scene asks its host to run; unset handlers do nothing.
     std::function<void(kit::meta::Object* sender, std::string_view action)> onAction;
     std::function<void(std::string_view target, kit::meta::Object* sender)> onCall;
@@ -165,6 +169,7 @@ private:
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     std::unordered_map<const kit::meta::Object*, SceneBinding*> m_bindingOf; // m_bindings by target
     bool m_draggingSkin = false;
+    bool m_folderChangePending = false;
 };
 
 } // namespace scene

@@ -2,6 +2,7 @@
 
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDControlsDock.h"
+#include "scene/elements/uKDControlsLists.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKDViewPager.h"
 #include "scene/elements/uKdAnimateImage.h"
@@ -50,6 +51,9 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKDImage::TKdButton>("Button");
     types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
     types.add<uKDControls::TkdDock>("Dock");
+    types.add<uKDControls::TKdFileListbox>("FileListbox");
+    types.add<uKDControls::TkdSizeGrip>("SizeGrip");
+    types.add<uKDControls::TKdShortcutListbox>("ShortcutListbox");
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKDViewPager::TkdViewPager>("KViewPager");
     types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");

@@ -24,6 +24,9 @@ struct TSystemServices;
 namespace uKdVisualizer {
 class TVisualizerServices;
 } // namespace uKdVisualizer
+namespace FileShell {
+class TFileShell;
+} // namespace FileShell
 
 namespace scene {
 
@@ -53,6 +56,9 @@ struct SceneRuntime {
     // The shell's pictures of files and folders; nullptr where the program gives none (a target
     // then shows no picture of its own).
     const ShellPictures* shellPictures = nullptr;
+    // The shell and file system the file and shortcut list boxes work on; nullptr where the
+    // program gives none (they then list and move nothing).
+    FileShell::TFileShell* fileShell = nullptr;
 };
 
 } // namespace scene

@@ -42,7 +42,7 @@ public:
     std::string GetDataPath() override { return {}; }
     std::string GetThemeDataPath() override { return {}; }
 
-    std::uintptr_t GetHandle() override { return 0; }
+    std::uintptr_t GetHandle() override { return window; }
     std::uintptr_t GetAppHandle() override { return 0; }
     void SetWinBounds(int, int, int, int) override {}
     void DoAction(kit::meta::Object*, std::string_view) override {}
@@ -56,6 +56,7 @@ public:
 
     std::vector<std::string> fullPathCalls;
     std::vector<std::string> shortPathCalls;
+    std::uintptr_t window = 0; // the container's window
 
 private:
     std::string m_theme;
