@@ -17,16 +17,7 @@ namespace {
 constexpr int kIconSide = 100;
 constexpr int kShellPictureSize = 128;
 
-ShellPicture& programShellPicture() {
-    static ShellPicture picture;
-    return picture;
-}
-
 } // namespace
-
-void SetProgramShellPicture(ShellPicture picture) {
-    programShellPicture() = std::move(picture);
-}
 
 // ---- TkdPage
 
@@ -52,6 +43,7 @@ const kit::meta::ClassInfo& TkdPage::staticClass() noexcept {
 
 TKdIcon::TKdIcon(scene::SceneRuntime& runtime, const RKdIcon& record)
     : m_system(SysProbes::SystemOf(runtime)),
+      m_shellPictures(runtime.shellPictures),
       m_title(record.title),
       m_path(record.path),
       m_icon(record.icon),
@@ -119,13 +111,20 @@ void TKdIcon::Run() {
     m_system.actions.OpenShortcutThread(m_path, m_arg, m_dir, m_showCmd);
 }
 
+std::optional<kit::Bitmap> TKdIcon::ShellPicture() const {
+    if (m_path.empty() || !m_shellPictures)
+        return std::nullopt;
+    const auto kind = m_displayPreview ? scene::ShellPictureKind::Thumbnail : scene::ShellPictureKind::Icon;
+    return m_shellPictures->Picture(m_path, kShellPictureSize, kind);
+}
+
 void TKdIcon::UpdateIconImg() {
     m_iconPath = GetIconFullpath(m_icon);
     std::optional<kit::Bitmap> own = PictureFile::LoadPicture(uKdSimpleImage::ProgramImageCodec(), m_iconPath);
     if (own && !own->isEmpty())
         m_imgIcon->setBitmap(std::move(*own));
-    else if (!m_path.empty() && programShellPicture())
-        m_imgIcon->setBitmap(programShellPicture()(m_path, kShellPictureSize, m_displayPreview));
+    else if (std::optional<kit::Bitmap> shell = ShellPicture())
+        m_imgIcon->setBitmap(std::move(*shell));
     else
         m_imgIcon->setBitmap({});
 }

@@ -3,6 +3,7 @@
 // shortcut icon meant for its pages.
 #pragma once
 
+#include "scene/runtime/ShellPictures.h"
 #include "shared/uKdSimpleImage.h"
 
 #include "kit/anim/FloatAnimation.h"
@@ -11,8 +12,8 @@
 #include "kit/widgets/Text.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,7 +105,11 @@ public:
     kit::Text& txtTitle() { return *m_txtTitle; }
 
 private:
+    // The shell's picture of path (its thumbnail while DisplayPreview is set), where there is one.
+    std::optional<kit::Bitmap> ShellPicture() const;
+
     const SysProbes::TSystemServices& m_system;
+    const scene::ShellPictures* m_shellPictures; // the runtime's; nullptr: icons show no shell picture
     uKdSimpleImage::TKdSimpleImage* m_imgIcon; // a child, owned through the tree
     kit::Text* m_txtTitle;                     // a child, owned through the tree
     std::string m_title;
@@ -121,12 +126,6 @@ private:
     float m_radius = 0;
     bool m_displayPreview = false;
 };
-
-// The shell's picture of a file at size x size pixels (its thumbnail where thumbnails is set),
-// for icons whose own picture shows nothing; empty when there is none.
-using ShellPicture = std::function<kit::Bitmap(std::string_view path, int size, bool thumbnails)>;
-// Set by the program before icons are made; without one such icons show no picture.
-void SetProgramShellPicture(ShellPicture picture);
 
 // Main thread only. The pager clips a strip ("Bg") that holds the pages side by side, each the
 // pager's size; the strip stands at -PageIndex x Width while no scroll runs. A left drag on the

@@ -1,4 +1,5 @@
 #include "scene/win/DockShellWindows.h"
+#include "scene/win/MachineShellPictures.h"
 
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
@@ -11,13 +12,6 @@
 #include "kit/win32/GdiBitmaps.h"
 #include "kit/win32/GdiplusBitmaps.h"
 #include "shared/KFiles.h"
-#include "shared/win/KGraphicBmp.h"
-
-#include <commctrl.h>
-// The image lists need the common controls declared first.
-#include <commoncontrols.h>
-#include <shellapi.h>
-#include <wrl/client.h>
 
 #include <memory>
 #include <optional>
@@ -26,38 +20,6 @@
 namespace scene::win {
 
 namespace {
-
-// A shell picture smaller than this is a placeholder, not an icon (this Wine's image factory
-// answers every request with one pixel).
-constexpr int kLeastIconSize = 16;
-
-// The file's picture as the shell's image factory makes it; nothing for a placeholder.
-std::optional<kit::Bitmap> factoryPicture(std::string_view path, int size) {
-    KGraphic::BitmapPtr picture;
-    if (!KGraphic::KExtractIconOrThumb(path, picture, size, true) || !picture ||
-        static_cast<int>(picture->GetWidth()) < kLeastIconSize)
-        return std::nullopt;
-    return kit::win32::BitmapFromGdiplus(*picture);
-}
-
-// The file's icon from the largest of the system's image lists that has it.
-std::optional<kit::Bitmap> systemListIcon(std::string_view path) {
-    SHFILEINFOW info{};
-    if (!SHGetFileInfoW(Win::toWide(path).c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX))
-        return std::nullopt;
-    for (const int list : {SHIL_JUMBO, SHIL_EXTRALARGE, SHIL_LARGE}) {
-        Microsoft::WRL::ComPtr<IImageList> images;
-        HICON icon = nullptr;
-        if (FAILED(SHGetImageList(list, IID_PPV_ARGS(&images))) ||
-            FAILED(images->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon)) || !icon)
-            continue;
-        std::optional<kit::Bitmap> bitmap = kit::win32::BitmapFromIcon(icon);
-        DestroyIcon(icon);
-        if (bitmap)
-            return bitmap;
-    }
-    return std::nullopt;
-}
 
 // The drag window's size before it first takes a picture.
 constexpr kit::SizeF kDragWindowSize{165, 154};
@@ -182,9 +144,7 @@ DockShellWindows::~DockShellWindows() = default;
 kit::Bitmap DockShellWindows::IconOf(std::string_view path, int size) {
     if (path.empty())
         return {};
-    if (std::optional<kit::Bitmap> picture = factoryPicture(path, size))
-        return std::move(*picture);
-    return systemListIcon(path).value_or(kit::Bitmap());
+    return MachineShellPictures().Picture(path, size, ShellPictureKind::Icon).value_or(kit::Bitmap());
 }
 
 TKShortcut DockShellWindows::PathInfo(std::string_view path) {

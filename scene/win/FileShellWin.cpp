@@ -1,6 +1,7 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "scene/win/FileShellWin.h"
+#include "scene/win/MachineShellPictures.h"
 
 #include "scene/elements/uFrmDragIcon.h"
 #include "scene/host/SceneContainer.h"
@@ -18,7 +19,6 @@
 // The image list interface needs the common controls' declarations first.
 // clang-format off
 #include <commctrl.h>
-#include <commoncontrols.h>
 // clang-format on
 #include <shellapi.h>
 
@@ -27,10 +27,6 @@
 namespace scene::win {
 
 namespace {
-
-// Wine's shell answers with a picture of a single pixel where it has none: anything smaller than
-// the smallest icon is no picture.
-constexpr int kSmallestIcon = 16;
 
 HWND AsWindow(std::uintptr_t window) {
     return reinterpret_cast<HWND>(window);
@@ -55,44 +51,6 @@ bool ShellMoveFolder(std::string_view from, std::string_view to) {
     operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT |
                        FOF_RENAMEONCOLLISION | FOF_MULTIDESTFILES;
     return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted && FileIO::PathExists(to);
-}
-
-// The icon the system lists show for the path, from its largest image list: what is left where the
-// shell makes no picture of its own (folders and drives under Wine).
-// The path's place in the system's image lists: files of one kind share it, files with icons of
-// their own (programs, links, icon files) and drives have their own.
-std::optional<int> SystemIconIndex(std::string_view path) {
-    SHFILEINFOW info{};
-    if (!SHGetFileInfoW(Win::toWide(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX))
-        return std::nullopt;
-    return info.iIcon;
-}
-
-std::optional<kit::Bitmap> SystemListIcon(int index) {
-    for (const int size : {SHIL_JUMBO, SHIL_EXTRALARGE, SHIL_LARGE}) {
-        IImageList* images = nullptr;
-        if (FAILED(SHGetImageList(size, __uuidof(IImageList), reinterpret_cast<void**>(&images))) || !images)
-            continue;
-        HICON icon = nullptr;
-        const HRESULT got = images->GetIcon(index, ILD_TRANSPARENT, &icon);
-        images->Release();
-        const kit::win32::UniqueIcon owned(icon);
-        if (SUCCEEDED(got) && icon)
-            if (std::optional<kit::Bitmap> picture = kit::win32::BitmapFromIcon(icon))
-                return picture;
-    }
-    return std::nullopt;
-}
-
-// The shell's own picture of the path, when it makes one of an icon's size at least.
-std::optional<kit::Bitmap> ShellImage(std::string_view path, int size, bool iconOnly) {
-    KGraphic::BitmapPtr picture;
-    if (!KGraphic::KExtractIconOrThumb(path, picture, size, iconOnly) || !picture)
-        return std::nullopt;
-    std::optional<kit::Bitmap> made = kit::win32::BitmapFromGdiplus(*picture);
-    if (!made || made->width() < kSmallestIcon || made->height() < kSmallestIcon)
-        return std::nullopt;
-    return made;
 }
 
 } // namespace
@@ -161,7 +119,8 @@ std::optional<kit::Bitmap> WindowsFileShell::ShellPicture(std::string_view path,
     if (iconOnly && index)
         if (const auto kept = m_icons.find(key); kept != m_icons.end())
             return kept->second;
-    std::optional<kit::Bitmap> picture = ShellImage(path, size, iconOnly);
+    std::optional<kit::Bitmap> picture =
+        ShellImage(path, size, iconOnly ? scene::ShellPictureKind::Icon : scene::ShellPictureKind::Thumbnail);
     if (!picture && index)
         picture = SystemListIcon(*index);
     if (!picture)

@@ -436,7 +436,6 @@ struct PagerIconTest : PagerTest {
     PagerIconTest() { uKdSimpleImage::SetProgramImageCodec(&codec); }
     ~PagerIconTest() override {
         uKdSimpleImage::SetProgramImageCodec(nullptr);
-        uKDViewPager::SetProgramShellPicture(nullptr);
     }
     std::string writeFile(const std::string& name, const std::string& bytes) {
         const std::string path = folder / name;
@@ -473,18 +472,24 @@ TEST_F(PagerIconTest, AnIconShowsItsPictureAndOpensItsTarget) {
 // Without a picture file of its own, the icon shows the shell's picture of its target: the
 // thumbnail while DisplayPreview is set.
 TEST_F(PagerIconTest, WithoutItsOwnPictureTheShellsIsShown) {
-    std::vector<std::string> asked;
-    uKDViewPager::SetProgramShellPicture([&asked](std::string_view path, int size, bool thumbnails) {
-        asked.push_back(std::string(path) + " " + std::to_string(size) + (thumbnails ? " thumb" : " icon"));
-        return kit::Bitmap(size, size);
-    });
+    // Answers every path with a picture as wide as the size asked for; records each ask.
+    struct RecordingShell final : scene::ShellPictures {
+        std::optional<kit::Bitmap> Picture(std::string_view path, int size,
+                                           scene::ShellPictureKind kind) const override {
+            const bool thumbnail = kind == scene::ShellPictureKind::Thumbnail;
+            asked.push_back(std::string(path) + " " + std::to_string(size) + (thumbnail ? " thumb" : " icon"));
+            return kit::Bitmap(size, size);
+        }
+        mutable std::vector<std::string> asked;
+    } shell;
+    rt.runtime().shellPictures = &shell;
     const std::string broken = writeFile("broken.png", "not a picture");
     uKDViewPager::TKdIcon& icon = pager->DoAddIcon({.path = "C:\\photo.jpg", .icon = broken});
     EXPECT_EQ(icon.imgIcon().bitmap().width(), 128);
     icon.setDisplayPreview(true);
     uKDViewPager::TKdIcon& own = pager->DoAddIcon({.path = "C:\\x.exe", .icon = writeFile("x.png", "32,32")});
     EXPECT_EQ(own.imgIcon().bitmap().width(), 32);
-    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\photo.jpg 128 icon", "C:\\photo.jpg 128 thumb"}));
+    EXPECT_EQ(shell.asked, (std::vector<std::string>{"C:\\photo.jpg 128 icon", "C:\\photo.jpg 128 thumb"}));
 }
 
 // Realigning adds the pages the icons' places need; a place outside the grid or past the last page
