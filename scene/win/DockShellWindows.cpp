@@ -6,7 +6,6 @@
 #include "base/win/WideText.h"
 #include "kit/gfx/Canvas.h"
 #include "kit/ui/Form.h"
-#include "kit/widgets/Image.h"
 #include "kit/widgets/Text.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/GdiBitmaps.h"
@@ -20,10 +19,6 @@
 namespace scene::win {
 
 namespace {
-
-// The drag window's size before it first takes a picture.
-constexpr kit::SizeF kDragWindowSize{165, 154};
-constexpr float kSignSize = 32;
 
 kit::win32::FormWindow& windowOf(kit::Form& form) {
     return kit::win32::FormWindow::of(form);
@@ -55,22 +50,6 @@ kit::TextSettings captionSettings(kit::AlphaColor color) {
     return settings;
 }
 
-// The removal sign: a red disc with a white cross.
-class RemovalSign final : public kit::Control {
-protected:
-    void paint(kit::Canvas& canvas) override {
-        kit::Brush disc;
-        disc.color = kit::MakeColor(220, 50, 50);
-        canvas.fillEllipse(localRect(), disc, paintOpacity());
-        kit::Stroke cross;
-        cross.brush.color = kit::MakeColor(255, 255, 255);
-        cross.thickness = 3;
-        const float inset = width() * 0.3f;
-        canvas.drawLine({inset, inset}, {width() - inset, height() - inset}, cross, paintOpacity());
-        canvas.drawLine({width() - inset, inset}, {inset, height() - inset}, cross, paintOpacity());
-    }
-};
-
 } // namespace
 
 // The hovered icon's name, white with a soft dark shadow.
@@ -100,41 +79,6 @@ private:
     kit::Form m_form;
     kit::Text* m_shadow; // children of the form's root
     kit::Text* m_text;
-};
-
-// The dragged icon's picture, with the removal sign over it while a release would remove it.
-class DockShellWindows::DragWindow {
-public:
-    explicit DragWindow(kit::FormServices& forms) : m_form(forms, kit::formWindowClass("TFrmDragIcon")) {
-        makeFloating(m_form);
-        m_form.setBounds({0, 0, static_cast<int>(kDragWindowSize.width), static_cast<int>(kDragWindowSize.height)});
-        m_picture = &m_form.root().addPlaced<kit::Image>({.name = "img", .align = kit::Align::Client});
-        m_picture->setWrapMode(kit::ImageWrapMode::Stretch);
-        m_remove = &m_form.root().addPlaced<RemovalSign>(
-            {.name = "imgRemove", .align = kit::Align::Center, .size = {kSignSize, kSignSize}});
-        m_remove->setOpacity(0.5f);
-        m_remove->setVisible(false);
-    }
-
-    kit::Form& form() { return m_form; }
-    void show(const kit::Bitmap& picture, const kit::Rect& bounds) {
-        m_picture->setBitmap(std::make_shared<const kit::Bitmap>(picture));
-        m_remove->setVisible(false);
-        showInFront(m_form, bounds);
-    }
-    void move(const kit::Rect& bounds, bool removing) {
-        m_remove->setVisible(removing);
-        showInFront(m_form, bounds);
-    }
-    void hide() {
-        m_form.hide();
-        m_picture->setBitmap(nullptr);
-    }
-
-private:
-    kit::Form m_form;
-    kit::Image* m_picture; // children of the form's root
-    kit::Control* m_remove;
 };
 
 DockShellWindows::DockShellWindows(kit::FormServices& forms) : m_forms(forms) {}
@@ -179,19 +123,28 @@ void DockShellWindows::HideCaption() {
 }
 
 void DockShellWindows::ShowDragPicture(const kit::Bitmap& picture, const kit::Rect& bounds) {
-    if (!m_drag)
-        m_drag = std::make_unique<DragWindow>(m_forms);
-    m_drag->show(picture, bounds);
+    if (!m_drag) {
+        m_drag = std::make_unique<uFrmDragIcon::TFrmDragIcon>(m_forms);
+        windowOf(*m_drag).setClickThrough(true);
+        windowOf(*m_drag).setTopmost(true);
+    }
+    m_drag->SetPicture(picture);
+    m_drag->imgRemove.setVisible(false);
+    showInFront(*m_drag, bounds);
 }
 
 void DockShellWindows::MoveDragPicture(const kit::Rect& bounds, bool removing) {
-    if (m_drag)
-        m_drag->move(bounds, removing);
+    if (!m_drag)
+        return;
+    m_drag->imgRemove.setVisible(removing);
+    showInFront(*m_drag, bounds);
 }
 
 void DockShellWindows::HideDragPicture() {
-    if (m_drag)
-        m_drag->hide();
+    if (!m_drag)
+        return;
+    m_drag->hide();
+    m_drag->img.setBitmap(nullptr);
 }
 
 kit::Form* DockShellWindows::captionWindow() const {
@@ -199,7 +152,7 @@ kit::Form* DockShellWindows::captionWindow() const {
 }
 
 kit::Form* DockShellWindows::dragWindow() const {
-    return m_drag ? &m_drag->form() : nullptr;
+    return m_drag.get();
 }
 
 } // namespace scene::win

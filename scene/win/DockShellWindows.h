@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scene/elements/DockShell.h"
+#include "scene/elements/uFrmDragIcon.h"
 
 #include <memory>
 
@@ -39,11 +40,10 @@ public:
 
 private:
     class CaptionWindow;
-    class DragWindow;
 
     kit::FormServices& m_forms;
     std::unique_ptr<CaptionWindow> m_caption;
-    std::unique_ptr<DragWindow> m_drag;
+    std::unique_ptr<uFrmDragIcon::TFrmDragIcon> m_drag;
 };
 
 } // namespace scene::win

@@ -28,6 +28,7 @@
 #include "kit/win32/GdiplusCodec.h"
 #include "tests/desktop/DeskShellFixture.h"
 #include "tests/scene/win/SceneHostRun.h"
+#include "tests/shared/win/ShellDrag.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -223,83 +224,6 @@ TEST_F(ListScene, AnEntryDraggedOntoTheDesktopLandsBesideASameNamedFile) {
     DeleteFileW(Win::toWide(movedBeside).c_str());
 }
 
-// Files as the shell hands them to a drop: one CF_HDROP block of wide paths.
-class DraggedFiles final : public IDataObject {
-public:
-    explicit DraggedFiles(std::vector<std::string> paths) : m_paths(std::move(paths)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = iid == IID_IUnknown || iid == IID_IDataObject ? static_cast<IDataObject*>(this) : nullptr;
-        return *out ? S_OK : E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; } // lives on the test's stack
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (QueryGetData(format) != S_OK)
-            return DV_E_FORMATETC;
-        std::wstring list;
-        for (const std::string& path : m_paths)
-            list += Win::toWide(path) + L'\0';
-        list += L'\0';
-        HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-        auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-        files->pFiles = sizeof(DROPFILES);
-        files->fWide = TRUE;
-        std::memcpy(files + 1, list.data(), list.size() * sizeof(wchar_t));
-        GlobalUnlock(block);
-        *medium = {};
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-        out->ptd = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return direction == DATADIR_GET ? SHCreateStdEnumFmtEtc(1, &format, out) : E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-private:
-    std::vector<std::string> m_paths;
-};
-
-// The user's drag from the desktop, played by the drag source: the system's drag loop asks it
-// about every 50 ms whether to go on; it puts the cursor over the target, lets the loop see it
-// there, then drops (or, past a bound, gives up).
-class DragFromDesktop final : public IDropSource {
-public:
-    explicit DragFromDesktop(kit::Point target) : m_target(target) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = iid == IID_IUnknown || iid == IID_IDropSource ? static_cast<IDropSource*>(this) : nullptr;
-        return *out ? S_OK : E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
-        if (++m_asked == 1)
-            SetCursorPos(m_target.x, m_target.y);
-        return m_asked >= 4 ? DRAGDROP_S_DROP : S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-private:
-    kit::Point m_target;
-    int m_asked = 0;
-};
-
 TEST_F(ListScene, AFileDroppedFromTheDesktopMovesInBesideASameNamedFile) {
     const auto drops = kit::win32::DropTarget::registerOn(m_form);
     ASSERT_TRUE(drops);
@@ -313,8 +237,9 @@ TEST_F(ListScene, AFileDroppedFromTheDesktopMovesInBesideASameNamedFile) {
     ASSERT_EQ(list.count(), 2);
 
     SetCursorPos(kWindowBounds.right + 100, kWindowBounds.top);
-    DraggedFiles files({onDesktop});
-    DragFromDesktop user({kWindowBounds.left + 300, kWindowBounds.top + 200});
+    // The user's drag from the desktop, played by the drag source.
+    shelldrag::DraggedFiles files({Win::toWide(onDesktop)});
+    shelldrag::DropAt user(POINT{kWindowBounds.left + 300, kWindowBounds.top + 200});
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT dragged = DoDragDrop(&files, &user, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
     EXPECT_EQ(dragged, DRAGDROP_S_DROP);
