@@ -1,7 +1,7 @@
 // The mask painter keeping up with the mouse: one stroke segment of a 64-pixel pen on a
 // 3840 x 2160 background, and the repaint of what it changed into a 1280 x 720 painter window
 // (headless form, the kit's own rasterizer), timed per segment along a drag across the picture.
-// Goal: under 8 ms natively, under 16 ms under Wine.
+// Goal: under 8 ms natively, under 16 ms under Wine. Then one undo, which rebuilds the picture.
 #include "designer/MaskPaintView.h"
 #include "kit/gfx/RasterCanvas.h"
 #include "kit/time/ManualClock.h"
@@ -70,5 +70,12 @@ int main() {
                 "p95 %.2f ms, max %.2f ms, %.0f pixels repainted a segment (goal 8 ms natively, 16 ms under Wine)\n",
                 kPictureWidth, kPictureHeight, kPenSize, kSegments, Percentile(times, 0.5), Percentile(times, 0.95),
                 Percentile(times, 1.0), paintedArea / kSegments);
+    // Undo rebuilds the picture from its strokes: the whole overlay and every stroke again.
+    const auto start = std::chrono::steady_clock::now();
+    painting.Undo();
+    view.pictureChanged();
+    form.paint(canvas);
+    std::printf("one undo after them, with the whole window repainted: %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     return 0;
 }
