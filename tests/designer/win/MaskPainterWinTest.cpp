@@ -148,4 +148,44 @@ TEST(MaskPainterWin, ADragOnTheDemoBackgroundAppliedWritesThePaintedArea) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// The modal painter of the position rows: its result comes back only when it ends with Done.
+TEST(MaskPainterWin, TheModalPainterAnswersWithThePictureOfDone) {
+    const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
+    ASSERT_TRUE(program);
+    TempFolder root;
+    const std::string background = WriteDemoTheme(root.path());
+    kit::Form designer{program->services()};
+    designer.show();
+    Tessary::PropShellWin shell{designer, {program->dialogs(), program->codec(), program->timers()}};
+    const Tessary::PainterRequest request{background, root.path() + "\\cut.png", "cut.png"};
+
+    // Run inside the modal loop: a press on the picture, then Done or the window's close.
+    const auto user = [&](bool done) {
+        program->dispatcher().post([done] {
+            const HWND window = FindWindowW(L"FMTfrmGenImgFromBg", nullptr);
+            const PictureOnScreen shown(window);
+            PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, shown.at(400, 300));
+            PostMessageW(window, WM_LBUTTONUP, 0, shown.at(400, 300));
+            RECT client{};
+            GetClientRect(window, &client);
+            const LPARAM doneButton = MAKELPARAM(client.right - 6 - 36, kBarHeight / 2);
+            if (done) {
+                PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, doneButton);
+                PostMessageW(window, WM_LBUTTONUP, 0, doneButton);
+            } else {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+        });
+    };
+    user(false);
+    EXPECT_FALSE(shell.ShowMaskPainterModal(request));
+    user(true);
+    const std::optional<Tessary::PainterResult> result = shell.ShowMaskPainterModal(request);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fullPath, request.saveFile);
+    EXPECT_NEAR(result->posX, 400 - kPenSize, 3);
+    EXPECT_NEAR(result->posY, 300 - kPenSize, 3);
+    EXPECT_TRUE(FileIO::FileExists(request.saveFile));
+}
+
 } // namespace
