@@ -90,7 +90,7 @@ public:
     NoRenderer renderer;
     kit::Form form{program->services()};
     kit::Layout& area = form.root().addPlaced<kit::Layout>({.align = kit::Align::Client});
-    Tessary::PropShellWin shell{form};
+    Tessary::PropShellWin shell{form, {program->dialogs(), program->codec(), program->timers()}};
     Tessary::PropServices services{
         renderer, shell, program->dialogs(), &program->codec(), program->timers(), program->dispatcher(), [] {
             return Tessary::BackgroundState{};

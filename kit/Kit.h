@@ -39,8 +39,8 @@
 // Opacity, unless a control overrides it to look different in a state (a picture button while
 // hovered or pressed) and repaints when that state changes. A subtree drawn at 0 is skipped but
 // still hit, so hovering can show it. Nothing in painting changes state. To repaint, call
-// repaint(): the request goes up to the form as a rectangle (below a control with effects, that
-// control's whole area). Effects draw a subtree offscreen and process the bitmap (a control whose
+// repaint(), or repaint(localRect) for a part (a brush stroke on a large picture): the request
+// goes up to the form as a rectangle (below a control with effects, that control's whole area). Effects draw a subtree offscreen and process the bitmap (a control whose
 // effect area would need more than 32 Mi device pixels is not drawn); renderToBitmap() takes a
 // snapshot. A picture turned in 3D is
 // drawn with drawBitmapProjected through a Projection (kit/base/Projection.h), the perspective

@@ -50,7 +50,10 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     if (!effects.actions)
         effects.actions = shell->m_effectActions.get();
     if (!effects.makePropShell)
-        effects.makePropShell = [](kit::Form& form) { return std::make_unique<Tessary::PropShellWin>(form); };
+        effects.makePropShell = [&program, dialogs = &shell->m_dialogs](kit::Form& form) {
+            return std::make_unique<Tessary::PropShellWin>(
+                form, Tessary::MaskPainterServices{*dialogs, program.codec(), program.timers()});
+        };
     if (!effects.timers)
         effects.timers = &program.timers();
     shell->m_form =

@@ -283,6 +283,8 @@ public:
     Bitmap renderToBitmap(float scale, const TextMetrics& metrics, const GlyphSource* glyphs = nullptr);
     // Asks the host to paint this control's area again (nothing while updating or off a form).
     void repaint();
+    // Only a part of it (local coordinates): what a brush stroke changed on a large picture.
+    void repaint(const RectF& local);
 
     // User handlers; the sender is the control the event reached.
     using Handler = std::function<void(Control&)>;

@@ -191,6 +191,11 @@ void Control::repaint() {
         invalidateLocal(paintBounds());
 }
 
+void Control::repaint(const RectF& local) {
+    if (m_visible)
+        invalidateLocal(local);
+}
+
 // What a control draws reaches the screen through its ancestors' effects, which may spread or
 // move it (a glow, a perspective): below the outermost such ancestor, that ancestor repaints whole.
 void Control::invalidateLocal(const RectF& r) const {

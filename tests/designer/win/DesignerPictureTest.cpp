@@ -79,8 +79,9 @@ TEST(DesignerPicture, AnEffectsPropertyRows) {
     NoRenderer renderer;
     NoActions actions;
     Tessary::TessarySetting setting{root.path() + "\\Themes", "", &program->codec()};
-    setting.effects.makePropShell = [](kit::Form& form) {
-        return std::make_unique<Tessary::PropShellWin>(form);
+    setting.effects.makePropShell = [&program](kit::Form& form) {
+        return std::make_unique<Tessary::PropShellWin>(
+            form, Tessary::MaskPainterServices{program->dialogs(), program->codec(), program->timers()});
     };
     setting.effects.timers = &program->timers();
     DesignerWin::EffectActionsWin effectActions(program->services(), program->dialogs(), "",

@@ -123,7 +123,7 @@ protected:
     Json other;
     RecordingSink sink;
     kit::Form form{program->services()};
-    Tessary::PropShellWin shell{form};
+    Tessary::PropShellWin shell{form, {program->dialogs(), program->codec(), program->timers()}};
     Tessary::PropServices services{
         sink, shell, program->dialogs(), &program->codec(), program->timers(), program->dispatcher(), [] {
             return Tessary::BackgroundState{};
