@@ -2,9 +2,9 @@
 
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/ComboBox.h"

@@ -3,7 +3,7 @@
 // download, so freeing the row stops it.
 #pragma once
 
-#include "engine/manager/FrmManageThemes.h"
+#include "workshop/tabs/ManagerHost.h"
 #include "workshop/ProgressItem.h"
 #include "kit/time/Timer.h"
 

@@ -3,8 +3,8 @@
 // them (apply, delete, export, open the folder, edit, submit), their pop-up menu and the keys.
 #pragma once
 
-#include "engine/manager/ManagerCards.h"
-#include "engine/manager/ManagerSearchBar.h"
+#include "workshop/tabs/ManagerCards.h"
+#include "workshop/tabs/ManagerSearchBar.h"
 #include "workshop/ThemeItems.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"

@@ -4,13 +4,13 @@
 // sort, and what the user does to the items.
 #pragma once
 
-#include "engine/manager/FrmManageThemes.h"
+#include "workshop/tabs/ManagerHost.h"
 #include "shared/KJson.h"
 #include "shared/KSteamData.h"
-#include "engine/manager/ManagerPageBar.h"
-#include "engine/manager/ManagerSearchBar.h"
+#include "workshop/tabs/ManagerPageBar.h"
+#include "workshop/tabs/ManagerSearchBar.h"
 #include "workshop/ThemeItems.h"
-#include "engine/manager/WorkshopCard.h"
+#include "workshop/tabs/WorkshopCard.h"
 #include "workshop/WorkshopPages.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
@@ -118,7 +118,6 @@ private:
     KJson::Json jsWorkshop = KJson::Json::array(); // the names file
     bool m_workShopTabWanted = false;
     bool m_wsThumbnailCheckPosted = false;
-    std::string curAssetKind = "LiveWallpaper";
     int currentPageIndex = 1;
     std::string WSSortBy = "date";
     bool m_sortByPopular = false;

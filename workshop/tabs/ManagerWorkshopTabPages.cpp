@@ -2,9 +2,9 @@
 // result comes, the prefetch of the next page, search and sort.
 #include "shared/FileIO.h"
 #include "shared/KLang.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerWorkshopTab.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerWorkshopTab.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
@@ -75,7 +75,7 @@ bool ManagerWorkshopTab::showCachedPage(int page) {
 void ManagerWorkshopTab::sendQuery(int page, std::function<void(const KSteamData::QueryPage&)> done) {
     ManagerHost::WorkshopQuery query;
     query.search = m_queriedSearch;
-    query.tag = curAssetKind;
+    query.tag = m_owner.kind.curAssetKind;
     query.page = page;
     query.sortByPopular = m_sortByPopular;
     m_owner.host.QueryWorkshopPage(query, std::move(done));
@@ -173,7 +173,7 @@ std::string ManagerWorkshopTab::pageFile(int page) const {
     const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile);
     if (folder.empty())
         return {};
-    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(curAssetKind, page);
+    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(m_owner.kind.curAssetKind, page);
 }
 
 // Losing a page file only costs the quick first show of that page.
