@@ -34,7 +34,8 @@ ManagerItemKind themeKind() {
 
 class TFrmManageThemes::Site final : public ManagerSite {
 public:
-    Site(TFrmManageThemes& self, kit::TimerService& timers) : m_self(self), tmshow(timers) {
+    Site(TFrmManageThemes& self, ManagerHost& host, kit::TimerService& timers)
+        : m_self(self), m_host(host), tmshow(timers) {
         ManagerParts::oneShot(tmshow, kDrawerDelayMs, [this] { m_monitors->openIfSeveralMonitors(); });
     }
 
@@ -43,7 +44,7 @@ public:
     // The drawer takes the form's whole client area; the tabs go into its content.
     kit::Control& buildFrame(ManagerForm& tabs) override {
         m_tabs = &tabs;
-        m_monitors = std::make_unique<ManagerMonitorsDrawer>(tabs);
+        m_monitors = std::make_unique<ManagerMonitorsDrawer>(tabs, m_host);
         return m_monitors->content();
     }
     void tabsBuilt() override {
@@ -63,10 +64,11 @@ public:
     }
     void chooseMonitor() override { m_monitors->show(); }
     // Plays the theme on the monitor the drawer chose.
-    void ApplyItem(const std::string& folder) override { m_tabs->host.SetTheme(folder, m_tabs->curMonitorIndex); }
+    void ApplyItem(const std::string& folder) override { m_host.SetTheme(folder, m_tabs->curMonitorIndex); }
 
 private:
     TFrmManageThemes& m_self;
+    ManagerHost& m_host;
     kit::Timer tmshow;
     ManagerForm* m_tabs = nullptr; // not owned: built with the frame
     std::unique_ptr<ManagerMonitorsDrawer> m_monitors;
@@ -77,7 +79,7 @@ private:
 TFrmManageThemes::TFrmManageThemes(kit::FormServices& services, kit::TimerService& timers, ManagerHost& host,
                                    kit::Dialogs& dialogs)
     : m_form(std::make_unique<kit::Form>(services, kit::formWindowClass("TFrmManageThemes"))),
-      m_site(std::make_unique<Site>(*this, timers)),
+      m_site(std::make_unique<Site>(*this, host, timers)),
       m_impl(std::make_unique<ManagerForm>(*m_form, *m_site, themeKind(), services, timers, host, dialogs)) {}
 
 // The controls go first: the drawer's slide runs on the animation driver the state holds.

@@ -5,7 +5,7 @@
 // through a ManagerHost, which the engine implements on Windows and tests record.
 #pragma once
 
-#include "workshop/tabs/ManagerHost.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 
 #include "kit/base/Liveness.h"
 #include "kit/ui/Dialogs.h"
@@ -14,10 +14,21 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace Lumivo {
+
+// What the theme manager adds to what its tabs ask: playing on the monitors and their count.
+class ManagerHost : public ManagerTabsHost {
+public:
+    virtual void SetTheme(const std::string& folder, int monitor) = 0;
+    // closed runs on the main thread once the monitor's theme is closed.
+    virtual void CloseThemeByMonIndex(int monitor, std::function<void()> closed) = 0;
+    virtual void LoadAllMonitorsTheme() = 0;
+    virtual int MonitorCount() const = 0;
+};
 
 class ManagerForm;
 

@@ -25,7 +25,7 @@ constexpr std::int64_t kRefreshDelayMs = 200;
 // ---- ManagerForm: building, showing and closing
 
 ManagerForm::ManagerForm(kit::Form& form, ManagerSite& site, ManagerItemKind kind, kit::FormServices& services,
-                         kit::TimerService& timers, ManagerHost& host, kit::Dialogs& dialogs)
+                         kit::TimerService& timers, ManagerTabsHost& host, kit::Dialogs& dialogs)
     : form(form), site(site), kind(std::move(kind)), host(host), dialogs(dialogs), dispatcher(services.dispatcher),
       timers(timers), animations(timers, services.clock), tmrefresh(timers) {
     ManagerParts::oneShot(tmrefresh, kRefreshDelayMs, [this] { installed().InitLocalList(); });

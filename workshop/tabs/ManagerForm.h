@@ -5,7 +5,7 @@
 // around them is a ManagerSite.
 #pragma once
 
-#include "workshop/tabs/ManagerHost.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 #include "workshop/tabs/ManagerSite.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Form.h"
@@ -52,7 +52,7 @@ public:
     // Builds the tabs in the form, hidden, their texts translated. Everything passed in outlives
     // the tabs.
     ManagerForm(kit::Form& form, ManagerSite& site, ManagerItemKind kind, kit::FormServices& services,
-                kit::TimerService& timers, ManagerHost& host, kit::Dialogs& dialogs);
+                kit::TimerService& timers, ManagerTabsHost& host, kit::Dialogs& dialogs);
     ~ManagerForm();
     ManagerForm(const ManagerForm&) = delete;
     ManagerForm& operator=(const ManagerForm&) = delete;
@@ -85,7 +85,7 @@ public:
     kit::Form& form;
     ManagerSite& site;
     ManagerItemKind kind;
-    ManagerHost& host;
+    ManagerTabsHost& host;
     kit::Dialogs& dialogs;
     kit::Dispatcher& dispatcher;
     kit::TimerService& timers;

@@ -144,7 +144,7 @@ void ManagerInstalledTab::InitLocalList() {
         m_rescanRequested = true;
         return;
     }
-    ManagerHost& host = m_owner.host;
+    ManagerTabsHost& host = m_owner.host;
     ThemeItems::ScanInputs inputs;
     inputs.themesPath = *m_owner.kind.itemsPath;
     inputs.steamInited = host.IsSteamInited();
@@ -373,7 +373,7 @@ void ManagerInstalledTab::submitCard(const ThemeCard& card) {
 
 void ManagerInstalledTab::uploadToGallery(bool everyListed) {
     // Entries without a folder (Workshop items still downloading) have nothing to upload.
-    std::vector<ManagerHost::GalleryUploadSource> themes;
+    std::vector<ManagerTabsHost::GalleryUploadSource> themes;
     for (const kit::ListBoxItem* item : m_lbox->items())
         if (everyListed || item->isSelected())
             if (const auto target = ThemeItems::ActionFolder(item->tagString(), *m_owner.kind.itemsPath))

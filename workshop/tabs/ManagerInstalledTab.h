@@ -1,4 +1,4 @@
-// The theme manager's Installed tab: the local themes and the installed Workshop items, scanned in
+// The manager's Installed tab: the local items and the installed Workshop items, scanned in
 // the background, listed in the chosen order and filtered by the search; what the user does to
 // them (apply, delete, export, open the folder, edit, submit), their pop-up menu and the keys.
 #pragma once

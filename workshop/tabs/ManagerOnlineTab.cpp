@@ -220,7 +220,7 @@ void ManagerOnlineTab::pageFinishedIndicator() {
 }
 
 void ManagerOnlineTab::StartDownFile(const std::string& url) {
-    ManagerHost& host = m_owner.host;
+    ManagerTabsHost& host = m_owner.host;
     const auto plan = DownloadRow::PlanFor(url, host.GalleryDownloadFolder(), *m_owner.kind.itemsPath);
     if (!plan)
         return;
@@ -236,7 +236,7 @@ void ManagerOnlineTab::StartDownFile(const std::string& url) {
                 handler(std::forward<decltype(args)>(args)...);
         };
     };
-    ManagerHost::GalleryDownloadEvents events;
+    ManagerTabsHost::GalleryDownloadEvents events;
     events.progress =
         guard([&row](std::int64_t read, std::int64_t length) { row.setProgress(read, length); });
     events.installing = guard([&row] {

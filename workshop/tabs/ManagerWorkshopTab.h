@@ -1,10 +1,10 @@
-// The theme manager's WorkShop tab, shown while Steam runs: Steam's start-up and events, the names
+// The manager's WorkShop tab, shown while Steam runs: Steam's start-up and events, the names
 // file and previews the workshop helper writes, the list of one queried page (its page file shown
 // at once while the live result comes, the next page fetched ahead), the page bar, search and
 // sort, and what the user does to the items.
 #pragma once
 
-#include "workshop/tabs/ManagerHost.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 #include "shared/KJson.h"
 #include "shared/KSteamData.h"
 #include "workshop/tabs/ManagerPageBar.h"
@@ -97,7 +97,7 @@ private:
     void savePageFile(const KSteamData::QueryPage& page) const;
     WorkshopCardTexts cardTexts() const;
     void requestVisibleWsThumbnails();
-    void loadWsThumbnail(WorkshopCard& card, ManagerHost::WorkshopAppId cache);
+    void loadWsThumbnail(WorkshopCard& card, ManagerTabsHost::WorkshopAppId cache);
     void showLoading(bool shown);
 
     ManagerForm& m_owner;

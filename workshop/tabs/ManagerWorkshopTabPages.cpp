@@ -73,7 +73,7 @@ bool ManagerWorkshopTab::showCachedPage(int page) {
 }
 
 void ManagerWorkshopTab::sendQuery(int page, std::function<void(const KSteamData::QueryPage&)> done) {
-    ManagerHost::WorkshopQuery query;
+    ManagerTabsHost::WorkshopQuery query;
     query.search = m_queriedSearch;
     query.tag = m_owner.kind.curAssetKind;
     query.page = page;
@@ -134,7 +134,7 @@ void ManagerWorkshopTab::rebuildListWS(const KJson::Json& results, int page) {
     m_hoveredWsCard = nullptr;
     m_lboxWS->clear();
     wsItemDic.clear();
-    ManagerHost& host = m_owner.host;
+    ManagerTabsHost& host = m_owner.host;
     const WorkshopPages::Paging paging =
         WorkshopPages::PagingOf(page, static_cast<int>(entries.size()), host.WorkshopItemAllCount());
     m_search.label().setText(WorkshopPages::HintText(KLang::lang("Showing %s-%s of %s entries"), paging));
@@ -170,7 +170,7 @@ void ManagerWorkshopTab::goToPage(int page) {
 // ---- page files
 
 std::string ManagerWorkshopTab::pageFile(int page) const {
-    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile);
+    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::AppIdFile);
     if (folder.empty())
         return {};
     return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(m_owner.kind.curAssetKind, page);
@@ -181,7 +181,7 @@ void ManagerWorkshopTab::savePageFile(const KSteamData::QueryPage& page) const {
     const std::string file = pageFile(page.page);
     if (file.empty())
         return;
-    FileIO::CreateDirectoryTree(m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile));
+    FileIO::CreateDirectoryTree(m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::AppIdFile));
     KJson::SaveFile(file, page.items);
 }
 
@@ -197,7 +197,7 @@ void ManagerWorkshopTab::requestVisibleWsThumbnails() {
             continue;
         auto* card = static_cast<WorkshopCard*>(item);
         if (card->claimThumbnailRequest())
-            loadWsThumbnail(*card, ManagerHost::WorkshopAppId::AppIdFile);
+            loadWsThumbnail(*card, ManagerTabsHost::WorkshopAppId::AppIdFile);
     }
 }
 
@@ -210,7 +210,7 @@ void ManagerWorkshopTab::scheduleWsThumbnailCheck() {
     });
 }
 
-void ManagerWorkshopTab::loadWsThumbnail(WorkshopCard& card, ManagerHost::WorkshopAppId cache) {
+void ManagerWorkshopTab::loadWsThumbnail(WorkshopCard& card, ManagerTabsHost::WorkshopAppId cache) {
     const std::string folder = m_owner.host.WorkshopCacheFolder(cache);
     if (folder.empty())
         return;

@@ -1,6 +1,6 @@
-// What the manager's tabs ask of the program that shows them: the engine, the shell, the Steam
-// client, the web gallery and the other windows. The engine implements it on Windows; tests record
-// it.
+// What the manager's tabs ask of the program that shows them: the program, the shell, the Steam
+// client, the web gallery and the other windows. The engine implements it on Windows (with what
+// its own window adds, ManagerHost); tests record it.
 #pragma once
 
 #include "shared/DownloadRow.h"
@@ -18,20 +18,15 @@
 
 namespace Lumivo {
 
-class ManagerHost {
+class ManagerTabsHost {
 public:
-    virtual ~ManagerHost() = default;
+    virtual ~ManagerTabsHost() = default;
 
-    // The engine.
-    virtual void SetTheme(const std::string& folder, int monitor) = 0;
-    // closed runs on the main thread once the monitor's theme is closed.
-    virtual void CloseThemeByMonIndex(int monitor, std::function<void()> closed) = 0;
-    virtual void LoadAllMonitorsTheme() = 0;
+    // The program.
     virtual void CreateWallpaper() = 0;    // the designer without arguments
     virtual void DownloadMoreThemes() = 0; // the tray's "Download Wallpaper..."
 
     // The system.
-    virtual int MonitorCount() const = 0;
     // The monitor the preferences chose (-1 for none): its theme's item is selected in the list.
     virtual int PreferredMonitorIndex() const = 0;
     // Shows the pop-up menu at the screen point (pixels) over the manager's window and returns
