@@ -43,7 +43,6 @@ public:
 
     // The drawer takes the form's whole client area; the tabs go into its content.
     kit::Control& buildFrame(ManagerForm& tabs) override {
-        m_tabs = &tabs;
         m_monitors = std::make_unique<ManagerMonitorsDrawer>(tabs, m_host);
         return m_monitors->content();
     }
@@ -64,13 +63,12 @@ public:
     }
     void chooseMonitor() override { m_monitors->show(); }
     // Plays the theme on the monitor the drawer chose.
-    void ApplyItem(const std::string& folder) override { m_host.SetTheme(folder, m_tabs->curMonitorIndex); }
+    void ApplyItem(const std::string& folder) override { m_host.SetTheme(folder, m_monitors->curMonitorIndex); }
 
 private:
     TFrmManageThemes& m_self;
     ManagerHost& m_host;
     kit::Timer tmshow;
-    ManagerForm* m_tabs = nullptr; // not owned: built with the frame
     std::unique_ptr<ManagerMonitorsDrawer> m_monitors;
 };
 
@@ -130,7 +128,7 @@ const std::vector<ThemeItems::TItemInfo>& TFrmManageThemes::items() const {
 }
 
 int TFrmManageThemes::curMonitorIndex() const {
-    return m_impl->curMonitorIndex;
+    return m_site->monitors().curMonitorIndex;
 }
 
 } // namespace Lumivo

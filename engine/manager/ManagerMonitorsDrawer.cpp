@@ -130,7 +130,7 @@ void ManagerMonitorsDrawer::UpdatelistMonitor() {
     for (int i = 0; i < (perMonitor ? monitors : 1); ++i)
         addMonitorCard(i, perMonitor);
     m_lboxMonitors->endUpdate();
-    m_lboxMonitors->setItemIndex(perMonitor ? m_owner.curMonitorIndex : 0, kit::Notify::No);
+    m_lboxMonitors->setItemIndex(perMonitor ? curMonitorIndex : 0, kit::Notify::No);
     updateMonitorFrames();
 }
 
@@ -176,7 +176,7 @@ void ManagerMonitorsDrawer::updateMonitorFrames() {
 void ManagerMonitorsDrawer::monitorClicked(int index) {
     if (index < 0)
         return;
-    m_owner.curMonitorIndex = index;
+    curMonitorIndex = index;
     m_mvMonitors->hide();
 }
 

@@ -35,6 +35,8 @@ public:
     void showMonitorButton();
     void UpdatelistMonitor();
 
+    int curMonitorIndex = 0; // the monitor that apply actions target
+
 private:
     void addMonitorCard(int monitor, bool numbered);
     void updateMonitorFrames();

@@ -1,8 +1,8 @@
 // The manager's tabs, shown by the engine's theme manager and by the designer's asset picker: what
-// the tabs share (the window, the host, the tab control, the monitor apply actions target, the
-// refresh menu of the lists' empty areas, the questions to the user) and the tabs themselves, each
-// a class of its own: ManagerInstalledTab, ManagerWorkshopTab, ManagerOnlineTab. The program
-// around them is a ManagerSite.
+// the tabs share (the window, the host, the tab control, the refresh menu of the lists' empty
+// areas, the questions to the user) and the tabs themselves, each a class of its own:
+// ManagerInstalledTab, ManagerWorkshopTab, ManagerOnlineTab. The program around them is a
+// ManagerSite.
 #pragma once
 
 #include "workshop/tabs/ManagerTabsHost.h"
@@ -90,7 +90,6 @@ public:
     kit::Dispatcher& dispatcher;
     kit::TimerService& timers;
     kit::AnimationDriver animations;
-    int curMonitorIndex = 0; // the monitor that apply actions target
 
 private:
     void buildControls();
