@@ -1,21 +1,17 @@
 // The theme manager: the engine's one window for choosing wallpapers, with the tabs "Installed"
-// (local themes and installed Workshop items), "WorkShop" and "Online". The form is portable, on
+// (local themes and installed Workshop items), "WorkShop" and "Online" (the manager tabs the
+// designer's asset picker shows too) and the monitors drawer over them. The form is portable, on
 // the kit; what it asks of the engine, the shell, the Steam client and the other windows goes
 // through a ManagerHost, which the engine implements on Windows and tests record.
 #pragma once
 
-#include "shared/DownloadRow.h"
-#include "shared/KSteamData.h"
-#include "workshop/ThemeItems.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 
 #include "kit/base/Liveness.h"
-#include "kit/gfx/Bitmap.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/time/TimerService.h"
 #include "kit/ui/Form.h"
-#include "kit/ui/Menu.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,127 +20,15 @@
 
 namespace Lumivo {
 
-class ManagerHost {
+// What the theme manager adds to what its tabs ask: playing on the monitors and their count.
+class ManagerHost : public ManagerTabsHost {
 public:
-    virtual ~ManagerHost() = default;
-
-    // The engine.
     virtual void SetTheme(const std::string& folder, int monitor) = 0;
     // closed runs on the main thread once the monitor's theme is closed.
     virtual void CloseThemeByMonIndex(int monitor, std::function<void()> closed) = 0;
     virtual void LoadAllMonitorsTheme() = 0;
-    virtual void CreateWallpaper() = 0;    // the designer without arguments
-    virtual void DownloadMoreThemes() = 0; // the tray's "Download Wallpaper..."
-
-    // The system.
     virtual int MonitorCount() const = 0;
-    // The monitor the preferences chose (-1 for none): its theme's item is selected in the list.
-    virtual int PreferredMonitorIndex() const = 0;
-    // Shows the pop-up menu at the screen point (pixels) over the manager's window and returns
-    // the id of the item chosen, 0 for none; the form runs the item itself.
-    virtual kit::MenuItem::Id ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) = 0;
-    virtual void OpenFolder(const std::string& folder) = 0;
-    // The default browser on the address (show command 1).
-    virtual void OpenURL(const std::string& url) = 0;
-    // The file with the program the shell associates with it.
-    virtual void OpenWithShell(const std::string& file) = 0;
-    // Starts the designer on the theme folder: Tessary.exe "edittheme:<folder>".
-    virtual void EditTheme(const std::string& folder) = 0;
-    virtual void RecycleFolder(const std::string& folder) = 0;
-    // Packs the theme folder into the packages folder with its preview beside and opens that
-    // folder, off the main thread (a theme can be large); done runs on the main thread, with
-    // false when no package was written.
-    virtual void ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool written)> done) = 0;
-    // Runs work off the main thread; what it hands back must come through the dispatcher.
-    virtual void RunInBackground(std::function<void()> work) = 0;
-    // The thumbnail of an item (made once from its picture and stored beside it), decoded; done
-    // runs on the main thread, with an empty bitmap when there is none. Requests are served in
-    // the order they came.
-    virtual void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) = 0;
-    // The same for a WorkShop card: the thumbnail file, made from the picture when missing.
-    virtual void LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files,
-                                   std::function<void(kit::Bitmap)> done) = 0;
-
-    // The Steam client (nothing while it does not run). Every handler below runs on the main
-    // thread; the form guards them itself, so they may be called after it is gone.
-    struct SteamEvents {
-        std::function<void()> inited; // a start-up attempt ended: IsSteamInited tells how
-        std::function<void()> subscribed;
-        std::function<void()> unsubscribed;
-        std::function<void()> installed; // Steam finished installing a subscribed item
-    };
-    // Binds the events (replacing those bound before) and starts Steam unless it runs; a failed
-    // start is tried again by the next call. inited runs once the attempt ended, also when Steam
-    // already ran.
-    virtual void InitSteam(SteamEvents events) = 0;
-    virtual bool IsSteamInited() const = 0;
-    // Delivers Steam's pending callbacks: the events and the query completions run inside. The
-    // form's tmSteam calls it every second, exactly while Steam runs.
-    virtual void SteamUpdateCallbacks() = 0;
-    struct WorkshopQuery {
-        std::string search;         // always sent, also when empty
-        std::string tag;            // the required tag; sent only when not blank
-        int page = 1;               // from 1
-        bool sortByPopular = false; // rank by subscriptions instead of publication date
-    };
-    // Sends the query of one page and returns; done gets the page from inside
-    // SteamUpdateCallbacks, also when the query failed (QueryPage::failed()).
-    virtual void QueryWorkshopPage(const WorkshopQuery& query,
-                                   std::function<void(const KSteamData::QueryPage&)> done) = 0;
-    // The total of matching items of the last successful query, 0 before the first.
-    virtual int WorkshopItemAllCount() const = 0;
-    // Subscribing and unsubscribing by decimal id; nothing for a blank or zero id.
-    virtual void Subscribe(const std::string& id) = 0;
-    virtual void Unsubscribe(const std::string& id) = 0;
-    // The decimal ids of the user's subscriptions.
-    virtual std::vector<std::string> SubscribedItemIds() = 0;
-    virtual std::vector<ThemeItems::SubscribedItem> SubscribedItems() = 0;
-
-    // The Workshop cache folder (temporary folder + "SteamWorkshopPreviewCache\" + id + "\",
-    // WorkshopPages::CacheFolder), under one of the two application ids, normally the same number.
-    enum class WorkshopAppId {
-        AppIdFile, // the text of steam_appid.txt: page files and the WorkShop cards' pictures
-        Wrapper,   // Steam's: the names file, the previews of "PreviewDownloaded" and btPreview
-    };
-    // With its trailing delimiter; empty when that id is not known (Steam's before it ran).
-    virtual std::string WorkshopCacheFolder(WorkshopAppId id) const = 0;
-    // Ends every running workshop helper and starts it again for the manager's window.
-    virtual void RestartWorkshopHelper() = 0;
-
-    // Windows of their own.
-    virtual void SubmitToWorkshop(const std::string& folder) = 0;
-    // The batch upload window, filled with these themes (title and folder with its trailing
-    // delimiter), shown in front.
-    struct GalleryUploadSource {
-        std::string title;
-        std::string folder;
-    };
-    virtual void UploadToGallery(const std::vector<GalleryUploadSource>& themes) = 0;
-
-    // The web gallery: the site without a trailing "/" (a test setup's host when it sets one).
-    virtual std::string GalleryUrl() const = 0;
-    // Where packages are downloaded to before they are unpacked (temporary folder + "Quorvel\"),
-    // made when missing; with its trailing delimiter.
-    virtual std::string GalleryDownloadFolder() = 0;
-    // One package download: fetched into plan.localFile, unpacked into plan.targetFolder, the
-    // descriptor itemFileName stamped with the install time, the local file removed whatever the
-    // end. Freeing the handle cancels it; no event runs after that. The events run on the main
-    // thread; the form guards them itself.
-    class GalleryDownload {
-    public:
-        virtual ~GalleryDownload() = default;
-    };
-    struct GalleryDownloadEvents {
-        std::function<void(std::int64_t read, std::int64_t length)> progress; // length -1: unknown
-        std::function<void()> installing;
-        std::function<void(const DownloadRow::Outcome&)> finished;
-    };
-    virtual std::unique_ptr<GalleryDownload> DownloadPackage(const std::string& url, const DownloadRow::Plan& plan,
-                                                             const std::string& itemFileName,
-                                                             GalleryDownloadEvents events) = 0;
 };
-
-enum class ManagerTab { Installed, WorkShop, Online };
 
 class ManagerForm;
 
@@ -185,7 +69,10 @@ public:
     int curMonitorIndex() const;
 
 private:
+    class Site;
+
     std::unique_ptr<kit::Form> m_form;
+    std::unique_ptr<Site> m_site;        // the monitors drawer around the tabs
     std::unique_ptr<ManagerForm> m_impl; // the tabs and what they share
 };
 

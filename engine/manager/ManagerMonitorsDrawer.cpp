@@ -1,10 +1,11 @@
 #include "engine/manager/ManagerMonitorsDrawer.h"
 
+#include "engine/manager/FrmManageThemes.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/ComboBox.h"
@@ -44,7 +45,7 @@ void SetPartVisible(kit::ListBoxItem& card, std::string_view part, bool visible)
 
 } // namespace
 
-ManagerMonitorsDrawer::ManagerMonitorsDrawer(ManagerForm& owner) : m_owner(owner) {
+ManagerMonitorsDrawer::ManagerMonitorsDrawer(ManagerForm& owner, ManagerHost& host) : m_owner(owner), m_host(host) {
     auto& drawer = owner.form.root().addPlaced<kit::Drawer>(
         {.name = "mvMonitors", .align = kit::Align::Client}, owner.animations);
     m_mvMonitors = &drawer;
@@ -108,16 +109,16 @@ void ManagerMonitorsDrawer::show() {
 }
 
 void ManagerMonitorsDrawer::showMonitorButton() {
-    m_owner.installed().btSelMonitor().setVisible(m_owner.host.MonitorCount() > 1);
+    m_owner.installed().btSelMonitor().setVisible(m_host.MonitorCount() > 1);
 }
 
 void ManagerMonitorsDrawer::openIfSeveralMonitors() {
-    if (m_owner.host.MonitorCount() > 1)
+    if (m_host.MonitorCount() > 1)
         m_mvMonitors->show();
 }
 
 void ManagerMonitorsDrawer::UpdatelistMonitor() {
-    const int monitors = std::min(m_owner.host.MonitorCount(), uCfg::kMonitorCount);
+    const int monitors = std::min(m_host.MonitorCount(), uCfg::kMonitorCount);
     if (monitors <= 1) {
         m_owner.installed().btSelMonitor().setVisible(false);
         m_mvMonitors->setOpen(false);
@@ -129,7 +130,7 @@ void ManagerMonitorsDrawer::UpdatelistMonitor() {
     for (int i = 0; i < (perMonitor ? monitors : 1); ++i)
         addMonitorCard(i, perMonitor);
     m_lboxMonitors->endUpdate();
-    m_lboxMonitors->setItemIndex(perMonitor ? m_owner.curMonitorIndex : 0, kit::Notify::No);
+    m_lboxMonitors->setItemIndex(perMonitor ? curMonitorIndex : 0, kit::Notify::No);
     updateMonitorFrames();
 }
 
@@ -158,7 +159,7 @@ void ManagerMonitorsDrawer::addMonitorCard(int monitor, bool numbered) {
     ThemeItems::TItemInfo theme;
     theme.name = record.title;
     theme.folderPath = *folder;
-    m_owner.host.LoadThumbnail(theme, [&card, alive = card.token()](kit::Bitmap picture) {
+    m_host.LoadThumbnail(theme, [&card, alive = card.token()](kit::Bitmap picture) {
         if (!alive.isAlive() || picture.isEmpty())
             return;
         if (auto* img =
@@ -175,13 +176,13 @@ void ManagerMonitorsDrawer::updateMonitorFrames() {
 void ManagerMonitorsDrawer::monitorClicked(int index) {
     if (index < 0)
         return;
-    m_owner.curMonitorIndex = index;
+    curMonitorIndex = index;
     m_mvMonitors->hide();
 }
 
 // The drawer is rebuilt once the theme is closed, and after the click, whose button goes with it.
 void ManagerMonitorsDrawer::clearMonitor(int monitor) {
-    m_owner.host.CloseThemeByMonIndex(monitor, [this, alive = m_owner.form.token()] {
+    m_host.CloseThemeByMonIndex(monitor, [this, alive = m_owner.form.token()] {
         m_owner.dispatcher.post(alive, [this] { UpdatelistMonitor(); });
     });
 }
@@ -199,7 +200,7 @@ void ManagerMonitorsDrawer::layoutChanged() {
     uCfg::MultiMonitorMode = m_combLayout->itemIndex();
     KSettingIni::setsetting("Root", "MultiMonitorMode", uCfg::MultiMonitorMode, 0, true);
     UpdatelistMonitor();
-    m_owner.host.LoadAllMonitorsTheme();
+    m_host.LoadAllMonitorsTheme();
 }
 
 } // namespace Lumivo

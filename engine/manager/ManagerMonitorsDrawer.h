@@ -15,11 +15,12 @@ class SpeedButton;
 namespace Lumivo {
 
 class ManagerForm;
+class ManagerHost;
 
 class ManagerMonitorsDrawer {
 public:
     // The drawer takes the form's whole client area; the tabs go into content().
-    explicit ManagerMonitorsDrawer(ManagerForm& owner);
+    ManagerMonitorsDrawer(ManagerForm& owner, ManagerHost& host);
     ManagerMonitorsDrawer(const ManagerMonitorsDrawer&) = delete;
     ManagerMonitorsDrawer& operator=(const ManagerMonitorsDrawer&) = delete;
 
@@ -34,6 +35,8 @@ public:
     void showMonitorButton();
     void UpdatelistMonitor();
 
+    int curMonitorIndex = 0; // the monitor that apply actions target
+
 private:
     void addMonitorCard(int monitor, bool numbered);
     void updateMonitorFrames();
@@ -42,6 +45,7 @@ private:
     void layoutChanged();
 
     ManagerForm& m_owner;
+    ManagerHost& m_host;
     // Controls: not owned, in the form's tree.
     kit::Drawer* m_mvMonitors = nullptr;
     kit::Label* m_lbSelMonitor = nullptr;

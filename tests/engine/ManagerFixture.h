@@ -7,7 +7,7 @@
 #include "engine/manager/FrmManageThemes.h"
 #include "shared/KLang.h"
 #include "shared/KSettingIni.h"
-#include "engine/manager/ManagerCards.h"
+#include "workshop/tabs/ManagerCards.h"
 #include "kit/time/ManualClock.h"
 #include "kit/time/ManualDispatcher.h"
 #include "kit/time/ManualTimerService.h"

@@ -1,6 +1,6 @@
 // The manager's Online tab: the gallery's pages in the web view, its search, and the packages its
 // pages offer, downloaded with a row each.
-#include "engine/manager/DownloadCard.h"
+#include "workshop/tabs/DownloadCard.h"
 #include "tests/engine/ManagerFixture.h"
 #include "kit/ui/HeadlessNativeViews.h"
 #include "kit/ui/WebView.h"

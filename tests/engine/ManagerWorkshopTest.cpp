@@ -3,7 +3,7 @@
 // helper's commands, and Steam's answers after the form is gone.
 #include "tests/engine/ManagerFixture.h"
 #include "shared/TextCodec.h"
-#include "engine/manager/WorkshopCard.h"
+#include "workshop/tabs/WorkshopCard.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Edit.h"

@@ -4,7 +4,7 @@
 // download leaves no partial file; a failed one leaves the themes folder as it was and says why
 // on its row.
 #include "tests/engine/win/ManagerWindowFixture.h"
-#include "engine/manager/DownloadCard.h"
+#include "workshop/tabs/DownloadCard.h"
 #include "shared/FileIO.h"
 #include "shared/KPath.h"
 #include "shared/uCfg.h"

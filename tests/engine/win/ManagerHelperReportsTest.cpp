@@ -8,7 +8,7 @@
 #include "tests/shared/win/RecorderFixture.h"
 #include "shared/FileIO.h"
 #include "shared/KPath.h"
-#include "engine/manager/WorkshopCard.h"
+#include "workshop/tabs/WorkshopCard.h"
 #include "kit/widgets/ListBox.h"
 #include "shared/uCfg.h"
 #include "shared/uKdSimpleImage.h"

@@ -1,10 +1,10 @@
-#include "engine/manager/ManagerWorkshopTab.h"
+#include "workshop/tabs/ManagerWorkshopTab.h"
 
 #include "shared/FileIO.h"
 #include "shared/KLang.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/BusyIndicator.h"
@@ -116,7 +116,7 @@ void ManagerWorkshopTab::RefreshLang() {
 // The start-up may end at once, inside a click on a card the list then rebuilds: its end is
 // handled after that click.
 void ManagerWorkshopTab::InitSteam() {
-    ManagerHost::SteamEvents events;
+    ManagerTabsHost::SteamEvents events;
     events.inited = [this, &dispatcher = m_owner.dispatcher, alive = m_owner.form.token()] {
         dispatcher.post(alive, [this] { DoSteamInited(); });
     };
@@ -150,7 +150,7 @@ void ManagerWorkshopTab::refreshWorkshop() {
 
 // A names file that is missing or unreadable leaves the names as they were.
 void ManagerWorkshopTab::LoadSteamWorkshopDic() {
-    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
+    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::Wrapper);
     if (folder.empty())
         return;
     const KJson::Document names =
@@ -178,7 +178,7 @@ void ManagerWorkshopTab::UpdatePreviewById(std::string_view id) {
     if (found == wsItemDic.end())
         return;
     found->second->claimThumbnailRequest();
-    loadWsThumbnail(*found->second, ManagerHost::WorkshopAppId::Wrapper);
+    loadWsThumbnail(*found->second, ManagerTabsHost::WorkshopAppId::Wrapper);
 }
 
 // ---- the items
@@ -208,7 +208,7 @@ void ManagerWorkshopTab::openItemPage(const std::string& id) {
 }
 
 void ManagerWorkshopTab::openPreview(const std::string& id) {
-    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::Wrapper);
+    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::Wrapper);
     if (!folder.empty() && !kStrings::Trim(id).empty())
         m_owner.host.OpenWithShell(WorkshopPages::PreviewFile(folder, id));
 }

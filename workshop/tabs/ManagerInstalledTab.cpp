@@ -1,15 +1,14 @@
 // Entries without a folder (Workshop items still downloading) are never applied, opened,
 // exported, edited or submitted.
-#include "engine/manager/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
 
 #include "shared/FileIO.h"
 #include "shared/KDateTime.h"
 #include "shared/KLang.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerMonitorsDrawer.h"
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
-#include "engine/manager/ManagerWorkshopTab.h"
+#include "workshop/tabs/ManagerWorkshopTab.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/ComboBox.h"
 #include "kit/widgets/Label.h"
@@ -63,7 +62,7 @@ void ManagerInstalledTab::buildToolBar(kit::Control& bar) {
     m_btNew = &pictureButton(bar, "btNew", kit::Align::Right, Glyph::kAdd, "+");
     m_btNew->onClick = [this](kit::Control&) { m_owner.host.CreateWallpaper(); };
     m_btSelMonitor = &pictureButton(bar, "btSelMonitor", kit::Align::Right, Glyph::kMonitor, "[ ]");
-    m_btSelMonitor->onClick = [this](kit::Control&) { m_owner.monitors().show(); };
+    m_btSelMonitor->onClick = [this](kit::Control&) { m_owner.site.chooseMonitor(); };
     m_btDown = &pictureButton(bar, "btDown", kit::Align::Right, Glyph::kDownload, "v");
     m_btDown->onClick = [this](kit::Control&) { m_owner.host.DownloadMoreThemes(); };
     m_btDown->setVisible(false);
@@ -145,9 +144,9 @@ void ManagerInstalledTab::InitLocalList() {
         m_rescanRequested = true;
         return;
     }
-    ManagerHost& host = m_owner.host;
+    ManagerTabsHost& host = m_owner.host;
     ThemeItems::ScanInputs inputs;
-    inputs.themesPath = uCfg::ThemesPath;
+    inputs.themesPath = *m_owner.kind.itemsPath;
     inputs.steamInited = host.IsSteamInited();
     if (inputs.steamInited) {
         inputs.subscribed = host.SubscribedItems();
@@ -156,11 +155,11 @@ void ManagerInstalledTab::InitLocalList() {
     inputs.now = KDateTime::CurGMT();
     // Set once the inputs are there: a failure to gather them must not block every later scan.
     isInitingLocalList = true;
-    host.RunInBackground(
-        [this, inputs = std::move(inputs), alive = m_owner.form.token(), &dispatcher = m_owner.dispatcher] {
+    host.RunInBackground([this, inputs = std::move(inputs), scan = m_owner.kind.scan, alive = m_owner.form.token(),
+                          &dispatcher = m_owner.dispatcher] {
             std::vector<ThemeItems::TItemInfo> items;
             try {
-                items = ThemeItems::ScanThemes(inputs);
+                items = scan(inputs);
             } catch (...) {
                 // Whatever went wrong, the scan must end, or no later scan would ever start.
             }
@@ -274,7 +273,7 @@ void ManagerInstalledTab::forgetHovered() {
 
 void ManagerInstalledTab::applyCard(const ThemeCard& card) {
     if (HasFolder(card))
-        m_owner.host.SetTheme(card.entry().folderPath, m_owner.curMonitorIndex);
+        m_owner.site.ApplyItem(card.entry().folderPath);
 }
 
 void ManagerInstalledTab::PlayClicked(ThemeCard& card) {
@@ -283,7 +282,7 @@ void ManagerInstalledTab::PlayClicked(ThemeCard& card) {
     curPlayItemFolderName = card.entry().folderPath;
     m_playClickedMs = m_owner.form.services().clock.milliseconds();
     card.setPlayShown(false);
-    m_owner.host.SetTheme(curPlayItemFolderName, m_owner.curMonitorIndex);
+    m_owner.site.ApplyItem(curPlayItemFolderName);
 }
 
 // A double click whose first click was on the play picture: that click applied the theme already.
@@ -313,7 +312,7 @@ void ManagerInstalledTab::deleteCard(ThemeCard& card) {
     if (steam) {
         if (const std::string id = kStrings::Trim(card.detail()); !id.empty())
             m_owner.host.Unsubscribe(id);
-    } else if (const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath)) {
+    } else if (const auto target = ThemeItems::ActionFolder(card.tagString(), *m_owner.kind.itemsPath)) {
         m_owner.host.RecycleFolder(target->folder);
     }
     // Gone from the scanned entries too, so a search or sort before the next scan does not bring it back.
@@ -328,7 +327,7 @@ void ManagerInstalledTab::deleteCard(ThemeCard& card) {
 std::optional<ThemeItems::ActionTarget> ManagerInstalledTab::existingTarget(const ThemeCard& card) {
     if (!HasFolder(card))
         return std::nullopt;
-    auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath);
+    auto target = ThemeItems::ActionFolder(card.tagString(), *m_owner.kind.itemsPath);
     if (target && FileIO::DirectoryExists(target->folder))
         return target;
     m_owner.tell("Can not found folder " + (target ? target->folder : card.tagString()));
@@ -349,14 +348,14 @@ void ManagerInstalledTab::exportCard(const ThemeCard& card) {
 void ManagerInstalledTab::openCardFolder(const ThemeCard& card) {
     if (!HasFolder(card))
         return;
-    if (const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath))
+    if (const auto target = ThemeItems::ActionFolder(card.tagString(), *m_owner.kind.itemsPath))
         m_owner.host.OpenFolder(target->folder);
 }
 
 void ManagerInstalledTab::editCard(const ThemeCard& card) {
     if (!HasFolder(card))
         return;
-    if (const auto target = ThemeItems::ActionFolder(card.tagString(), uCfg::ThemesPath))
+    if (const auto target = ThemeItems::ActionFolder(card.tagString(), *m_owner.kind.itemsPath))
         m_owner.host.EditTheme(target->folder);
 }
 
@@ -374,10 +373,10 @@ void ManagerInstalledTab::submitCard(const ThemeCard& card) {
 
 void ManagerInstalledTab::uploadToGallery(bool everyListed) {
     // Entries without a folder (Workshop items still downloading) have nothing to upload.
-    std::vector<ManagerHost::GalleryUploadSource> themes;
+    std::vector<ManagerTabsHost::GalleryUploadSource> themes;
     for (const kit::ListBoxItem* item : m_lbox->items())
         if (everyListed || item->isSelected())
-            if (const auto target = ThemeItems::ActionFolder(item->tagString(), uCfg::ThemesPath))
+            if (const auto target = ThemeItems::ActionFolder(item->tagString(), *m_owner.kind.itemsPath))
                 themes.push_back({item->text(), target->folder});
     if (!themes.empty())
         m_owner.host.UploadToGallery(themes);

@@ -1,4 +1,4 @@
-#include "engine/manager/WorkshopCard.h"
+#include "workshop/tabs/WorkshopCard.h"
 
 #include "workshop/ManagerStyles.h"
 #include "kit/widgets/Text.h"

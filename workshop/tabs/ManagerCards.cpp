@@ -1,4 +1,4 @@
-#include "engine/manager/ManagerCards.h"
+#include "workshop/tabs/ManagerCards.h"
 
 #include "workshop/ManagerStyles.h"
 #include "kit/widgets/Text.h"

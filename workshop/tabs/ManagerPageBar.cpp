@@ -1,6 +1,6 @@
-#include "engine/manager/ManagerPageBar.h"
+#include "workshop/tabs/ManagerPageBar.h"
 
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/SpeedButton.h"
 

@@ -1,4 +1,4 @@
-#include "engine/manager/DownloadCard.h"
+#include "workshop/tabs/DownloadCard.h"
 
 #include "shared/DownloadRow.h"
 #include "workshop/ManagerStyles.h"

@@ -1,10 +1,15 @@
-// The theme manager behind TFrmManageThemes: what its tabs share (the window, the host, the tab
-// control, the monitor apply actions target, the refresh menu of the lists' empty areas, the
-// questions to the user) and the tabs themselves, each a class of its own: ManagerInstalledTab,
-// ManagerWorkshopTab, ManagerOnlineTab, with ManagerMonitorsDrawer over them.
+// The manager's tabs, shown by the engine's theme manager and by the designer's asset picker: what
+// the tabs share (the window, the host, the tab control, the refresh menu of the lists' empty
+// areas, the questions to the user) and the tabs themselves, each a class of its own:
+// ManagerInstalledTab, ManagerWorkshopTab, ManagerOnlineTab. The program around them is a
+// ManagerSite.
 #pragma once
 
-#include "engine/manager/FrmManageThemes.h"
+#include "workshop/tabs/ManagerTabsHost.h"
+#include "workshop/tabs/ManagerSite.h"
+#include "kit/ui/Dialogs.h"
+#include "kit/ui/Form.h"
+#include "kit/time/TimerService.h"
 #include "kit/anim/AnimationDriver.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/time/Timer.h"
@@ -22,7 +27,6 @@ class TabItem;
 namespace Lumivo {
 
 class ManagerInstalledTab;
-class ManagerMonitorsDrawer;
 class ManagerOnlineTab;
 class ManagerWorkshopTab;
 
@@ -45,8 +49,10 @@ enum ManagerMenuId : kit::MenuItem::Id {
 
 class ManagerForm {
 public:
-    ManagerForm(TFrmManageThemes& self, kit::FormServices& services, kit::TimerService& timers,
-                ManagerHost& host, kit::Dialogs& dialogs);
+    // Builds the tabs in the form, hidden, their texts translated. Everything passed in outlives
+    // the tabs.
+    ManagerForm(kit::Form& form, ManagerSite& site, ManagerItemKind kind, kit::FormServices& services,
+                kit::TimerService& timers, ManagerTabsHost& host, kit::Dialogs& dialogs);
     ~ManagerForm();
     ManagerForm(const ManagerForm&) = delete;
     ManagerForm& operator=(const ManagerForm&) = delete;
@@ -59,7 +65,6 @@ public:
     ManagerInstalledTab& installed() { return *m_installed; }
     ManagerWorkshopTab& workshop() { return *m_workshop; }
     ManagerOnlineTab& online() { return *m_online; }
-    ManagerMonitorsDrawer& monitors() { return *m_monitors; }
     kit::TabControl& tabs() { return *m_tabs; }
 
     bool ask(const std::string& question);
@@ -77,14 +82,14 @@ public:
         };
     }
 
-    TFrmManageThemes& self;
     kit::Form& form;
-    ManagerHost& host;
+    ManagerSite& site;
+    ManagerItemKind kind;
+    ManagerTabsHost& host;
     kit::Dialogs& dialogs;
     kit::Dispatcher& dispatcher;
     kit::TimerService& timers;
     kit::AnimationDriver animations;
-    int curMonitorIndex = 0; // the monitor that apply actions target
 
 private:
     void buildControls();
@@ -92,11 +97,9 @@ private:
     void closeQuery(kit::CloseQueryEvent& e);
 
     kit::Timer tmrefresh;
-    kit::Timer tmshow;
     kit::Menu pmrefresh;
     bool wasShown = false;
-    std::unique_ptr<ManagerMonitorsDrawer> m_monitors; // the drawer holds the tab control
-    kit::TabControl* m_tabs = nullptr;                 // not owned, in the form's tree
+    kit::TabControl* m_tabs = nullptr; // not owned, in the form's tree
     std::unique_ptr<ManagerInstalledTab> m_installed;
     std::unique_ptr<ManagerWorkshopTab> m_workshop;
     std::unique_ptr<ManagerOnlineTab> m_online;

@@ -1,4 +1,4 @@
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerParts.h"
 
 #include "kit/widgets/Layout.h"
 #include "kit/widgets/SpeedButton.h"

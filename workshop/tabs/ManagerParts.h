@@ -1,4 +1,4 @@
-// What the theme manager's tabs build their controls from: the sizes they share and the tool bar
+// What the manager's tabs build their controls from: the sizes they share and the tool bar
 // buttons, each placed with the manager's margins, and its one-shot timers.
 #pragma once
 

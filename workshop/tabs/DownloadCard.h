@@ -3,7 +3,7 @@
 // download, so freeing the row stops it.
 #pragma once
 
-#include "engine/manager/FrmManageThemes.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 #include "workshop/ProgressItem.h"
 #include "kit/time/Timer.h"
 
@@ -32,7 +32,7 @@ public:
     std::function<void(DownloadCard&)> onClose;
 
     // The download while it runs; freeing it cancels.
-    std::unique_ptr<ManagerHost::GalleryDownload> download;
+    std::unique_ptr<ManagerTabsHost::GalleryDownload> download;
     bool isRunning() const { return download != nullptr; }
     // Removes the row a while after its package was installed.
     std::unique_ptr<kit::Timer> removal;

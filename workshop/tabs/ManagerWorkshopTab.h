@@ -1,16 +1,16 @@
-// The theme manager's WorkShop tab, shown while Steam runs: Steam's start-up and events, the names
+// The manager's WorkShop tab, shown while Steam runs: Steam's start-up and events, the names
 // file and previews the workshop helper writes, the list of one queried page (its page file shown
 // at once while the live result comes, the next page fetched ahead), the page bar, search and
 // sort, and what the user does to the items.
 #pragma once
 
-#include "engine/manager/FrmManageThemes.h"
+#include "workshop/tabs/ManagerTabsHost.h"
 #include "shared/KJson.h"
 #include "shared/KSteamData.h"
-#include "engine/manager/ManagerPageBar.h"
-#include "engine/manager/ManagerSearchBar.h"
+#include "workshop/tabs/ManagerPageBar.h"
+#include "workshop/tabs/ManagerSearchBar.h"
 #include "workshop/ThemeItems.h"
-#include "engine/manager/WorkshopCard.h"
+#include "workshop/tabs/WorkshopCard.h"
 #include "workshop/WorkshopPages.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
@@ -97,7 +97,7 @@ private:
     void savePageFile(const KSteamData::QueryPage& page) const;
     WorkshopCardTexts cardTexts() const;
     void requestVisibleWsThumbnails();
-    void loadWsThumbnail(WorkshopCard& card, ManagerHost::WorkshopAppId cache);
+    void loadWsThumbnail(WorkshopCard& card, ManagerTabsHost::WorkshopAppId cache);
     void showLoading(bool shown);
 
     ManagerForm& m_owner;
@@ -118,7 +118,6 @@ private:
     KJson::Json jsWorkshop = KJson::Json::array(); // the names file
     bool m_workShopTabWanted = false;
     bool m_wsThumbnailCheckPosted = false;
-    std::string curAssetKind = "LiveWallpaper";
     int currentPageIndex = 1;
     std::string WSSortBy = "date";
     bool m_sortByPopular = false;

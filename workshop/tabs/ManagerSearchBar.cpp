@@ -1,6 +1,6 @@
-#include "engine/manager/ManagerSearchBar.h"
+#include "workshop/tabs/ManagerSearchBar.h"
 
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/ComboBox.h"

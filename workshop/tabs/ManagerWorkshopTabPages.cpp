@@ -2,9 +2,9 @@
 // result comes, the prefetch of the next page, search and sort.
 #include "shared/FileIO.h"
 #include "shared/KLang.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerWorkshopTab.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerWorkshopTab.h"
 #include "shared/kStrings.h"
 #include "kit/widgets/BusyIndicator.h"
 #include "kit/widgets/ComboBox.h"
@@ -73,9 +73,9 @@ bool ManagerWorkshopTab::showCachedPage(int page) {
 }
 
 void ManagerWorkshopTab::sendQuery(int page, std::function<void(const KSteamData::QueryPage&)> done) {
-    ManagerHost::WorkshopQuery query;
+    ManagerTabsHost::WorkshopQuery query;
     query.search = m_queriedSearch;
-    query.tag = curAssetKind;
+    query.tag = m_owner.kind.curAssetKind;
     query.page = page;
     query.sortByPopular = m_sortByPopular;
     m_owner.host.QueryWorkshopPage(query, std::move(done));
@@ -134,7 +134,7 @@ void ManagerWorkshopTab::rebuildListWS(const KJson::Json& results, int page) {
     m_hoveredWsCard = nullptr;
     m_lboxWS->clear();
     wsItemDic.clear();
-    ManagerHost& host = m_owner.host;
+    ManagerTabsHost& host = m_owner.host;
     const WorkshopPages::Paging paging =
         WorkshopPages::PagingOf(page, static_cast<int>(entries.size()), host.WorkshopItemAllCount());
     m_search.label().setText(WorkshopPages::HintText(KLang::lang("Showing %s-%s of %s entries"), paging));
@@ -170,10 +170,10 @@ void ManagerWorkshopTab::goToPage(int page) {
 // ---- page files
 
 std::string ManagerWorkshopTab::pageFile(int page) const {
-    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile);
+    const std::string folder = m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::AppIdFile);
     if (folder.empty())
         return {};
-    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(curAssetKind, page);
+    return FileIO::WithTrailingDelimiter(folder) + WorkshopPages::PageFileName(m_owner.kind.curAssetKind, page);
 }
 
 // Losing a page file only costs the quick first show of that page.
@@ -181,7 +181,7 @@ void ManagerWorkshopTab::savePageFile(const KSteamData::QueryPage& page) const {
     const std::string file = pageFile(page.page);
     if (file.empty())
         return;
-    FileIO::CreateDirectoryTree(m_owner.host.WorkshopCacheFolder(ManagerHost::WorkshopAppId::AppIdFile));
+    FileIO::CreateDirectoryTree(m_owner.host.WorkshopCacheFolder(ManagerTabsHost::WorkshopAppId::AppIdFile));
     KJson::SaveFile(file, page.items);
 }
 
@@ -197,7 +197,7 @@ void ManagerWorkshopTab::requestVisibleWsThumbnails() {
             continue;
         auto* card = static_cast<WorkshopCard*>(item);
         if (card->claimThumbnailRequest())
-            loadWsThumbnail(*card, ManagerHost::WorkshopAppId::AppIdFile);
+            loadWsThumbnail(*card, ManagerTabsHost::WorkshopAppId::AppIdFile);
     }
 }
 
@@ -210,7 +210,7 @@ void ManagerWorkshopTab::scheduleWsThumbnailCheck() {
     });
 }
 
-void ManagerWorkshopTab::loadWsThumbnail(WorkshopCard& card, ManagerHost::WorkshopAppId cache) {
+void ManagerWorkshopTab::loadWsThumbnail(WorkshopCard& card, ManagerTabsHost::WorkshopAppId cache) {
     const std::string folder = m_owner.host.WorkshopCacheFolder(cache);
     if (folder.empty())
         return;

@@ -1,11 +1,11 @@
-#include "engine/manager/ManagerOnlineTab.h"
+#include "workshop/tabs/ManagerOnlineTab.h"
 
-#include "engine/manager/DownloadCard.h"
+#include "workshop/tabs/DownloadCard.h"
 #include "shared/KEncode.h"
 #include "shared/KLang.h"
-#include "engine/manager/ManagerForm.h"
-#include "engine/manager/ManagerInstalledTab.h"
-#include "engine/manager/ManagerParts.h"
+#include "workshop/tabs/ManagerForm.h"
+#include "workshop/tabs/ManagerInstalledTab.h"
+#include "workshop/tabs/ManagerParts.h"
 #include "workshop/ManagerStyles.h"
 #include "shared/kStrings.h"
 #include "kit/base/Rounding.h"
@@ -32,8 +32,6 @@ namespace Glyph = ManagerStyles::Glyph;
 constexpr float kDownloadRowWidth = 180;
 constexpr float kDownloadRowHeight = 48;
 constexpr std::int64_t kWbShowDelayMs = 100;
-constexpr char kThemesTID[] = "11"; // the gallery's category of themes
-constexpr char kAssetItemFileName[] = "theme.json";
 constexpr std::int64_t kInstalledRowMs = 2000; // an installed package's row stays this long
 
 std::size_t characterCount(std::string_view utf8) {
@@ -139,7 +137,7 @@ void ManagerOnlineTab::prepareOnline() {
     m_wb->setSize({1, 1});
     m_wb->setCaching(true);
     updateHistoryButtons();
-    GoByTID(kThemesTID);
+    GoByTID(m_owner.kind.TID);
 }
 
 std::string ManagerOnlineTab::searchText() const {
@@ -164,7 +162,7 @@ void ManagerOnlineTab::runSearch() {
         return;
     }
     // Encoded, so "&", "#", "+" and "%" stay part of the keyword.
-    m_wb->navigate(categoryPage(kThemesTID) + "&q=" + KEncode::PercentEncode(keyword));
+    m_wb->navigate(categoryPage(m_owner.kind.TID) + "&q=" + KEncode::PercentEncode(keyword));
 }
 
 void ManagerOnlineTab::clearSearch() {
@@ -222,8 +220,8 @@ void ManagerOnlineTab::pageFinishedIndicator() {
 }
 
 void ManagerOnlineTab::StartDownFile(const std::string& url) {
-    ManagerHost& host = m_owner.host;
-    const auto plan = DownloadRow::PlanFor(url, host.GalleryDownloadFolder(), uCfg::ThemesPath);
+    ManagerTabsHost& host = m_owner.host;
+    const auto plan = DownloadRow::PlanFor(url, host.GalleryDownloadFolder(), *m_owner.kind.itemsPath);
     if (!plan)
         return;
     auto& row = static_cast<DownloadCard&>(
@@ -238,7 +236,7 @@ void ManagerOnlineTab::StartDownFile(const std::string& url) {
                 handler(std::forward<decltype(args)>(args)...);
         };
     };
-    ManagerHost::GalleryDownloadEvents events;
+    ManagerTabsHost::GalleryDownloadEvents events;
     events.progress =
         guard([&row](std::int64_t read, std::int64_t length) { row.setProgress(read, length); });
     events.installing = guard([&row] {
@@ -247,7 +245,7 @@ void ManagerOnlineTab::StartDownFile(const std::string& url) {
     });
     events.finished =
         guard([this, &row](const DownloadRow::Outcome& outcome) { downloadFinished(row, outcome); });
-    row.download = host.DownloadPackage(url, *plan, kAssetItemFileName, std::move(events));
+    row.download = host.DownloadPackage(url, *plan, m_owner.kind.AssetItemFileName, std::move(events));
     m_lboxDown->setVisible(true);
     UpdateTiOnlineText();
 }

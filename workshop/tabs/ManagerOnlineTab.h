@@ -1,6 +1,6 @@
-// The theme manager's Online tab: the gallery's pages in the web view, its search, and the
-// packages its pages offer, downloaded by the engine with a row each in the download list and
-// installed as themes.
+// The manager's Online tab: the gallery's pages (of the kind's category) in the web view, its
+// search, and the packages its pages offer, downloaded by the program with a row each in the
+// download list and installed into the kind's folder.
 #pragma once
 
 #include "shared/DownloadRow.h"

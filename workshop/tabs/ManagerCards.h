@@ -1,4 +1,4 @@
-// The theme manager's theme card: a list item carrying its entry, which pushes its values into
+// The manager's theme card: a list item carrying its entry, which pushes its values into
 // its style's parts once they are built and keeps the state of its thumbnail.
 #pragma once
 

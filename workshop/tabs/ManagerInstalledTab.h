@@ -1,10 +1,10 @@
-// The theme manager's Installed tab: the local themes and the installed Workshop items, scanned in
+// The manager's Installed tab: the local items and the installed Workshop items, scanned in
 // the background, listed in the chosen order and filtered by the search; what the user does to
 // them (apply, delete, export, open the folder, edit, submit), their pop-up menu and the keys.
 #pragma once
 
-#include "engine/manager/ManagerCards.h"
-#include "engine/manager/ManagerSearchBar.h"
+#include "workshop/tabs/ManagerCards.h"
+#include "workshop/tabs/ManagerSearchBar.h"
 #include "workshop/ThemeItems.h"
 #include "kit/base/Liveness.h"
 #include "kit/time/Timer.h"
