@@ -142,7 +142,8 @@ void TFrmTessary::Impl::showQueuedMessages() {
         for (const std::string& message : queuedMessages)
             text.append(text.empty() ? "" : "\n").append(message);
         if (messagesLeftOut > 0)
-            text.append("\n").append(kStrings::FormatS(Lang("... and %s more"), {std::to_string(messagesLeftOut)}));
+            text.append("\n").append(
+                kStrings::FormatS(Lang("... and %s more"), {std::to_string(messagesLeftOut)}));
         queuedMessages.clear();
         messagesLeftOut = 0;
         window.say(text, kit::MessageIcon::Information);

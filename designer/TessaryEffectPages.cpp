@@ -39,9 +39,10 @@ void TessaryEffectPages::build(TessaryThemeTree& tree) {
                                      [this] { return backgroundState(); }});
     }
     TFrmTessary& self = m_owner.self;
-    m_effects = std::make_unique<EffectInstances>(EffectInstances::Context{
-        form, m_owner.dialogs, services, [&self](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
-        m_props ? &*m_props : nullptr});
+    m_effects = std::make_unique<EffectInstances>(
+        EffectInstances::Context{form, m_owner.dialogs, services,
+                                 [&self](std::string text) { self.SendCmdToDesignCore(std::move(text)); },
+                                 m_props ? &*m_props : nullptr});
     for (const auto& [item, group] : kEffectItems)
         m_effects->buildPage(group, tree.tab(item));
 }
@@ -68,8 +69,9 @@ BackgroundState TessaryEffectPages::backgroundState() const {
     if (!m_owner.theme)
         return {};
     const ThemeProject::Background background = ThemeProject::InitBackground(m_owner.theme->tree());
-    return {background.kindIndex == 0,
-            background.src.empty() ? std::string() : ThemeProject::FullPath(m_owner.projectPath, background.src)};
+    return {background.kindIndex == 0, background.src.empty()
+                                           ? std::string()
+                                           : ThemeProject::FullPath(m_owner.projectPath, background.src)};
 }
 
 } // namespace Tessary

@@ -41,7 +41,8 @@ void TessaryPublishing::refreshPreview() {
     const kit::AliveToken alive = m_owner.form.token();
     m_preview->start(
         m_owner.projectPath, [this](std::string text) { sendToRenderer(std::move(text)); },
-        m_owner.setting.effects.previewTimeoutMs, [this, alive](PreviewResult result) {
+        m_owner.setting.effects.previewTimeoutMs,
+        [this, alive](PreviewResult result) {
             if (alive.isAlive())
                 previewDone(result);
         });
@@ -70,7 +71,8 @@ void TessaryPublishing::publish(bool toWorkshop) {
     const kit::AliveToken alive = m_owner.form.token();
     m_preview->start(
         m_owner.projectPath, [this](std::string text) { sendToRenderer(std::move(text)); },
-        m_owner.setting.effects.previewTimeoutMs, [this, alive, toWorkshop](PreviewResult result) {
+        m_owner.setting.effects.previewTimeoutMs,
+        [this, alive, toWorkshop](PreviewResult result) {
             if (!alive.isAlive())
                 return;
             previewDone(result);

@@ -62,7 +62,8 @@ std::string FolderNameOf(std::string_view folder) {
 TessaryThemeFields::TessaryThemeFields(TessaryForm& owner, TessaryThemeTree& tree)
     : m_owner(owner), m_tree(tree) {}
 
-kit::Layout& TessaryThemeFields::fieldRow(kit::Control& parent, std::string_view name, std::string_view label) {
+kit::Layout& TessaryThemeFields::fieldRow(kit::Control& parent, std::string_view name,
+                                          std::string_view label) {
     auto& row = parent.addPlaced<kit::Layout>({.name = "lay" + std::string(name),
                                                .align = Align::Top,
                                                .size = {0, kRowHeight},
@@ -74,7 +75,8 @@ kit::Layout& TessaryThemeFields::fieldRow(kit::Control& parent, std::string_view
     return row;
 }
 
-kit::Edit& TessaryThemeFields::fieldEdit(kit::Control& parent, std::string_view name, std::string_view label) {
+kit::Edit& TessaryThemeFields::fieldEdit(kit::Control& parent, std::string_view name,
+                                         std::string_view label) {
     return fieldRow(parent, name, label)
         .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
 }
@@ -107,7 +109,8 @@ void TessaryThemeFields::buildInfoTab(kit::TabItem& tab) {
 }
 
 void TessaryThemeFields::buildBackgroundTab(kit::TabItem& tab) {
-    cbKind = &fieldRow(tab, "Kind", "Kind").addPlaced<TKdCombobox>({.name = "cbKind", .align = Align::Client});
+    cbKind =
+        &fieldRow(tab, "Kind", "Kind").addPlaced<TKdCombobox>({.name = "cbKind", .align = Align::Client});
     cbKind->langSl(EnglishList(ThemeProject::kBackgroundKinds));
     cbKind->onChange = [this](kit::Control&) { kindChanged(); };
     kit::Layout& srcRow = fieldRow(tab, "Src", "File");
@@ -204,7 +207,8 @@ void TessaryThemeFields::DoComboJsonChange(kit::Control& sender) {
         return;
     if (binding->second.storesEnglish) {
         writeBound(sender, combo->selectedEnText());
-    } else if (ThemeProject::Json* node = ThemeProject::Section(m_owner.theme->tree(), binding->second.section)) {
+    } else if (ThemeProject::Json* node =
+                   ThemeProject::Section(m_owner.theme->tree(), binding->second.section)) {
         KJson::setJs(*node, binding->second.member, combo->itemIndex(), INT_MIN);
     }
 }

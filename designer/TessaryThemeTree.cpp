@@ -60,7 +60,8 @@ void TessaryThemeTree::build(kit::Control& root) {
 }
 
 void TessaryThemeTree::buildTreePanel(kit::Control& root) {
-    m_pnlTree = &root.addPlaced<kit::Panel>({.name = "pnlTree", .align = Align::Left, .size = {kTreeWidth, 0}});
+    m_pnlTree =
+        &root.addPlaced<kit::Panel>({.name = "pnlTree", .align = Align::Left, .size = {kTreeWidth, 0}});
     m_tvTheme = &m_pnlTree->addPlaced<kit::TreeView>(
         {.name = "tvTheme", .align = Align::Client, .margins = {4, 4, 4, 4}});
     kit::TreeNode* effects = nullptr;

@@ -102,14 +102,14 @@ void TessaryToolBar::FillMainMenu(kit::Menu& menu) {
     }
     menu.clear();
     menu.add(MenuItem::popup(
-        Lang("&File"),
-        {item(MainMenuId::New, "New Wallpaper...", [&self] { self.miNewClick(); }),
-         item(MainMenuId::Open, "Open Wallpaper...", [&self] { self.miOpenClick(); }),
-         item(MainMenuId::Save, "Save", [&self] { self.miSaveClick(); }), MenuItem::line(),
-         item(MainMenuId::OpenProjectFolder, "Open Project Folder", [&self] { self.miOpenProjectFolderClick(); }),
-         item(MainMenuId::ImportRainmeter, "Import from Rainmeter...",
-              [this] { m_owner.say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
-         MenuItem::line(), item(MainMenuId::Exit, "Exit", [&self] { self.miExitClick(); })}));
+        Lang("&File"), {item(MainMenuId::New, "New Wallpaper...", [&self] { self.miNewClick(); }),
+                        item(MainMenuId::Open, "Open Wallpaper...", [&self] { self.miOpenClick(); }),
+                        item(MainMenuId::Save, "Save", [&self] { self.miSaveClick(); }), MenuItem::line(),
+                        item(MainMenuId::OpenProjectFolder, "Open Project Folder",
+                             [&self] { self.miOpenProjectFolderClick(); }),
+                        item(MainMenuId::ImportRainmeter, "Import from Rainmeter...",
+                             [this] { m_owner.say(Lang("Coming soon..."), kit::MessageIcon::Information); }),
+                        MenuItem::line(), item(MainMenuId::Exit, "Exit", [&self] { self.miExitClick(); })}));
     menu.add(MenuItem::popup(Lang("&View"), {MenuItem::popup(Lang("Layout"), std::move(layouts))}));
     const auto submit = [&self] {
         if (self.onSubmitToWorkshop)
