@@ -14,7 +14,7 @@ namespace uKdVisualizer {
 class TKdVisualizerData;
 
 // The loopback capture of what the computer plays: the program's (Win::KBass through
-// scene::win::KBassSpectrum), or a test's fake.
+// scene::win::KBassCapture), or a test's fake.
 class TSpectrumCapture {
 public:
     virtual ~TSpectrumCapture() = default;

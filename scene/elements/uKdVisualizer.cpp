@@ -1,6 +1,6 @@
 #include "scene/elements/uKdVisualizer.h"
 
-#include "scene/elements/SpectrumBands.h"
+#include "scene/elements/BandLevels.h"
 #include "scene/runtime/SceneRuntime.h"
 #include "shared/kStrings.h"
 

@@ -11,7 +11,7 @@
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/KRtti.h"
 #include "tests/kit/ui/TestHost.h"
-#include "tests/scene/elements/FakeSpectrumCapture.h"
+#include "tests/scene/elements/FakeSoundCapture.h"
 #include "tests/scene/sources/SourceRuntime.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,19 @@
 
 namespace {
 
-using scenetest::FakeSpectrumCapture;
+using scenetest::FakeSoundCapture;
 using uKdVisualizer::TKdVisualizer;
 using uKdVisualizer::TKdVisualizerData;
 using uKdVisualizer::TVisualizerStyle;
 
 // Every bin loud: every band at its longest.
-FakeSpectrumCapture::Spectrum loud() {
-    FakeSpectrumCapture::Spectrum spectrum;
+FakeSoundCapture::Spectrum loud() {
+    FakeSoundCapture::Spectrum spectrum;
     for (int bin = 1; bin <= 2048; ++bin)
         spectrum[bin] = 4.0f;
     return spectrum;
 }
-const FakeSpectrumCapture::Spectrum kSilence;
+const FakeSoundCapture::Spectrum kSilence;
 
 std::vector<kit::DrawCall> linesOf(kit::Control& control) {
     kit::FakeTextMetrics metrics;
@@ -54,12 +54,12 @@ bool set(kit::meta::Object& object, std::string_view path, kit::meta::Value valu
 
 struct VisualizerTest : ::testing::Test {
     scene::ManualSceneRuntime rt;
-    FakeSpectrumCapture capture;
+    FakeSoundCapture capture;
     uKdVisualizer::TVisualizerServices services{rt.runtime(), capture};
 
     TKdVisualizerData& shared() { return *uKdVisualizer::GetVisualizerMeasure(rt.runtime()); }
     // One refresh of the source with the next spectrum.
-    void read(TKdVisualizerData& source, const FakeSpectrumCapture::Spectrum& spectrum) {
+    void read(TKdVisualizerData& source, const FakeSoundCapture::Spectrum& spectrum) {
         capture.frames = {spectrum};
         source.Refresh();
     }
@@ -101,7 +101,7 @@ TEST_F(VisualizerTest, RepaintsStopWhileTheSoundStaysSilent) {
     kit::test::TestHost host;
     TKdVisualizer element(rt.runtime(), nullptr);
     element.setHost(&host);
-    const auto repaintsAfter = [&](const FakeSpectrumCapture::Spectrum& spectrum) {
+    const auto repaintsAfter = [&](const FakeSoundCapture::Spectrum& spectrum) {
         host.invalidated.clear();
         read(shared(), spectrum);
         return host.invalidated.size();
@@ -215,7 +215,7 @@ TEST_F(VisualizerTest, TheCaptureRunsWhileAnySourceUsesIt) {
     EXPECT_EQ(onShared.ItemValues(), std::vector<int>(30, 80));
 
     scene::ManualSceneRuntime other;
-    FakeSpectrumCapture otherCapture;
+    FakeSoundCapture otherCapture;
     auto otherServices = std::make_unique<uKdVisualizer::TVisualizerServices>(other.runtime(), otherCapture);
     TKdVisualizer outliving(other.runtime(), nullptr);
     ASSERT_TRUE(outliving.DataSource());
@@ -250,7 +250,7 @@ TEST_F(VisualizerTest, BandLevelsArePublishedOnlyWhileBound) {
     EXPECT_EQ(source.GetLabel("Percent0"), "");
     EXPECT_EQ(element.ItemValues()[0], 80);
 
-    source.AddBinding(&bound, "Text", "${spec.Percent1}");
+    source.AddBinding(&bound, "Text", "${sound.Percent1}");
     source.SetItemCount(4);
     read(source, {{1, 1.0f}, {5, 0.04f}});
     EXPECT_EQ(source.Levels(), (std::vector<int>{100, 26, 1, 1}));
@@ -258,7 +258,7 @@ TEST_F(VisualizerTest, BandLevelsArePublishedOnlyWhileBound) {
     EXPECT_EQ(source.GetLabel("Percent1"), "26");
     EXPECT_EQ(source.GetLabel("Percent3"), "1");
     EXPECT_EQ(source.GetLabel("Percent4"), "");
-    EXPECT_EQ(log.back(), "text:Text=${spec.Percent1}");
+    EXPECT_EQ(log.back(), "text:Text=${sound.Percent1}");
     read(source, kSilence);
     EXPECT_EQ(source.GetLabel("Percent0"), "1");
 }
@@ -271,7 +271,7 @@ TEST_F(VisualizerTest, AFailedReadEndsThePassSilently) {
     TKdVisualizerData source(rt.runtime(), nullptr);
     TKdVisualizer element(rt.runtime(), nullptr);
     element.SetDataSource(&source);
-    source.AddBinding(&bound, "Text", "${spec.Percent0}");
+    source.AddBinding(&bound, "Text", "${sound.Percent0}");
     read(source, loud());
     ASSERT_EQ(source.GetLabel("Percent0"), "100");
     capture.failReads = true;
@@ -299,26 +299,26 @@ TEST_F(VisualizerTest, ASceneFileNamesTheElementsSource) {
     const auto element = [&](const char* name) {
         return dynamic_cast<TKdVisualizer*>(container.GetDSbyName(name));
     };
-    load(R"({"type": "Visualizer", "name": "before", "properties": {"DataSource": "Spec", "ItemCount": 10}},
-            {"type": "VisualizerData", "name": "spec", "properties": {"ItemCount": 4}},
-            {"type": "Visualizer", "name": "after", "properties": {"DataSource": "spec"}},
+    load(R"({"type": "Visualizer", "name": "before", "properties": {"DataSource": "Sound", "ItemCount": 10}},
+            {"type": "VisualizerData", "name": "sound", "properties": {"ItemCount": 4}},
+            {"type": "Visualizer", "name": "after", "properties": {"DataSource": "sound"}},
             {"type": "Visualizer", "name": "lost", "properties": {"DataSource": "nothing"}},
             {"type": "Visualizer", "name": "plain"})");
-    auto* spec = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("spec"));
-    ASSERT_TRUE(spec);
-    EXPECT_TRUE(spec->Started());
-    EXPECT_EQ(spec->Visualizers(), (std::vector<TKdVisualizer*>{element("before"), element("after")}));
-    EXPECT_EQ(element("before")->DataSourceName(), "spec");
+    auto* sound = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("sound"));
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->Started());
+    EXPECT_EQ(sound->Visualizers(), (std::vector<TKdVisualizer*>{element("before"), element("after")}));
+    EXPECT_EQ(element("before")->DataSourceName(), "sound");
     EXPECT_EQ(element("lost")->DataSource(), nullptr);
     EXPECT_EQ(element("plain")->DataSource(), &shared());
     EXPECT_EQ(services.CaptureUsers(), 2);
 
-    load(R"({"type": "VisualizerData", "name": "spec"},
-            {"type": "Visualizer", "name": "again", "properties": {"DataSource": "spec"}})");
-    auto* newSpec = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("spec"));
-    ASSERT_TRUE(newSpec);
-    EXPECT_EQ(element("again")->DataSource(), newSpec);
-    EXPECT_EQ(newSpec->Visualizers().size(), 1u);
+    load(R"({"type": "VisualizerData", "name": "sound"},
+            {"type": "Visualizer", "name": "again", "properties": {"DataSource": "sound"}})");
+    auto* newSound = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("sound"));
+    ASSERT_TRUE(newSound);
+    EXPECT_EQ(element("again")->DataSource(), newSound);
+    EXPECT_EQ(newSound->Visualizers().size(), 1u);
     EXPECT_EQ(services.CaptureUsers(), 2);
     load("");
     EXPECT_EQ(services.CaptureUsers(), 1);

@@ -1,4 +1,4 @@
-#include "scene/win/KBassSpectrum.h"
+#include "scene/win/KBassCapture.h"
 
 #include "shared/win/KBass.h"
 
@@ -6,7 +6,7 @@ namespace scene::win {
 
 namespace {
 
-class KBassCapture final : public uKdVisualizer::TSpectrumCapture {
+class LoopbackCapture final : public uKdVisualizer::TSpectrumCapture {
 public:
     void start() override { Win::KBass::InitBassSpect(); }
     void stop() override { Win::KBass::CloseBassSpect(); }
@@ -15,8 +15,8 @@ public:
 
 } // namespace
 
-uKdVisualizer::TSpectrumCapture& KBassSpectrum() {
-    static KBassCapture capture;
+uKdVisualizer::TSpectrumCapture& KBassCapture() {
+    static LoopbackCapture capture;
     return capture;
 }
 

@@ -1,4 +1,4 @@
-#include "scene/elements/SpectrumBands.h"
+#include "scene/elements/BandLevels.h"
 
 #include <algorithm>
 #include <cmath>

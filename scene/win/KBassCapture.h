@@ -7,6 +7,6 @@ namespace scene::win {
 
 // The same capture for the whole process; it lives until the process ends. Give it to the
 // runtime's TVisualizerServices, which starts it while a visualizer source uses it.
-uKdVisualizer::TSpectrumCapture& KBassSpectrum();
+uKdVisualizer::TSpectrumCapture& KBassCapture();
 
 } // namespace scene::win

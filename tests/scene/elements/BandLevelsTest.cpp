@@ -1,6 +1,6 @@
 // The spectrum's bands: where each ends for any band count and FFT size, always within the buffer,
 // and the level each band's bins give.
-#include "scene/elements/SpectrumBands.h"
+#include "scene/elements/BandLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::vector<int> bandEnds(int n, int fftSize) {
 
 } // namespace
 
-TEST(SpectrumBandsTest, BandsEndLogarithmicallyUpToBin1024WithinTheFftSize) {
+TEST(BandLevelsTest, BandsEndLogarithmicallyUpToBin1024WithinTheFftSize) {
     struct Case {
         int n;
         int fftSize;
@@ -48,7 +48,7 @@ TEST(SpectrumBandsTest, BandsEndLogarithmicallyUpToBin1024WithinTheFftSize) {
 
 // More bands than the buffer has bins: the ends climb one bin at a time to the buffer's last bin
 // and stay there, so the bands past it are empty and rest at the minimum.
-TEST(SpectrumBandsTest, ManyBandsAndLargeFftSizesStayInTheBuffer) {
+TEST(BandLevelsTest, ManyBandsAndLargeFftSizesStayInTheBuffer) {
     for (const int fftSize : {4096, 8192, 16384}) {
         const std::vector<int> ends = bandEnds(3000, fftSize);
         EXPECT_EQ(ends[2047], kLastBin);
@@ -68,7 +68,7 @@ TEST(SpectrumBandsTest, ManyBandsAndLargeFftSizesStayInTheBuffer) {
     EXPECT_EQ(values.back(), 1);
 }
 
-TEST(SpectrumBandsTest, ALevelIsTheBandsRootScaledAndHeldToOneToTheScale) {
+TEST(BandLevelsTest, ALevelIsTheBandsRootScaledAndHeldToOneToTheScale) {
     std::vector<float> spectrum(kLastBin + 1, 0.0f);
     spectrum[0] = 50.0f; // the constant component: never read
     spectrum[1] = 1.0f;  // band 0 alone: sqrt(1 / log10 11) * 1.7 * 80 - 4 = 129, held to 80

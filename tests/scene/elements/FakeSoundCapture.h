@@ -12,7 +12,7 @@
 
 namespace scenetest {
 
-class FakeSpectrumCapture final : public uKdVisualizer::TSpectrumCapture {
+class FakeSoundCapture final : public uKdVisualizer::TSpectrumCapture {
 public:
     using Spectrum = std::map<int, float>; // magnitude by bin; other bins read zero
 
