@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #include <string>
 #include <versionhelpers.h>
+#include <vector>
 
 namespace MorvaneUnt {
 
@@ -175,6 +176,27 @@ bool HasChild(HWND parent, std::string_view className, bool untitledOnly) {
     return false;
 }
 
+// At most limit top-level windows of the class, front to back, from one look at the z-order:
+// stepping with FindWindowEx from the last one found skips the windows that move in front of it
+// meanwhile, as the shell's windows do while it rearranges them.
+std::vector<HWND> TopLevelWindowsOfClass(std::string_view className, int limit) {
+    struct Search {
+        std::wstring className;
+        std::size_t limit;
+        std::vector<HWND> found;
+    } search{Win::toWide(className), static_cast<std::size_t>(limit), {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(param);
+            wchar_t name[256] = {};
+            if (GetClassNameW(window, name, 256) > 0 && _wcsicmp(name, search.className.c_str()) == 0)
+                search.found.push_back(window);
+            return search.found.size() < search.limit;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND TopLevelProgman(const wchar_t* title) {
     return FindWindowW(Win::toWide(DesktopLayer::kProgmanClass).c_str(), title);
 }
@@ -295,15 +317,9 @@ HWND FindWorkerWWithDefView() {
     const HWND shell = GetShellOrProgman();
     if (!shell || HasChild(shell, DesktopLayer::kDefViewClass, false))
         return nullptr;
-    const std::wstring workerClass = Win::toWide(DesktopLayer::kWorkerWClass);
-    HWND worker = nullptr;
-    for (int i = 0; i < kMaxWorkerWSearched; ++i) {
-        worker = FindWindowExW(nullptr, worker, workerClass.c_str(), nullptr);
-        if (!worker)
-            break;
+    for (const HWND worker : TopLevelWindowsOfClass(DesktopLayer::kWorkerWClass, kMaxWorkerWSearched))
         if (IsSameProcess(worker, shell) && HasChild(worker, DesktopLayer::kDefViewClass, true))
             return worker;
-    }
     return nullptr;
 }
 
