@@ -13,11 +13,7 @@
 #include "scene/elements/uKdSwimLayer.h"
 #include "scene/elements/uKdText.h"
 #include "scene/elements/uKdVisualizer.h"
-#include "scene/sources/uKdDateTimeData.h"
-#include "scene/sources/uKdDrive.h"
-#include "scene/sources/uKdShortcutData.h"
-#include "scene/sources/uKdSysInfoData.h"
-#include "scene/sources/uKdWeatherData.h"
+#include "scene/model/DataSourceTypes.h"
 
 namespace scene {
 
@@ -57,18 +53,18 @@ void registerSceneTypes(SceneTypeRegistry& types) {
     types.add<uKdMemo::TkdMemo>("Memo");
     types.add<uKDViewPager::TkdViewPager>("KViewPager");
     types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");
-    types.add<uKdDateTimeData::TkdDateTimeData>("Time");
-    types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
-    types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
-    types.add<uKdWeatherData::TkdWeatherData>("Weather");
-    types.add<uKdShortcutData::TkdShortcutData>("Shortcut");
-    types.add<uKdSysInfoData::TkdSysInfoData>("SysInfo");
-    types.add<uKdSysInfoData::TkdCPU>("CPU");
-    types.add<uKdSysInfoData::TkdRAM>("RAM");
-    types.add<uKdSysInfoData::TkdBattery>("Battery");
-    types.add<uKdVisualizer::TKdVisualizerData>("VisualizerData");
-    types.add<uKdDrive::TkdDrive>("Drive");
-    types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
+    types.add<DataSourceTypes::KDateTimeData>("Time");
+    types.add<DataSourceTypes::KDateTimeData>("DateTimeData");
+    types.add<DataSourceTypes::KWeatherData>("WeatherData");
+    types.add<DataSourceTypes::KWeatherData>("Weather");
+    types.add<DataSourceTypes::Shortcut>("Shortcut");
+    types.add<DataSourceTypes::KSysInfoData>("SysInfo");
+    types.add<DataSourceTypes::CPU>("CPU");
+    types.add<DataSourceTypes::RAM>("RAM");
+    types.add<DataSourceTypes::Battery>("Battery");
+    types.add<DataSourceTypes::VisualizerData>("VisualizerData");
+    types.add<DataSourceTypes::Drive>("Drive");
+    types.add<DataSourceTypes::RecycleBin>("RecycleBin");
 }
 
 } // namespace scene
