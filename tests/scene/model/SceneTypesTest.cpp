@@ -178,3 +178,37 @@ TEST(SceneTypesTest, APercentInTheSettingsShowsAsAWholeNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene's entries: an unknown type and attributes of the wrong kind are skipped, the rest loads.
+TEST(SceneTypesTest, UnknownTypesAndWrongValueKindsAreSkippedWithTheRestLoaded) {
+    TypeScene scene;
+    const Json entries = Json::parse(R"([
+        {"type": "Layer3D", "name": "turned", "RotationAngleX": true, "Z_axis": 5, "x": 20},
+        {"type": "Hologram", "name": "ghost", "x": 1},
+        "not an entry",
+        {"type": "DesktopIcon", "name": "docs", "title": 1.5, "showcmd": 3},
+        {"type": "cpu", "name": "load", "interval": "fast", "onDataUpdated": "blink"}
+    ])");
+    scene::SceneTypeRegistry::Made made = scene.types.createAll(entries, scene.rt.runtime(), &scene.container);
+
+    ASSERT_EQ(made.objects.size(), 3u);
+    EXPECT_EQ(made.skippedTypes, (std::vector<std::string>{"Hologram", ""}));
+
+    const Json layer = saved(*made.objects[0]);
+    EXPECT_EQ(text(layer["name"]), "turned");
+    EXPECT_FALSE(layer.contains("RotationAngleX")) << "a Boolean is no angle: left at 0";
+    EXPECT_EQ(text(layer["Z_axis"]), "5");
+    EXPECT_EQ(text(layer["x"]), "20");
+
+    const Json icon = saved(*made.objects[1]);
+    EXPECT_FALSE(icon.contains("title")) << "a fraction is no title";
+    EXPECT_EQ(text(icon["showcmd"]), "3");
+
+    const Json source = saved(*made.objects[2]);
+    EXPECT_EQ(text(source["name"]), "load");
+    EXPECT_EQ(text(source["onDataUpdated"]), "blink");
+}
+
+} // namespace
