@@ -19,10 +19,19 @@
 #include "scene/model/KRectangleBase.h"
 #include "scene/model/TSceneType.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace VisualTypes {
+
+// Asks the user for a text in a modal box (caption, prompt, the text to start from): the text on
+// OK, nothing on Cancel. Set once by a program that can show one; without it "ChangeTextWithDialog"
+// asks nothing and changes nothing.
+using TTextQuery =
+    std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt, std::string_view text)>;
+void SetProgramTextQuery(TTextQuery query);
 
 using UKObject::KRectangleBase;
 using UKObject::TSceneType;
@@ -51,6 +60,10 @@ public:
 class KTextModel : public KRectangleBase {
 public:
     KTextModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdText::TkdText& element);
+    // "ChangeTextWithDialog" ("caption", "title", "autoSave"): a new text asked of the user,
+    // stored in the setting "Text" unless "autoSave" is false.
+    bool DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) override;
+    std::string GetCmdList() override;
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
     void SavePropertys(KJson::Json& node) override;
     void SaveScaleValue() override;
@@ -59,6 +72,9 @@ public:
     std::string DoGenCSS() override;
 
     uKdText::TkdText& txt;
+
+private:
+    void ChangeTextWithDialog(const UKIntf::TCmdParams& params);
 };
 
 // A memo in note mode keeps its text in a file of the theme's data folder, saved on every change.

@@ -5,6 +5,7 @@
 #include "scene/model/VisualTypes.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/FileIO.h"
+#include "shared/KConfigIni.h"
 #include "shared/KJson.h"
 #include "tests/shared/TempFolder.h"
 
@@ -116,6 +117,41 @@ TEST(VisualTypesTest, ScaledTypeKeysAreSavedAsDesigned) {
     EXPECT_EQ(KJson::ValueText(node["fontSize"]), "14");
     model.SetWinScale(1);
     EXPECT_FLOAT_EQ(text.settings().font.size, 14);
+}
+
+TEST(VisualTypesTest, ChangeTextWithDialogStoresOnlyAChangedText) {
+    TempFolder temp;
+    KConfigIni::Initconfig(temp / "settings.ini");
+    std::optional<std::string> answer;
+    std::vector<std::string> asked;
+    VisualTypes::SetProgramTextQuery([&](std::string_view caption, std::string_view prompt, std::string_view text) {
+        asked.push_back(std::string(caption) + "|" + std::string(prompt) + "|" + std::string(text));
+        return answer;
+    });
+    VisualScene scene;
+    UKObject::KObjectBase& model = scene.make("Text", R"({"text": "Hello"})");
+    auto& text = dynamic_cast<uKdText::TkdText&>(*model.obj);
+    const UKIntf::TCmdParams params = {{"caption", "Greeting"}, {"title", "Say:"}};
+
+    answer = "Hello";
+    EXPECT_TRUE(model.DoCmd(nullptr, "ChangeTextWithDialog", params));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Greeting|Say:|Hello"}));
+    EXPECT_EQ(KConfigIni::getConfigSec("obj"), "") << "the same text stores nothing";
+
+    answer = "Bye";
+    model.DoCmd(nullptr, "ChangeTextWithDialog", params);
+    EXPECT_EQ(text.text(), "Bye");
+    EXPECT_EQ(KConfigIni::getconfig("obj", "Text", ""), "Bye");
+
+    answer = "Later";
+    model.DoCmd(nullptr, "ChangeTextWithDialog", {{"autoSave", "false"}});
+    EXPECT_EQ(text.text(), "Later");
+    EXPECT_EQ(KConfigIni::getconfig("obj", "Text", ""), "Bye");
+
+    model.LoadConfig();
+    EXPECT_EQ(text.text(), "Bye") << "the stored text comes back with the settings";
+    VisualTypes::SetProgramTextQuery(nullptr);
+    KConfigIni::Closeconfig();
 }
 
 } // namespace
