@@ -124,6 +124,8 @@ TEST_F(VisualCommandsTest, OffsetsAndScaledPropertiesFollowTheWindowScale) {
     EXPECT_EQ(element.width(), 100) << "a scaled property is found whatever the case of its name";
     cmd("changeProperty", {{"property", "position.y"}, {"value", "5"}});
     EXPECT_EQ(element.y(), 10);
+    cmd("changeProperty", {{"property", "xradius"}, {"value", "3"}});
+    EXPECT_EQ(element.xRadius(), 6) << "the element's radius is recorded as \"XRadius\"";
 
     model.SetWinScale(1);
     EXPECT_EQ(element.x(), 60) << "the move is kept as a design value";
