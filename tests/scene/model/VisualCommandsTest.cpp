@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -256,6 +257,48 @@ TEST_F(VisualCommandsTest, ChangePropertyExpandsPlaceholders) {
     container.SetLabel("clock.Level", "0.5");
     cmd("changeProperty", {{"property", "opacity"}, {"value", "${clock.Level}"}});
     EXPECT_EQ(element.opacity(), 0.5f);
+}
+
+TEST_F(VisualCommandsTest, AnimateFloatStopsTheRunningAnimationOfItsPath) {
+    model.AnimateFloat("Opacity", 0, 0.32f, 1, 0, 0, false, false);
+    rt.advance(160);
+    ASSERT_NEAR(element.opacity(), 0.5f, 0.01f);
+    model.AnimateFloat("opacity", 1, 0.32f, 1, 0, 0, false, false);
+    rt.advance(160);
+    EXPECT_NEAR(element.opacity(), 0.75f, 0.01f) << "from where the first stopped";
+    rt.advance(1000);
+    EXPECT_NEAR(element.opacity(), 1, 0.01f);
+
+    model.AnimateFloatWait("RotationAngle", 90, 0.32f, 1, 0, 0, true, false);
+    EXPECT_EQ(element.rotationAngle(), 90) << "returns once it ended";
+    EXPECT_FALSE(element.isVisible());
+}
+
+// The rotation timer turns the element by its increment on each of its ticks.
+TEST_F(VisualCommandsTest, ContinuousRotation) {
+    model.LoadAttr(KJson::Json::parse(
+        R"({"rotateAnimateEnabled": true, "rotateAnimateIncrement": 10, "rotateAnimateReverseDirection": true})"));
+    rt.advance(500);
+    const float turned = element.rotationAngle();
+    EXPECT_LE(turned, -90);
+    EXPECT_GE(turned, -110);
+    EXPECT_EQ(std::fmod(turned, 10.0f), 0);
+    model.SetRotateAnimateEnabled(false);
+    rt.advance(500);
+    EXPECT_EQ(element.rotationAngle(), turned);
+}
+
+// A model freed while its animations run takes them along; the element stays as it was.
+TEST_F(VisualCommandsTest, TheElementOutlivesItsModel) {
+    auto other = std::make_unique<KRectangleBase>(rt.runtime(), &container, &element);
+    other->DoCmd(nullptr, "move", {{"x", "100"}, {"duration", "0.32"}});
+    other->DoCmd(nullptr, "changeVisible", {{"mode", "hide"}, {"transitionEffect", "FadeSlide"}});
+    rt.advance(160);
+    const float x = element.x();
+    other.reset();
+    rt.advance(1000);
+    EXPECT_EQ(element.x(), x);
+    EXPECT_TRUE(element.isVisible());
 }
 
 // --- 3D layers
