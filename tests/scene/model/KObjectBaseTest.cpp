@@ -10,6 +10,7 @@
 #include "scene/model/WebText.h"
 #include "shared/KConfigIni.h"
 #include "tests/scene/host/SceneHostTypes.h"
+#include "tests/shared/CommaDecimalLocale.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,14 @@ TEST_F(KObjectSettingsTest, SettingsAreStoredInTheObjectsSectionAndReadBack) {
     model->id = "desk1";
     model->setIni("title", "Other", "");
     EXPECT_EQ(KConfigIni::getConfigSec("desk1_caption"), "title=Other\r\n") << "an id prefixes the section";
+}
+
+TEST_F(KObjectSettingsTest, NumbersAreWrittenWithAPointWhateverTheLocale) {
+    const CommaDecimalLocale comma;
+    model->setIni("zoom", 1.5f, 1.0f);
+    EXPECT_EQ(KConfigIni::getConfigSec("caption"), "zoom=1.50\r\n") << "two decimals, as the store keeps floats";
+    EXPECT_FLOAT_EQ(model->getIni("zoom", 1.0f), 1.5f);
+    EXPECT_EQ(WebText::CssColor(kit::MakeColor(0, 0, 0, 128)), "rgba(0,0,0,0.502)");
 }
 
 TEST_F(KObjectSettingsTest, SettingsOverrideTheAttributesInDesignUnits) {
