@@ -107,7 +107,7 @@ TEST_F(KObjectBaseTest, ABoundPropertyFollowsItsSourceAndIsSavedAsItsTemplate) {
                                  "width": 80})"));
 
     model->BindToDataSource("Text", "plain");
-    EXPECT_EQ(model->BindTemplate("text"), nullptr) << "a plain value unbinds the property";
+    EXPECT_EQ(model->BoundTemplate("text"), nullptr) << "a plain value unbinds the property";
     EXPECT_TRUE(clock.BindList().empty());
 }
 
@@ -220,6 +220,11 @@ TEST_F(KObjectSettingsTest, SettingsAreStoredInTheObjectsSectionAndReadBack) {
     model->id = "desk1";
     model->setIni("title", "Other", "");
     EXPECT_EQ(KConfigIni::getConfigSec("desk1_caption"), "title=Other\r\n") << "an id prefixes the section";
+
+    kit::Text unnamed;
+    TextModel unnamedModel(rt.runtime(), &container, unnamed);
+    unnamedModel.setIni("title", "Shared", "");
+    EXPECT_EQ(KConfigIni::getConfigSec(""), "") << "an unnamed object shares no blank section";
 }
 
 TEST_F(KObjectSettingsTest, NumbersAreWrittenWithAPointWhateverTheLocale) {
