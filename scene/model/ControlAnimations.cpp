@@ -390,6 +390,13 @@ std::optional<std::pair<float, float>> KControlBase::transitionEnds(std::string_
     return std::pair{progress(), 100.0f};
 }
 
+bool KControlBase::stopFade() {
+    if (!fadeAni || !fadeAni->isRunning())
+        return false;
+    StopWhereItIs(*fadeAni);
+    return m_fadeTarget == con;
+}
+
 // A fade that ended at opacity 0, or a transition that ended fully hidden, hides the element.
 void KControlBase::fadeFinished() {
     if (!fadeAni || !Con())

@@ -198,8 +198,10 @@ private:
     void customAniCmd(const UKIntf::TCmdParams& params);
     void flip3dCmd(const UKIntf::TCmdParams& params);
     void moveZCmd(const UKIntf::TCmdParams& params);
-    // An immediate show: visible at full opacity, no transition left hiding it.
+    // An immediate show: visible at full opacity, no fade or transition left hiding it.
     void showAtOnce();
+    // Stops a running fade or transition; true when it was a fade of the element's opacity.
+    bool stopFade();
 
     // Animating routines (ControlAnimations.cpp).
     void moveTo(const TAniParams& p, kit::PointF target);

@@ -176,6 +176,13 @@ TEST_F(VisualCommandsTest, AnImmediateShowUndoesAFadeOrATransition) {
     EXPECT_TRUE(element.isVisible());
     EXPECT_EQ(element.opacity(), 1);
 
+    cmd("changeVisible", {{"mode", "hide"}});
+    rt.advance(160);
+    cmd("show");
+    rt.advance(1000);
+    EXPECT_TRUE(element.isVisible()) << "the fade still running when shown does not hide it";
+    EXPECT_EQ(element.opacity(), 1);
+
     cmd("changeVisible", {{"mode", "hide"}, {"transitionEffect", "FadeSlide"}});
     rt.advance(320);
     ASSERT_FALSE(element.isVisible());
