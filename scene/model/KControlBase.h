@@ -220,6 +220,7 @@ private:
     std::optional<std::pair<float, float>> fadeEnds(std::string_view mode);
     std::optional<std::pair<float, float>> transitionEnds(std::string_view mode);
     KEffects::TScaleEffect& scaleEffect();
+    void stopReused(kit::Animation* ani);
     // Whether the element shows at all, so that a change is worth animating.
     bool isShown(const TAniParams& p) const;
     // Sets the animation's timing from the parameters and starts it; with "wait" (not for a
