@@ -189,10 +189,12 @@ TEST_F(AssetItemsTest, MigrateAssetFolderWorksWhateverTheKindAndLeavesAnUnreadab
     EXPECT_EQ(Summary(Tree(trail + "item.json")), "kind,properties | scale=2");
     EXPECT_FALSE(FileIO::FileExists(trail + "effect.json"));
 
-    const std::string broken = Asset("Broken", {{"item.json", "\xFF\xFE{"}, {"effect.json", "{}"}});
-    AssetItems::MigrateAssetFolder(broken);
-    EXPECT_EQ(Bytes(broken + "item.json"), "\xFF\xFE{");
-    EXPECT_TRUE(FileIO::FileExists(broken + "effect.json"));
+    for (const std::string unreadable : {"\xFF\xFE{", "[\"kind\",\"particle\"]"}) {
+        const std::string broken = Asset("Broken", {{"item.json", unreadable}, {"effect.json", "{}"}});
+        AssetItems::MigrateAssetFolder(broken);
+        EXPECT_EQ(Bytes(broken + "item.json"), unreadable);
+        EXPECT_TRUE(FileIO::FileExists(broken + "effect.json")) << unreadable;
+    }
 }
 
 TEST_F(AssetItemsTest, EntriesCarryTheirDescriptorsValuesAndTheTextBeforeTheMigrationAddedDescriptors) {
