@@ -108,9 +108,9 @@ struct ActionTarget {
 std::optional<ActionTarget> ActionFolder(std::string_view folderText, std::string_view themesPath);
 
 // Where an item's thumbnail may be, best first: the thumbnail file and the picture it is made
-// from, width pixels wide, when missing (no picture: nothing is made). A theme folder has "preview_thumb.jpg" made from "preview.jpg"; a Workshop
-// entry also has "Images\thumb\<id>.jpg" made from "Images\<id>.jpg" below the Workshop preview
-// cache folder (blank when there is none).
+// from, width pixels wide, when missing (without a picture nothing is made). A theme folder has
+// "preview_thumb.jpg" made from "preview.jpg"; a Workshop entry also has "Images\thumb\<id>.jpg"
+// made from "Images\<id>.jpg" below the Workshop preview cache folder (blank when there is none).
 struct ThumbnailFiles {
     std::string thumbnail;
     std::string picture;
