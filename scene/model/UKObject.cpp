@@ -84,7 +84,9 @@ void TAttrMap::clear() {
 }
 
 bool PathLess::operator()(std::string_view a, std::string_view b) const {
-    return TextCase::AsciiLower(a) < TextCase::AsciiLower(b);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return lower(x) < lower(y); });
 }
 
 // --- Construction
@@ -216,6 +218,8 @@ bool KObjectBase::IsAnimationCmd(std::string_view) {
 void KObjectBase::SetBindingValue(std::string_view, std::string_view) {}
 
 void KObjectBase::LoadConfig() {
+    if (!hasConfigSection())
+        return;
     IsIniting = true;
     RestoreDesignValues();
     for (const auto& [name, value] : KConfigIni::getConfigSecValues(GetConfigSecName()))
@@ -244,7 +248,8 @@ float KObjectBase::getIni(std::string_view ident, float def) {
 }
 
 void KObjectBase::setIni(std::string_view ident, std::string_view value, std::string_view def) {
-    KConfigIni::setconfig(GetConfigSecName(), ident, value, def);
+    if (hasConfigSection())
+        KConfigIni::setconfig(GetConfigSecName(), ident, value, def);
 }
 
 void KObjectBase::setIni(std::string_view ident, bool value, bool def) {
@@ -252,7 +257,8 @@ void KObjectBase::setIni(std::string_view ident, bool value, bool def) {
 }
 
 void KObjectBase::setIni(std::string_view ident, int value, int def) {
-    KConfigIni::setconfig(GetConfigSecName(), ident, value, def);
+    if (hasConfigSection())
+        KConfigIni::setconfig(GetConfigSecName(), ident, value, def);
 }
 
 void KObjectBase::setIni(std::string_view ident, float value, float def) {
@@ -369,7 +375,7 @@ void KObjectBase::RemoveBindDs(kit::meta::Object*, std::string_view propertyName
             bound.source->RemoveBinding(this, propertyName);
 }
 
-const std::string* KObjectBase::BindTemplate(std::string_view propertyName) const {
+const std::string* KObjectBase::BoundTemplate(std::string_view propertyName) const {
     const auto at = bindDesignValueMap.find(TextCase::AsciiLower(propertyName));
     return at == bindDesignValueMap.end() ? nullptr : &at->second;
 }
@@ -387,28 +393,28 @@ void KObjectBase::RemoveBindDs(kit::meta::Object* sender) {
 }
 
 void KObjectBase::setBindJs(Json& node, std::string_view key, std::string_view def, std::string_view value) {
-    if (const std::string* bound = BindTemplate(key))
+    if (const std::string* bound = BoundTemplate(key))
         KJson::setJs(node, key, *bound, def);
     else
         KJson::setJs(node, key, value, def);
 }
 
 void KObjectBase::setBindJs(Json& node, std::string_view key, int def, int value) {
-    if (const std::string* bound = BindTemplate(key))
+    if (const std::string* bound = BoundTemplate(key))
         KJson::setJs(node, key, *bound, "");
     else
         KJson::setJs(node, key, value, def);
 }
 
 void KObjectBase::setBindJs(Json& node, std::string_view key, float def, float value) {
-    if (const std::string* bound = BindTemplate(key))
+    if (const std::string* bound = BoundTemplate(key))
         KJson::setJs(node, key, *bound, "");
     else
         KJson::setJs(node, key, value, def);
 }
 
 void KObjectBase::setBindJs(Json& node, std::string_view key, bool def, bool value) {
-    if (const std::string* bound = BindTemplate(key))
+    if (const std::string* bound = BoundTemplate(key))
         KJson::setJs(node, key, *bound, "");
     else
         KJson::setJs(node, key, value, def);
@@ -435,6 +441,10 @@ void KObjectBase::setMemo(std::string_view ident, std::string_view value) {
 
 bool KObjectBase::saveIni() {
     return KConfigIni::Saveconfig();
+}
+
+bool KObjectBase::hasConfigSection() const {
+    return !kStrings::Trim(GetConfigSecName()).empty();
 }
 
 std::string KObjectBase::GetConfigSecName() const {

@@ -146,7 +146,8 @@ public:
     // The host has applied the attributes and settings; nothing in the base.
     virtual void InitFinished();
     // The object's settings section (GetConfigSecName) of the configuration store. A value equal
-    // to its default is not stored; nothing reaches the disk before saveIni.
+    // to its default is not stored; nothing reaches the disk before saveIni. Without a section
+    // name (an unnamed element) nothing is written.
     virtual std::string getIni(std::string_view ident, std::string_view def);
     virtual int getIni(std::string_view ident, int def);
     virtual bool getIni(std::string_view ident, bool def);
@@ -194,7 +195,7 @@ public:
     void BindToDataSource(std::string_view propertyName, std::string_view valueWithTags);
     void RemoveBindDs(kit::meta::Object* sender, std::string_view propertyName);
     // The template bound to the property (any case), or nullptr.
-    const std::string* BindTemplate(std::string_view propertyName) const;
+    const std::string* BoundTemplate(std::string_view propertyName) const;
     // The data sources this object is bound to, each once.
     std::size_t BoundSourceCount() const { return bindDsList.size(); }
     // IKBindingIntf.
@@ -301,6 +302,8 @@ private:
     // while attributes or settings are applied and the values recorded.
     void RestoreDesignValues();
     void setScaled(const std::string& path, double value);
+    // An object without a name has no settings of its own: it would share the blank section.
+    bool hasConfigSection() const;
 
     scene::SceneRuntime& m_runtime;
     std::string FBindingDataSource;
