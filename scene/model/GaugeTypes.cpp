@@ -1,6 +1,7 @@
 // The swimming layer, sprite, visualizer, progress bar, ring and pie types.
+#include "scene/model/GaugeTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 
 #include "shared/FileIO.h"
 #include "shared/KJson.h"

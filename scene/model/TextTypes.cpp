@@ -1,6 +1,7 @@
-// The layer, 3D layer, text and memo types.
+// The 3D layer, text and memo types.
+#include "scene/model/TextTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 #include "scene/model/WebText.h"
 
 #include "scene/sources/DateTimeFormat.h"
