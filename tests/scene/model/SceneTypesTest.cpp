@@ -176,7 +176,7 @@ TEST(SceneTypesTest, BoundAttributesAreSavedAsTheirTemplates) {
     const std::vector<std::pair<std::string_view, std::string_view>> bound = {
         {"Text", "text"},           {"Image", "src"},   {"GIF", "src"},
         {"Button", "src"},          {"Pie", "percent"}, {"Circle", "size"},
-        {"ProgressBar", "percent"}, {"Memo", "text"},
+        {"ProgressBar", "percent"}, {"Memo", "text"},   {"AnimateImage", "src"},
     };
     for (const auto& [type, key] : bound) {
         SCOPED_TRACE(type);
