@@ -51,36 +51,36 @@ bool writeTwoColourPicture(const std::string& path) {
 // 3D layer turned about its upright axis.
 constexpr const char* kPictureScene = R"({
   "width": 800, "height": 360, "background": "24,28,40,255",
-  "elements": [
+  "children": [
     { "type": "Image", "name": "picture",
-      "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
+      "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" },
     { "type": "Text", "name": "title",
-      "properties": { "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
-                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
+      "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
+                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true },
     { "type": "Text", "name": "subtitle",
-      "properties": { "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
-                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
+      "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
+                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true },
     { "type": "ProgressBar", "name": "bar",
-      "properties": { "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
-                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" } },
+      "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
+                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" },
     { "type": "Circle", "name": "ring",
-      "properties": { "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
-                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" } },
+      "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
+                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" },
     { "type": "Pie", "name": "pie",
-      "properties": { "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
-                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" } },
+      "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
+                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" },
     { "type": "Image", "name": "tiles",
-      "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
-                      "Opacity": 0.5 },
+      "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
+                      "Opacity": 0.5,
       "children": [
         { "type": "Button", "name": "button",
-          "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
+          "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" }
       ] },
     { "type": "Layer3D", "name": "turned",
-      "properties": { "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40 },
+      "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40,
       "children": [
         { "type": "Image", "name": "turnedPicture",
-          "properties": { "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" } }
+          "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" }
       ] }
   ]
 })";
@@ -133,18 +133,17 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
     const auto image = [](const char* name, int x, const char* path) {
         return FakeServices::Json{{"type", "Image"},
                                   {"name", name},
-                                  {"properties",
-                                   {{"x", x},
-                                    {"Width", 64},
-                                    {"Height", 64},
-                                    {"WrapMode", 3},
-                                    {"URL", FakeServices::Url("service", path)}}}};
+                                  {"x", x},
+                                  {"Width", 64},
+                                  {"Height", 64},
+                                  {"WrapMode", 3},
+                                  {"URL", FakeServices::Url("service", path)}};
     };
     const FakeServices::Json scene = {
         {"width", 160},
         {"height", 64},
         {"background", "0,0,0,255"},
-        {"elements", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
+        {"children", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", scene.dump()));
     const std::string picturePath = folder / "picture.png";
 
@@ -168,9 +167,9 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
 // A shortcut publishes its labels as it starts, target or none: the picture does not wait for it.
 TEST(SceneHostTest, AShortcutWithoutATargetDoesNotHoldThePictureBack) {
     TempFolder folder;
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "elements": [
-        {"type": "Text", "name": "caption", "properties": {"Width": 200, "Height": 40, "Text": "${launcher.Title}"}},
-        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "children": [
+        {"type": "Text", "name": "caption", "Width": 200, "Height": 40, "Text": "${launcher.Title}"},
+        {"type": "Shortcut", "name": "launcher", "Title": "Notes"}]})"));
 
     const auto started = std::chrono::steady_clock::now();
     const std::optional<DWORD> exitCode =
@@ -214,8 +213,8 @@ TEST(SceneHostTest, AnImageWhosePictureFileIsRefusedShowsNothingAndSaysWhy) {
     }
     std::filesystem::resize_file(std::filesystem::path(notAPicture), std::uintmax_t{1536} << 20);
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "Image", "name": "photo", "properties": { "Width": 100, "Height": 100, "Src": "large.png" } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "Image", "name": "photo", "Width": 100, "Height": 100, "Src": "large.png" }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -239,9 +238,9 @@ TEST(SceneHostTest, AGifWhoseFileIsRefusedShowsNothingAndSaysWhy) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "small.gif",
                                          GifWriter(2, 1, kColours).image(Letters(0, 0, "RG")).trailer().bytes()));
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "GIF", "name": "huge", "properties": { "Width": 50, "Height": 50, "Src": "huge.gif" } },
-        { "type": "GIF", "name": "small", "properties": { "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "GIF", "name": "huge", "Width": 50, "Height": 50, "Src": "huge.gif" },
+        { "type": "GIF", "name": "small", "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -265,8 +264,8 @@ TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
         std::string reason;
     } cases[] = {
         {"broken.json", R"({"width": 100, "height": )", "is not JSON"},
-        {"unknown.json", R"({"width": 100, "height": 100, "elements": [{"type": "NoSuchType"}]})",
-         "no scene type is called \"NoSuchType\""},
+        {"nested.json", R"({"width": 100, "height": 100, "children": [{"type": "Layer", "children": {}}]})",
+         "\"children\" is not a list"},
         {"missing.json", "", "does not exist"},
         {"large.json", sceneText(16384, 16384, "0,0,0,255"), "more than the 33177600 a picture may have"},
     };
