@@ -38,6 +38,12 @@ struct SceneModelFileTest : ::testing::Test {
     kit::Control* element(const char* name) { return dynamic_cast<kit::Control*>(container.GetDSbyName(name)); }
 };
 
+// prefix + the number (GCC 12 warns wrongly of "o" + std::to_string(i) inlined).
+std::string numbered(const char* prefix, int number) {
+    std::string text(prefix);
+    return text.append(std::to_string(number));
+}
+
 // A scene holding one object of every registered type, each with a few attributes of its own.
 Json everyTypeScene(const scene::SceneTypeRegistry& types, scene::SceneRuntime& runtime,
                     scene::SceneContainer& owner) {
@@ -49,7 +55,7 @@ Json everyTypeScene(const scene::SceneTypeRegistry& types, scene::SceneRuntime& 
         if (entry.name == "Clock")
             continue;
         const auto made = types.create(entry.name, runtime, &owner);
-        const std::string name = "o" + std::to_string(i++);
+        const std::string name = numbered("o", i++);
         Json node = {{"type", entry.name}, {"name", name}};
         if (dynamic_cast<kit::Control*>(made.get())) {
             node["x"] = 10 + i;
