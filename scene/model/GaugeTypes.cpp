@@ -1,6 +1,7 @@
 // The swimming layer, sprite, visualizer, progress bar, ring and pie types.
+#include "scene/model/GaugeTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
@@ -10,6 +11,7 @@
 #include "shared/kStrings.h"
 
 #include <cmath>
+#include <string>
 
 namespace VisualTypes {
 
@@ -49,10 +51,18 @@ float WholePercent(const kit::meta::Value& value, float current) {
     return std::round(kStrings::kstrtofloat(KRtti::ValueText(value), current));
 }
 
+// The brush keys are written with a dot ("back_gradient.startColor") and named without one
+// ("back_gradientStartColor"); both read back, so a saved gradient survives a reload.
+std::string BrushKeyName(std::string_view name) {
+    std::string undotted(name);
+    std::erase(undotted, '.');
+    return undotted;
+}
+
 // The "back_"/"front_" brush of a bar: its outline's brush.
 bool SetBarBrush(kit::StrokeValue& layer, std::string_view prefix, std::string_view name, std::string_view text) {
     kit::Stroke stroke = layer.stroke();
-    if (!KRtti::SetBrushProperty(stroke.brush, prefix, name, text))
+    if (!KRtti::SetBrushProperty(stroke.brush, prefix, BrushKeyName(name), text))
         return false;
     layer.setStroke(stroke);
     return true;
@@ -60,7 +70,7 @@ bool SetBarBrush(kit::StrokeValue& layer, std::string_view prefix, std::string_v
 
 bool SetRingStroke(kit::StrokeValue& layer, std::string_view prefix, std::string_view name, std::string_view text) {
     kit::Stroke stroke = layer.stroke();
-    if (!KRtti::SetStrokeProperty(stroke, prefix, name, text))
+    if (!KRtti::SetStrokeProperty(stroke, prefix, BrushKeyName(name), text))
         return false;
     layer.setStroke(stroke);
     return true;

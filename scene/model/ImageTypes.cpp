@@ -1,6 +1,7 @@
 // The image, GIF, frame-animation and picture-button types.
+#include "scene/model/ImageTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 
 #include "shared/KJson.h"
 #include "shared/KRtti.h"

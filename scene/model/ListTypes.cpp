@@ -1,6 +1,7 @@
 // The file and shortcut list boxes, the size grip, the dock and the desktop icon.
+#include "scene/model/ListTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 
 #include "shared/KJson.h"
 #include "shared/KRtti.h"

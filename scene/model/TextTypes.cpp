@@ -1,6 +1,7 @@
-// The layer, 3D layer, text and memo types.
+// The 3D layer, text and memo types.
+#include "scene/model/TextTypes.h"
+
 #include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
 #include "scene/model/WebText.h"
 
 #include "scene/sources/DateTimeFormat.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace VisualTypes {
 
@@ -80,7 +82,21 @@ std::string_view FlexWord(kit::TextAlign align) {
     return "center";
 }
 
+TTextQuery& ProgramTextQuery() {
+    static TTextQuery query;
+    return query;
+}
+
+std::string Param(const UKIntf::TCmdParams& params, std::string_view key, std::string_view def) {
+    const auto found = params.find(std::string(key));
+    return found == params.end() ? std::string(def) : found->second;
+}
+
 } // namespace
+
+void SetProgramTextQuery(TTextQuery query) {
+    ProgramTextQuery() = std::move(query);
+}
 
 // --- 3D layer
 
@@ -105,6 +121,33 @@ void KLayer3DModel::SavePropertys(KJson::Json& node) {
 
 KTextModel::KTextModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdText::TkdText& element)
     : KRectangleBase(runtime, owner, &element), txt(element) {}
+
+bool KTextModel::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+    if (!kStrings::eq(cmd, "ChangeTextWithDialog"))
+        return KRectangleBase::DoCmd(sender, cmd, params);
+    ChangeTextWithDialog(params);
+    return true;
+}
+
+std::string KTextModel::GetCmdList() {
+    return TypeKeys::WithWords(KRectangleBase::GetCmdList(), "ChangeTextWithDialog");
+}
+
+void KTextModel::ChangeTextWithDialog(const UKIntf::TCmdParams& params) {
+    const TTextQuery& ask = ProgramTextQuery();
+    if (!ask)
+        return;
+    const std::string current = txt.text();
+    const std::optional<std::string> answer =
+        ask(Lang(Param(params, "caption", "")), Lang(Param(params, "title", "")), current);
+    if (!answer || *answer == current)
+        return;
+    txt.setText(*answer);
+    if (kStrings::kstrtobool(Param(params, "autoSave", "true"), true)) {
+        setIni("Text", *answer, "");
+        saveIni();
+    }
+}
 
 void KTextModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
     const std::string text = ValueText(value);

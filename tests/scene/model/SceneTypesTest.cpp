@@ -110,8 +110,10 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
         {"Sprite", R"({"speed": 3, "onSwimToRight": "r"})", {"onSwimToLeft", "folder"}},
         {"Visualizer", R"({"style": 2, "lineSize": 4, "itemCount": 24, "itemStrokeColor": "1,2,3,255"})",
          {"itemStrokeDash"}},
-        {"ProgressBar", R"({"percent": 45, "back_color": "10,20,30,255"})", {"frontSrc", "backSrc"}},
-        {"Circle", R"({"percent": 30, "size": 8, "color": "1,2,3,4"})", {}},
+        {"ProgressBar",
+         R"({"percent": 45, "back_color": "10,20,30,255", "front_kind": 2, "front_gradient.startColor": "1,2,3,255"})",
+         {"frontSrc", "backSrc"}},
+        {"Circle", R"({"percent": 30, "size": 8, "color": "1,2,3,4", "back_gradient.stopColor": "9,9,9,255"})", {}},
         {"Pie", R"({"percent": 25, "startAngle": 0, "frontColor": "255,0,0,255", "borderLineSize": 1})",
          {"backColor", "borderLineColor"}},
         {"Button", R"({"hoverOpacity": 0.5, "allowDragSkin": true})", {"pressDownOpacity", "pressDownSrc"}},
@@ -175,6 +177,40 @@ TEST(SceneTypesTest, APercentInTheSettingsShowsAsAWholeNumber) {
     auto made = scene.make("ProgressBar", Json::object());
     UKObject::KObjectOf(made.get())->SetProperty("percent", kit::meta::Value{std::string("45.6")});
     EXPECT_EQ(dynamic_cast<uKDControls::TKdProgressBar&>(*made).percent(), 46);
+}
+
+} // namespace
+
+namespace {
+
+// A scene's entries: an unknown type and attributes of the wrong kind are skipped, the rest loads.
+TEST(SceneTypesTest, UnknownTypesAndWrongValueKindsAreSkippedWithTheRestLoaded) {
+    TypeScene scene;
+    const Json entries = Json::parse(R"([
+        {"type": "Layer3D", "name": "turned", "RotationAngleX": true, "Z_axis": 5, "x": 20},
+        {"type": "Hologram", "name": "ghost", "x": 1},
+        "not an entry",
+        {"type": "DesktopIcon", "name": "docs", "title": 1.5, "showcmd": 3},
+        {"type": "cpu", "name": "load", "interval": "fast", "onDataUpdated": "blink"}
+    ])");
+    scene::SceneTypeRegistry::Made made = scene.types.createAll(entries, scene.rt.runtime(), &scene.container);
+
+    ASSERT_EQ(made.objects.size(), 3u);
+    EXPECT_EQ(made.skippedTypes, (std::vector<std::string>{"Hologram", ""}));
+
+    const Json layer = saved(*made.objects[0]);
+    EXPECT_EQ(text(layer["name"]), "turned");
+    EXPECT_FALSE(layer.contains("RotationAngleX")) << "a Boolean is no angle: left at 0";
+    EXPECT_EQ(text(layer["Z_axis"]), "5");
+    EXPECT_EQ(text(layer["x"]), "20");
+
+    const Json icon = saved(*made.objects[1]);
+    EXPECT_FALSE(icon.contains("title")) << "a fraction is no title";
+    EXPECT_EQ(text(icon["showcmd"]), "3");
+
+    const Json source = saved(*made.objects[2]);
+    EXPECT_EQ(text(source["name"]), "load");
+    EXPECT_EQ(text(source["onDataUpdated"]), "blink");
 }
 
 } // namespace
