@@ -141,6 +141,8 @@ private:
     bool readTopLevel(const Json& list, Scene& scene);
     bool readChildren(const Json& list, const std::string& where, int depth, kit::Control& parent,
                       scene::SceneEntry& parentEntry, Scene& scene);
+    bool readChild(const Json& entry, const std::string& where, int depth, kit::Control& parent,
+                   scene::SceneEntry& parentEntry, Scene& scene);
     bool checkEntry(const Json& entry, const std::string& where);
     Made makeEntry(const Json& entry, const std::string& where, Scene& scene);
     void applyMembers(kit::meta::Object& object, scene::SceneEntry& entry, const Json& node, const std::string& where,
@@ -246,10 +248,8 @@ bool Reader::readTopLevel(const Json& list, Scene& scene) {
         applyMembers(*object, made[i].entry, list[i], at, scene);
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!made[i].entry.object)
-            continue;
         const std::string at = "children[" + std::to_string(i) + "]";
-        if (!made[i].object) { // a component, loaded in the first pass
+        if (!made[i].object) { // passed over, or a component loaded in the first pass
             scene.outline.entries.push_back(std::move(made[i].entry));
             continue;
         }
@@ -268,26 +268,27 @@ bool Reader::readChildren(const Json& list, const std::string& where, int depth,
         return fail(where, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     parent.beginUpdate();
     bool read = true;
-    for (std::size_t i = 0; read && i < list.size(); ++i) {
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        if (!checkEntry(list[i], at)) {
-            read = false;
-            break;
-        }
-        Made made = makeEntry(list[i], at, scene);
-        if (!made.object)
-            continue;
-        if (!dynamic_cast<kit::Control*>(made.object.get())) {
-            read = fail(at, "a " + inQuotes(made.entry.type) +
-                                " is not an element: it stands at the top level, without children");
-            break;
-        }
-        applyMembers(*made.object, made.entry, list[i], at, scene);
-        read = placeElement(std::move(made.object), list[i], at, depth, &parent, std::move(made.entry),
-                            parentEntry.children, scene);
-    }
+    for (std::size_t i = 0; read && i < list.size(); ++i)
+        read = readChild(list[i], where + "[" + std::to_string(i) + "]", depth, parent, parentEntry, scene);
     parent.endUpdate();
     return read;
+}
+
+bool Reader::readChild(const Json& entry, const std::string& where, int depth, kit::Control& parent,
+                       scene::SceneEntry& parentEntry, Scene& scene) {
+    if (!checkEntry(entry, where))
+        return false;
+    Made made = makeEntry(entry, where, scene);
+    if (!made.object) {
+        parentEntry.children.push_back(std::move(made.entry));
+        return true;
+    }
+    if (!dynamic_cast<kit::Control*>(made.object.get()))
+        return fail(where, "a " + inQuotes(made.entry.type) +
+                               " is not an element: it stands at the top level, without children");
+    applyMembers(*made.object, made.entry, entry, where, scene);
+    return placeElement(std::move(made.object), entry, where, depth, &parent, std::move(made.entry),
+                        parentEntry.children, scene);
 }
 
 // Reads the element's children, then puts it onto its parent (the scene's top level when
@@ -336,6 +337,7 @@ Made Reader::makeEntry(const Json& entry, const std::string& where, Scene& scene
     if (!made.object) {
         scene.warnings.push_back(where + " (" + inQuotes(made.entry.type) + "): no scene type is called " +
                                  inQuotes(made.entry.type) + "; it is left out");
+        made.entry.members = entry; // written back as it was
         return made;
     }
     made.entry.object = made.object.get();
@@ -414,7 +416,7 @@ bool Reader::takeName(const std::string& name, const std::string& where) {
     return fail(where, "the name " + inQuotes(name) + " is used twice");
 }
 
-// Whether the container holds an object of that name that takes commands.
+// A command whose target the scene lacks is kept (it is written back) but runs nowhere: say so.
 void warnMissingTargets(scene::SceneContainer& container, Scene& scene) {
     for (const auto& action : container.actions().List())
         for (const auto& command : action->commands)
@@ -424,22 +426,23 @@ void warnMissingTargets(scene::SceneContainer& container, Scene& scene) {
                                          ", which is not in the scene; that command is passed over");
 }
 
-// The scene objects' InitFinished in the file's order, the elements' first: the data sources start
-// there (a source without one is started itself), each just after beforeStart.
-void finishObjects(const std::vector<scene::SceneEntry>& entries, bool sources, const BeforeStart& beforeStart) {
+enum class Kind { Elements, Sources };
+
+// The scene objects' InitFinished in the file's order, for the elements or the data sources: the
+// sources start there (a source without a scene object is started itself), each just after
+// beforeStart.
+void finishObjects(const std::vector<scene::SceneEntry>& entries, Kind kind, const BeforeStart& beforeStart) {
     for (const scene::SceneEntry& entry : entries) {
         auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(entry.object);
-        if ((source != nullptr) != sources) {
-            finishObjects(entry.children, sources, beforeStart);
-            continue;
+        if ((source != nullptr) == (kind == Kind::Sources)) {
+            if (source && beforeStart)
+                beforeStart(*source);
+            if (UKObject::KObjectBase* model = UKObject::KObjectOf(entry.object))
+                model->InitFinished();
+            else if (source)
+                source->InitFinished();
         }
-        if (source && beforeStart)
-            beforeStart(*source);
-        if (UKObject::KObjectBase* model = UKObject::KObjectOf(entry.object))
-            model->InitFinished();
-        else if (source)
-            source->InitFinished();
-        finishObjects(entry.children, sources, beforeStart);
+        finishObjects(entry.children, kind, beforeStart);
     }
 }
 
@@ -464,10 +467,10 @@ void install(scene::SceneContainer& container, Scene& scene, scene::SceneContain
     for (UKIntf::IKLoadedIntf* loaded : scene.toldWhenLoaded)
         loaded->Loaded();
     container.setWinScale(container.winScale());
-    finishObjects(container.outline().entries, false, beforeStart);
+    finishObjects(container.outline().entries, Kind::Elements, beforeStart);
     container.endUpdate();
     warnMissingTargets(container, scene);
-    finishObjects(container.outline().entries, true, beforeStart);
+    finishObjects(container.outline().entries, Kind::Sources, beforeStart);
 }
 
 // The new scene is read beside the shown one: its sources are staged in the container, publish
@@ -540,6 +543,8 @@ void keepUnwritten(UKObject::KObjectBase& model, Json& node) {
 }
 
 Json entryNode(const scene::SceneEntry& entry, const scene::SceneEntry* parent) {
+    if (!entry.object)
+        return entry.members;
     Json node = Json::object();
     node["type"] = entry.type;
     if (UKObject::KObjectBase* model = UKObject::KObjectOf(entry.object)) {

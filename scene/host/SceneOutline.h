@@ -11,8 +11,10 @@
 namespace scene {
 
 struct SceneEntry {
-    kit::meta::Object* object = nullptr; // owned by the scene, which frees its objects only as a whole
-    std::string type;                    // as the file spelled it
+    // Owned by the scene, which frees its objects only as a whole; nullptr for an entry of a type
+    // nobody registered, which is kept in members whole (children too) and written back as read.
+    kit::meta::Object* object = nullptr;
+    std::string type; // as the file spelled it
     // A type without a model: its members as read (but "type" and "children"), written back as
     // they were. Empty for a type with a model, which writes itself.
     KJson::Json members = KJson::Json::object();

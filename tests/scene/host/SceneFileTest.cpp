@@ -8,6 +8,7 @@
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "scene/sources/uKdShortcutData.h"
 #include "shared/FileIO.h"
+#include "shared/KJson.h"
 #include "tests/scene/host/SceneHostTypes.h"
 #include "tests/shared/TempFolder.h"
 
@@ -185,6 +186,9 @@ TEST_F(SceneFileTest, WhatIsWrongInsideAnObjectIsPassedOverAndTheRestLoads) {
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "kept");
     EXPECT_EQ(container.GetDSbyName("lost"), nullptr);
+    // The entry nobody could make is written back as it was read, its children too.
+    EXPECT_EQ(SceneFile::SaveTree(container)["children"][0],
+              KJson::Json::parse(R"({"type": "Gauge", "name": "unknown", "children": [{"type": "Text", "name": "lost"}]})"));
 }
 
 TEST_F(SceneFileTest, ARefusedFilesSourcesNeitherPublishIntoNorClearTheShownScene) {

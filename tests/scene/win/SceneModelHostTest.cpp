@@ -180,4 +180,26 @@ TEST(SceneModelHostTest, EveryTypeShowsRunsItsClickActionsAndIsSavedBackWithThei
     EXPECT_TRUE(savedPicture(folder / "picture.png"));
 }
 
+// What the loader passes over is said on the program's error output; the rest shows, and the file
+// is written back whole.
+TEST(SceneModelHostTest, WhatIsPassedOverIsSaidAndTheRestShows) {
+    TempFolder folder;
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 100, "height": 60, "children": [
+        {"type": "NoSuchType", "name": "ghost"}, {"type": "Text", "name": "kept", "text": "here"}]})"));
+    const std::optional<DWORD> exitCode = runHost(quotedArg(folder / "scene.json") + " /save " +
+                                                      quotedArg(folder / "picture.png") + " /save " +
+                                                      quotedArg(folder / "saved.json"),
+                                                  folder / "output.txt");
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    EXPECT_NE(output.find("scene.json: children[0] (\"NoSuchType\"): no scene type is called"), std::string::npos)
+        << output;
+    EXPECT_TRUE(savedPicture(folder / "picture.png"));
+    const std::optional<Json> saved = readScene(folder / "saved.json");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ((*saved)["children"].size(), 2u);
+    EXPECT_EQ((*saved)["children"][0], (Json{{"type", "NoSuchType"}, {"name", "ghost"}})) << "kept as it was read";
+    EXPECT_EQ((*saved)["children"][1]["text"], "here");
+}
+
 } // namespace
