@@ -1,6 +1,6 @@
-// The manager's host for the Workshop submission windows: one per request, owned by the
+// The manager tabs' host for the Workshop submission windows: one per request, owned by the
 // manager's window and freed once it closes.
-#include "engine/manager/win/ManagerHostWin.h"
+#include "workshop/win/ManagerTabsHostWin.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "shared/win/KSystem.h"
@@ -9,7 +9,7 @@
 
 namespace Lumivo {
 
-void ManagerHostWin::SubmitToWorkshop(const std::string& folder) {
+void ManagerTabsHostWin::SubmitToWorkshop(const std::string& folder) {
     auto made = std::make_unique<TFrmSubmitWS>(m_forms, m_submitHost, m_dialogs);
     TFrmSubmitWS& submit = *made;
     m_submitWindows.push_back(std::move(made));
@@ -30,7 +30,7 @@ void ManagerHostWin::SubmitToWorkshop(const std::string& folder) {
     Win::KSystem::ForceForegroundWindow(native.hwnd());
 }
 
-void ManagerHostWin::freeSubmitWindows() {
+void ManagerTabsHostWin::freeSubmitWindows() {
     m_submitWindows.clear();
 }
 
