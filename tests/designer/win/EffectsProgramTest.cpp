@@ -54,14 +54,16 @@ constexpr char kProperties[] = R"([{"name":"count","kind":"number","value":"40"}
                                R"({"name":"tint","kind":"color","value":"10,20,30,255"},)"
                                R"({"name":"wind","kind":"vector3","value":"1,2,3"}])";
 
+// Opened, it picks the next of its answers at once, as the user would in the asset picker.
 struct ScriptedPicker : Tessary::AssetPicker {
     std::deque<std::string> answers;
-    std::optional<std::string> PickAssetFolder(const Tessary::AssetPickRequest&) override {
-        if (answers.empty())
-            return std::nullopt;
-        std::string answer = answers.front();
+    std::function<void(const std::string& assetKind, const std::string& folder)> pick;
+    void OpenAssetPicker(const Tessary::AssetPickRequest& request) override {
+        if (answers.empty() || !pick)
+            return;
+        const std::string answer = answers.front();
         answers.pop_front();
-        return answer;
+        pick(request.assetKind, answer);
     }
 };
 
@@ -92,6 +94,9 @@ protected:
         shell = DesignerWin::TessaryShell::create(*program, setting,
                                                   {&dialogs, FakeServices::SiteOrClosed("service")});
         ASSERT_TRUE(shell);
+        picker.pick = [this](const std::string& kind, const std::string& asset) {
+            shell->form().effects().addAsset(kind, asset);
+        };
         shell->open(project);
         main = reinterpret_cast<HWND>(shell->form().form().window().handle());
         const auto args = RecorderFixture::WaitForEvents({rendererLogs()}, Event("args"), 1, kWaitMs);
