@@ -6,6 +6,7 @@
 #include "shared/KLang.h"
 #include "shared/KPath.h"
 #include "shared/KSettingIni.h"
+#include "shared/ParallelWork.h"
 #include "shared/kStrings.h"
 #include "workshop/ManagerStyles.h"
 #include "workshop/tabs/ManagerForm.h"
@@ -18,6 +19,7 @@
 #include "kit/widgets/TabControl.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace Tessary {
@@ -54,27 +56,41 @@ std::string CurrentKind(const std::string& stored) {
     return stored;
 }
 
-// The asset folders of one kind below the assets folder, by name. Stands in until the shared
-// asset scan (descriptor migration, Workshop subscriptions, sorting) comes.
+std::optional<TItemInfo> ReadAssetFolder(const std::string& found, const std::string& kind, KDateTime::TDateTime now) {
+    const std::string folder = FileIO::WithTrailingDelimiter(found);
+    const KJson::Document descriptor = KJson::Document::load(folder + "item.json");
+    if (!descriptor.loaded() || !kStrings::eq(CurrentKind(KJson::getJs(descriptor.tree(), "kind", "unknown")), kind))
+        return std::nullopt;
+    TItemInfo item;
+    item.name =
+        KJson::getJs(descriptor.tree(), "name", KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder)));
+    item.ver = KJson::getJs(descriptor.tree(), "ver", "1.0");
+    item.tag = "Others";
+    item.folderPath = folder;
+    item.dt = now;
+    return item;
+}
+
+// The asset folders of one kind below the assets folder, by name, read on several threads as the
+// themes are. Stands in until the shared asset scan (descriptor migration, Workshop subscriptions,
+// dates) comes.
 std::vector<TItemInfo> ScanAssetFolders(const ThemeItems::ScanInputs& inputs, const std::string& kind) {
     std::vector<std::string> folders;
     if (!inputs.themesPath.empty())
         KFiles::GetSubDirList(inputs.themesPath, folders, "", true);
+    std::vector<std::optional<TItemInfo>> read(folders.size());
+    ParallelWork::RunAll(folders.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
+        // A folder that fails leaves out itself alone; an exception must not leave its thread.
+        try {
+            read[i] = ReadAssetFolder(folders[i], kind, inputs.now);
+        } catch (...) {
+        }
+        return true;
+    });
     std::vector<TItemInfo> items;
-    for (const std::string& found : folders) {
-        const std::string folder = FileIO::WithTrailingDelimiter(found);
-        const KJson::Document descriptor = KJson::Document::load(folder + "item.json");
-        if (!descriptor.loaded() || !kStrings::eq(CurrentKind(KJson::getJs(descriptor.tree(), "kind", "unknown")), kind))
-            continue;
-        TItemInfo item;
-        item.name = KJson::getJs(descriptor.tree(), "name",
-                                 KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder)));
-        item.ver = KJson::getJs(descriptor.tree(), "ver", "1.0");
-        item.tag = "Others";
-        item.folderPath = folder;
-        item.dt = inputs.now;
-        items.push_back(std::move(item));
-    }
+    for (std::optional<TItemInfo>& item : read)
+        if (item)
+            items.push_back(std::move(*item));
     ThemeItems::Sort(items, "name");
     return items;
 }
