@@ -138,4 +138,9 @@ Tessary::TFrmManageAssets* AssetPickersWin::picker(std::string_view assetKind) {
     return found == m_pickers.end() ? nullptr : found->second.form.get();
 }
 
+AssetPickerHostWin* AssetPickersWin::host(std::string_view assetKind) {
+    const auto found = m_pickers.find(assetKind);
+    return found == m_pickers.end() ? nullptr : found->second.host.get();
+}
+
 } // namespace DesignerWin

@@ -88,8 +88,9 @@ public:
     void SteamInited();
     void SteamItemsChanged();
 
-    // The picker of the kind, nullptr until it was first asked for.
+    // The picker of the kind and its host, nullptr until it was first asked for.
     Tessary::TFrmManageAssets* picker(std::string_view assetKind);
+    AssetPickerHostWin* host(std::string_view assetKind);
 
 private:
     struct Picker {

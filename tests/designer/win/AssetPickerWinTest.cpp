@@ -16,6 +16,7 @@
 #include "shared/uKdSimpleImage.h"
 #include "tests/shared/TempFolder.h"
 #include "tests/shared/win/FakeServices.h"
+#include "workshop/FrmBatchUploadQuorvel.h"
 #include "workshop/tabs/DownloadCard.h"
 
 #include <algorithm>
@@ -148,6 +149,38 @@ TEST_F(AssetPickerWinTest, GalleryPackagesLandInTheAssetsFolderAndAnUnsafeOneWri
     ASSERT_TRUE(dispatcher.yieldUntil([&] { return particles.items().size() == 1; }, kWaitMs));
     EXPECT_EQ(particles.items()[0].folderPath, uCfg::AssetsPath + "Rain_Particle\\");
     EXPECT_EQ(particles.items()[0].name, "Rain");
+}
+
+// Ctrl+Alt+F9 in the Installed list fills the picker's upload window with the selected asset, for
+// the kind's category, centred on the designer's window that owns it; later requests, even for
+// every asset, only bring it to front.
+TEST_F(AssetPickerWinTest, TheUploadWindowIsFilledOnceAndLaterOnlyShown) {
+    AddAsset("Rain", "particle");
+    AddAsset("Snow", "particle");
+    Tessary::TFrmManageAssets& particles = Open("particle");
+    ASSERT_TRUE(dispatcher.yieldUntil([&] { return particles.items().size() == 2; }, kWaitMs));
+    auto& list = Find<kit::ListBox>(particles, "lbox");
+    const auto press = [&](kit::ShiftState shift) {
+        kit::KeyEvent key{.key = VK_F9, .shift = shift};
+        list.onKeyDown(list, key);
+        EXPECT_TRUE(key.handled);
+    };
+    list.setItemIndex(0);
+    press({kit::ShiftKey::Ctrl, kit::ShiftKey::Alt});
+    Lumivo::TFrmBatchUploadQuorvel& upload = pickers->host("particle")->galleryUpload().window();
+    const HWND window = kit::win32::FormWindow::of(upload.form()).hwnd();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindow(window, GW_OWNER), main);
+    EXPECT_EQ(upload.Tid, "14");
+    EXPECT_FALSE(upload.isAssetTheme);
+    ASSERT_EQ(upload.rows().size(), 1u);
+    EXPECT_EQ(upload.rows()[0]->text(), "Rain");
+
+    upload.form().close();
+    press({kit::ShiftKey::Ctrl, kit::ShiftKey::Alt, kit::ShiftKey::Shift});
+    EXPECT_TRUE(IsWindowVisible(window));
+    ASSERT_EQ(upload.rows().size(), 1u) << "not filled again";
+    EXPECT_EQ(upload.rows()[0]->text(), "Rain");
 }
 
 // Writes a preview of two colours blended from left to right as the asset's preview.jpg.
