@@ -1,13 +1,9 @@
 #include "designer/FrmManageAssets.h"
 
-#include "shared/FileIO.h"
-#include "shared/KFiles.h"
-#include "shared/KJson.h"
 #include "shared/KLang.h"
-#include "shared/KPath.h"
 #include "shared/KSettingIni.h"
-#include "shared/ParallelWork.h"
 #include "shared/kStrings.h"
+#include "workshop/AssetItems.h"
 #include "workshop/ManagerStyles.h"
 #include "workshop/tabs/ManagerForm.h"
 #include "workshop/tabs/ManagerInstalledTab.h"
@@ -18,8 +14,6 @@
 #include "kit/widgets/SpeedButton.h"
 #include "kit/widgets/TabControl.h"
 
-#include <array>
-#include <optional>
 #include <utility>
 
 namespace Tessary {
@@ -34,82 +28,19 @@ constexpr std::string_view kAutoCloseKey = "AutoClose";
 constexpr float kAssetCardSize = 200;
 constexpr float kStatusBarHeight = 28;
 
-struct KindCategory {
-    std::string_view kind;
-    std::string_view category;
-};
-constexpr std::array<KindCategory, 6> kCategories{{{"mouseTrack", "12"},
-                                                   {"mouseDown", "13"},
-                                                   {"particle", "14"},
-                                                   {"2dvfx", "15"},
-                                                   {"filter", "20"},
-                                                   {"visualizer", "21"}}};
-
-// The kinds older descriptors name, and what they are now.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOldKinds{
-    {{"screen", "particle"}, {"track", "mouseTrack"}, {"hit", "mouseDown"}}};
-
-std::string CurrentKind(const std::string& stored) {
-    for (const auto& [old, now] : kOldKinds)
-        if (kStrings::eq(stored, old))
-            return std::string(now);
-    return stored;
+// The translated title; an item still downloading has only its Workshop title.
+std::string CardText(const TItemInfo& item) {
+    return item.nameLang.empty() ? item.name : item.nameLang;
 }
 
-std::optional<TItemInfo> ReadAssetFolder(const std::string& found, const std::string& kind, KDateTime::TDateTime now) {
-    const std::string folder = FileIO::WithTrailingDelimiter(found);
-    const KJson::Document descriptor = KJson::Document::load(folder + "item.json");
-    if (!descriptor.loaded() || !kStrings::eq(CurrentKind(KJson::getJs(descriptor.tree(), "kind", "unknown")), kind))
-        return std::nullopt;
-    TItemInfo item;
-    item.name =
-        KJson::getJs(descriptor.tree(), "name", KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder)));
-    item.ver = KJson::getJs(descriptor.tree(), "ver", "1.0");
-    item.tag = "Others";
-    item.folderPath = folder;
-    item.dt = now;
-    return item;
-}
-
-// The asset folders of one kind below the assets folder, by name, read on several threads as the
-// themes are. Stands in until the shared asset scan (descriptor migration, Workshop subscriptions,
-// dates) comes.
-std::vector<TItemInfo> ScanAssetFolders(const ThemeItems::ScanInputs& inputs, const std::string& kind) {
-    std::vector<std::string> folders;
-    if (!inputs.themesPath.empty())
-        KFiles::GetSubDirList(inputs.themesPath, folders, "", true);
-    std::vector<std::optional<TItemInfo>> read(folders.size());
-    ParallelWork::RunAll(folders.size(), ParallelWork::WorkerCount(), [&](std::size_t i) {
-        // A folder that fails leaves out itself alone; an exception must not leave its thread.
-        try {
-            read[i] = ReadAssetFolder(folders[i], kind, inputs.now);
-        } catch (...) {
-        }
-        return true;
-    });
-    std::vector<TItemInfo> items;
-    for (std::optional<TItemInfo>& item : read)
-        if (item)
-            items.push_back(std::move(*item));
-    ThemeItems::Sort(items, "name");
-    return items;
-}
-
-// The name or its translation holds the search text.
-bool AssetListed(const TItemInfo& item, std::string_view search) {
-    if (ThemeItems::MatchesSearch(item, search))
-        return true;
-    TItemInfo translated = item;
-    translated.name = KLang::lang(item.name);
-    return ThemeItems::MatchesSearch(translated, search);
-}
-
-Lumivo::ManagerListLook AssetLook() {
+Lumivo::ManagerListLook AssetLook(const std::string& kind) {
     Lumivo::ManagerListLook look;
     look.cardStyle = ManagerStyles::kAssetCardStyle;
     look.cardSize = {kAssetCardSize, kAssetCardSize};
-    look.cardText = [](const TItemInfo& item) { return KLang::lang(item.name); };
-    look.listed = AssetListed;
+    look.cardText = CardText;
+    look.listed = [kind](const TItemInfo& item, std::string_view search) {
+        return AssetItems::IsOfKind(item, kind) && AssetItems::MatchesSearch(item, search);
+    };
     look.countText = [](int listed) {
         return kStrings::FormatS(KLang::lang("%s entries"), {std::to_string(listed)});
     };
@@ -125,22 +56,15 @@ Lumivo::ManagerListLook AssetLook() {
 Lumivo::ManagerItemKind AssetKind(const std::string& kind, const std::string* assetsPath) {
     Lumivo::ManagerItemKind made;
     made.curAssetKind = kind;
-    made.TID = AssetGalleryCategory(kind);
+    made.TID = AssetItems::GalleryTID(kind);
     made.AssetItemFileName = "item.json";
     made.itemsPath = assetsPath;
-    made.scan = [kind](const ThemeItems::ScanInputs& inputs) { return ScanAssetFolders(inputs, kind); };
-    made.look = AssetLook();
+    made.scan = [kind](const ThemeItems::ScanInputs& inputs) { return AssetItems::ScanAssets(inputs, kind); };
+    made.look = AssetLook(kind);
     return made;
 }
 
 } // namespace
-
-std::string AssetGalleryCategory(std::string_view assetKind) {
-    for (const KindCategory& entry : kCategories)
-        if (kStrings::eq(entry.kind, assetKind))
-            return std::string(entry.category);
-    return {};
-}
 
 std::string AssetPickerCaption(std::string_view assetKind) {
     return KLang::lang("Manage") + " " + kStrings::UpperFirstWord(assetKind, true);

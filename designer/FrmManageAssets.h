@@ -28,8 +28,6 @@ class ManagerForm;
 
 namespace Tessary {
 
-// The gallery's category of an asset kind; empty for a kind it has none of.
-std::string AssetGalleryCategory(std::string_view assetKind);
 // "Manage " and the kind, its first letter in upper case and the rest in lower case (translated).
 std::string AssetPickerCaption(std::string_view assetKind);
 

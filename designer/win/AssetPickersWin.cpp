@@ -1,6 +1,8 @@
 #include "designer/win/AssetPickersWin.h"
 
 #include "shared/uCfg.h"
+#include "workshop/AssetItems.h"
+#include "workshop/FrmSubmitAsset.h"
 #include "shared/win/KSteam.h"
 #include "shared/win/KSystem.h"
 
@@ -26,9 +28,9 @@ void CentreOn(kit::Form& form, HWND window) {
 // ---- AssetPickerHostWin
 
 AssetPickerHostWin::AssetPickerHostWin(const AssetPickersDesigner& designer, Win::StoppedDownloads& stopped,
-                                       std::string category)
+                                       std::string assetKind)
     : ManagerTabsHostWin({designer.galleryUrl, stopped}, designer.forms, designer.dialogs), m_designer(designer),
-      m_category(std::move(category)), m_upload(designer.forms, designer.galleryUrl, designer.uploadWorkRoot) {}
+      m_kind(std::move(assetKind)), m_upload(designer.forms, designer.galleryUrl, designer.uploadWorkRoot) {}
 
 // KSteam's events are bound by the main window, which relays them; the picker only asks for the
 // start-up. Steam running already answers at once.
@@ -56,12 +58,22 @@ void AssetPickerHostWin::RestartWorkshopHelper() {
         m_designer.restartWorkshopHelper();
 }
 
+void AssetPickerHostWin::LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) {
+    thumbnails().Load(AssetItems::ThumbnailCandidates(item, WorkshopCacheFolder(WorkshopAppId::Wrapper)),
+                      std::move(done));
+}
+
+void AssetPickerHostWin::SubmitToWorkshop(const std::string& folder) {
+    openSubmitWindow<Lumivo::TFrmSubmitAsset>(folder,
+                                              [this](Lumivo::TFrmSubmitAsset& submit) { submit.AssetKind = m_kind; });
+}
+
 // Filled once; later requests only bring the window to front. It opens centred on the designer's
 // main window, which owns it.
 void AssetPickerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>& assets) {
     Lumivo::TFrmBatchUploadQuorvel& upload = m_upload.window();
     if (!std::exchange(m_uploadFilled, true)) {
-        upload.Tid = m_category;
+        upload.Tid = AssetItems::GalleryTID(m_kind);
         upload.hostAppName = kAppName;
         upload.isAssetTheme = false;
         std::vector<Lumivo::TFrmBatchUploadQuorvel::Source> rows;
@@ -86,8 +98,7 @@ AssetPickersWin::~AssetPickersWin() {
 
 AssetPickersWin::Picker& AssetPickersWin::make(const std::string& assetKind, HWND owner) {
     Picker made;
-    made.host = std::make_unique<AssetPickerHostWin>(m_designer, m_stoppedDownloads,
-                                                     Tessary::AssetGalleryCategory(assetKind));
+    made.host = std::make_unique<AssetPickerHostWin>(m_designer, m_stoppedDownloads, assetKind);
     made.host->setDesignerWindow(owner);
     made.form = std::make_unique<Tessary::TFrmManageAssets>(
         m_designer.forms, m_designer.timers, *made.host, m_designer.dialogs,

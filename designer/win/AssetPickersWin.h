@@ -42,8 +42,7 @@ struct AssetPickersDesigner {
 
 class AssetPickerHostWin final : public Lumivo::ManagerTabsHostWin {
 public:
-    // category: the gallery's category of the picker's kind, which its uploads go to.
-    AssetPickerHostWin(const AssetPickersDesigner& designer, Win::StoppedDownloads& stopped, std::string category);
+    AssetPickerHostWin(const AssetPickersDesigner& designer, Win::StoppedDownloads& stopped, std::string assetKind);
 
     void setDesignerWindow(HWND main) { m_main = main; }
     // The main window's relays of Steam.
@@ -57,9 +56,10 @@ public:
     void InitSteam(SteamEvents events) override;
     void SteamUpdateCallbacks() override {} // the main window pumps them
     void RestartWorkshopHelper() override;
-    // Until the asset submission window comes, F8 submits nothing: the theme's window would take
-    // an asset folder for a theme.
-    void SubmitToWorkshop(const std::string&) override {}
+    // An asset's thumbnail is narrower than a theme's, and a Workshop asset's cached one wins.
+    void LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) override;
+    // The asset's own submission window.
+    void SubmitToWorkshop(const std::string& folder) override;
     void UploadToGallery(const std::vector<GalleryUploadSource>& assets) override;
 
     Lumivo::GalleryUploadWindow& galleryUpload() { return m_upload; }
@@ -68,7 +68,7 @@ private:
     const AssetPickersDesigner& m_designer; // not owned
     HWND m_main = nullptr;
     SteamEvents m_steamEvents;
-    std::string m_category;
+    std::string m_kind;
     Lumivo::GalleryUploadWindow m_upload;
     bool m_uploadFilled = false;
 };

@@ -7,6 +7,8 @@
 #include "kit/widgets/Edit.h"
 #include "kit/widgets/Label.h"
 
+#include <algorithm>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -44,10 +46,13 @@ protected:
         return dynamic_cast<T&>(*found);
     }
     kit::ListBox& AssetList() { return InPicker<kit::ListBox>("lbox"); }
+    // The listed titles in alphabetical order: the list's own is newest first, and the assets
+    // here are written within moments of each other.
     Lines Listed() {
         Lines titles;
         for (const kit::ListBoxItem* item : AssetList().items())
             titles.push_back(item->text());
+        std::sort(titles.begin(), titles.end());
         return titles;
     }
     kit::ListBoxItem& AssetCard(std::string_view title) {
@@ -174,14 +179,6 @@ TEST_F(FrmManageAssetsTest, EveryShowingScansAgainAndTheCreateAndMonitorButtonsS
     picker->Show();
     FinishScan();
     EXPECT_EQ(Listed(), (Lines{"Rain", "Snow"}));
-}
-
-TEST(AssetPicker, EachKindBrowsesItsGalleryCategory) {
-    const std::pair<std::string, std::string> cases[] = {{"mouseTrack", "12"}, {"mouseDown", "13"}, {"particle", "14"},
-                                                         {"2dvfx", "15"},      {"filter", "20"},    {"visualizer", "21"},
-                                                         {"unknown", ""}};
-    for (const auto& [kind, category] : cases)
-        EXPECT_EQ(Tessary::AssetGalleryCategory(kind), category) << kind;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "workshop/tabs/ManagerTabsHost.h"
-#include "workshop/FrmSubmitWS.h"
 #include "workshop/win/SubmitHostWin.h"
 #include "workshop/win/ThumbnailLoader.h"
 #include "kit/base/Liveness.h"
@@ -80,8 +79,7 @@ public:
     std::string WorkshopCacheFolder(WorkshopAppId id) const override;
     void RestartWorkshopHelper() override;
 
-    // A submission window of its own for the folder, owned by the tabs' window and kept until
-    // it closes or the host goes.
+    // The theme's submission window (TFrmSubmitWS) for the folder, as openSubmitWindow opens it.
     void SubmitToWorkshop(const std::string& folder) override; // ManagerTabsHostSubmit.cpp
     std::string GalleryUrl() const override;
     std::string GalleryDownloadFolder() override;
@@ -91,11 +89,21 @@ public:
 
 protected:
     kit::Dispatcher& dispatcher() { return m_dispatcher; }
+    ThumbnailLoader& thumbnails() { return m_thumbnails; }
+    // A submission window of its own (TFrmSubmitWS or TFrmSubmitAsset) for the folder, set up
+    // further by setUp, owned by the tabs' window and centred on it, shown in front and kept
+    // until it closes or the host goes.
+    template <class Window> void openSubmitWindow(const std::string& folder, const std::function<void(Window&)>& setUp);
     // Steam's start-up ended: the Installed list's Workshop entries take their pictures from the
     // wrapper's cache folder from now on.
     void steamInited(const std::function<void()>& inited);
 
 private:
+    // ---- ManagerTabsHostSubmit.cpp
+    void placeSubmitWindow(kit::Form& form);
+    void showSubmitWindow(kit::Form& form);
+    void forgetSubmitWindow(const void* window);
+
     Gallery m_gallery;
     kit::Dispatcher& m_dispatcher; // not owned
     HWND m_window = nullptr;       // not owned
@@ -107,9 +115,24 @@ private:
     kit::FormServices& m_forms; // not owned
     kit::Dialogs& m_dialogs;    // not owned
     SubmitHostWin m_submitHost;
-    std::vector<std::unique_ptr<TFrmSubmitWS>> m_submitWindows; // open, or closed and soon freed
+    std::vector<std::shared_ptr<void>> m_submitWindows; // open, or closed and soon freed
     // Steam's events, query answers and downloads reach the tabs only while the host is there.
     kit::Liveness m_life;
 };
+
+template <class Window>
+void ManagerTabsHostWin::openSubmitWindow(const std::string& folder, const std::function<void(Window&)>& setUp) {
+    auto made = std::make_shared<Window>(m_forms, m_submitHost, m_dialogs);
+    Window& submit = *made;
+    m_submitWindows.push_back(std::move(made));
+    submit.folderPath = folder;
+    submit.HostHD = reinterpret_cast<kit::NativeHandle>(m_window);
+    if (setUp)
+        setUp(submit);
+    submit.onClosed = [this](Window& closed) { forgetSubmitWindow(&closed); };
+    placeSubmitWindow(submit.form());
+    submit.Show();
+    showSubmitWindow(submit.form());
+}
 
 } // namespace Lumivo

@@ -165,7 +165,9 @@ TEST_F(AssetPickerWinTest, TheUploadWindowIsFilledOnceAndLaterOnlyShown) {
         list.onKeyDown(list, key);
         EXPECT_TRUE(key.handled);
     };
-    list.setItemIndex(0);
+    for (const kit::ListBoxItem* item : list.items())
+        if (item->text() == "Rain")
+            list.setItemIndex(item->itemIndex());
     press({kit::ShiftKey::Ctrl, kit::ShiftKey::Alt});
     Lumivo::TFrmBatchUploadQuorvel& upload = pickers->host("particle")->galleryUpload().window();
     const HWND window = kit::win32::FormWindow::of(upload.form()).hwnd();
