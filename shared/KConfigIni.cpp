@@ -87,6 +87,23 @@ std::string getConfigSec(std::string_view section) {
     return text;
 }
 
+std::vector<std::pair<std::string, std::string>> getConfigSecValues(std::string_view section) {
+    std::vector<std::pair<std::string, std::string>> values;
+    OpenStore* store = Current();
+    if (!store)
+        return values;
+    for (const std::string& line : store->ini.ReadSectionValues(section)) {
+        const std::size_t equals = line.find('=');
+        std::string name = kStrings::Trim(std::string_view(line).substr(0, equals));
+        if (equals == std::string::npos || name.empty())
+            continue;
+        std::optional<std::string> value = store->ini.ReadString(section, name);
+        if (value)
+            values.emplace_back(std::move(name), std::move(*value));
+    }
+    return values;
+}
+
 std::string getconfig(std::string_view section, std::string_view key, std::string_view def) {
     OpenStore* store = Current();
     if (!store)

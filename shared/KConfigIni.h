@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace KConfigIni {
 
@@ -16,6 +18,10 @@ bool Saveconfig();
 
 // Every "name=value" line of the section as the file holds it, each followed by CR LF.
 std::string getConfigSec(std::string_view section);
+// The section's settings in file order: each name trimmed, with its value as getconfig reads it
+// (without the quotes the store puts around a text with outer blanks). Lines without a name
+// are left out.
+std::vector<std::pair<std::string, std::string>> getConfigSecValues(std::string_view section);
 
 // A value equal to the default is dropped from the store (the file loses it at the next save).
 std::string getconfig(std::string_view section, std::string_view key, std::string_view def);

@@ -10,6 +10,22 @@
 
 namespace scene {
 
+std::vector<uKdDataSource::TkdDataSource*> TemplateSources(UKIntf::IKContainerIntf& container,
+                                                           std::string_view valueWithTags) {
+    std::vector<uKdDataSource::TkdDataSource*> sources;
+    for (const std::string& tag : BindTemplate::Tags(valueWithTags)) {
+        const std::string name = BindTemplate::SourceName(tag);
+        kit::meta::Object* found = name.empty() ? nullptr : container.GetDSbyName(name);
+        if (!found)
+            continue;
+        auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(found);
+        if (!source)
+            break;
+        sources.push_back(source);
+    }
+    return sources;
+}
+
 SceneBinding::~SceneBinding() {
     for (const Source& s : m_sources)
         if (s.alive.isAlive())
@@ -21,14 +37,7 @@ void SceneBinding::Bind(UKIntf::IKContainerIntf& container, std::string_view pro
     for (const Source& s : m_sources)
         if (s.alive.isAlive())
             s.source->RemoveBinding(this, property);
-    for (const std::string& tag : BindTemplate::Tags(valueWithTags)) {
-        const std::string name = BindTemplate::SourceName(tag);
-        kit::meta::Object* found = name.empty() ? nullptr : container.GetDSbyName(name);
-        if (!found)
-            continue;
-        auto* source = dynamic_cast<uKdDataSource::TkdDataSource*>(found);
-        if (!source)
-            break;
+    for (uKdDataSource::TkdDataSource* source : TemplateSources(container, valueWithTags)) {
         source->AddBinding(this, property, valueWithTags);
         addSource(*source);
     }

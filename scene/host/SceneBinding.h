@@ -19,6 +19,12 @@ class TkdDataSource;
 
 namespace scene {
 
+// The data sources a template's placeholders name, left to right, one per placeholder: a blank
+// source name or one the container finds nothing for is passed over, and a component that is not
+// a data source ends the list there.
+std::vector<uKdDataSource::TkdDataSource*> TemplateSources(UKIntf::IKContainerIntf& container,
+                                                           std::string_view valueWithTags);
+
 // Main thread only. The target and the label store outlive the binding: its keeper frees it as
 // the target goes. A source that goes first tells the binding (RemoveBindDs); a binding that goes
 // first unregisters from every source still alive.

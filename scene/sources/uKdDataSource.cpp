@@ -24,9 +24,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return kStrings::eq(a, b);
 }
 
-// No entry can hold a line break, so reading with it as the default elides nothing.
-constexpr std::string_view kNoEntry = "\n";
-
 } // namespace
 
 TkdDataSource::TkdDataSource(scene::SceneRuntime& runtime, kit::meta::Object* owner)
@@ -234,24 +231,8 @@ bool TkdDataSource::Cmd(std::string_view aCmd) {
 void TkdDataSource::LoadConfig() {
     if (kStrings::Trim(m_name).empty() || IsEditMode)
         return;
-    const std::string section = KConfigIni::getConfigSec(m_name);
-    std::size_t start = 0;
-    while (start < section.size()) {
-        std::size_t end = section.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = section.size();
-        const std::string line = kStrings::Trim(std::string_view(section).substr(start, end - start));
-        start = end + 1;
-        const auto equals = line.find('=');
-        if (line.empty() || equals == std::string::npos)
-            continue;
-        const std::string name = kStrings::Trim(std::string_view(line).substr(0, equals));
-        // The value as the store reads it: the quotes it puts around a text with outer blanks
-        // are its own, not the text's.
-        const std::string value = KConfigIni::getconfig(m_name, name, std::string_view(kNoEntry));
-        if (value != kNoEntry)
-            KRtti::KSetPropValue(this, name, kit::meta::Value(value));
-    }
+    for (const auto& [name, value] : KConfigIni::getConfigSecValues(m_name))
+        KRtti::KSetPropValue(this, name, kit::meta::Value(value));
 }
 
 void TkdDataSource::SaveConfig() {
