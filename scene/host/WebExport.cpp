@@ -1,12 +1,12 @@
 #include "scene/host/WebExport.h"
 
+#include "scene/model/WebText.h"
 #include "shared/FileIO.h"
 #include "shared/KFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,9 +16,13 @@ namespace WebExport {
 
 namespace {
 
-bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
+bool IsDelimiter(char c) {
+    return c == '\\' || c == '/';
+}
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
@@ -47,7 +51,8 @@ DataPathCheck CheckSegment(std::string_view segment) {
     if (segment == "." || segment == "..")
         return DataPathCheck::ParentStep;
     for (const char c : segment) {
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("*?\"<>|").find(c) != std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("*?\"<>|").find(c) != std::string_view::npos)
             return DataPathCheck::BadCharacter;
     }
     // Windows drops a trailing dot or blank, so such a segment names another file than it says.
@@ -68,7 +73,7 @@ std::string PageRules(const WebScene& scene) {
     css += "body { position: relative; overflow: hidden; width: " + CssNumber(scene.width) +
            "px; height: " + CssNumber(scene.height) + "px;";
     if (scene.background != 0)
-        css += " background: " + CssColor(scene.background) + ";";
+        css += " background: " + WebText::CssColor(scene.background) + ";";
     return css + " }\n";
 }
 
@@ -157,9 +162,8 @@ std::string RewriteUrls(std::string_view css, PictureNames& pictures, WebPage& p
             return out.append(css.substr(at));
         out.append(css.substr(at, open - at));
         std::size_t begin = css.find_first_not_of(" \t\r\n", open + 4);
-        const char quote = begin != std::string_view::npos && (css[begin] == '"' || css[begin] == '\'')
-                               ? css[begin]
-                               : ')';
+        const char quote =
+            begin != std::string_view::npos && (css[begin] == '"' || css[begin] == '\'') ? css[begin] : ')';
         if (quote != ')')
             ++begin;
         const std::size_t end = begin == std::string_view::npos ? begin : css.find(quote, begin);
@@ -171,7 +175,8 @@ std::string RewriteUrls(std::string_view css, PictureNames& pictures, WebPage& p
             continue;
         }
         std::string_view reference = css.substr(begin, end - begin);
-        while (!reference.empty() && std::string_view(" \t\r\n").find(reference.back()) != std::string_view::npos)
+        while (!reference.empty() &&
+               std::string_view(" \t\r\n").find(reference.back()) != std::string_view::npos)
             reference.remove_suffix(1);
         out += pictures.replace(reference);
         at = close + 1;
@@ -180,11 +185,11 @@ std::string RewriteUrls(std::string_view css, PictureNames& pictures, WebPage& p
 
 void Gather(const WebNode& node, std::string& html, std::string& css, std::string& js, PictureNames& pictures,
             WebPage& page) {
-    html += node.html;
-    if (!node.css.empty())
-        css += RewriteUrls(node.css, pictures, page) + "\n";
-    if (!node.js.empty())
-        js += node.js + "\n";
+    html += node.web.html;
+    if (!node.web.css.empty())
+        css += RewriteUrls(node.web.css, pictures, page) + "\n";
+    if (!node.web.js.empty())
+        js += node.web.js + "\n";
     for (const WebNode& child : node.children)
         Gather(child, html, css, js, pictures, page);
     html += node.endTag;
@@ -211,22 +216,6 @@ bool ResolvesInside(std::string_view folder, std::string_view file) {
 
 } // namespace
 
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string CssString(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
@@ -247,19 +236,6 @@ std::string CssString(std::string_view text) {
         }
     }
     return out + "\"";
-}
-
-std::string CssColor(kit::AlphaColor color) {
-    const int thousandths = (kit::AlphaOf(color) * 1000 + 127) / 255;
-    std::string alpha = std::to_string(thousandths / 1000);
-    if (const int fraction = thousandths % 1000; fraction != 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, 3 - digits.size(), '0');
-        digits.erase(digits.find_last_not_of('0') + 1);
-        alpha += "." + digits;
-    }
-    return "rgba(" + std::to_string(kit::RedOf(color)) + "," + std::to_string(kit::GreenOf(color)) + "," +
-           std::to_string(kit::BlueOf(color)) + "," + alpha + ")";
 }
 
 DataPathCheck CheckDataPath(std::string_view path) {
@@ -298,9 +274,10 @@ WebPage Compose(const WebScene& scene) {
         Gather(node, body, page.css, page.js, pictures, page);
         body += "\n";
     }
-    page.html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(scene.title) +
-                "</title>\n<link rel=\"stylesheet\" href=\"" + std::string(kStyleFile) + "\">\n</head>\n<body>\n" +
-                body + "<script src=\"" + std::string(kScriptFile) + "\"></script>\n</body>\n</html>\n";
+    page.html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                WebText::HtmlEscape(scene.title) + "</title>\n<link rel=\"stylesheet\" href=\"" +
+                std::string(kStyleFile) + "\">\n</head>\n<body>\n" + body + "<script src=\"" +
+                std::string(kScriptFile) + "\"></script>\n</body>\n</html>\n";
     return page;
 }
 

@@ -1,8 +1,10 @@
 // The web export of a scene: its objects' HTML, CSS and script gathered into one page, the
-// pictures their CSS names copied beside it; and the text rules the objects' exports share.
+// pictures their CSS names copied beside it; and the rules that keep a theme's texts and file
+// names from breaking out of the page or the theme's folder.
 #pragma once
 
 #include "kit/base/Color.h"
+#include "scene/model/UKObject.h"
 
 #include <string>
 #include <string_view>
@@ -10,15 +12,11 @@
 
 namespace WebExport {
 
-// --- Text rules of the objects' exports
+// --- Text rules of the objects' exports (escaped HTML and CSS colours: scene/model/WebText.h)
 
-// Text as HTML content or a double-quoted attribute value: "&", "<", ">", '"' and "'" as entities.
-std::string EscapeHtml(std::string_view text);
 // Text as a double-quoted CSS string (a font family): quotes, backslashes, line breaks and "<"
 // escaped, so the text can close neither the string nor a style element around it.
 std::string CssString(std::string_view text);
-// A colour as CSS "rgba(r,g,b,a)" with the alpha as 0 to 1 (at most three decimals, "." always).
-std::string CssColor(kit::AlphaColor color);
 
 // Whether a file name a theme gives (a picture's source, a note's file) stays inside the theme's
 // data folder, and if not, why.
@@ -36,29 +34,29 @@ enum class DataPathCheck {
 DataPathCheck CheckDataPath(std::string_view path);
 // A plain file name directly in the folder (a note file).
 DataPathCheck CheckDataFileName(std::string_view name);
-inline bool IsSafeDataPath(std::string_view path) { return CheckDataPath(path) == DataPathCheck::Accepted; }
+inline bool IsSafeDataPath(std::string_view path) {
+    return CheckDataPath(path) == DataPathCheck::Accepted;
+}
 inline bool IsSafeDataFileName(std::string_view name) {
     return CheckDataFileName(name) == DataPathCheck::Accepted;
 }
 
 // --- The page
 
-// One object's export: its opening tag with its content, its closing tag, its CSS and script,
-// and its children's exports, which the page nests between the two tags.
+// One object's export (web.html: its opening tag with its content), its closing tag, and its
+// children's exports, which the page nests between the two tags.
 struct WebNode {
-    std::string html = {};
+    UKObject::TWeb web = {};
     std::string endTag = {};
-    std::string css = {};
-    std::string js = {};
     std::vector<WebNode> children = {};
 };
 
 struct WebScene {
     std::string title = {};
-    float width = 0;   // CSS pixels
+    float width = 0; // CSS pixels
     float height = 0;
-    kit::AlphaColor background = 0; // 0: none
-    std::vector<WebNode> objects = {};   // the top level, back to front
+    kit::AlphaColor background = 0;    // 0: none
+    std::vector<WebNode> objects = {}; // the top level, back to front
     // The folder the objects' picture references are taken from (a platform path text): their
     // CSS names a picture as "../" and its path relative to this folder, the page being meant
     // for a folder inside the theme's.

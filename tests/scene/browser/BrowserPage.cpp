@@ -2,13 +2,12 @@
 
 #include "tests/scene/browser/DeadlineProcess.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -158,7 +157,8 @@ std::optional<std::vector<ElementBox>> ParseBoxes(const std::string& dom) {
     const std::size_t end = dom.find('"', from);
     if (end == std::string::npos)
         return std::nullopt;
-    const nlohmann::json boxes = nlohmann::json::parse(PercentDecoded(dom.substr(from, end - from)), nullptr, false);
+    const nlohmann::json boxes =
+        nlohmann::json::parse(PercentDecoded(dom.substr(from, end - from)), nullptr, false);
     if (!boxes.is_array())
         return std::nullopt;
     std::vector<ElementBox> out;

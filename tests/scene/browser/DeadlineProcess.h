@@ -11,9 +11,9 @@ namespace browsertest {
 struct ProcessRun {
     bool started = false;
     bool timedOut = false;
-    int exitCode = -1; // -1 when it did not exit by itself
-    std::string output;   // its standard output
-    std::string failure;  // why it did not start, for people
+    int exitCode = -1;   // -1 when it did not exit by itself
+    std::string output;  // its standard output
+    std::string failure; // why it did not start, for people
 };
 
 // Runs argv[0] (searched on the PATH) with the environment's HOME and XDG folders moved to

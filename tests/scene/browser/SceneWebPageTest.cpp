@@ -2,17 +2,16 @@
 // out, and every element is in the page's document where the scene has it; the browser's picture
 // of the page is kept in test-output/scene-web.png for people to look at.
 #include "scene/host/WebExport.h"
+#include "scene/model/WebText.h"
+#include "shared/FileIO.h"
+#include "shared/KFiles.h"
 #include "tests/scene/browser/BrowserPage.h"
 #include "tests/shared/TempFolder.h"
 #include "tests/shared/TestData.h"
 
-#include "shared/FileIO.h"
-#include "shared/KFiles.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -35,12 +34,13 @@ struct ExportedScene {
 // An element's export as a visual object writes it: a div at its place (relative to its parent).
 WebExport::WebNode VisualNode(const std::string& id, int x, int y, int w, int h, const std::string& css = "",
                               const std::string& content = "") {
-    const std::string place = "\r\tposition:absolute;\r\tleft:" + std::to_string(x) + "px;\r\ttop:" +
-                              std::to_string(y) + "px;\r\twidth:" + std::to_string(w) + "px;\r\theight:" +
-                              std::to_string(h) + "px;";
-    return {.html = "<div id=\"" + id + "\"  >" + content,
-            .endTag = "</div>",
-            .css = "#" + id + " { " + place + css + "\r }"};
+    const std::string place = "\r\tposition:absolute;\r\tleft:" + std::to_string(x) +
+                              "px;\r\ttop:" + std::to_string(y) + "px;\r\twidth:" + std::to_string(w) +
+                              "px;\r\theight:" + std::to_string(h) + "px;";
+    return {.web = {.html = "<div id=\"" + id + "\"  >" + content,
+                    .css = "#" + id + " { " + place + css + "\r }",
+                    .js = ""},
+            .endTag = "</div>"};
 }
 
 constexpr const char* kTitle = "Tom & Jerry <b>not bold</b>";
@@ -49,23 +49,28 @@ constexpr const char* kTitle = "Tom & Jerry <b>not bold</b>";
 // text at the top level, exported as the objects write themselves.
 ExportedScene SmallScene(const std::string& themeFolder) {
     ExportedScene out;
-    out.scene = {.title = "small scene", .width = 600, .height = 400,
-                 .background = kit::MakeColor(16, 24, 40), .themeFolder = themeFolder};
-    WebExport::WebNode panel = VisualNode("panel", 40, 30, 360, 220,
-                                          "\r\tbackground-color:" + WebExport::CssColor(kit::MakeColor(40, 60, 90)) + ";");
-    panel.children.push_back(VisualNode("title", 20, 16, 300, 40,
-                                        "\r\tfont-family:" + WebExport::CssString("DejaVu Sans") +
-                                            ";\r\tfont-size:24px;\r\tcolor:" +
-                                            WebExport::CssColor(kit::MakeColor(255, 0, 0, 128)) + ";",
-                                        WebExport::EscapeHtml(kTitle)));
-    panel.children.push_back(VisualNode("logo", 20, 80, 96, 72,
-                                        "\r\tbackground-image:url(\"../pics/logo.png\");\r\tbackground-size:100% 100%;"));
+    out.scene = {.title = "small scene",
+                 .width = 600,
+                 .height = 400,
+                 .background = kit::MakeColor(16, 24, 40),
+                 .themeFolder = themeFolder};
+    WebExport::WebNode panel =
+        VisualNode("panel", 40, 30, 360, 220,
+                   "\r\tbackground-color:" + WebText::CssColor(kit::MakeColor(40, 60, 90)) + ";");
+    panel.children.push_back(VisualNode(
+        "title", 20, 16, 300, 40,
+        "\r\tfont-family:" + WebExport::CssString("DejaVu Sans") +
+            ";\r\tfont-size:24px;\r\tcolor:" + WebText::CssColor(kit::MakeColor(255, 0, 0, 128)) + ";",
+        WebText::HtmlEscape(kTitle)));
+    panel.children.push_back(
+        VisualNode("logo", 20, 80, 96, 72,
+                   "\r\tbackground-image:url(\"../pics/logo.png\");\r\tbackground-size:100% 100%;"));
     out.scene.objects.push_back(std::move(panel));
-    out.scene.objects.push_back(VisualNode("secret", 420, 30, 100, 100,
-                                           "\r\tbackground-image:url(\"../../secret.png\");"));
-    out.scene.objects.push_back(VisualNode("clock", 420, 160, 160, 30,
-                                           "\r\tcolor:" + WebExport::CssColor(kit::MakeColor(255, 255, 255)) + ";",
-                                           "12:34"));
+    out.scene.objects.push_back(
+        VisualNode("secret", 420, 30, 100, 100, "\r\tbackground-image:url(\"../../secret.png\");"));
+    out.scene.objects.push_back(
+        VisualNode("clock", 420, 160, 160, 30,
+                   "\r\tcolor:" + WebText::CssColor(kit::MakeColor(255, 255, 255)) + ";", "12:34"));
     out.expected = {{"panel", 40, 30, 360, 220},
                     {"title", 60, 46, 300, 40},
                     {"logo", 60, 110, 96, 72},
@@ -135,7 +140,8 @@ TEST_F(SceneWebPage, EveryElementIsInTheBrowsersDocumentAtItsPlace) {
     EXPECT_EQ(title->color, "rgba(255, 0, 0, 0.5)");
     const ElementBox* logo = Find(*boxes, "logo");
     ASSERT_TRUE(logo);
-    EXPECT_NE(logo->backgroundImage.find("/theme/web/pics_logo.png"), std::string::npos) << logo->backgroundImage;
+    EXPECT_NE(logo->backgroundImage.find("/theme/web/pics_logo.png"), std::string::npos)
+        << logo->backgroundImage;
     EXPECT_EQ(logo->backgroundLoaded, true);
     EXPECT_EQ(Find(*boxes, "secret")->backgroundImage, "none");
 }

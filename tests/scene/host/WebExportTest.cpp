@@ -1,14 +1,13 @@
 // The web export's page: the objects' exports nested and gathered, their pictures copied beside
-// the page under safe names, and the text rules the objects' exports share (escaped text, CSS
-// alpha 0 to 1, file names that stay inside the theme's data folder).
+// the page under safe names; a font family quoted safely, and the file names that stay inside the
+// theme's data folder.
 #include "scene/host/WebExport.h"
 
 #include "shared/FileIO.h"
 #include "tests/shared/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <system_error>
 
@@ -16,32 +15,10 @@ namespace {
 
 using WebExport::DataPathCheck;
 
-TEST(WebExportText, MarkupInTextStaysText) {
-    EXPECT_EQ(WebExport::EscapeHtml(R"(Tom & "Jerry" <b>'s</b>)"),
-              "Tom &amp; &quot;Jerry&quot; &lt;b&gt;&#39;s&lt;/b&gt;");
-    EXPECT_EQ(WebExport::EscapeHtml("caf\xC3\xA9 10%"), "caf\xC3\xA9 10%");
-}
-
 TEST(WebExportText, AFontFamilyCannotCloseItsStringOrTheStyle) {
     EXPECT_EQ(WebExport::CssString("DejaVu Sans"), "\"DejaVu Sans\"");
     EXPECT_EQ(WebExport::CssString(R"(a"b\c)"), R"("a\"b\\c")");
     EXPECT_EQ(WebExport::CssString("x</style>\n"), "\"x\\3c /style>\\a \"");
-}
-
-TEST(WebExportText, ColourAlphaIsAFractionOfOne) {
-    struct Case {
-        kit::AlphaColor color;
-        const char* css;
-    };
-    const Case cases[] = {
-        {kit::MakeColor(255, 255, 255, 255), "rgba(255,255,255,1)"},
-        {kit::MakeColor(1, 2, 3, 0), "rgba(1,2,3,0)"},
-        {kit::MakeColor(255, 0, 0, 128), "rgba(255,0,0,0.502)"},
-        {kit::MakeColor(0, 128, 255, 51), "rgba(0,128,255,0.2)"},
-        {kit::MakeColor(10, 20, 30, 1), "rgba(10,20,30,0.004)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WebExport::CssColor(c.color), c.css) << std::hex << c.color;
 }
 
 TEST(WebExportNames, OnlyPathsThatStayInsideTheDataFolderAreAccepted) {
@@ -83,27 +60,29 @@ TEST(WebExportNames, OnlyPathsThatStayInsideTheDataFolderAreAccepted) {
 }
 
 WebExport::WebNode Div(const std::string& id, const std::string& css = "", const std::string& content = "") {
-    return {.html = "<div id=\"" + id + "\"  >" + content, .endTag = "</div>", .css = css};
+    return {.web = {.html = "<div id=\"" + id + "\"  >" + content, .css = css, .js = ""}, .endTag = "</div>"};
 }
 
 TEST(WebExportPage, ChildrenNestBetweenTheirParentsTagsAndEverythingIsGatheredInTreeOrder) {
-    WebExport::WebScene scene{.title = "A & B", .width = 320, .height = 180.5f,
-                              .background = kit::MakeColor(16, 24, 40)};
+    WebExport::WebScene scene{
+        .title = "A & B", .width = 320, .height = 180.5f, .background = kit::MakeColor(16, 24, 40)};
     WebExport::WebNode panel = Div("panel", "#panel { left:1px; }");
-    panel.js = "one();";
+    panel.web.js = "one();";
     panel.children.push_back(Div("title", "#title { left:2px; }", "Hi"));
-    panel.children.back().js = "two();";
+    panel.children.back().web.js = "two();";
     scene.objects.push_back(std::move(panel));
     scene.objects.push_back(Div("footer", "", "x"));
 
     const WebExport::WebPage page = WebExport::Compose(scene);
     EXPECT_NE(page.html.find("<title>A &amp; B</title>"), std::string::npos);
-    EXPECT_NE(page.html.find("<div id=\"panel\"  ><div id=\"title\"  >Hi</div></div>\n<div id=\"footer\"  >x</div>"),
+    EXPECT_NE(page.html.find(
+                  "<div id=\"panel\"  ><div id=\"title\"  >Hi</div></div>\n<div id=\"footer\"  >x</div>"),
               std::string::npos)
         << page.html;
     EXPECT_NE(page.html.find("<link rel=\"stylesheet\" href=\"scene.css\">"), std::string::npos);
     EXPECT_NE(page.html.find("<script src=\"scene.js\"></script>"), std::string::npos);
-    EXPECT_NE(page.css.find("width: 320px; height: 180.5px; background: rgba(16,24,40,1);"), std::string::npos)
+    EXPECT_NE(page.css.find("width: 320px; height: 180.5px; background: rgba(16,24,40,1);"),
+              std::string::npos)
         << page.css;
     EXPECT_LT(page.css.find("#panel"), page.css.find("#title"));
     EXPECT_EQ(page.js, "one();\ntwo();\n");
@@ -128,18 +107,22 @@ TEST(WebExportPage, PicturesInsideTheThemeAreCopiedBesideThePageAndOthersLeftOut
     EXPECT_EQ(page.pictures[0].name, "pics_logo.png");
     EXPECT_EQ(page.pictures[1].name, "other_logo.png");
     EXPECT_EQ(page.pictures[2].name, "index-2.html");
-    EXPECT_NE(page.css.find("#a {\r\tbackground-image:url(\"pics_logo.png\");\r }"), std::string::npos) << page.css;
+    EXPECT_NE(page.css.find("#a {\r\tbackground-image:url(\"pics_logo.png\");\r }"), std::string::npos)
+        << page.css;
     EXPECT_NE(page.css.find("#b { background-image: url(\"pics_logo.png\"); }"), std::string::npos);
     EXPECT_NE(page.css.find("#d { background-image:none; }"), std::string::npos);
     EXPECT_NE(page.css.find("#e { background-image:none; }"), std::string::npos);
-    EXPECT_NE(page.css.find("#f { background-image:url(\"https://example.org/x.png\"); }"), std::string::npos);
+    EXPECT_NE(page.css.find("#f { background-image:url(\"https://example.org/x.png\"); }"),
+              std::string::npos);
     EXPECT_NE(page.css.find("#g { background-image:none; }"), std::string::npos);
     EXPECT_NE(page.css.find("#i { background-image:none; color:red; }"), std::string::npos) << page.css;
     EXPECT_EQ(page.refused, (std::vector<std::string>{"../../secret.png", "C:/Users/me/secret.png",
                                                       "file:///etc/passwd", "url(\"../x.png; color:red; }"}));
 }
 
-std::string Read(const std::string& path) { return FileIO::ReadBytes(path).value_or("(missing)"); }
+std::string Read(const std::string& path) {
+    return FileIO::ReadBytes(path).value_or("(missing)");
+}
 
 TEST(WebExportPage, WritingPutsThePageAndItsPicturesInTheFolder) {
     TempFolder folder;
@@ -147,7 +130,7 @@ TEST(WebExportPage, WritingPutsThePageAndItsPicturesInTheFolder) {
     WebExport::WebScene scene{.width = 10, .height = 10, .themeFolder = folder / "theme"};
     scene.objects.push_back(Div("a", "#a { background-image:url(\"../pics/logo.png\"); }"));
     scene.objects.push_back(Div("b", "#b { background-image:url(\"../pics/gone.png\"); }"));
-    scene.objects.back().js = "go();";
+    scene.objects.back().web.js = "go();";
 
     const WebExport::WebPage page = WebExport::Compose(scene);
     const WebExport::WriteResult result = WebExport::Write(page, folder / "theme/web");
