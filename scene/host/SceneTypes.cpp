@@ -1,23 +1,7 @@
 #include "scene/host/SceneTypes.h"
 
-#include "scene/elements/uKDControls.h"
-#include "scene/elements/uKDControlsDock.h"
-#include "scene/elements/uKDControlsLists.h"
-#include "scene/elements/uKDImage.h"
-#include "scene/elements/uKDViewPager.h"
-#include "scene/elements/uKdAnimateImage.h"
-#include "scene/elements/uKdDesktopIcon.h"
-#include "scene/elements/uKdGif.h"
-#include "scene/elements/uKdMemo.h"
-#include "scene/elements/uKdSprite.h"
-#include "scene/elements/uKdSwimLayer.h"
-#include "scene/elements/uKdText.h"
-#include "scene/elements/uKdVisualizer.h"
-#include "scene/sources/uKdDateTimeData.h"
-#include "scene/sources/uKdDrive.h"
-#include "scene/sources/uKdShortcutData.h"
-#include "scene/sources/uKdSysInfoData.h"
-#include "scene/sources/uKdWeatherData.h"
+#include "scene/model/DataSourceTypes.h"
+#include "scene/model/VisualTypes.h"
 
 namespace scene {
 
@@ -34,41 +18,41 @@ const SceneTypeRegistry::Entry* SceneTypeRegistry::findEntry(std::string_view na
     return nullptr;
 }
 
-// In the order of the scene-type list ("Layer", "Layer3D", "Text", "Image", "GIF", ..., "Dock",
-// "Memo", ..., "Time", ..., "RecycleBin"); each class adds its names here as it comes.
+// The scene-type list in its order: the twenty visual names, then the twelve data-source names.
+// Each type makes its element with its model (UKObject::KObjectOf reaches it), but the pager.
 void registerSceneTypes(SceneTypeRegistry& types) {
-    types.add<uKDControls::TkdLayer>("Layer");
-    types.add<uKDControls::TKdLayer3D>("Layer3D");
-    types.add<uKdText::TkdText>("Text");
-    types.add<uKDImage::TkdImage>("Image");
-    types.add<uKdSwimLayer::TkdSwimLayer>("SwimLayer");
-    types.add<uKdSprite::TkdSprite>("Sprite");
-    types.add<uKdVisualizer::TKdVisualizer>("Visualizer");
-    types.add<uKdGif::TkdGif>("GIF");
-    types.add<uKDControls::TKdProgressBar>("ProgressBar");
-    types.add<uKDControls::TKdCircleProgressBar>("Circle");
-    types.add<uKDControls::TKdPie>("Pie");
-    types.add<uKDImage::TKdButton>("Button");
-    types.add<uKdAnimateImage::TkdAnimateImage>("AnimateImage");
-    types.add<uKDControls::TkdDock>("Dock");
-    types.add<uKDControls::TKdFileListbox>("FileListbox");
-    types.add<uKDControls::TkdSizeGrip>("SizeGrip");
-    types.add<uKDControls::TKdShortcutListbox>("ShortcutListbox");
-    types.add<uKdMemo::TkdMemo>("Memo");
-    types.add<uKDViewPager::TkdViewPager>("KViewPager");
-    types.add<uKdDesktopIcon::TKdDesktopIcon>("DesktopIcon");
-    types.add<uKdDateTimeData::TkdDateTimeData>("Time");
-    types.add<uKdDateTimeData::TkdDateTimeData>("DateTimeData");
-    types.add<uKdWeatherData::TkdWeatherData>("WeatherData");
-    types.add<uKdWeatherData::TkdWeatherData>("Weather");
-    types.add<uKdShortcutData::TkdShortcutData>("Shortcut");
-    types.add<uKdSysInfoData::TkdSysInfoData>("SysInfo");
-    types.add<uKdSysInfoData::TkdCPU>("CPU");
-    types.add<uKdSysInfoData::TkdRAM>("RAM");
-    types.add<uKdSysInfoData::TkdBattery>("Battery");
-    types.add<uKdVisualizer::TKdVisualizerData>("VisualizerData");
-    types.add<uKdDrive::TkdDrive>("Drive");
-    types.add<uKdSysInfoData::TkdRecycleBin>("RecycleBin");
+    types.add<VisualTypes::KLayer>("Layer");
+    types.add<VisualTypes::KLayer3D>("Layer3D");
+    types.add<VisualTypes::KText>("Text");
+    types.add<VisualTypes::KImage>("Image");
+    types.add<VisualTypes::KGIF>("GIF");
+    types.add<VisualTypes::KAnimateImage>("AnimateImage");
+    types.add<VisualTypes::KSwimLayer>("SwimLayer");
+    types.add<VisualTypes::Sprite>("Sprite");
+    types.add<VisualTypes::Visualizer>("Visualizer");
+    types.add<VisualTypes::ProgressBar>("ProgressBar");
+    types.add<VisualTypes::Circle>("Circle");
+    types.add<VisualTypes::Pie>("Pie");
+    types.add<VisualTypes::KButton>("Button");
+    types.add<VisualTypes::FileListbox>("FileListbox");
+    types.add<VisualTypes::SizeGrip>("SizeGrip");
+    types.add<VisualTypes::ShortcutListbox>("ShortcutListbox");
+    types.add<VisualTypes::Dock>("Dock");
+    types.add<VisualTypes::Memo>("Memo");
+    types.add<VisualTypes::DesktopIcon>("DesktopIcon");
+    types.add<VisualTypes::KViewPager>("KViewPager");
+    types.add<DataSourceTypes::KDateTimeData>("Time");
+    types.add<DataSourceTypes::KDateTimeData>("DateTimeData");
+    types.add<DataSourceTypes::KWeatherData>("WeatherData");
+    types.add<DataSourceTypes::KWeatherData>("Weather");
+    types.add<DataSourceTypes::Shortcut>("Shortcut");
+    types.add<DataSourceTypes::KSysInfoData>("SysInfo");
+    types.add<DataSourceTypes::CPU>("CPU");
+    types.add<DataSourceTypes::RAM>("RAM");
+    types.add<DataSourceTypes::Battery>("Battery");
+    types.add<DataSourceTypes::VisualizerData>("VisualizerData");
+    types.add<DataSourceTypes::Drive>("Drive");
+    types.add<DataSourceTypes::RecycleBin>("RecycleBin");
 }
 
 } // namespace scene
