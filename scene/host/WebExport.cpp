@@ -282,7 +282,7 @@ WebPage Compose(const WebScene& scene) {
 }
 
 WriteResult Write(const WebPage& page, std::string_view folder) {
-    WriteResult result;
+    WriteResult result{.refusedPictures = page.refused};
     if (folder.empty() || !FileIO::CreateDirectoryTree(folder)) {
         result.error = "cannot make the folder " + std::string(folder);
         return result;

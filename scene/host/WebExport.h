@@ -93,6 +93,8 @@ struct WriteResult {
     // Sources that were not copied: missing, unreadable, or resolving (through a link) outside
     // the theme folder. The page still names their copies, which show nothing.
     std::vector<std::string> missingPictures = {};
+    // The page's refused picture references (WebPage::refused).
+    std::vector<std::string> refusedPictures = {};
     explicit operator bool() const { return error.empty(); }
 };
 
