@@ -87,6 +87,41 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     EXPECT_NE(picture.straightPixel(640 + 68, 236 + 52), background);
 }
 
+// The same scene exported as a web page, which stays in test-output/scene-web/ beside the scene's
+// picture (the browser's picture of it is the native test's scene-web.png): every element in the
+// page, nested as in the scene, and the picture copied beside the page.
+TEST(SceneHostTest, TheSceneIsExportedAsAWebPage) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "pictures");
+    const Win::GdiplusSession gdiplus;
+    ASSERT_TRUE(writeTwoColourPicture(folder / "pictures/two.png"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", kPictureScene));
+    std::filesystem::create_directories("test-output");
+    const std::string page = fullPath(L"test-output\\scene-web");
+    TempFolder::RemoveTree(std::filesystem::path(Win::toWide(page)));
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(folder / "scene.json") + " /export " + quotedArg(page), folder / "output.txt");
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    EXPECT_NE(output.find("page " + page), std::string::npos) << output;
+    EXPECT_EQ(output.find("picture "), std::string::npos) << output;
+
+    const std::string html = FileIO::ReadBytes(page + "\\index.html").value_or("");
+    const std::string css = FileIO::ReadBytes(page + "\\scene.css").value_or("");
+    const auto at = [&html](const std::string& name) { return html.find("id=\"" + name + "\""); };
+    for (const char* name : {"picture", "title", "subtitle", "bar", "ring", "pie", "tiles", "button", "turned",
+                             "turnedPicture"}) {
+        EXPECT_NE(at(name), std::string::npos) << name << " is not in the page:\n" << html;
+        EXPECT_NE(css.find(std::string("#") + name + " {"), std::string::npos) << name << " has no style";
+    }
+    // The button inside the tiles: nothing closes the tiles' box before it.
+    EXPECT_EQ(html.substr(at("tiles"), at("button") - at("tiles")).find("</div>"), std::string::npos) << html;
+    EXPECT_NE(html.find(">Scene host</div>"), std::string::npos) << html;
+    EXPECT_NE(css.find("url(\"pictures_two.png\")"), std::string::npos) << css;
+    EXPECT_EQ(FileIO::ReadBytes(page + "\\pictures_two.png"), FileIO::ReadBytes(folder / "pictures/two.png"));
+}
+
 // An image's URL picture is fetched from the web and in the saved picture; one longer than a
 // picture may be is refused, and the picture is saved as soon as both have ended.
 TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
