@@ -77,6 +77,24 @@ std::string PageRules(const WebScene& scene) {
     return css + " }\n";
 }
 
+// A link as it may stand between double quotes in the page's CSS: what would end the quotes or
+// the url() percent-encoded.
+std::string QuotableUrl(std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || std::string_view("\"'()\\<>").find(c) != std::string_view::npos) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The pictures a page copies: one name beside the page per source, made of the source's path
 // inside the theme folder, with characters a link or a file system may take otherwise made "_".
 class PictureNames {
@@ -88,10 +106,13 @@ public:
     std::string replace(std::string_view reference) {
         if (StartsWithNoCase(reference, "http://") || StartsWithNoCase(reference, "https://") ||
             StartsWithNoCase(reference, "data:"))
-            return "url(\"" + std::string(reference) + "\")";
+            return "url(\"" + QuotableUrl(reference) + "\")";
         std::string_view path = reference;
         if (path.starts_with("../") || path.starts_with("..\\"))
             path.remove_prefix(3);
+        // An element without a picture names the folder itself.
+        if (path.empty())
+            return "none";
         if (!IsSafeDataPath(path) || m_folder.empty()) {
             m_page.refused.emplace_back(reference);
             return "none";

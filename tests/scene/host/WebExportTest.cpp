@@ -98,6 +98,8 @@ TEST(WebExportPage, PicturesInsideTheThemeAreCopiedBesideThePageAndOthersLeftOut
     scene.objects.push_back(Div("f", "#f { background-image:url(\"https://example.org/x.png\"); }"));
     scene.objects.push_back(Div("g", "#g { background-image:url(\"file:///etc/passwd\"); }"));
     scene.objects.push_back(Div("h", "#h { background-image:url(../index.html); }"));
+    scene.objects.push_back(Div("j", "#j { background-image:url('https://example.org/a\"b.png'); }"));
+    scene.objects.push_back(Div("k", "#k { background-image:url(\"../\"); }"));
     scene.objects.push_back(Div("i", "#i { background-image:url(\"../x.png; color:red; }"));
 
     const WebExport::WebPage page = WebExport::Compose(scene);
@@ -115,6 +117,9 @@ TEST(WebExportPage, PicturesInsideTheThemeAreCopiedBesideThePageAndOthersLeftOut
     EXPECT_NE(page.css.find("#f { background-image:url(\"https://example.org/x.png\"); }"),
               std::string::npos);
     EXPECT_NE(page.css.find("#g { background-image:none; }"), std::string::npos);
+    EXPECT_NE(page.css.find("#j { background-image:url(\"https://example.org/a%22b.png\"); }"),
+              std::string::npos);
+    EXPECT_NE(page.css.find("#k { background-image:none; }"), std::string::npos);
     EXPECT_NE(page.css.find("#i { background-image:none; color:red; }"), std::string::npos) << page.css;
     EXPECT_EQ(page.refused, (std::vector<std::string>{"../../secret.png", "C:/Users/me/secret.png",
                                                       "file:///etc/passwd", "url(\"../x.png; color:red; }"}));
