@@ -6,6 +6,7 @@
 #include "shared/TextCodec.h"
 #include "shared/kStrings.h"
 
+#include <mutex>
 #include <optional>
 
 namespace KLang {
@@ -30,6 +31,9 @@ struct OpenLanguage {
     std::string path;
     std::optional<IniFile> ini;
 };
+// Scans off the main thread translate too (the asset library's titles): the open file is read
+// and replaced under this lock.
+std::mutex g_langMutex;
 std::optional<OpenLanguage> g_langIni;
 
 const IniFile* LangIni() {
@@ -47,6 +51,7 @@ std::string DisplayName(const std::optional<IniFile>& ini) {
 
 std::string lang(std::string_view text, std::string_view section, std::string_view key) {
     std::string result(text);
+    const std::lock_guard lock(g_langMutex);
     if (LangIniFilePath.empty() || kStrings::Trim(text).empty() || !FileIO::FileExists(LangIniFilePath))
         return result;
     if (const IniFile* ini = LangIni())
@@ -66,6 +71,7 @@ std::string GetLangSl(std::string_view text, std::string_view section, std::stri
 }
 
 void InitLangIni(std::string_view path) {
+    const std::lock_guard lock(g_langMutex);
     LangIniFilePath = path;
     g_langIni = OpenLanguage{LangIniFilePath, OpenLanguageFile(path)};
     langnameflag = DisplayName(g_langIni->ini);

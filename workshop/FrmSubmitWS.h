@@ -1,11 +1,8 @@
-// The Workshop submission window: shows one theme folder's information and preview, writes the
-// submit description as JSON into a temporary file and starts the submit helper with it, which
-// does the upload. The form is portable, on the kit; the temporary file's name and the start of
-// the helper come from a SubmitHost, which the programs implement on Windows and tests record.
+// The Workshop submission window of a theme: shows one theme folder's information and preview
+// and submits the folder with the theme's description (SubmitForm).
 #pragma once
 
-#include "kit/ui/Dialogs.h"
-#include "kit/ui/Form.h"
+#include "workshop/SubmitForm.h"
 
 #include <functional>
 #include <memory>
@@ -14,18 +11,6 @@
 #include <vector>
 
 namespace Lumivo {
-
-class SubmitHost {
-public:
-    virtual ~SubmitHost() = default;
-    // A new temporary file that nothing else uses; empty when none could be made.
-    virtual std::string NewTempFileName() = 0;
-    // Starts the program shown normally (show command 1) with the parameters.
-    virtual void StartProgram(const std::string& program, const std::string& parameters) = 0;
-};
-
-// The submit helper, below ResPath.
-inline constexpr char kSubmitHelper[] = "Tools\\Steam\\Halvick.exe";
 
 // The Workshop tags of a theme: "LiveWallpaper," + genre + "," + tags, one trailing comma dropped.
 std::string SubmitTagText(std::string_view genre, std::string_view tags);
@@ -38,7 +23,7 @@ public:
     TFrmSubmitWS(const TFrmSubmitWS&) = delete;
     TFrmSubmitWS& operator=(const TFrmSubmitWS&) = delete;
 
-    kit::Form& form() { return *m_form; }
+    kit::Form& form() { return m_core.form(); }
 
     // Set by the opener before Show.
     std::string folderPath;     // the theme folder, with its trailing delimiter
@@ -66,9 +51,10 @@ public:
     std::vector<std::string> infoLines() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<kit::Form> m_form;
-    std::unique_ptr<Impl> m_impl;
+    void readInformation();
+    std::string previewFile() const { return folderPath + "preview.jpg"; }
+
+    SubmitForm m_core;
 };
 
 } // namespace Lumivo

@@ -26,19 +26,6 @@ std::string FolderName(std::string_view folder) {
     return KPath::ExtractFileName(KPath::ExcludeTrailingDelimiter(folder));
 }
 
-KDateTime::TDateTime ModificationTime(std::string_view file) {
-    const auto time = KFiles::KGetFileModifyDateTime(file);
-    if (!time)
-        return 0;
-    const std::chrono::duration<double> sinceEpoch = time->time_since_epoch();
-    return KDateTime::UnixToDateTime(sinceEpoch.count());
-}
-
-std::string TagText(std::string_view tag) {
-    std::string trimmed = kStrings::Trim(tag);
-    return trimmed.empty() ? std::string(kNoTag) : trimmed;
-}
-
 // A theme folder (with its trailing delimiter) read from its theme.json; nothing when the folder
 // or the file is missing. A file that does not load, or is larger than a descriptor can be,
 // gives the defaults.
@@ -100,17 +87,7 @@ std::optional<TItemInfo> ReadSubscribedItem(const SubscribedItem& subscribed, co
         }
         return item;
     }
-    TItemInfo item;
-    const auto title = inputs.workshopTitles.find(subscribed.id);
-    item.name = title != inputs.workshopTitles.end() && !kStrings::Trim(title->second).empty()
-                    ? title->second
-                    : subscribed.id;
-    item.isDownloading = true;
-    item.isSteam = true;
-    item.steamID = subscribed.id;
-    item.dt = inputs.now;
-    item.tag = std::string(kNoTag);
-    return item;
+    return DownloadingItem(subscribed, inputs);
 }
 
 enum class Order { DateThenName, NameThenDate, DateOnly };
@@ -159,6 +136,33 @@ bool IsDecimalId(std::string_view id) {
 }
 
 } // namespace
+
+std::string TagText(std::string_view tag) {
+    std::string trimmed = kStrings::Trim(tag);
+    return trimmed.empty() ? std::string(kNoTag) : trimmed;
+}
+
+KDateTime::TDateTime ModificationTime(std::string_view file) {
+    const auto time = KFiles::KGetFileModifyDateTime(file);
+    if (!time)
+        return 0;
+    const std::chrono::duration<double> sinceEpoch = time->time_since_epoch();
+    return KDateTime::UnixToDateTime(sinceEpoch.count());
+}
+
+TItemInfo DownloadingItem(const SubscribedItem& subscribed, const ScanInputs& inputs) {
+    TItemInfo item;
+    const auto title = inputs.workshopTitles.find(subscribed.id);
+    item.name = title != inputs.workshopTitles.end() && !kStrings::Trim(title->second).empty()
+                    ? title->second
+                    : subscribed.id;
+    item.isDownloading = true;
+    item.isSteam = true;
+    item.steamID = subscribed.id;
+    item.dt = inputs.now;
+    item.tag = std::string(kNoTag);
+    return item;
+}
 
 std::vector<TItemInfo> ScanThemes(const ScanInputs& inputs) {
     std::vector<TItemInfo> items = ReadThemeFolders(inputs.themesPath);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shared/KDateTime.h"
+#include "shared/ThemeProject.h"
 
 #include <cstdint>
 #include <map>
@@ -14,22 +15,28 @@
 
 namespace ThemeItems {
 
+// The designer's asset library lists its assets in these too (AssetItems): the theme scan leaves
+// the fields only assets have empty.
 struct TItemInfo {
-    std::string name;   // display title
-    std::string author; // "information" keys
+    std::string name;     // display title
+    std::string nameLang; // an asset's title translated
+    std::string author;   // "information" keys
     std::string link;
     std::string ver = "1.0";
     std::string folderPath; // with its trailing delimiter; empty while a Workshop item downloads
+    std::string src;        // an asset's main file, a full path
     // theme.json's modification time, on the UTC clock so that the order does not jump at a
     // daylight-saving change; now while downloading.
     KDateTime::TDateTime dt = 0;
     bool isDownloading = false;
     bool isSteam = false;
     std::string steamID; // decimal; empty for local themes
+    std::string kind;    // an asset's kind
     std::string tag;     // comma-separated, trimmed; "Others" when empty
     std::int64_t size = 0;
     std::string description;
     bool doNotSubmitToWorkshop = false;
+    std::string jsStr; // an asset's whole item.json as JSON text
 };
 
 // A subscribed Workshop item as the Steam client reports it.
@@ -54,6 +61,15 @@ struct ScanInputs {
 // sorted by "date". Folders without theme.json are left out; a theme.json that does not parse
 // gives the defaults. Reads nothing but the inputs and the file system: any thread may run it.
 std::vector<TItemInfo> ScanThemes(const ScanInputs& inputs);
+
+// The pieces of an entry the asset library's scan reads the same way.
+// The tag text trimmed, "Others" when blank.
+std::string TagText(std::string_view tag);
+// The file's modification time on the UTC clock; 0 when it has none.
+KDateTime::TDateTime ModificationTime(std::string_view file);
+// A subscribed item Steam has not finished installing: its title from the Workshop name file (the
+// id when that has none), downloading since now.
+TItemInfo DownloadingItem(const SubscribedItem& subscribed, const ScanInputs& inputs);
 
 // Adds every trimmed, non-empty tag of the items not yet in allTags, in order of meeting.
 void CollectTags(const std::vector<TItemInfo>& items, std::vector<std::string>& allTags);
@@ -92,12 +108,13 @@ struct ActionTarget {
 std::optional<ActionTarget> ActionFolder(std::string_view folderText, std::string_view themesPath);
 
 // Where an item's thumbnail may be, best first: the thumbnail file and the picture it is made
-// from when missing. A theme folder has "preview_thumb.jpg" made from "preview.jpg"; a Workshop
-// entry also has "Images\thumb\<id>.jpg" made from "Images\<id>.jpg" below the Workshop preview
-// cache folder (blank when there is none).
+// from, width pixels wide, when missing (without a picture nothing is made). A theme folder has
+// "preview_thumb.jpg" made from "preview.jpg"; a Workshop entry also has "Images\thumb\<id>.jpg"
+// made from "Images\<id>.jpg" below the Workshop preview cache folder (blank when there is none).
 struct ThumbnailFiles {
     std::string thumbnail;
     std::string picture;
+    int width = ThemeProject::kPreviewThumbWidth;
     bool operator==(const ThumbnailFiles&) const = default;
 };
 std::vector<ThumbnailFiles> ThumbnailCandidates(const TItemInfo& item, std::string_view workshopCache);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shared/KJson.h"
+#include "workshop/PropDescriptors.h"
 
 #include <array>
 #include <optional>
@@ -23,10 +24,8 @@ std::string DescriptorName(const Json& descriptor);
 // there is none or the array is no array.
 std::optional<std::size_t> FindDescriptor(const Json& array, std::string_view name);
 
-// Appends the catalogue's descriptor of that name (case ignored) to the array: "name" as passed,
-// then the catalogue's members, with value as "value", or the catalogue's default when value is
-// empty. Any other name appends an element holding only "name". A null array becomes one.
-Json& AddPropDescriptor(Json& array, std::string_view name, std::string_view value = {});
+// The catalogue's descriptor appended to an array (the asset scan makes them too).
+using PropDescriptors::AddPropDescriptor;
 
 // What became of an asset copy's item.json.
 enum class ItemFileEdit { Written, NoFile, Unreadable, NoChange, WriteFailed };

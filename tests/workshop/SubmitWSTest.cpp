@@ -1,63 +1,20 @@
 // The Workshop submission window on a headless form, over real theme folders, with a host that
 // hands out temporary files in the test's folder and records the programs started.
-#include "tests/shared/TempFolder.h"
-#include "shared/FileIO.h"
+#include "tests/workshop/SubmitFixture.h"
 #include "workshop/FrmSubmitWS.h"
-#include "shared/KJson.h"
-#include "kit/time/ManualClock.h"
-#include "kit/time/ManualDispatcher.h"
-#include "kit/time/ManualTimerService.h"
-#include "kit/ui/FakeDialogs.h"
-#include "kit/ui/HeadlessWindow.h"
-#include "shared/uCfg.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using Lumivo::TFrmSubmitWS;
-constexpr char kResPath[] = "C:\\Lumivo\\Res\\";
-constexpr int kKeyF8 = 0x77;
 
-class RecordingHost final : public Lumivo::SubmitHost {
-public:
-    explicit RecordingHost(std::string folder) : m_folder(std::move(folder)) {}
-
-    struct Start {
-        std::string program;
-        std::string parameters;
-    };
-    std::vector<Start> starts;
-    std::vector<std::string> tempFiles;
-
-    std::string NewTempFileName() override {
-        tempFiles.push_back(m_folder + "submit" + std::to_string(tempFiles.size()) + ".tmp");
-        FileIO::WriteBytesAtomic(tempFiles.back(), "");
-        return tempFiles.back();
-    }
-    void StartProgram(const std::string& program, const std::string& parameters) override {
-        starts.push_back({program, parameters});
-    }
-
-private:
-    std::string m_folder;
-};
-
-class SubmitWSTest : public ::testing::Test {
+class SubmitWSTest : public SubmitFixture<TFrmSubmitWS> {
 protected:
-    SubmitWSTest() : savedResPath(uCfg::ResPath) {
-        uCfg::ResPath = kResPath;
-        form.HostHD = 4242;
-    }
-    ~SubmitWSTest() override { uCfg::ResPath = savedResPath; }
-
-    static std::string Delim() { return std::string(1, FileIO::PathDelimiter()); }
     // A theme folder with its preview and, unless descriptor is empty, theme.json (with a BOM).
     std::string Theme(const std::string& name, const std::string& descriptor) {
         const std::string folder = temp / ("Themes/" + name) + Delim();
@@ -67,53 +24,6 @@ protected:
         }
         return folder;
     }
-    void ShowOn(const std::string& folder) {
-        form.folderPath = folder;
-        form.Show();
-    }
-    // A click at the middle of the button of that name.
-    void ClickButton(std::string_view name) {
-        kit::Control* button = Find(form.form().root(), name);
-        ASSERT_NE(button, nullptr) << name;
-        kit::HeadlessWindow::of(form.form())
-            .click(button->localToAbsolute({button->width() / 2, button->height() / 2}));
-    }
-    static kit::Control* Find(kit::Control& parent, std::string_view name) {
-        for (kit::Control* child : parent.children()) {
-            if (child->name() == name)
-                return child;
-            if (kit::Control* found = Find(*child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    std::string OwnHandle() { return std::to_string(form.form().window().handle()); }
-    // The description file the one start was given, as its bytes.
-    std::string StartedFile() {
-        EXPECT_EQ(host.starts.size(), 1u);
-        EXPECT_EQ(host.tempFiles.size(), 1u);
-        if (host.starts.empty() || host.tempFiles.empty())
-            return {};
-        EXPECT_EQ(host.starts[0].program, std::string(kResPath) + "Tools\\Steam\\Halvick.exe");
-        EXPECT_EQ(host.starts[0].parameters, OwnHandle() + " \"" + host.tempFiles[0] + "\"");
-        return FileIO::ReadBytes(host.tempFiles[0]).value_or("");
-    }
-    static KJson::Json Parsed(const std::string& bytes) {
-        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
-        return KJson::Parse(std::string_view(bytes).substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0))
-            .tree.value_or(KJson::Json());
-    }
-
-    const std::string savedResPath;
-    TempFolder temp;
-    kit::ManualClock clock{1000};
-    kit::ManualTimerService timers{clock};
-    kit::ManualDispatcher dispatcher{timers};
-    kit::HeadlessWindowFactory windows;
-    kit::FormServices services{windows, clock, dispatcher, {}};
-    kit::FakeDialogs dialogs;
-    RecordingHost host{temp.path() + Delim()};
-    TFrmSubmitWS form{services, host, dialogs};
 };
 
 TEST(SubmitTagText, TheGenreAndTagsFollowTheWorkshopsOwnTagWithOneTrailingCommaDropped) {

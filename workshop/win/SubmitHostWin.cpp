@@ -24,4 +24,8 @@ void SubmitHostWin::StartProgram(const std::string& program, const std::string& 
     Win::KSystem::RunExe(program, parameters, SW_SHOWNORMAL);
 }
 
+void SubmitHostWin::OpenFolder(const std::string& folder) {
+    Win::KSystem::OpenPathThread(folder, SW_SHOWNORMAL);
+}
+
 } // namespace Lumivo

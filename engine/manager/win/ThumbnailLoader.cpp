@@ -21,7 +21,7 @@ kit::Bitmap ThumbnailOf(const std::vector<ThemeItems::ThumbnailFiles>& candidate
     const kit::win32::GdiplusCodec codec;
     for (const ThemeItems::ThumbnailFiles& files : candidates) {
         if (!FileIO::FileExists(files.thumbnail) && FileIO::FileExists(files.picture))
-            KGraphic::SaveScaleInPicByWidth(files.picture, files.thumbnail, ThemeProject::kPreviewThumbWidth);
+            KGraphic::SaveScaleInPicByWidth(files.picture, files.thumbnail, files.width);
         if (!FileIO::FileExists(files.thumbnail))
             continue;
         kit::DecodedImage decoded =

@@ -1,6 +1,7 @@
 #include "engine/manager/win/ThumbnailLoader.h"
 
 #include "tests/shared/FlatPng.h"
+#include "workshop/AssetItems.h"
 #include "tests/shared/TempFolder.h"
 #include "shared/FileIO.h"
 #include "kit/win32/GdiplusCodec.h"
@@ -157,6 +158,39 @@ TEST_F(ThumbnailLoaderTest, ThumbnailsComeAtTheirWidthAndPicturesBeyondTheBudget
         EXPECT_EQ(result.bitmap->height(), c.height);
     }
     EXPECT_FALSE(FileIO::FileExists(hugePicture.folderPath + "preview_thumb.jpg"));
+}
+
+// The asset library's rule through the same loader: its thumbnails are made narrower, a 2dvfx
+// asset's own thumbnail is used as it is, and a Workshop asset's cached thumbnail wins.
+TEST_F(ThumbnailLoaderTest, AssetThumbnailsAreMadeAtTheirWidthAndTheWorkshopCacheWins) {
+    ThumbnailLoader loader(*m_dispatcher, m_cache);
+    TItemInfo snow = Theme("Snow");
+    WritePicture(snow.folderPath + "preview.jpg", 600, 400);
+    TItemInfo vfx = Theme("Vfx");
+    WritePicture(vfx.folderPath + "2dvfx_preview_thumb.jpg", 160, 90);
+    TItemInfo rain = Theme("Rain");
+    rain.isSteam = true;
+    rain.steamID = "4711";
+    WritePicture(rain.folderPath + "preview_thumb.jpg", 120, 80);
+    WritePicture(m_temp / "Cache/Images/4711.jpg", 900, 300);
+
+    const struct {
+        const TItemInfo& item;
+        int width;
+    } cases[] = {{snow, 200}, {vfx, 160}, {rain, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.name);
+        std::optional<kit::Bitmap> bitmap;
+        loader.Load(AssetItems::ThumbnailCandidates(c.item, m_cache),
+                    [&](kit::Bitmap made) { bitmap = std::move(made); });
+        ASSERT_TRUE(m_dispatcher->yieldUntil([&] { return bitmap.has_value(); }, 10000));
+        EXPECT_EQ(bitmap->width(), c.width);
+    }
+    const auto stored = Decode(snow.folderPath + "preview_thumb.jpg");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->width(), 200);
+    EXPECT_FALSE(FileIO::FileExists(vfx.folderPath + "preview_thumb.jpg"));
+    EXPECT_TRUE(FileIO::FileExists(m_temp / "Cache/Images/thumb/4711.jpg"));
 }
 
 // A list rebuilt while its first thumbnails are made asks for them again.
