@@ -1,6 +1,7 @@
 #include "scene/host/SceneTypes.h"
 
 #include "scene/model/DataSourceTypes.h"
+#include "scene/model/UKObject.h"
 #include "scene/model/VisualTypes.h"
 
 namespace scene {
@@ -9,6 +10,31 @@ std::unique_ptr<kit::meta::Object> SceneTypeRegistry::create(std::string_view na
                                                              kit::meta::Object* owner) const {
     const Entry* entry = findEntry(name);
     return entry ? entry->make(runtime, owner) : nullptr;
+}
+
+UKObject::KObjectBase* SceneTypeRegistry::modelOf(kit::meta::Object* made) {
+    return UKObject::KObjectOf(made);
+}
+
+SceneTypeRegistry::Made SceneTypeRegistry::createAll(const KJson::Json& entries, SceneRuntime& runtime,
+                                                     kit::meta::Object* owner) const {
+    Made made;
+    if (!entries.is_array())
+        return made;
+    for (const KJson::Json& entry : entries) {
+        const std::string type = KJson::getJs(entry, "type", "");
+        std::unique_ptr<kit::meta::Object> object = entry.is_object() ? create(type, runtime, owner) : nullptr;
+        if (!object) {
+            made.skippedTypes.push_back(type);
+            continue;
+        }
+        if (UKObject::KObjectBase* model = modelOf(object.get())) {
+            model->SetElementName(KJson::getJs(entry, "name", ""));
+            model->LoadAttr(entry);
+        }
+        made.objects.push_back(std::move(object));
+    }
+    return made;
 }
 
 const SceneTypeRegistry::Entry* SceneTypeRegistry::findEntry(std::string_view name) const {

@@ -3,6 +3,7 @@
 
 #include "kit/meta/Object.h"
 #include "kit/meta/Registry.h"
+#include "shared/KJson.h"
 
 #include <concepts>
 #include <memory>
@@ -10,6 +11,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace UKObject {
+class KObjectBase;
+}
 
 namespace scene {
 
@@ -42,6 +47,20 @@ public:
                                               kit::meta::Object* owner) const;
     bool contains(std::string_view name) const { return findEntry(name) != nullptr; }
     std::span<const Entry> entries() const { return m_entries; }
+
+    // The model a made type describes its element with; nullptr for the pager, which has none,
+    // and for anything that is no scene type.
+    static UKObject::KObjectBase* modelOf(kit::meta::Object* made);
+
+    // The scene objects of a list of JSON entries, in order: each made by the type its "type"
+    // names, named by its "name", its other members loaded as attributes through its model. An
+    // entry whose type is not registered (or that is no object) is skipped, and so is an attribute
+    // its property cannot take; the rest load.
+    struct Made {
+        std::vector<std::unique_ptr<kit::meta::Object>> objects;
+        std::vector<std::string> skippedTypes; // the "type" texts no type was made for
+    };
+    Made createAll(const KJson::Json& entries, SceneRuntime& runtime, kit::meta::Object* owner) const;
 
 private:
     template <class T> static std::unique_ptr<kit::meta::Object> makeOne(SceneRuntime& runtime, kit::meta::Object* owner) {

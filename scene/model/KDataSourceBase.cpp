@@ -63,7 +63,8 @@ void KDataSourceBase::SavePropertys(KJson::Json& node) {
     if (!ds)
         return;
     KObjectBase::SavePropertys(node);
-    KJson::setJs(node, "enabled", ds->GetEnabled(), true);
+    // Until the source starts, its timer is off whatever it was asked to be.
+    KJson::setJs(node, "enabled", ds->IsIniting ? ds->Enabled_cache : ds->GetEnabled(), true);
     KJson::setJs(node, "interval", ds->Interval(), uKdDataSource::TkdDataSource::kDefaultInterval);
     KJson::setJs(node, "autoCreateSettingPage", ds->autoCreateSettingPage(), true);
     KJson::setJs(node, "onDataUpdated", FOnDataUpdated, "");
