@@ -117,7 +117,6 @@ void KControlBase::routeElementEvents() {
     con->onMouseEnter = [this](kit::Control& sender) { ConMouseEnter(sender); };
     con->onMouseLeave = [this](kit::Control& sender) { ConMouseLeave(sender); };
     con->onMouseWheel = [this](kit::Control& sender, kit::MouseWheelEvent& e) { ConMouseWheel(sender, e); };
-    con->onDragOver = [](kit::Control&, kit::DragEvent&) {};
     // A drag in progress ends with the capture, whoever takes it.
     con->onCaptureLost = [this](kit::Control&) { endDrag(); };
 }
@@ -135,7 +134,6 @@ void KControlBase::unrouteElementEvents() {
     con->onMouseEnter = nullptr;
     con->onMouseLeave = nullptr;
     con->onMouseWheel = nullptr;
-    con->onDragOver = nullptr;
     con->onCaptureLost = nullptr;
 }
 
