@@ -29,13 +29,15 @@ struct WindowSize {
     int height = 0;
 };
 
+// A run takes about a second; its deadline leaves room for a busy machine, and for every run of
+// the test program within its entry's timeout.
 class BrowserPage {
 public:
     // The browser program on the PATH ("chromium"), or nothing when none is installed.
     static std::optional<std::string> FindChromium();
 
     BrowserPage(std::string program, std::string pageFile,
-                std::chrono::milliseconds deadline = std::chrono::seconds(60));
+                std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
     // Saves the page's picture as the browser draws it in a window of that size. The reason
     // when it could not; nothing when the picture is there.

@@ -48,6 +48,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(int outputFd, const char* errorFile, char** argv, char** env) {
     setpgid(0, 0);
+    // Should the test itself be killed (its entry's timeout), the program goes with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int input = open("/dev/null", O_RDONLY);
     const int error = open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || error < 0 || dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(error, 2) < 0)
