@@ -1,8 +1,10 @@
 #include "scene/host/WebExport.h"
 
+#include "kit/meta/Object.h"
 #include "scene/model/WebText.h"
 #include "shared/FileIO.h"
 #include "shared/KFiles.h"
+#include "shared/TextCase.h"
 
 #include <algorithm>
 #include <array>
@@ -20,25 +22,15 @@ bool IsDelimiter(char c) {
     return c == '\\' || c == '/';
 }
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiLower(c); });
-    return out;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && AsciiLower(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() && kit::meta::iequals(text.substr(0, prefix.size()), prefix);
 }
 
 bool IsDeviceName(std::string_view segment) {
     std::string_view base = segment.substr(0, segment.find('.'));
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
-    const std::string name = AsciiLower(base);
+    const std::string name = TextCase::AsciiLower(base);
     if (name == "con" || name == "prn" || name == "aux" || name == "nul")
         return true;
     return name.size() == 4 && (name.starts_with("com") || name.starts_with("lpt")) && name[3] >= '1' &&
@@ -122,7 +114,7 @@ public:
 
 private:
     std::string nameFor(std::string_view path) {
-        std::string key = AsciiLower(path);
+        std::string key = TextCase::AsciiLower(path);
         std::replace(key.begin(), key.end(), '\\', '/');
         if (const auto found = m_byKey.find(key); found != m_byKey.end())
             return found->second;
@@ -151,9 +143,9 @@ private:
         const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
         const std::string extension = name.substr(stem.size());
         std::string candidate = name;
-        for (int n = 2; m_taken.contains(AsciiLower(candidate)); ++n)
+        for (int n = 2; m_taken.contains(TextCase::AsciiLower(candidate)); ++n)
             candidate = stem + "-" + std::to_string(n) + extension;
-        m_taken.insert(AsciiLower(candidate));
+        m_taken.insert(TextCase::AsciiLower(candidate));
         return candidate;
     }
 
@@ -165,8 +157,7 @@ private:
 
 std::size_t FindUrl(std::string_view css, std::size_t from) {
     for (std::size_t at = from; at + 4 <= css.size(); ++at) {
-        if (AsciiLower(css[at]) == 'u' && AsciiLower(css[at + 1]) == 'r' && AsciiLower(css[at + 2]) == 'l' &&
-            css[at + 3] == '(')
+        if (StartsWithNoCase(css.substr(at, 4), "url("))
             return at;
     }
     return std::string_view::npos;
