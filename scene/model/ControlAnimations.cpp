@@ -65,6 +65,13 @@ template <class Ani> void ApplyEnds(Ani& ani, const TAniParams& p) {
 
 } // namespace
 
+// A running animation of the kind stops where it is, also before a value set at once, which it
+// would otherwise go on to overwrite.
+void KControlBase::stopReused(kit::Animation* ani) {
+    if (ani)
+        StopWhereItIs(*ani);
+}
+
 bool KControlBase::isShown(const TAniParams& p) const {
     return con->isVisible() && con->opacity() != 0 && p.duration > 0;
 }
@@ -96,6 +103,7 @@ void KControlBase::startAnimation(kit::Animation& ani, const TAniParams& p) {
 }
 
 void KControlBase::moveTo(const TAniParams& p, kit::PointF target) {
+    stopReused(moveAni);
     if (!isShown(p)) {
         con->setBounds(target.x, target.y, con->width(), con->height());
         recordDesign("Position.X", con->x());
@@ -104,7 +112,6 @@ void KControlBase::moveTo(const TAniParams& p, kit::PointF target) {
     }
     if (!moveAni)
         moveAni = &con->addAnimation(std::make_unique<KAni::TKPositionAnimation>(Runtime().animations, *con));
-    StopWhereItIs(*moveAni);
     moveAni->onFinish = [this] {
         recordDesign("Position.X", con->x());
         recordDesign("Position.Y", con->y());
@@ -116,6 +123,7 @@ void KControlBase::moveTo(const TAniParams& p, kit::PointF target) {
 }
 
 void KControlBase::resizeTo(const TAniParams& p, kit::SizeF target) {
+    stopReused(sizeAni);
     if (!isShown(p)) {
         con->setBounds(con->x(), con->y(), target.width, target.height);
         recordDesign("width", con->width());
@@ -124,7 +132,6 @@ void KControlBase::resizeTo(const TAniParams& p, kit::SizeF target) {
     }
     if (!sizeAni)
         sizeAni = &con->addAnimation(std::make_unique<KAni::TSizeAnimation>(Runtime().animations, *con));
-    StopWhereItIs(*sizeAni);
     sizeAni->onFinish = [this] {
         recordDesign("width", con->width());
         recordDesign("height", con->height());
@@ -136,6 +143,7 @@ void KControlBase::resizeTo(const TAniParams& p, kit::SizeF target) {
 }
 
 void KControlBase::rotateTo(const TAniParams& p, float angle) {
+    stopReused(rotateAni);
     if (!isShown(p)) {
         con->setRotationAngle(angle);
         return;
@@ -145,7 +153,6 @@ void KControlBase::rotateTo(const TAniParams& p, float angle) {
         rotateAni = &con->addAnimation(std::make_unique<KAni::TKFloatAnimation>(
             Runtime().animations, *con, con->token(), scrollBox ? "Parent.RotationAngle" : "RotationAngle"));
     }
-    StopWhereItIs(*rotateAni);
     rotateAni->setStartFromCurrent(true);
     rotateAni->setStopValue(angle);
     ApplyEnds(*rotateAni, p);
@@ -168,6 +175,7 @@ void KControlBase::scaleTo(const TAniParams& p, int direction, float size) {
     KEffects::TScaleEffect& effect = scaleEffect();
     if (direction >= 0 && direction < static_cast<int>(KEffects::kScaleDirectionNames.size()))
         effect.setDirection(static_cast<KEffects::TScaleDirection>(direction));
+    stopReused(scaleAni);
     effect.setEnabled(true);
     if (!isShown(p)) {
         effect.setSize(size);
@@ -176,7 +184,6 @@ void KControlBase::scaleTo(const TAniParams& p, int direction, float size) {
     if (!scaleAni)
         scaleAni = &con->addAnimation(
             std::make_unique<KAni::TKFloatAnimation>(Runtime().animations, effect, con->token(), "Size"));
-    StopWhereItIs(*scaleAni);
     scaleAni->setStartFromCurrent(true);
     scaleAni->setStopValue(size);
     ApplyEnds(*scaleAni, p);
@@ -187,6 +194,7 @@ void KControlBase::flip3dTo(const TAniParams& p, bool aboutY, float angle) {
     auto* layer = dynamic_cast<uKDControls::TKdLayer3D*>(con);
     if (!layer)
         return;
+    stopReused(flip3dAni);
     if (!isShown(p)) {
         aboutY ? layer->rotation3D().setY(angle) : layer->rotation3D().setX(angle);
         return;
@@ -194,7 +202,6 @@ void KControlBase::flip3dTo(const TAniParams& p, bool aboutY, float angle) {
     if (!flip3dAni)
         flip3dAni = &con->addAnimation(std::make_unique<KAni::TKFloatAnimation>(
             Runtime().animations, layer->Content(), con->token(), "RotationAngle.X"));
-    StopWhereItIs(*flip3dAni);
     flip3dAni->setPath(aboutY ? "RotationAngle.Y" : "RotationAngle.X");
     flip3dAni->setStartFromCurrent(true);
     flip3dAni->setStopValue(angle);
@@ -206,6 +213,7 @@ void KControlBase::moveZTo(const TAniParams& p, float depth) {
     auto* layer = dynamic_cast<uKDControls::TKdLayer3D*>(con);
     if (!layer)
         return;
+    stopReused(moveZAni);
     if (!isShown(p)) {
         layer->setZAxis(depth);
         return;
@@ -213,7 +221,6 @@ void KControlBase::moveZTo(const TAniParams& p, float depth) {
     if (!moveZAni)
         moveZAni = &con->addAnimation(
             std::make_unique<KAni::TKFloatAnimation>(Runtime().animations, *layer, con->token(), "Z_axis"));
-    StopWhereItIs(*moveZAni);
     moveZAni->setStartFromCurrent(true);
     moveZAni->setStopValue(depth);
     ApplyEnds(*moveZAni, p);
@@ -221,6 +228,7 @@ void KControlBase::moveZTo(const TAniParams& p, float depth) {
 }
 
 void KControlBase::customAniTo(const TAniParams& p, std::string_view path, float stopValue) {
+    stopReused(customAni);
     if (!isShown(p)) {
         if (!ScaleValue(path) || !SetScaleValue(path, conUnScale(stopValue)))
             KRtti::KSetPropValue(con, path, kit::meta::Value{static_cast<double>(stopValue)});
@@ -229,7 +237,6 @@ void KControlBase::customAniTo(const TAniParams& p, std::string_view path, float
     if (!customAni)
         customAni = &con->addAnimation(
             std::make_unique<KAni::TKFloatAnimation>(Runtime().animations, *con, con->token(), std::string(path)));
-    StopWhereItIs(*customAni);
     customAni->setPath(std::string(path));
     customAni->onFinish = [this] {
         const std::optional<kit::meta::Value> now = KRtti::KGetPropValue(con, customAni->path());
@@ -388,6 +395,13 @@ std::optional<std::pair<float, float>> KControlBase::transitionEnds(std::string_
     if (progress() < 100 && !m_fadeHeadsForShow)
         return std::pair{progress(), 0.0f};
     return std::pair{progress(), 100.0f};
+}
+
+bool KControlBase::stopFade() {
+    if (!fadeAni || !fadeAni->isRunning())
+        return false;
+    StopWhereItIs(*fadeAni);
+    return m_fadeTarget == con;
 }
 
 // A fade that ended at opacity 0, or a transition that ended fully hidden, hides the element.

@@ -166,9 +166,10 @@ bool KControlBase::runCommand(std::string_view word, const TCmdParams& params) {
     return true;
 }
 
-// After a fade-out or a transition that hid the element, showing it must also undo those.
+// After a fade-out or a transition that hid the element, showing it must also undo those, and a
+// fade still running must not hide it when it ends.
 void KControlBase::showAtOnce() {
-    if (con->opacity() == 0)
+    if (stopFade() || con->opacity() == 0)
         con->setOpacity(1);
     if (transitionEffect)
         transitionEffect->setEnabled(false);

@@ -198,8 +198,10 @@ private:
     void customAniCmd(const UKIntf::TCmdParams& params);
     void flip3dCmd(const UKIntf::TCmdParams& params);
     void moveZCmd(const UKIntf::TCmdParams& params);
-    // An immediate show: visible at full opacity, no transition left hiding it.
+    // An immediate show: visible at full opacity, no fade or transition left hiding it.
     void showAtOnce();
+    // Stops a running fade or transition; true when it was a fade of the element's opacity.
+    bool stopFade();
 
     // Animating routines (ControlAnimations.cpp).
     void moveTo(const TAniParams& p, kit::PointF target);
@@ -218,6 +220,7 @@ private:
     std::optional<std::pair<float, float>> fadeEnds(std::string_view mode);
     std::optional<std::pair<float, float>> transitionEnds(std::string_view mode);
     KEffects::TScaleEffect& scaleEffect();
+    void stopReused(kit::Animation* ani);
     // Whether the element shows at all, so that a change is worth animating.
     bool isShown(const TAniParams& p) const;
     // Sets the animation's timing from the parameters and starts it; with "wait" (not for a

@@ -150,6 +150,12 @@ TEST_F(VisualCommandsTest, ACommandStopsTheRunningOneOfItsKindWhereItIs) {
     EXPECT_NEAR(element.x(), 200, 0.01f) << "halfway from 150 to 250";
     rt.advance(160);
     EXPECT_NEAR(element.x(), 250, 0.01f);
+
+    cmd("move", {{"x", "100"}});
+    rt.advance(160);
+    cmd("move", {{"mode", "to"}, {"x", "0"}, {"y", "0"}, {"duration", "0"}});
+    rt.advance(1000);
+    EXPECT_EQ(element.position().point(), (kit::PointF{0, 0})) << "a move at once is not undone by the running one";
 }
 
 // "wait" returns once the animation has ended; a looping one never ends, so it returns at once.
@@ -174,6 +180,13 @@ TEST_F(VisualCommandsTest, AnImmediateShowUndoesAFadeOrATransition) {
     ASSERT_EQ(element.opacity(), 0);
     cmd("show");
     EXPECT_TRUE(element.isVisible());
+    EXPECT_EQ(element.opacity(), 1);
+
+    cmd("changeVisible", {{"mode", "hide"}});
+    rt.advance(160);
+    cmd("show");
+    rt.advance(1000);
+    EXPECT_TRUE(element.isVisible()) << "the fade still running when shown does not hide it";
     EXPECT_EQ(element.opacity(), 1);
 
     cmd("changeVisible", {{"mode", "hide"}, {"transitionEffect", "FadeSlide"}});
