@@ -1,8 +1,8 @@
-// The layer, 3D layer, text and memo types.
-#include "scene/model/TypeKeys.h"
-#include "scene/model/VisualTypes.h"
-#include "scene/model/WebText.h"
+// The 3D layer, text and memo types.
+#include "scene/model/TextTypes.h"
 
+#include "scene/model/TypeKeys.h"
+#include "scene/model/WebText.h"
 #include "scene/sources/DateTimeFormat.h"
 #include "shared/FileIO.h"
 #include "shared/KDateTime.h"
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace VisualTypes {
 
@@ -36,10 +37,14 @@ constexpr Key kLayer3DKeys[] = {
 
 // Written after "text" and the font, which the text model writes itself.
 constexpr Key kTextKeys[] = {
-    {"hAlign", KeyKind::Int, "0"},           {"vAlign", KeyKind::Int, "0"},
-    {"trimming", KeyKind::Int, "0", "Trimming"}, {"wordWrap", KeyKind::Bool, {}},
-    {"autoSize", KeyKind::Bool, {}},         {"upperCase", KeyKind::Bool, {}},
-    {"subStringBegin", KeyKind::Int, "0"},   {"subStringLength", KeyKind::Int, "0"},
+    {"hAlign", KeyKind::Int, "0"},
+    {"vAlign", KeyKind::Int, "0"},
+    {"trimming", KeyKind::Int, "0", "Trimming"},
+    {"wordWrap", KeyKind::Bool, {}},
+    {"autoSize", KeyKind::Bool, {}},
+    {"upperCase", KeyKind::Bool, {}},
+    {"subStringBegin", KeyKind::Int, "0"},
+    {"subStringLength", KeyKind::Int, "0"},
 };
 
 constexpr std::string_view kTextFontSize = "TextSettings.Font.Size";
@@ -80,11 +85,26 @@ std::string_view FlexWord(kit::TextAlign align) {
     return "center";
 }
 
+TTextQuery& ProgramTextQuery() {
+    static TTextQuery query;
+    return query;
+}
+
+std::string Param(const UKIntf::TCmdParams& params, std::string_view key, std::string_view def) {
+    const auto found = params.find(std::string(key));
+    return found == params.end() ? std::string(def) : found->second;
+}
+
 } // namespace
+
+void SetProgramTextQuery(TTextQuery query) {
+    ProgramTextQuery() = std::move(query);
+}
 
 // --- 3D layer
 
-KLayer3DModel::KLayer3DModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDControls::TKdLayer3D& element)
+KLayer3DModel::KLayer3DModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                             uKDControls::TKdLayer3D& element)
     : KRectangleBase(runtime, owner, &element), layer(element) {}
 
 void KLayer3DModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
@@ -105,6 +125,33 @@ void KLayer3DModel::SavePropertys(KJson::Json& node) {
 
 KTextModel::KTextModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdText::TkdText& element)
     : KRectangleBase(runtime, owner, &element), txt(element) {}
+
+bool KTextModel::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+    if (!kStrings::eq(cmd, "ChangeTextWithDialog"))
+        return KRectangleBase::DoCmd(sender, cmd, params);
+    ChangeTextWithDialog(params);
+    return true;
+}
+
+std::string KTextModel::GetCmdList() {
+    return TypeKeys::WithWords(KRectangleBase::GetCmdList(), "ChangeTextWithDialog");
+}
+
+void KTextModel::ChangeTextWithDialog(const UKIntf::TCmdParams& params) {
+    const TTextQuery& ask = ProgramTextQuery();
+    if (!ask)
+        return;
+    const std::string current = txt.text();
+    const std::optional<std::string> answer =
+        ask(Lang(Param(params, "caption", "")), Lang(Param(params, "title", "")), current);
+    if (!answer || *answer == current)
+        return;
+    txt.setText(*answer);
+    if (kStrings::kstrtobool(Param(params, "autoSave", "true"), true)) {
+        setIni("Text", *answer, "");
+        saveIni();
+    }
+}
 
 void KTextModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
     const std::string text = ValueText(value);
@@ -149,7 +196,8 @@ std::string KTextModel::DoGenCSS() {
     // The family stands in double quotes inside the page's style block: nothing in it may end
     // the quotes or the block.
     std::string family = s.font.family;
-    std::erase_if(family, [](char c) { return std::string_view("\"<>\\\r\n").find(c) != std::string_view::npos; });
+    std::erase_if(family,
+                  [](char c) { return std::string_view("\"<>\\\r\n").find(c) != std::string_view::npos; });
     std::string css = KRectangleBase::DoGenCSS();
     css += CssLine("font-family", "\"" + family + "\"");
     css += CssLine("font-size", TypeKeys::GeneralFloatText(s.font.size) + "px");
@@ -292,7 +340,8 @@ std::string KMemoModel::DefaultNoteFileName() const {
         return "note_" + name + ".txt";
     const KDateTime::Platform& platform = KDateTime::CurrentPlatform();
     const double unixNow = platform.unixNow();
-    const double local = unixNow + static_cast<double>(platform.utcOffsetAt(static_cast<std::int64_t>(unixNow)));
+    const double local =
+        unixNow + static_cast<double>(platform.utcOffsetAt(static_cast<std::int64_t>(unixNow)));
     const std::string stamp = DateTimeFormat::FormatDateTime(
         "yyyymmddhhnnsszzz", DateTimeFormat::Decode(KDateTime::UnixToDateTime(local)), {});
     return "note_" + std::string(stamp) + ".txt";
