@@ -22,10 +22,12 @@ namespace fs = std::filesystem;
 // encoded so that the dumped DOM carries it unchanged.
 constexpr std::string_view kLayoutAttribute = "data-lumivo-layout=\"";
 
-// Runs on load: measures every element that has an id and waits for each background picture to
-// decode (or fail), then writes the result on the body.
+// Runs on load, when the page's layout and pictures are done (a style's pictures hold the load
+// event back): measures every element that has an id and writes the result on the body, all
+// before the load event ends, so the dumped document has it. A picture the page loaded is in the
+// memory cache, where a new image of its address finds it at once.
 constexpr std::string_view kProbe = R"js(<script>
-window.addEventListener('load', async () => {
+window.addEventListener('load', () => {
   const boxes = [];
   for (const e of document.querySelectorAll('body [id]')) {
     const r = e.getBoundingClientRect();
@@ -36,7 +38,7 @@ window.addEventListener('load', async () => {
     if (url) {
       const picture = new Image();
       picture.src = url[1];
-      box.backgroundLoaded = await picture.decode().then(() => true, () => false);
+      box.backgroundLoaded = picture.complete && picture.naturalWidth > 0;
     }
     boxes.push(box);
   }
@@ -220,9 +222,6 @@ std::optional<std::vector<ElementBox>> BrowserPage::layout(WindowSize window, st
     const std::string probeFile = scratch / "probe.html";
     std::ofstream(probeFile, std::ios::binary) << *probed;
     std::vector<std::string> args = BrowserArguments(m_program, scratch, window);
-    // The dump waits until the page has nothing left to do (the probe's picture decodes), but
-    // no longer than this much of the page's own time.
-    args.push_back("--virtual-time-budget=10000");
     args.push_back("--dump-dom");
     args.push_back(FileUrl(probeFile));
     const ProcessRun run = RunWithDeadline(args, scratch / "home", scratch / "stderr.txt", m_deadline);

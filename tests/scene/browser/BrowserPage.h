@@ -20,7 +20,7 @@ struct ElementBox {
     std::string text = {};            // its text content
     std::string color = {};           // computed, as the browser writes it: "rgba(255, 0, 0, 0.5)"
     std::string backgroundImage = {}; // computed: "none", or the picture's full address
-    // Whether the background picture decoded; nothing without one.
+    // Whether the background picture loaded; nothing without one.
     std::optional<bool> backgroundLoaded = {};
 };
 
