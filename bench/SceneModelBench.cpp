@@ -1,8 +1,9 @@
 // A scene of objects of mixed types through their scene objects: loaded from its file text (read,
 // each object made and loaded through its model, bound to the scene's clock, put in place) and
 // shown (laid out and painted once into a 1280x720 frame), then saved back (the scene file's tree
-// from every model, and its text). The goals: load to first frame under 100 ms and save under
-// 20 ms for 500 objects.
+// from every model, and its text) and exported (the web page gathered from every model and
+// composed, in memory). The goals: load to first frame under 100 ms and save under 20 ms for 500
+// objects.
 //
 // Counts are 500 and 5,000 unless given on the command line (scene_model_bench 500 2000); the time
 // per object shows whether a cost grows faster than the scene. Each scene runs several rounds and
@@ -14,6 +15,8 @@
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneFile.h"
 #include "scene/host/SceneTypes.h"
+#include "scene/host/SceneWebExport.h"
+#include "scene/host/WebExport.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/KJson.h"
 
@@ -80,7 +83,7 @@ std::string sceneText(int count) {
 }
 
 struct StepTimes {
-    double load = 0, show = 0, save = 0; // milliseconds
+    double load = 0, show = 0, save = 0, exportPage = 0; // milliseconds
 };
 
 bool timeScene(const std::string& text, const scene::SceneTypeRegistry& types, StepTimes& times) {
@@ -107,7 +110,11 @@ bool timeScene(const std::string& text, const scene::SceneTypeRegistry& types, S
     start = Clock::now();
     const std::string saved = KJson::FileText(SceneFile::SaveTree(container));
     times.save = millisecondsSince(start);
-    return !saved.empty();
+
+    start = Clock::now();
+    const WebExport::WebPage page = WebExport::Compose(SceneWebExport::Gather(container, "bench"));
+    times.exportPage = millisecondsSince(start);
+    return !saved.empty() && !page.html.empty();
 }
 
 } // namespace
@@ -123,22 +130,23 @@ int main(int argc, char** argv) {
     scene::registerSceneTypes(types);
 
     std::printf("scenes of mixed objects through their models (ms, best of the rounds; us per object)\n");
-    std::printf("  %8s %6s %9s %9s %11s %9s %11s %9s\n", "objects", "rounds", "load", "show", "first frame",
-                "save", "us/load", "us/save");
+    std::printf("  %8s %6s %9s %9s %11s %9s %9s %9s %9s\n", "objects", "rounds", "load", "show", "first frame",
+                "save", "export", "us/load", "us/save");
     for (const int count : counts) {
         const std::string text = sceneText(count);
         const int rounds = std::clamp(20000 / count, 3, 20);
-        StepTimes best{1e300, 1e300, 1e300};
+        StepTimes best{1e300, 1e300, 1e300, 1e300};
         double bestFirstFrame = 1e300;
         for (int round = 0; round < rounds; ++round) {
             StepTimes times;
             if (!timeScene(text, types, times))
                 return 1;
-            best = {std::min(best.load, times.load), std::min(best.show, times.show), std::min(best.save, times.save)};
+            best = {std::min(best.load, times.load), std::min(best.show, times.show), std::min(best.save, times.save),
+                    std::min(best.exportPage, times.exportPage)};
             bestFirstFrame = std::min(bestFirstFrame, times.load + times.show);
         }
-        std::printf("  %8d %6d %9.2f %9.2f %11.2f %9.2f %11.2f %9.2f\n", count, rounds, best.load, best.show,
-                    bestFirstFrame, best.save, best.load * 1000 / count, best.save * 1000 / count);
+        std::printf("  %8d %6d %9.2f %9.2f %11.2f %9.2f %9.2f %9.2f %9.2f\n", count, rounds, best.load, best.show,
+                    bestFirstFrame, best.save, best.exportPage, best.load * 1000 / count, best.save * 1000 / count);
         std::fflush(stdout);
     }
     return 0;

@@ -72,14 +72,6 @@ std::string PickerCaption(const EffectTab& tab) {
     return kStrings::FormatS(Lang(tab.pattern), {Lang(tab.name)});
 }
 
-std::optional<std::string> FolderDialogAssetPicker::PickAssetFolder(const AssetPickRequest& request) {
-    kit::FolderRequest folder;
-    folder.title = request.caption;
-    folder.initialFolder = m_assetsFolder;
-    folder.owner = request.owner;
-    return m_dialogs.pickFolder(folder);
-}
-
 EffectInstances::EffectInstances(Context context) : m_context(std::move(context)) {}
 
 EffectInstances::~EffectInstances() {
@@ -221,15 +213,10 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     };
 }
 
-AddResult EffectInstances::addClick(EffectGroup group) {
-    if (!m_tree || !m_context.services.picker)
-        return AddResult::Cancelled;
-    const std::string kind(ThemeProject::AssetKind(group));
-    const std::optional<std::string> folder = m_context.services.picker->PickAssetFolder(
-        {kind, PickerCaption(EffectTabOf(group)), m_context.form.window().handle()});
-    if (!folder)
-        return AddResult::Cancelled;
-    return addAsset(kind, *folder);
+void EffectInstances::addClick(EffectGroup group) {
+    if (m_tree && m_context.services.picker)
+        m_context.services.picker->OpenAssetPicker(
+            {std::string(ThemeProject::AssetKind(group)), m_context.form.window().handle()});
 }
 
 AddResult EffectInstances::addAsset(std::string_view assetKind, const std::string& assetFolder) {

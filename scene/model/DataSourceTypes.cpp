@@ -50,7 +50,8 @@ void KDateTimeModel::SavePropertys(KJson::Json& node) {
     KJson::setJs(node, "is12hr", dt.Is12hr(), false);
     KJson::setJs(node, "DST", dt.DST(), false);
     KJson::setJs(node, "timeZoneName", dt.TimeZoneName(), "");
-    KJson::setJs(node, "timeZoneOffset", dt.TimeZoneOffset(), static_cast<float>(KDateTime::GetTimeZoneHour()));
+    KJson::setJs(node, "timeZoneOffset", dt.TimeZoneOffset(),
+                 static_cast<float>(KDateTime::GetTimeZoneHour()));
     KJson::setJs(node, "offsetDay", dt.OffsetDay(), 0);
     KJson::setJs(node, "prefixZeroStyle", static_cast<int>(dt.PrefixZeroStyle()), 0);
 }
@@ -61,10 +62,10 @@ KWeatherModel::KWeatherModel(scene::SceneRuntime& runtime, kit::meta::Object* ow
                              uKdWeatherData::TkdWeatherData& source)
     : KDataSourceBase(runtime, owner, &source), weather(source) {
     for (const WeatherKeys& keys : kWeatherKeys)
-        weather.OnWeather[IndexOf(keys.condition)] = [this, index = IndexOf(keys.condition)](
-                                                         uKdDataSource::TkdDataSource&) {
-            RunSourceAction(m_actions[index]);
-        };
+        weather.OnWeather[IndexOf(keys.condition)] =
+            [this, index = IndexOf(keys.condition)](uKdDataSource::TkdDataSource&) {
+                RunSourceAction(m_actions[index]);
+            };
 }
 
 KWeatherModel::~KWeatherModel() {

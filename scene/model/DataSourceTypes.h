@@ -26,7 +26,8 @@ public:
 
 class KDateTimeModel : public UKObject::KDataSourceBase {
 public:
-    KDateTimeModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdDateTimeData::TkdDateTimeData& source);
+    KDateTimeModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                   uKdDateTimeData::TkdDateTimeData& source);
     // "is12hr", "DST", "timeZoneName", "timeZoneOffset" (the machine's offset left out),
     // "offsetDay", "prefixZeroStyle" after the common keys.
     void SavePropertys(KJson::Json& node) override;
@@ -37,7 +38,8 @@ public:
 // Adds the eleven weather actions, run when the source reports its condition after a refresh.
 class KWeatherModel : public UKObject::KDataSourceBase {
 public:
-    KWeatherModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdWeatherData::TkdWeatherData& source);
+    KWeatherModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                  uKdWeatherData::TkdWeatherData& source);
     ~KWeatherModel() override;
     // "onWeatherSun" ... "onWeatherMoon_cloudy" are the model's; the rest as the base.
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
@@ -56,7 +58,8 @@ private:
 
 class KShortcutModel : public UKObject::KDataSourceBase {
 public:
-    KShortcutModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdShortcutData::TkdShortcutData& source);
+    KShortcutModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                   uKdShortcutData::TkdShortcutData& source);
     // "path", "icon" (theme-relative), "Title", "param", "directory", "showcmd", "hotKey".
     void SavePropertys(KJson::Json& node) override;
 

@@ -2,7 +2,6 @@
 #include "scene/model/GaugeTypes.h"
 
 #include "scene/model/TypeKeys.h"
-
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KJsonBrush.h"
@@ -21,7 +20,7 @@ using TypeKeys::Key;
 using TypeKeys::KeyKind;
 
 constexpr Key kSwimKeys[] = {
-    {"style", KeyKind::Int, "0"},     {"startDirection", KeyKind::Int, "0"}, {"swim", KeyKind::Bool, {}},
+    {"style", KeyKind::Int, "0"},       {"startDirection", KeyKind::Int, "0"}, {"swim", KeyKind::Bool, {}},
     {"keepInRange", KeyKind::Bool, {}}, {"speed", KeyKind::Int, "2"},
 };
 constexpr Key kSwimLimitKeys[] = {
@@ -60,7 +59,8 @@ std::string BrushKeyName(std::string_view name) {
 }
 
 // The "back_"/"front_" brush of a bar: its outline's brush.
-bool SetBarBrush(kit::StrokeValue& layer, std::string_view prefix, std::string_view name, std::string_view text) {
+bool SetBarBrush(kit::StrokeValue& layer, std::string_view prefix, std::string_view name,
+                 std::string_view text) {
     kit::Stroke stroke = layer.stroke();
     if (!KRtti::SetBrushProperty(stroke.brush, prefix, BrushKeyName(name), text))
         return false;
@@ -68,7 +68,8 @@ bool SetBarBrush(kit::StrokeValue& layer, std::string_view prefix, std::string_v
     return true;
 }
 
-bool SetRingStroke(kit::StrokeValue& layer, std::string_view prefix, std::string_view name, std::string_view text) {
+bool SetRingStroke(kit::StrokeValue& layer, std::string_view prefix, std::string_view name,
+                   std::string_view text) {
     kit::Stroke stroke = layer.stroke();
     if (!KRtti::SetStrokeProperty(stroke, prefix, BrushKeyName(name), text))
         return false;
@@ -118,7 +119,8 @@ void KSwimLayerModel::SavePropertys(KJson::Json& node) {
 
 // --- Sprite
 
-KSpriteModel::KSpriteModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdSprite::TkdSprite& element)
+KSpriteModel::KSpriteModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                           uKdSprite::TkdSprite& element)
     : KSwimLayerModel(runtime, owner, element), sprite(element) {}
 
 bool KSpriteModel::IsSkipProperty(std::string_view name) {
@@ -136,8 +138,8 @@ void KSpriteModel::SetProperty(std::string_view name, const kit::meta::Value& va
     for (const std::string& base : {GetRootPath(), GetAppDataPath()}) {
         if (kStrings::Trim(base).empty())
             continue;
-        const std::string folder =
-            FileIO::WithTrailingDelimiter(FileIO::WithTrailingDelimiter(base) + "Skins" + FileIO::PathDelimiter() + skin);
+        const std::string folder = FileIO::WithTrailingDelimiter(FileIO::WithTrailingDelimiter(base) +
+                                                                 "Skins" + FileIO::PathDelimiter() + skin);
         if (FileIO::DirectoryExists(folder)) {
             sprite.setFolder(folder);
             return;
@@ -177,7 +179,8 @@ void KVisualizerModel::SavePropertys(KJson::Json& node) {
     KJson::setJs(node, "itemStrokeColor", kStrings::KColorToStr(stroke.brush.color), "138,218,255,255");
     KJson::setJs(node, "itemStrokeKind", static_cast<int>(stroke.brush.kind), 1);
     if (!points.empty()) {
-        KJson::setJs(node, "itemStrokeGradientStartColor", kStrings::KColorToStr(points.front().color), "0,0,0,255");
+        KJson::setJs(node, "itemStrokeGradientStartColor", kStrings::KColorToStr(points.front().color),
+                     "0,0,0,255");
         KJson::setJs(node, "itemStrokeGradientStopColor", kStrings::KColorToStr(points.back().color),
                      "255,255,255,255");
     }
@@ -234,14 +237,16 @@ void KCircleModel::SetProperty(std::string_view name, const kit::meta::Value& va
         pb.setRingSize(kStrings::kstrtofloat(text, pb.ringSize()));
     else if (kStrings::eq(name, "Color"))
         pb.setDiscColor(kStrings::StringToAlphaColor(text, 0));
-    else if (!SetRingStroke(pb.back(), "back_", name, text) && !SetRingStroke(pb.front(), "front_", name, text))
+    else if (!SetRingStroke(pb.back(), "back_", name, text) &&
+             !SetRingStroke(pb.front(), "front_", name, text))
         KRectangleBase::SetProperty(name, value);
 }
 
 void KCircleModel::SavePropertys(KJson::Json& node) {
     setBindJs(node, "percent", "0", TypeKeys::GeneralFloatText(pb.percent()));
     const std::optional<double> designSize = ScaleValue("Size");
-    setBindJs(node, "size", "0", TypeKeys::GeneralFloatText(designSize ? static_cast<float>(*designSize) : pb.ringSize()));
+    setBindJs(node, "size", "0",
+              TypeKeys::GeneralFloatText(designSize ? static_cast<float>(*designSize) : pb.ringSize()));
     setBindJs(node, "color", "0,0,0,0", kStrings::KColorToStr(pb.discColor()));
     KJson::setStrokeJs(node, "back_", pb.back().stroke());
     KJson::setStrokeJs(node, "front_", pb.front().stroke());

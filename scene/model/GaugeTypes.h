@@ -18,7 +18,8 @@ using UKObject::KRectangleBase;
 
 class KSwimLayerModel : public KRectangleBase {
 public:
-    KSwimLayerModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdSwimLayer::TkdSwimLayer& element);
+    KSwimLayerModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                    uKdSwimLayer::TkdSwimLayer& element);
     ~KSwimLayerModel() override;
     // "onSwimToLeft", "onSwimToRight" before the visual events.
     void InitAllEvents() override;
@@ -48,7 +49,8 @@ public:
 
 class KVisualizerModel : public KRectangleBase {
 public:
-    KVisualizerModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdVisualizer::TKdVisualizer& element);
+    KVisualizerModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                     uKdVisualizer::TKdVisualizer& element);
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
     void SavePropertys(KJson::Json& node) override;
     void SaveScaleValue() override;
@@ -58,7 +60,8 @@ public:
 
 class KProgressBarModel : public KRectangleBase {
 public:
-    KProgressBarModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDControls::TKdProgressBar& element);
+    KProgressBarModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                      uKDControls::TKdProgressBar& element);
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
     void SavePropertys(KJson::Json& node) override;
 
@@ -67,7 +70,8 @@ public:
 
 class KCircleModel : public KRectangleBase {
 public:
-    KCircleModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDControls::TKdCircleProgressBar& element);
+    KCircleModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                 uKDControls::TKdCircleProgressBar& element);
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
     void SavePropertys(KJson::Json& node) override;
     void SaveScaleValue() override;

@@ -2,7 +2,6 @@
 #include "scene/model/ImageTypes.h"
 
 #include "scene/model/TypeKeys.h"
-
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
 #include "shared/PictureDrawing.h"
@@ -16,8 +15,8 @@ namespace {
 
 using TypeKeys::CssLine;
 using TypeKeys::Key;
-using TypeKeys::WithWords;
 using TypeKeys::KeyKind;
+using TypeKeys::WithWords;
 
 constexpr Key kImageKeys[] = {
     {"wrapMode", KeyKind::Int, "2"},
@@ -26,10 +25,11 @@ constexpr Key kImageKeys[] = {
 };
 
 constexpr Key kFrameKeys[] = {
-    {"style", KeyKind::Int, "0"},      {"direction", KeyKind::Int, "0"},  {"frameCount", KeyKind::Int, "1"},
-    {"frameIndex", KeyKind::Int, "0"}, {"loopCount", KeyKind::Int, "0"},  {"hideOnFinish", KeyKind::Bool, {}},
-    {"inverse", KeyKind::Bool, {}},    {"inverseOnFinish", KeyKind::Bool, {}}, {"interval", KeyKind::Int, "50"},
-    {"hideChildrenWhenPlaying", KeyKind::Bool, {}},
+    {"style", KeyKind::Int, "0"},      {"direction", KeyKind::Int, "0"},
+    {"frameCount", KeyKind::Int, "1"}, {"frameIndex", KeyKind::Int, "0"},
+    {"loopCount", KeyKind::Int, "0"},  {"hideOnFinish", KeyKind::Bool, {}},
+    {"inverse", KeyKind::Bool, {}},    {"inverseOnFinish", KeyKind::Bool, {}},
+    {"interval", KeyKind::Int, "50"},  {"hideChildrenWhenPlaying", KeyKind::Bool, {}},
 };
 
 // The picture's place as CSS words: vertical, then horizontal.
@@ -189,7 +189,8 @@ void KAnimateImageModel::SaveImageKeys(KJson::Json& node) {
 
 // --- Picture button
 
-KButtonModel::KButtonModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDImage::TKdButton& element)
+KButtonModel::KButtonModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                           uKDImage::TKdButton& element)
     : KImageModel(runtime, owner, element), btn(element) {
     SetAllowDragSkin(false);
 }

@@ -71,7 +71,8 @@ void KDataSourceBase::SavePropertys(KJson::Json& node) {
     KJson::setJs(node, "onBeforeDataUpdate", FOnBeforeDataUpdate, "");
 }
 
-bool KDataSourceBase::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+bool KDataSourceBase::DoCmd(kit::meta::Object* sender, std::string_view cmd,
+                            const UKIntf::TCmdParams& params) {
     if (!ds)
         return false;
     if (ds->Cmd(cmd, params))

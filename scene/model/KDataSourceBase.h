@@ -18,7 +18,8 @@ namespace UKObject {
 class KDataSourceBase : public KObjectBase {
 public:
     // source: the data source this model describes (also its element); it outlives the model.
-    KDataSourceBase(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdDataSource::TkdDataSource* source);
+    KDataSourceBase(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                    uKdDataSource::TkdDataSource* source);
     ~KDataSourceBase() override;
 
     static const kit::meta::ClassInfo& staticClass() noexcept;

@@ -2,7 +2,6 @@
 #include "scene/model/ListTypes.h"
 
 #include "scene/model/TypeKeys.h"
-
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
 #include "shared/kStrings.h"
@@ -46,8 +45,8 @@ constexpr Key kDesktopIconKeys[] = {
     {"titleHoverFontColor", KeyKind::Text, "255,255,255,255"},
 };
 
-constexpr std::string_view kDesktopIconScalePaths[] = {"titleFontSize", "TitleWidth", "TitleHeight", "TitleOffsetX",
-                                                       "TitleOffsetY"};
+constexpr std::string_view kDesktopIconScalePaths[] = {"titleFontSize", "TitleWidth", "TitleHeight",
+                                                       "TitleOffsetX", "TitleOffsetY"};
 
 } // namespace
 
@@ -82,7 +81,8 @@ void KFileListboxModel::SaveScaleValue() {
     RecordScaleValue("itemHeight");
 }
 
-bool KFileListboxModel::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+bool KFileListboxModel::DoCmd(kit::meta::Object* sender, std::string_view cmd,
+                              const UKIntf::TCmdParams& params) {
     if (kStrings::eq(cmd, "RefreshIcons"))
         fm.RefreshIcons();
     else if (kStrings::eq(cmd, "GoUpLevel"))
@@ -107,7 +107,8 @@ KShortcutListboxModel::KShortcutListboxModel(scene::SceneRuntime& runtime, kit::
     SetAllowDragSkin(true);
 }
 
-bool KShortcutListboxModel::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+bool KShortcutListboxModel::DoCmd(kit::meta::Object* sender, std::string_view cmd,
+                                  const UKIntf::TCmdParams& params) {
     if (kStrings::eq(cmd, "RestoreToDesk")) {
         static_cast<uKDControls::TKdShortcutListbox&>(fm).RestoreToDesk();
         return true;
@@ -197,7 +198,8 @@ void KDesktopIconModel::SaveScaleValue() {
         RecordScaleValue(path);
 }
 
-bool KDesktopIconModel::DoCmd(kit::meta::Object* sender, std::string_view cmd, const UKIntf::TCmdParams& params) {
+bool KDesktopIconModel::DoCmd(kit::meta::Object* sender, std::string_view cmd,
+                              const UKIntf::TCmdParams& params) {
     return icon.Cmd(cmd) || KRectangleBase::DoCmd(sender, cmd, params);
 }
 

@@ -20,7 +20,8 @@ using UKObject::KRectangleBase;
 // The folder shown is kept in the object's settings.
 class KFileListboxModel : public KRectangleBase {
 public:
-    KFileListboxModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDControls::TKdFileListbox& element);
+    KFileListboxModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                      uKDControls::TKdFileListbox& element);
     ~KFileListboxModel() override;
     void SavePropertys(KJson::Json& node) override;
     void SaveScaleValue() override;
@@ -59,7 +60,8 @@ public:
 
 class KDesktopIconModel : public KRectangleBase {
 public:
-    KDesktopIconModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKdDesktopIcon::TKdDesktopIcon& element);
+    KDesktopIconModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                      uKdDesktopIcon::TKdDesktopIcon& element);
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
     void SavePropertys(KJson::Json& node) override;
     void SaveScaleValue() override;

@@ -21,16 +21,16 @@ template <class Element, class Model> class TSceneType : public Element, public 
 public:
     using KObject = Model;
 
-    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner)
-        requires std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*>
+    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner) requires
+        std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*>
         : Element(runtime, owner), kobj(std::make_unique<Model>(runtime, owner, *this)) {}
-    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner)
-        requires(!std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*> &&
-                 std::constructible_from<Element, kit::meta::Object*>)
+    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner) requires(
+        !std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*> &&
+        std::constructible_from<Element, kit::meta::Object*>)
         : Element(owner), kobj(std::make_unique<Model>(runtime, owner, *this)) {}
-    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner)
-        requires(!std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*> &&
-                 !std::constructible_from<Element, kit::meta::Object*> && std::default_initializable<Element>)
+    TSceneType(scene::SceneRuntime& runtime, kit::meta::Object* owner) requires(
+        !std::constructible_from<Element, scene::SceneRuntime&, kit::meta::Object*> &&
+        !std::constructible_from<Element, kit::meta::Object*> && std::default_initializable<Element>)
         : kobj(std::make_unique<Model>(runtime, owner, *this)) {}
     ~TSceneType() override { kobj.reset(); }
 

@@ -3,7 +3,6 @@
 
 #include "scene/model/TypeKeys.h"
 #include "scene/model/WebText.h"
-
 #include "scene/sources/DateTimeFormat.h"
 #include "shared/FileIO.h"
 #include "shared/KDateTime.h"
@@ -38,10 +37,14 @@ constexpr Key kLayer3DKeys[] = {
 
 // Written after "text" and the font, which the text model writes itself.
 constexpr Key kTextKeys[] = {
-    {"hAlign", KeyKind::Int, "0"},           {"vAlign", KeyKind::Int, "0"},
-    {"trimming", KeyKind::Int, "0", "Trimming"}, {"wordWrap", KeyKind::Bool, {}},
-    {"autoSize", KeyKind::Bool, {}},         {"upperCase", KeyKind::Bool, {}},
-    {"subStringBegin", KeyKind::Int, "0"},   {"subStringLength", KeyKind::Int, "0"},
+    {"hAlign", KeyKind::Int, "0"},
+    {"vAlign", KeyKind::Int, "0"},
+    {"trimming", KeyKind::Int, "0", "Trimming"},
+    {"wordWrap", KeyKind::Bool, {}},
+    {"autoSize", KeyKind::Bool, {}},
+    {"upperCase", KeyKind::Bool, {}},
+    {"subStringBegin", KeyKind::Int, "0"},
+    {"subStringLength", KeyKind::Int, "0"},
 };
 
 constexpr std::string_view kTextFontSize = "TextSettings.Font.Size";
@@ -100,7 +103,8 @@ void SetProgramTextQuery(TTextQuery query) {
 
 // --- 3D layer
 
-KLayer3DModel::KLayer3DModel(scene::SceneRuntime& runtime, kit::meta::Object* owner, uKDControls::TKdLayer3D& element)
+KLayer3DModel::KLayer3DModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
+                             uKDControls::TKdLayer3D& element)
     : KRectangleBase(runtime, owner, &element), layer(element) {}
 
 void KLayer3DModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
@@ -192,7 +196,8 @@ std::string KTextModel::DoGenCSS() {
     // The family stands in double quotes inside the page's style block: nothing in it may end
     // the quotes or the block.
     std::string family = s.font.family;
-    std::erase_if(family, [](char c) { return std::string_view("\"<>\\\r\n").find(c) != std::string_view::npos; });
+    std::erase_if(family,
+                  [](char c) { return std::string_view("\"<>\\\r\n").find(c) != std::string_view::npos; });
     std::string css = KRectangleBase::DoGenCSS();
     css += CssLine("font-family", "\"" + family + "\"");
     css += CssLine("font-size", TypeKeys::GeneralFloatText(s.font.size) + "px");
@@ -335,7 +340,8 @@ std::string KMemoModel::DefaultNoteFileName() const {
         return "note_" + name + ".txt";
     const KDateTime::Platform& platform = KDateTime::CurrentPlatform();
     const double unixNow = platform.unixNow();
-    const double local = unixNow + static_cast<double>(platform.utcOffsetAt(static_cast<std::int64_t>(unixNow)));
+    const double local =
+        unixNow + static_cast<double>(platform.utcOffsetAt(static_cast<std::int64_t>(unixNow)));
     const std::string stamp = DateTimeFormat::FormatDateTime(
         "yyyymmddhhnnsszzz", DateTimeFormat::Decode(KDateTime::UnixToDateTime(local)), {});
     return "note_" + std::string(stamp) + ".txt";

@@ -18,8 +18,8 @@ using UKObject::KRectangleBase;
 // Asks the user for a text in a modal box (caption, prompt, the text to start from): the text on
 // OK, nothing on Cancel. Set once by a program that can show one; without it "ChangeTextWithDialog"
 // asks nothing and changes nothing.
-using TTextQuery =
-    std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt, std::string_view text)>;
+using TTextQuery = std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt,
+                                                            std::string_view text)>;
 void SetProgramTextQuery(TTextQuery query);
 
 // --- Layers

@@ -50,14 +50,16 @@ void Save(UKObject::KObjectBase& model, KJson::Json& node, std::span<const Key> 
             continue;
         switch (k.kind) {
         case KeyKind::Bool:
-            model.setBindJs(node, k.key, false, std::holds_alternative<bool>(*value) ? std::get<bool>(*value)
-                                                                                    : AsInt(*value) != 0);
+            model.setBindJs(node, k.key, false,
+                            std::holds_alternative<bool>(*value) ? std::get<bool>(*value)
+                                                                 : AsInt(*value) != 0);
             break;
         case KeyKind::Int:
             model.setBindJs(node, k.key, kStrings::kstrtoint(k.def, 0), static_cast<int>(AsInt(*value)));
             break;
         case KeyKind::Float:
-            model.setBindJs(node, k.key, kStrings::kstrtofloat(k.def, 0), static_cast<float>(AsFloat(*value)));
+            model.setBindJs(node, k.key, kStrings::kstrtofloat(k.def, 0),
+                            static_cast<float>(AsFloat(*value)));
             break;
         case KeyKind::Text:
             model.setBindJs(node, k.key, k.def, KRtti::ValueText(*value));

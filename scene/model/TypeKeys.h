@@ -15,10 +15,11 @@ namespace TypeKeys {
 enum class KeyKind { Bool, Int, Float, Text, Color };
 
 struct Key {
-    constexpr Key(std::string_view key_, KeyKind kind_, std::string_view def_ = {}, std::string_view path_ = {})
+    constexpr Key(std::string_view key_, KeyKind kind_, std::string_view def_ = {},
+                  std::string_view path_ = {})
         : key(key_), kind(kind_), def(def_), path(path_) {}
 
-    std::string_view key;  // the JSON key
+    std::string_view key; // the JSON key
     KeyKind kind;
     std::string_view def;  // the default as text: "0", "12", "255,255,255,255"; none for Booleans
     std::string_view path; // the element's property path, when it is not the key itself

@@ -1,13 +1,13 @@
 // The data-source scene types: their models loaded from and saved to JSON, the update and weather
 // actions they run, and the commands they pass to their sources.
+#include "scene/model/DataSourceTypes.h"
+
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
-#include "scene/model/DataSourceTypes.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/KJson.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +20,14 @@ using KJson::Json;
 struct SourceScene {
     SourceScene() {
         scene::registerSceneTypes(types);
-        container.onAction = [this](kit::meta::Object*, std::string_view action) { actions.emplace_back(action); };
+        container.onAction = [this](kit::meta::Object*, std::string_view action) {
+            actions.emplace_back(action);
+        };
     }
 
     // The source of that type, named, with its model loaded from the JSON text.
-    std::unique_ptr<kit::meta::Object> make(std::string_view type, std::string_view name, std::string_view attrs) {
+    std::unique_ptr<kit::meta::Object> make(std::string_view type, std::string_view name,
+                                            std::string_view attrs) {
         std::unique_ptr<kit::meta::Object> made = types.create(type, rt.runtime(), &container);
         dynamic_cast<uKdDataSource::TkdDataSource&>(*made).SetName(name);
         UKObject::KObjectOf(made.get())->LoadAttr(Json::parse(attrs));
@@ -61,12 +64,14 @@ TEST(DataSourceTypesTest, ASourceWithoutEnabledStartsEnabled) {
 
     EXPECT_FALSE(dynamic_cast<uKdDataSource::TkdDataSource&>(*off).GetEnabled());
     EXPECT_TRUE(dynamic_cast<uKdDataSource::TkdDataSource&>(*on).GetEnabled());
-    EXPECT_TRUE(dynamic_cast<uKdDataSource::TkdDataSource&>(*on).Started()) << "the model's InitFinished starts the source";
+    EXPECT_TRUE(dynamic_cast<uKdDataSource::TkdDataSource&>(*on).Started())
+        << "the model's InitFinished starts the source";
 }
 
 TEST(DataSourceTypesTest, OnDataUpdatedRunsItsActionOnEveryUpdateButNotInEditMode) {
     SourceScene scene;
-    auto cpu = scene.make("CPU", "cpu", R"({"onDataUpdated": "blink", "onBeforeDataUpdate": " ", "interval": 500})");
+    auto cpu =
+        scene.make("CPU", "cpu", R"({"onDataUpdated": "blink", "onBeforeDataUpdate": " ", "interval": 500})");
     auto& source = dynamic_cast<uKdDataSource::TkdDataSource&>(*cpu);
     UKObject::KObjectOf(cpu.get())->InitFinished();
     scene.rt.advance(20);

@@ -10,7 +10,6 @@
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,15 +1,15 @@
 // The 32 scene types by name: each makes its element with its model, whose JSON attributes load
 // and save back with defaults left out and bindings kept as their templates.
+#include "scene/host/SceneTypes.h"
+
 #include "scene/elements/uKDControls.h"
 #include "scene/host/SceneContainer.h"
-#include "scene/host/SceneTypes.h"
 #include "scene/model/KDataSourceBase.h"
 #include "scene/model/KRectangleBase.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/KJson.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,12 +54,12 @@ std::string text(const Json& value) {
 TEST(SceneTypesTest, AllNamesInTheirOrderEachWithItsKindOfModel) {
     TypeScene scene;
     const std::vector<std::string_view> visual = {
-        "Layer",     "Layer3D",     "Text",        "Image",           "GIF",  "AnimateImage", "SwimLayer",
-        "Sprite",    "Visualizer",  "ProgressBar", "Circle",          "Pie",  "Button",       "FileListbox",
-        "SizeGrip",  "ShortcutListbox", "Dock",    "Memo",            "DesktopIcon"};
-    const std::vector<std::string_view> sources = {"Time", "DateTimeData", "WeatherData", "Weather",
-                                                   "Shortcut", "SysInfo", "CPU", "RAM",
-                                                   "Battery", "VisualizerData", "Drive", "RecycleBin"};
+        "Layer",    "Layer3D",         "Text",        "Image",  "GIF",        "AnimateImage", "SwimLayer",
+        "Sprite",   "Visualizer",      "ProgressBar", "Circle", "Pie",        "Button",       "FileListbox",
+        "SizeGrip", "ShortcutListbox", "Dock",        "Memo",   "DesktopIcon"};
+    const std::vector<std::string_view> sources = {"Time",     "DateTimeData",   "WeatherData", "Weather",
+                                                   "Shortcut", "SysInfo",        "CPU",         "RAM",
+                                                   "Battery",  "VisualizerData", "Drive",       "RecycleBin"};
     std::vector<std::string_view> expected = visual;
     expected.push_back("KViewPager");
     expected.insert(expected.end(), sources.begin(), sources.end());
@@ -76,19 +76,20 @@ TEST(SceneTypesTest, AllNamesInTheirOrderEachWithItsKindOfModel) {
         EXPECT_EQ(model->obj, made.get()) << name << ": the model describes its own element";
     }
     for (std::string_view name : sources)
-        EXPECT_NE(dynamic_cast<UKObject::KDataSourceBase*>(
-                      UKObject::KObjectOf(scene.types.create(name, scene.rt.runtime(), &scene.container).get())),
+        EXPECT_NE(dynamic_cast<UKObject::KDataSourceBase*>(UKObject::KObjectOf(
+                      scene.types.create(name, scene.rt.runtime(), &scene.container).get())),
                   nullptr)
             << name;
-    EXPECT_EQ(UKObject::KObjectOf(scene.types.create("KViewPager", scene.rt.runtime(), &scene.container).get()),
-              nullptr);
+    EXPECT_EQ(
+        UKObject::KObjectOf(scene.types.create("KViewPager", scene.rt.runtime(), &scene.container).get()),
+        nullptr);
     EXPECT_NE(scene.types.create("tEXT", scene.rt.runtime(), &scene.container), nullptr) << "any case";
     EXPECT_EQ(scene.types.create(" Text", scene.rt.runtime(), &scene.container), nullptr) << "untrimmed";
 }
 
 struct RoundTrip {
     std::string_view type;
-    std::string_view attrs;          // the type's own keys at values other than their defaults
+    std::string_view attrs;               // the type's own keys at values other than their defaults
     std::vector<std::string_view> elided; // keys whose default the type left out
 };
 
@@ -103,30 +104,43 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
          {"trimming", "subStringBegin"}},
         {"Image", R"({"src": "pics\\a.png", "wrapMode": 4, "hAlign": 1, "vAlign": 2})", {"overlaySrc"}},
         {"GIF", R"({"src": "dots.gif", "wrapMode": 3})", {"hAlign", "vAlign"}},
-        {"AnimateImage", R"({"frameCount": 4, "interval": 80, "loopCount": 2, "inverse": true})",
+        {"AnimateImage",
+         R"({"frameCount": 4, "interval": 80, "loopCount": 2, "inverse": true})",
          {"frameIndex", "style"}},
-        {"SwimLayer", R"({"speed": 5, "topLimit": 10, "onSwimToLeft": "turned", "keepInRange": true})",
+        {"SwimLayer",
+         R"({"speed": 5, "topLimit": 10, "onSwimToLeft": "turned", "keepInRange": true})",
          {"onSwimToRight"}},
         {"Sprite", R"({"speed": 3, "onSwimToRight": "r"})", {"onSwimToLeft", "folder"}},
-        {"Visualizer", R"({"style": 2, "lineSize": 4, "itemCount": 24, "itemStrokeColor": "1,2,3,255"})",
+        {"Visualizer",
+         R"({"style": 2, "lineSize": 4, "itemCount": 24, "itemStrokeColor": "1,2,3,255"})",
          {"itemStrokeDash"}},
         {"ProgressBar",
          R"({"percent": 45, "back_color": "10,20,30,255", "front_kind": 2, "front_gradient.startColor": "1,2,3,255"})",
          {"frontSrc", "backSrc"}},
-        {"Circle", R"({"percent": 30, "size": 8, "color": "1,2,3,4", "back_gradient.stopColor": "9,9,9,255"})", {}},
-        {"Pie", R"({"percent": 25, "startAngle": 0, "frontColor": "255,0,0,255", "borderLineSize": 1})",
+        {"Circle",
+         R"({"percent": 30, "size": 8, "color": "1,2,3,4", "back_gradient.stopColor": "9,9,9,255"})",
+         {}},
+        {"Pie",
+         R"({"percent": 25, "startAngle": 0, "frontColor": "255,0,0,255", "borderLineSize": 1})",
          {"backColor", "borderLineColor"}},
         {"Button", R"({"hoverOpacity": 0.5, "allowDragSkin": true})", {"pressDownOpacity", "pressDownSrc"}},
         {"FileListbox", R"({"itemWidth": 64, "displayPreview": true})", {"itemHeight"}},
         {"SizeGrip", R"({"allowDragSkin": false})", {}},
         {"ShortcutListbox", R"({"itemWidth": 72})", {"itemHeight"}},
         {"Dock", R"({"IconSize": 48})", {}},
-        {"Memo", R"({"text": "line", "fontSize": 16, "fontColor": "0,0,255,255", "vAlign": 0})", {"hAlign", "trimming"}},
-        {"DesktopIcon", R"({"title": "Docs", "showcmd": 3, "titleWidth": 120, "isShowTitle": false})",
+        {"Memo",
+         R"({"text": "line", "fontSize": 16, "fontColor": "0,0,255,255", "vAlign": 0})",
+         {"hAlign", "trimming"}},
+        {"DesktopIcon",
+         R"({"title": "Docs", "showcmd": 3, "titleWidth": 120, "isShowTitle": false})",
          {"param", "hotKey", "titleOffsetX"}},
-        {"Time", R"({"is12hr": true, "offsetDay": 2, "onDataUpdated": "tick"})", {"timeZoneName", "prefixZeroStyle"}},
+        {"Time",
+         R"({"is12hr": true, "offsetDay": 2, "onDataUpdated": "tick"})",
+         {"timeZoneName", "prefixZeroStyle"}},
         {"DateTimeData", R"({"timeZoneName": "Paris", "DST": true})", {"offsetDay"}},
-        {"WeatherData", R"({"isMetric": false, "sun": "s.png", "onWeatherRain": "rain"})", {"interval", "fog"}},
+        {"WeatherData",
+         R"({"isMetric": false, "sun": "s.png", "onWeatherRain": "rain"})",
+         {"interval", "fog"}},
         {"Weather", R"({"interval": 1000})", {"onWeatherSun"}},
         {"Shortcut", R"({"Title": "Notes", "showcmd": 3, "path": "notepad"})", {"param", "hotKey"}},
         {"SysInfo", R"({"interval": 2000})", {"onDataUpdated"}},
@@ -148,7 +162,8 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
             ASSERT_TRUE(node.contains(key)) << key << " in " << node.dump();
             EXPECT_EQ(text(node[key]), text(value)) << key;
         }
-        if (dynamic_cast<UKObject::KDataSourceBase*>(UKObject::KObjectOf(made.get())) && !attrs.contains("enabled")) {
+        if (dynamic_cast<UKObject::KDataSourceBase*>(UKObject::KObjectOf(made.get())) &&
+            !attrs.contains("enabled")) {
             EXPECT_EQ(node["enabled"], true) << "a source loaded without \"enabled\" starts enabled";
         }
         for (std::string_view key : row.elided)
@@ -159,8 +174,9 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
 // A bound attribute is written back as its template, not as the value it shows.
 TEST(SceneTypesTest, BoundAttributesAreSavedAsTheirTemplates) {
     const std::vector<std::pair<std::string_view, std::string_view>> bound = {
-        {"Text", "text"}, {"Image", "src"}, {"GIF", "src"}, {"Button", "src"},
-        {"Pie", "percent"}, {"Circle", "size"}, {"ProgressBar", "percent"}, {"Memo", "text"},
+        {"Text", "text"},           {"Image", "src"},   {"GIF", "src"},
+        {"Button", "src"},          {"Pie", "percent"}, {"Circle", "size"},
+        {"ProgressBar", "percent"}, {"Memo", "text"},   {"AnimateImage", "src"},
     };
     for (const auto& [type, key] : bound) {
         SCOPED_TRACE(type);
@@ -193,7 +209,8 @@ TEST(SceneTypesTest, UnknownTypesAndWrongValueKindsAreSkippedWithTheRestLoaded) 
         {"type": "DesktopIcon", "name": "docs", "title": 1.5, "showcmd": 3},
         {"type": "cpu", "name": "load", "interval": "fast", "onDataUpdated": "blink"}
     ])");
-    scene::SceneTypeRegistry::Made made = scene.types.createAll(entries, scene.rt.runtime(), &scene.container);
+    scene::SceneTypeRegistry::Made made =
+        scene.types.createAll(entries, scene.rt.runtime(), &scene.container);
 
     ASSERT_EQ(made.objects.size(), 3u);
     EXPECT_EQ(made.skippedTypes, (std::vector<std::string>{"Hologram", ""}));

@@ -1,17 +1,17 @@
 // What the visual types add to the common model: their words, drag-skin defaults, events, the
 // sprite's skin folder and scaled keys saved as designed.
+#include "scene/model/VisualTypes.h"
+
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneTypes.h"
-#include "scene/model/VisualTypes.h"
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "shared/FileIO.h"
 #include "shared/KConfigIni.h"
 #include "shared/KJson.h"
 #include "tests/shared/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +24,9 @@ using KJson::Json;
 struct VisualScene {
     VisualScene() {
         scene::registerSceneTypes(types);
-        container.onAction = [this](kit::meta::Object*, std::string_view action) { actions.emplace_back(action); };
+        container.onAction = [this](kit::meta::Object*, std::string_view action) {
+            actions.emplace_back(action);
+        };
     }
 
     UKObject::KObjectBase& make(std::string_view type, std::string_view attrs = "{}") {
@@ -44,8 +46,8 @@ struct VisualScene {
 
 TEST(VisualTypesTest, DragSkinIsOffForTheTypesThatTakeTheMouseThemselves) {
     const std::vector<std::pair<std::string_view, bool>> rows = {
-        {"Button", false}, {"FileListbox", false}, {"Memo", false},
-        {"ShortcutListbox", true}, {"Text", true}, {"SizeGrip", true},
+        {"Button", false},         {"FileListbox", false}, {"Memo", false},
+        {"ShortcutListbox", true}, {"Text", true},         {"SizeGrip", true},
     };
     for (const auto& [type, dragSkin] : rows) {
         VisualScene scene;
@@ -65,7 +67,8 @@ TEST(VisualTypesTest, TypeWordsComeFirstAndTheRestAreTheVisualOnes) {
     EXPECT_TRUE(gif.DoCmd(nullptr, "hide", {})) << "a visual word";
     EXPECT_FALSE(dynamic_cast<kit::Control&>(*gif.obj).isVisible());
     EXPECT_FALSE(gif.DoCmd(nullptr, "RestoreToDesk", {}));
-    EXPECT_TRUE(gif.GetCmdList().ends_with("changeProperty\r\nPlay\r\nPause\r\nStop\r\nFlipHorz\r\nFlipReset"));
+    EXPECT_TRUE(
+        gif.GetCmdList().ends_with("changeProperty\r\nPlay\r\nPause\r\nStop\r\nFlipHorz\r\nFlipReset"));
 
     UKObject::KObjectBase& frames = scene.make("AnimateImage");
     EXPECT_TRUE(frames.DoCmd(nullptr, "Play", {}));
@@ -102,7 +105,8 @@ TEST(VisualTypesTest, ASpriteSkinIsFoundUnderTheRootOrTheUsersFolderOnly) {
     model.SetProperty("folder", kit::meta::Value{std::string("cat")});
     EXPECT_EQ(sprite.folder(), FileIO::WithTrailingDelimiter(temp / "user/Skins/cat"));
     model.SetProperty("folder", kit::meta::Value{std::string("dog")});
-    EXPECT_EQ(sprite.folder(), FileIO::WithTrailingDelimiter(temp / "user/Skins/cat")) << "no such skin: unchanged";
+    EXPECT_EQ(sprite.folder(), FileIO::WithTrailingDelimiter(temp / "user/Skins/cat"))
+        << "no such skin: unchanged";
 }
 
 // The window scale changes what is shown, never what is saved.
@@ -124,10 +128,11 @@ TEST(VisualTypesTest, ChangeTextWithDialogStoresOnlyAChangedText) {
     KConfigIni::Initconfig(temp / "settings.ini");
     std::optional<std::string> answer;
     std::vector<std::string> asked;
-    VisualTypes::SetProgramTextQuery([&](std::string_view caption, std::string_view prompt, std::string_view text) {
-        asked.push_back(std::string(caption) + "|" + std::string(prompt) + "|" + std::string(text));
-        return answer;
-    });
+    VisualTypes::SetProgramTextQuery(
+        [&](std::string_view caption, std::string_view prompt, std::string_view text) {
+            asked.push_back(std::string(caption) + "|" + std::string(prompt) + "|" + std::string(text));
+            return answer;
+        });
     VisualScene scene;
     UKObject::KObjectBase& model = scene.make("Text", R"({"text": "Hello"})");
     auto& text = dynamic_cast<uKdText::TkdText&>(*model.obj);

@@ -6,7 +6,6 @@
 #include "shared/KJson.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +38,8 @@ struct WebScene {
 TEST(WebExportTypesTest, TextIsEscapedAndItsColourKeepsItsAlpha) {
     WebScene scene;
     const UKObject::TWeb web = scene.exported(
-        "Text", R"({"text": "1 < 2 & <b>bold</b>", "fontColor": "255,0,0,0", "fontFamily": "Evil\"}</style><script>",
+        "Text",
+        R"({"text": "1 < 2 & <b>bold</b>", "fontColor": "255,0,0,0", "fontFamily": "Evil\"}</style><script>",
                     "fontSize": 14, "hAlign": 0, "vAlign": 1, "wordWrap": false})");
     EXPECT_NE(web.html.find(">1 &lt; 2 &amp; &lt;b&gt;bold&lt;/b&gt;"), std::string::npos) << web.html;
     EXPECT_NE(web.css.find("\r\tcolor:rgba(255,0,0,0);"), std::string::npos) << "alpha 0 is transparent";
@@ -64,7 +64,8 @@ TEST(WebExportTypesTest, ImagePathsPointFromThePageToTheThemesFiles) {
         Json attrs = Json::object();
         attrs["src"] = row.src;
         const UKObject::TWeb web = scene.exported("Image", attrs.dump());
-        EXPECT_NE(web.css.find("\r\tbackground-image:" + std::string(row.url) + ";"), std::string::npos) << web.css;
+        EXPECT_NE(web.css.find("\r\tbackground-image:" + std::string(row.url) + ";"), std::string::npos)
+            << web.css;
     }
     WebScene scene;
     const UKObject::TWeb tiled = scene.exported("Image", R"({"wrapMode": 4, "hAlign": 2, "vAlign": 0})");
