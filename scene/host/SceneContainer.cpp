@@ -126,7 +126,13 @@ void SceneContainer::clearScene() {
 
 void SceneContainer::setWinScale(float scale) {
     m_winScale = scale;
+    setSize({m_designSize.width * scale, m_designSize.height * scale});
     scaleModels(m_outline.entries, scale);
+}
+
+void SceneContainer::setDesignSize(kit::SizeF size) {
+    m_designSize = size;
+    setSize({size.width * m_winScale, size.height * m_winScale});
 }
 
 // Last added first: a later component may hold on to an earlier one.

@@ -121,9 +121,13 @@ public:
     SceneOutline& outline() { return m_outline; }
     const SceneOutline& outline() const { return m_outline; }
     // The host's window scale, given to every scene object's model (WinScale), also to those of
-    // the scenes loaded later; 1 until set.
+    // the scenes loaded later, and to the scene's own size; 1 until set.
     float winScale() const { return m_winScale; }
     void setWinScale(float scale);
+    // The scene's size as its file gives it (dips at scale 1); the container takes it times the
+    // window scale.
+    kit::SizeF designSize() const { return m_designSize; }
+    void setDesignSize(kit::SizeF size);
 
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
@@ -196,6 +200,7 @@ private:
     SceneActions m_actions;
     SceneOutline m_outline;
     float m_winScale = 1;
+    kit::SizeF m_designSize;
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     std::unordered_map<const kit::meta::Object*, SceneBinding*> m_bindingOf; // m_bindings by target
     bool m_draggingSkin = false;

@@ -453,7 +453,7 @@ void install(scene::SceneContainer& container, Scene& scene, scene::SceneContain
              const BeforeStart& beforeStart) {
     container.clearScene();
     container.labels() = std::move(staged.labels);
-    container.setSize(scene.size);
+    container.setDesignSize(scene.size);
     container.setBackground(scene.background);
     container.beginUpdate();
     for (auto& element : scene.elements)

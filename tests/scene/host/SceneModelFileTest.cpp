@@ -160,19 +160,36 @@ TEST_F(SceneModelFileTest, AClickRunsItsActionOnTheTargetsAtOnceOrDelayed) {
     EXPECT_TRUE(element("third")->isVisible());
 }
 
-TEST_F(SceneModelFileTest, ACommandForAnObjectNotInTheSceneIsPassedOverWithAWarning) {
-    const SceneFile::LoadResult loaded =
-        load({{"width", 10},
-              {"height", 10},
-              {"actions", {{"go", {{"commands", {{{"cmd", "show"}, {"target", "ghost"}}}}}}, {"bad", 3}}},
-              {"children", {{{"type", "Layer"}, {"name", "here"}}}}});
+// A bad scene loads the rest: an unknown type is passed over and kept, a value of the wrong kind
+// leaves its property as it was, and a command for an object not in the scene is kept but runs
+// nowhere, each said in a warning.
+TEST_F(SceneModelFileTest, ABadSceneLoadsTheRest) {
+    const Json scene = {
+        {"width", 100},
+        {"height", 40},
+        {"actions", {{"go", {{"commands", {{{"cmd", "show"}, {"target", "ghost"}}, {{"cmd", "hide"}, {"target", "here"}}}}}},
+                     {"bad", 3}}},
+        {"children",
+         {{{"type", "Gauge"}, {"name", "ghost"}},
+          {{"type", "Text"}, {"name", "here"}, {"width", "wide"}, {"height", 20}, {"text", "kept"}}}}};
+    const SceneFile::LoadResult loaded = load(scene);
     ASSERT_TRUE(loaded) << loaded.error;
-    ASSERT_EQ(loaded.warnings.size(), 2u);
+    ASSERT_EQ(loaded.warnings.size(), 3u);
     EXPECT_NE(loaded.warnings[0].find("the action \"bad\" is not a JSON object"), std::string::npos);
-    EXPECT_NE(loaded.warnings[1].find("\"ghost\", which is not in the scene"), std::string::npos);
-    container.DoAction(nullptr, "go"); // nothing to run it on, and nothing breaks
-    // The action is kept as written.
-    EXPECT_EQ(SceneFile::SaveTree(container)["actions"]["go"]["commands"][0]["target"], "ghost");
+    EXPECT_NE(loaded.warnings[1].find("children[0] (\"Gauge\"): no scene type is called"), std::string::npos);
+    EXPECT_NE(loaded.warnings[2].find("\"ghost\", which is not in the scene"), std::string::npos);
+
+    auto* here = dynamic_cast<uKdText::TkdText*>(element("here"));
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->text(), "kept");
+    EXPECT_FLOAT_EQ(here->height(), 20);
+    EXPECT_FLOAT_EQ(here->width(), uKdText::TkdText().width()) << "\"wide\" is no width";
+    container.DoAction(nullptr, "go"); // the command for "ghost" runs nowhere; the next still runs
+    EXPECT_FALSE(here->isVisible());
+
+    const Json saved = SceneFile::SaveTree(container);
+    EXPECT_EQ(saved["actions"]["go"]["commands"][0]["target"], "ghost");
+    EXPECT_EQ(saved["children"][0], scene["children"][0]);
 }
 
 // A source written after the text bound to it: the text's model binds to it as it loads, the host
@@ -202,13 +219,16 @@ TEST_F(SceneModelFileTest, TheWindowScaleReachesEveryModelAndTheFileKeepsTheDesi
                          {"width", 100},
                          {"height", 40},
                          {"children", {{{"type", "Layer"}, {"name", "inner"}, {"width", 20}, {"height", 10}}}}}}}}));
+    EXPECT_FLOAT_EQ(container.width(), 300) << "the scene's own size scales too";
     EXPECT_FLOAT_EQ(element("outer")->width(), 150);
     EXPECT_FLOAT_EQ(element("inner")->width(), 30);
     const Json saved = SceneFile::SaveTree(container);
     EXPECT_DOUBLE_EQ(KJson::getJs(saved["children"][0], "width", 0.0f), 100);
     EXPECT_DOUBLE_EQ(KJson::getJs(saved["children"][0]["children"][0], "width", 0.0f), 20);
+    EXPECT_DOUBLE_EQ(saved.value("width", 0.0), 200);
     container.setWinScale(1);
     EXPECT_FLOAT_EQ(element("inner")->width(), 20);
+    EXPECT_FLOAT_EQ(container.width(), 200);
 }
 
 // The scene's own settings are applied after the attributes, as stored settings would be, and
