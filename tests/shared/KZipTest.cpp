@@ -277,5 +277,5 @@ TEST(KZip, BlocksOfALargeFileContinueFromTheContentBeforeThem) {
     EXPECT_EQ(reader->read(reader->entries()[0]), repeated);
     // A piece alone compresses to half its size (16 letters); carried from block to block the
     // repeats cost a few bytes per match.
-    EXPECT_LT(reader->entries()[0].compressedSize, piece.size() / 2 + repeated.size() / 50);
+    EXPECT_LT(reader->entries()[0].compressedSize, piece.size() + repeated.size() / 100);
 }
