@@ -3,6 +3,7 @@
 // the time a frame takes. Where cairo is at hand the same frame is painted with it too, and the
 // two times, their ratio and how far the two pictures differ are printed.
 #include "bench/ListFrame.h"
+#include "bench/PictureDifference.h"
 #ifdef LUMIVO_BENCH_CAIRO
 #include "bench/CairoListFrame.h"
 #endif
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -74,19 +74,6 @@ private:
 };
 
 constexpr int kFrames = 200;
-
-#ifdef LUMIVO_BENCH_CAIRO
-// Mean absolute difference over every channel of every pixel.
-double MeanChannelDifference(const Bitmap& a, const Bitmap& b) {
-    double sum = 0;
-    const auto pa = a.pixels(), pb = b.pixels();
-    for (std::size_t i = 0; i < pa.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            sum += std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) -
-                            static_cast<int>((pb[i] >> shift) & 0xFF));
-    return sum / (static_cast<double>(pa.size()) * 4);
-}
-#endif
 
 } // namespace
 
