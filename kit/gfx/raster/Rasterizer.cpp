@@ -37,15 +37,18 @@ constexpr int kBandCells = 1 << 15;
 
 } // namespace
 
-// Covered runs of one row, joined while they continue each other at one alpha: a pixel crossed by
-// an edge often has the alpha of the run after it.
-struct Rasterizer::RunJoiner {
+// Covered runs of one row, joined while they continue each other at one alpha (a pixel crossed by
+// an edge often has the alpha of the run after it). Runs of one pixel, the edges' pixels, go out
+// together with a coverage each, a call for a whole row's edge rather than one per pixel.
+struct Rasterizer::RowRuns {
     SpanSink& sink;
+    std::vector<std::uint8_t>& coverage; // from coverageStart on
     int row;
     int left; // the clip's
     int start = 0;
     int end = 0;
     std::uint8_t alpha = 0;
+    int coverageStart = 0;
 
     void add(int from, int to, std::uint8_t a) {
         from = std::max(from, left);
@@ -61,9 +64,30 @@ struct Rasterizer::RunJoiner {
         alpha = a;
     }
     void flush() {
-        if (alpha != 0)
+        if (alpha == 0)
+            return;
+        if (end - start == 1) {
+            if (!coverage.empty() && coverageStart + static_cast<int>(coverage.size()) != start)
+                flushCoverage();
+            if (coverage.empty())
+                coverageStart = start;
+            coverage.push_back(alpha);
+        } else {
+            flushCoverage();
             sink.span(row, start, end - start, alpha);
+        }
         alpha = 0;
+    }
+    void flushCoverage() {
+        if (coverage.size() == 1)
+            sink.span(row, coverageStart, 1, coverage.front());
+        else if (!coverage.empty())
+            sink.coverageSpan(row, coverageStart, static_cast<int>(coverage.size()), coverage.data());
+        coverage.clear();
+    }
+    void finish() {
+        flush();
+        flushCoverage();
     }
 };
 
@@ -262,7 +286,7 @@ void Rasterizer::sweepRow(int row, SpanSink& sink) {
     const auto r = static_cast<std::size_t>(row - m_bandTop);
     Cell* cells = m_cells.data() + r * static_cast<std::size_t>(m_width);
     std::uint64_t* touched = m_touched.data() + r * static_cast<std::size_t>(m_words);
-    RunJoiner runs{sink, row, m_clip.left};
+    RowRuns runs{sink, m_coverage, row, m_clip.left};
     int sum = 0;
     int x = m_origin;
     for (int w = 0; w < m_words; ++w) {
@@ -279,7 +303,7 @@ void Rasterizer::sweepRow(int row, SpanSink& sink) {
         touched[w] = 0;
     }
     runs.add(x, m_clip.right, alphaOf(sum));
-    runs.flush();
+    runs.finish();
 }
 
 } // namespace kit::raster

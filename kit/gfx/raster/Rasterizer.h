@@ -9,11 +9,13 @@
 
 namespace kit::raster {
 
-// Receives the covered runs of one row, left to right; alpha is the coverage, 1..255.
+// Receives the covered runs of one row, left to right: runs of one coverage (alpha, 1..255) and
+// runs of a coverage per pixel (0..255), where edges cross pixels.
 class SpanSink {
 public:
     virtual ~SpanSink() = default;
     virtual void span(int y, int x, int length, std::uint8_t alpha) = 0;
+    virtual void coverageSpan(int y, int x, int length, const std::uint8_t* coverage) = 0;
 };
 
 // Exact area coverage in 24.8 fixed point: each edge adds signed cover and area to the pixel cells
@@ -42,8 +44,9 @@ private:
         int cover; // the winding-weighted height crossed, times a pixel's width
         int area;  // the part of it right of the crossing, which the next pixels get instead
     };
-    // Covered runs of one row, joined while they continue each other at one alpha.
-    struct RunJoiner;
+    // Covered runs of one row, joined while they continue each other at one alpha; single pixels
+    // are gathered into runs of their own coverages.
+    struct RowRuns;
 
     void addEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void startBand(int top);
@@ -71,6 +74,7 @@ private:
     int m_bandBottom = -1;
     std::vector<Cell> m_cells;
     std::vector<std::uint64_t> m_touched;
+    std::vector<std::uint8_t> m_coverage; // a row's single pixels in a row
 };
 
 } // namespace kit::raster
