@@ -177,10 +177,11 @@ void Rasterizer::walkEdge(const Edge& e) {
         return addUprightLine(x0, y0, y1, firstRow, lastRow, dir);
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     std::int64_t ya = std::max(y0, static_cast<std::int64_t>(firstRow) << kShift);
-    std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
+    // The edge's own ends need no division: most edges of a flattened curve lie within a row.
+    std::int64_t xa = ya == y0 ? x0 : x0 + floorDiv((ya - y0) * dx, dy);
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::int64_t yb = std::min(y1, (static_cast<std::int64_t>(row) << kShift) + kOne);
-        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
+        const std::int64_t xb = yb == y1 ? x1 : x0 + floorDiv((yb - y0) * dx, dy);
         addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
         ya = yb;
         xa = xb;
