@@ -154,16 +154,30 @@ void Rasterizer::render(SpanSink& sink) {
             m_cells.resize(rows * static_cast<std::size_t>(m_width));
         if (m_touched.size() < rows * static_cast<std::size_t>(m_words))
             m_touched.resize(rows * static_cast<std::size_t>(m_words));
-        for (int top = m_firstRow; top <= m_lastRow; top += bandRows) {
-            m_bandTop = top;
-            m_bandBottom = std::min(m_lastRow, top + bandRows - 1);
-            for (const Edge& e : m_edges)
-                walkEdge(e);
-            for (int row = m_bandTop; row <= m_bandBottom; ++row)
-                sweepRow(row, sink);
-        }
+        walkBands(bandRows, sink);
     }
     begin(m_clip);
+}
+
+// Each band walks the edges that reach into it: sorted by their tops, edges join the walk as the
+// bands come down to them and leave it once passed, so a tall shape costs what its edges cross.
+void Rasterizer::walkBands(int bandRows, SpanSink& sink) {
+    if (m_lastRow - m_firstRow + 1 > bandRows)
+        std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    m_active.clear();
+    std::size_t next = 0;
+    for (int top = m_firstRow; top <= m_lastRow; top += bandRows) {
+        m_bandTop = top;
+        m_bandBottom = std::min(m_lastRow, top + bandRows - 1);
+        const std::int64_t bandEnd = (static_cast<std::int64_t>(m_bandBottom) + 1) << kShift;
+        for (; next < m_edges.size() && m_edges[next].y0 < bandEnd; ++next)
+            m_active.push_back(&m_edges[next]);
+        for (const Edge* e : m_active)
+            walkEdge(*e);
+        std::erase_if(m_active, [bandEnd](const Edge* e) { return e->y1 <= bandEnd; });
+        for (int row = m_bandTop; row <= m_bandBottom; ++row)
+            sweepRow(row, sink);
+    }
 }
 
 // The edge's rows within the band, each starting where the one above it ended.

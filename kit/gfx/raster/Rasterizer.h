@@ -49,7 +49,7 @@ private:
     struct RowRuns;
 
     void addEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
-    void startBand(int top);
+    void walkBands(int bandRows, SpanSink& sink);
     void walkEdge(const Edge& e);
     void addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1, int firstRow, int lastRow, int dir);
     void addRowSegment(int row, std::int64_t xa, std::int64_t xb, int dy, int dir);
@@ -60,6 +60,7 @@ private:
 
     Rect m_clip;
     std::vector<Edge> m_edges;
+    std::vector<const Edge*> m_active; // the edges reaching into the band
     int m_firstRow = 0;
     int m_lastRow = -1;
     std::int64_t m_minX = 0; // the edges' extent across, fixed point

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -487,4 +488,35 @@ TEST(RasterCanvasShapes, AThickRingCoversTheBandBetweenItsSides) {
         }
     // Chords of the flattened curve stray up to a tenth of a pixel from it.
     EXPECT_LT(worst, 0.1f);
+}
+
+// A shape wide and tall enough to be worked in several bands of rows gives the pixels it gives
+// drawn one row at a time through a clip: edges reach across the bands' borders, start and end
+// inside them, and cross each other.
+TEST(RasterCanvasShapes, AShapeOfManyBandsIsTheSameWholeAsRowByRow) {
+    Path star;
+    constexpr int kPoints = 7;
+    for (int i = 0; i < kPoints; ++i) {
+        const float angle = static_cast<float>(i) * 3 * 2 * std::numbers::pi_v<float> / kPoints;
+        const PointF p{400 + 380 * std::sin(angle), 150 - 140 * std::cos(angle)};
+        i == 0 ? star.moveTo(p) : star.lineTo(p);
+    }
+    star.close();
+    const auto draw = [&](Canvas& c) {
+        c.fillPath(star, kBlack, 0.5f);
+        c.drawEllipse(RectF{30.3f, 10.6f, 770.2f, 290.1f}, MakeStroke(9), 0.5f);
+    };
+    const FakeTextMetrics metrics;
+    Bitmap whole(800, 300);
+    RasterCanvas wholeCanvas(whole, metrics);
+    draw(wholeCanvas);
+    Bitmap rows(800, 300);
+    RasterCanvas rowCanvas(rows, metrics);
+    for (int y = 0; y < rows.height(); ++y) {
+        CanvasStateSaver saver(rowCanvas);
+        rowCanvas.intersectClipRect({0, static_cast<float>(y), 800, static_cast<float>(y + 1)});
+        draw(rowCanvas);
+    }
+    EXPECT_TRUE(std::ranges::equal(whole.pixels(), rows.pixels()));
+    EXPECT_NE(whole.premulPixel(400, 150), 0u); // the star's middle, where its sides wind thrice
 }
