@@ -49,7 +49,8 @@ void toAggPath(const Path& path, agg::path_storage& out) {
             ++i;
             break;
         case PathVerb::Cubic:
-            out.curve4(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+            out.curve4(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                       points[i + 2].y);
             i += 3;
             break;
         case PathVerb::Close:
@@ -59,9 +60,13 @@ void toAggPath(const Path& path, agg::path_storage& out) {
     }
 }
 
-agg::trans_affine toAggMatrix(const Matrix& m) { return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}; }
+agg::trans_affine toAggMatrix(const Matrix& m) {
+    return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+}
 
-double scaleOf(const Matrix& m) { return std::max(std::hypot(m.m11, m.m12), std::hypot(m.m21, m.m22)); }
+double scaleOf(const Matrix& m) {
+    return std::max(std::hypot(m.m11, m.m12), std::hypot(m.m21, m.m22));
+}
 
 agg::rgba8 toAggColor(PremulColor c) {
     return agg::rgba8((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
@@ -104,7 +109,8 @@ void AggCanvas::fill(const Path& path, const Matrix& m, const Rect& clip, Premul
 }
 
 // Curves are flattened and widened in local coordinates, finely enough for the matrix's scale.
-void AggCanvas::stroke(const Path& path, const Stroke& s, const Matrix& m, const Rect& clip, PremulColor color) {
+void AggCanvas::stroke(const Path& path, const Stroke& s, const Matrix& m, const Rect& clip,
+                       PremulColor color) {
     Engine& e = *m_engine;
     toAggPath(path, e.path);
     const double scale = scaleOf(m);

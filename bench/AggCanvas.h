@@ -17,7 +17,8 @@ public:
     ~AggCanvas() override;
 
 protected:
-    void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip, kit::PremulColor color) override;
+    void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip,
+              kit::PremulColor color) override;
     void stroke(const kit::Path& path, const kit::Stroke& stroke, const kit::Matrix& m, const kit::Rect& clip,
                 kit::PremulColor color) override;
 

@@ -32,7 +32,9 @@ agg::rendering_buffer wrap(const Bitmap& b) {
     return {data, static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()), b.width() * 4};
 }
 
-agg::rgba8 premultiplied(AlphaColor c) { return agg::rgba8(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)).premultiply(); }
+agg::rgba8 premultiplied(AlphaColor c) {
+    return agg::rgba8(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)).premultiply();
+}
 
 void addRectangle(agg::rasterizer_scanline_aa<>& ras, double left, double top, double right, double bottom) {
     ras.move_to_d(left, top);
@@ -77,8 +79,8 @@ void AggListFrame::paintBackground() {
     agg::trans_affine identity;
     agg::span_interpolator_linear<> interpolator(identity);
     agg::gradient_y direction;
-    agg::span_gradient<agg::rgba8, agg::span_interpolator_linear<>, agg::gradient_y, decltype(colors)> gradient(
-        interpolator, direction, colors, 0, kFrameHeight);
+    agg::span_gradient<agg::rgba8, agg::span_interpolator_linear<>, agg::gradient_y, decltype(colors)>
+        gradient(interpolator, direction, colors, 0, kFrameHeight);
     e.rasterizer.reset();
     addRectangle(e.rasterizer, 0, 0, kFrameWidth, kFrameHeight);
     agg::render_scanlines_aa(e.rasterizer, e.shadedScanline, e.renderer, e.spans, gradient);
@@ -88,9 +90,10 @@ void AggListFrame::paintCard(int i) {
     Engine& e = *m_engine;
     const PointF origin = CardOrigin(i);
     e.renderer.clip_box(static_cast<int>(origin.x), static_cast<int>(origin.y),
-                        static_cast<int>(origin.x + kCardWidth) - 1, static_cast<int>(origin.y + kCardHeight) - 1);
-    agg::rounded_rect card(origin.x + 0.5, origin.y + 0.5, origin.x + kCardWidth - 0.5, origin.y + kCardHeight - 0.5,
-                           kCardRadius);
+                        static_cast<int>(origin.x + kCardWidth) - 1,
+                        static_cast<int>(origin.y + kCardHeight) - 1);
+    agg::rounded_rect card(origin.x + 0.5, origin.y + 0.5, origin.x + kCardWidth - 0.5,
+                           origin.y + kCardHeight - 0.5, kCardRadius);
     card.normalize_radius();
     e.rasterizer.reset();
     e.rasterizer.add_path(card);
@@ -118,8 +121,9 @@ void AggListFrame::paintPicture(int i, PointF origin) {
                                  agg::trans_affine_translation(left, top);
     toSource.invert();
     agg::span_interpolator_linear<> interpolator(toSource);
-    agg::span_image_filter_rgba_bilinear<agg::image_accessor_clone<PixelFormat>, agg::span_interpolator_linear<>> filter(
-        accessor, interpolator);
+    agg::span_image_filter_rgba_bilinear<agg::image_accessor_clone<PixelFormat>,
+                                         agg::span_interpolator_linear<>>
+        filter(accessor, interpolator);
     e.rasterizer.reset();
     addRectangle(e.rasterizer, left, top, left + kPictureBox.width(), top + kPictureBox.height());
     agg::render_scanlines_aa(e.rasterizer, e.shadedScanline, e.renderer, e.spans, filter);
@@ -134,11 +138,13 @@ void AggListFrame::paintLabel(int i, PointF origin) {
         if (!m_glyphs.renderRun(settings.font, settings.font.size, line.text, m_mask))
             continue;
         const auto x = static_cast<int>(std::lround(origin.x + line.origin.x) + m_mask.left);
-        const auto y = static_cast<int>(std::lround(origin.y + line.origin.y + layout.fontMetrics.ascent) + m_mask.top);
+        const auto y =
+            static_cast<int>(std::lround(origin.y + line.origin.y + layout.fontMetrics.ascent) + m_mask.top);
         for (int row = 0; row < m_mask.height; ++row)
-            m_engine->renderer.blend_solid_hspan(
-                x, y + row, m_mask.width, color,
-                m_mask.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_mask.width));
+            m_engine->renderer.blend_solid_hspan(x, y + row, m_mask.width, color,
+                                                 m_mask.coverage.data() +
+                                                     static_cast<std::size_t>(row) *
+                                                         static_cast<std::size_t>(m_mask.width));
     }
 }
 

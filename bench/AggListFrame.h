@@ -11,7 +11,8 @@ namespace bench {
 class AggListFrame {
 public:
     // target, pictures and metrics are not owned and must outlive this.
-    AggListFrame(kit::Bitmap& target, const std::vector<kit::Bitmap>& pictures, const kit::TextMetrics& metrics);
+    AggListFrame(kit::Bitmap& target, const std::vector<kit::Bitmap>& pictures,
+                 const kit::TextMetrics& metrics);
     ~AggListFrame();
 
     void paint();

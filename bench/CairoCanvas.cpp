@@ -58,7 +58,8 @@ void CairoCanvas::fill(const Path& path, const Matrix& m, const Rect& clip, Prem
     cairo_fill(m_cr);
 }
 
-void CairoCanvas::stroke(const Path& path, const Stroke& s, const Matrix& m, const Rect& clip, PremulColor color) {
+void CairoCanvas::stroke(const Path& path, const Stroke& s, const Matrix& m, const Rect& clip,
+                         PremulColor color) {
     prepare(path, m, clip, color);
     cairo_set_line_width(m_cr, s.thickness);
     cairo_set_line_cap(m_cr, s.cap == StrokeCap::Round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);

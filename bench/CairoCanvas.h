@@ -21,7 +21,8 @@ public:
     void flush() { cairo_surface_flush(m_target); }
 
 protected:
-    void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip, kit::PremulColor color) override;
+    void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip,
+              kit::PremulColor color) override;
     void stroke(const kit::Path& path, const kit::Stroke& stroke, const kit::Matrix& m, const kit::Rect& clip,
                 kit::PremulColor color) override;
 

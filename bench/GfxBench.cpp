@@ -116,8 +116,8 @@ int main() {
 #ifdef LUMIVO_BENCH_AGG
     aggTimes.print("AGG");
     std::printf("kit / AGG: %.2f (best), %.2f (median), %.2f (average); mean channel difference %.3f\n",
-                ours.best() / aggTimes.best(), ours.median() / aggTimes.median(), ours.average() / aggTimes.average(),
-                MeanChannelDifference(frame, aggFrame));
+                ours.best() / aggTimes.best(), ours.median() / aggTimes.median(),
+                ours.average() / aggTimes.average(), MeanChannelDifference(frame, aggFrame));
 #endif
 #ifdef LUMIVO_BENCH_CAIRO
     theirs.print("cairo");

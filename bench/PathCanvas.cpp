@@ -10,9 +10,13 @@ namespace bench {
 
 using namespace kit;
 
-PathCanvas::PathCanvas(Rect bounds, const TextMetrics& metrics) : m_metrics(metrics) { m_state.clip = bounds; }
+PathCanvas::PathCanvas(Rect bounds, const TextMetrics& metrics) : m_metrics(metrics) {
+    m_state.clip = bounds;
+}
 
-void PathCanvas::saveState() { m_saved.push_back(m_state); }
+void PathCanvas::saveState() {
+    m_saved.push_back(m_state);
+}
 
 void PathCanvas::restoreState() {
     if (m_saved.empty())
@@ -31,7 +35,8 @@ void PathCanvas::intersectClipRect(const RectF& r) {
 }
 
 void PathCanvas::fillSolid(const Path& path, const Brush& brush, float opacity) {
-    if (brush.kind == BrushKind::Solid && opacity > 0 && m_state.clip.width() > 0 && m_state.clip.height() > 0)
+    if (brush.kind == BrushKind::Solid && opacity > 0 && m_state.clip.width() > 0 &&
+        m_state.clip.height() > 0)
         fill(path, m_state.matrix, m_state.clip, raster::Fade(Premultiply(brush.color), opacity));
 }
 
@@ -61,15 +66,15 @@ void PathCanvas::drawEllipse(const RectF& bounds, const Stroke& stroke, float op
     strokeSolid(path, stroke, opacity);
 }
 
-void PathCanvas::drawArc(PointF centre, PointF radii, float startDegrees, float sweepDegrees, const Stroke& stroke,
-                         float opacity) {
+void PathCanvas::drawArc(PointF centre, PointF radii, float startDegrees, float sweepDegrees,
+                         const Stroke& stroke, float opacity) {
     Path path;
     path.addArc(centre, radii, startDegrees, sweepDegrees);
     strokeSolid(path, stroke, opacity);
 }
 
-void PathCanvas::fillPie(PointF centre, PointF radii, float startDegrees, float endDegrees, const Brush& brush,
-                         float opacity) {
+void PathCanvas::fillPie(PointF centre, PointF radii, float startDegrees, float endDegrees,
+                         const Brush& brush, float opacity) {
     fillSolid(raster::PiePath(centre, radii, startDegrees, endDegrees), brush, opacity);
 }
 
@@ -80,7 +85,9 @@ void PathCanvas::drawLine(PointF from, PointF to, const Stroke& stroke, float op
     strokeSolid(path, stroke, opacity);
 }
 
-void PathCanvas::fillPath(const Path& path, const Brush& brush, float opacity) { fillSolid(path, brush, opacity); }
+void PathCanvas::fillPath(const Path& path, const Brush& brush, float opacity) {
+    fillSolid(path, brush, opacity);
+}
 
 void PathCanvas::drawPath(const Path& path, const Stroke& stroke, float opacity) {
     strokeSolid(path, stroke, opacity);

@@ -23,7 +23,8 @@ public:
     void intersectClipRect(const kit::RectF& r) override;
 
     void fillRect(const kit::RoundRect& r, const kit::Brush& brush, float opacity) override;
-    void drawRect(const kit::RoundRect& r, const kit::Stroke& stroke, float opacity, kit::Sides sides) override;
+    void drawRect(const kit::RoundRect& r, const kit::Stroke& stroke, float opacity,
+                  kit::Sides sides) override;
     void fillEllipse(const kit::RectF& bounds, const kit::Brush& brush, float opacity) override;
     void drawEllipse(const kit::RectF& bounds, const kit::Stroke& stroke, float opacity) override;
     void drawArc(kit::PointF centre, kit::PointF radii, float startDegrees, float sweepDegrees,
@@ -34,19 +35,21 @@ public:
     void fillPath(const kit::Path& path, const kit::Brush& brush, float opacity) override;
     void drawPath(const kit::Path& path, const kit::Stroke& stroke, float opacity) override;
 
-    void drawBitmap(const kit::Bitmap&, const kit::RectF&, const kit::RectF&, float, kit::Sampling) override {}
-    void drawBitmapProjected(const kit::Bitmap&, const kit::RectF&, const kit::RectF&, const kit::Projection&, float,
-                             kit::Sampling) override {}
+    void drawBitmap(const kit::Bitmap&, const kit::RectF&, const kit::RectF&, float, kit::Sampling) override {
+    }
+    void drawBitmapProjected(const kit::Bitmap&, const kit::RectF&, const kit::RectF&, const kit::Projection&,
+                             float, kit::Sampling) override {}
     void fillText(const kit::RectF&, std::string_view, const kit::TextSettings&, float) override {}
     const kit::TextMetrics& textMetrics() const override { return m_metrics; }
 
 protected:
     // The path is in local coordinates; the matrix maps it to device pixels, the clip is in device
     // pixels and the colour is premultiplied.
-    virtual void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip, kit::PremulColor color) = 0;
+    virtual void fill(const kit::Path& path, const kit::Matrix& m, const kit::Rect& clip,
+                      kit::PremulColor color) = 0;
     // Widened in local coordinates, as the kit's canvas widens strokes.
-    virtual void stroke(const kit::Path& path, const kit::Stroke& stroke, const kit::Matrix& m, const kit::Rect& clip,
-                        kit::PremulColor color) = 0;
+    virtual void stroke(const kit::Path& path, const kit::Stroke& stroke, const kit::Matrix& m,
+                        const kit::Rect& clip, kit::PremulColor color) = 0;
 
 private:
     struct State {

@@ -166,10 +166,12 @@ struct FrameTimes {
         return sorted[sorted.size() / 2];
     }
     double best() const { return *std::min_element(times.begin(), times.end()); }
-    double mean() const { return std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size()); }
+    double mean() const {
+        return std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    }
     void print(const char* what, int elements) const {
-        std::printf("%-34s %3d elements: %6.2f ms mean, %6.2f ms median, %6.2f ms best\n", what, elements, mean(),
-                    median(), best());
+        std::printf("%-34s %3d elements: %6.2f ms mean, %6.2f ms median, %6.2f ms best\n", what, elements,
+                    mean(), median(), best());
     }
 };
 
@@ -205,8 +207,9 @@ void compareFrames(const char* what, int elements, std::vector<Painter>& painter
     const Painter& ours = painters.front();
     for (std::size_t i = 1; i < painters.size(); ++i) {
         const Painter& peer = painters[i];
-        std::printf("%s / %s: %.2f (median), %.2f (best); mean channel difference %.3f\n", ours.name, peer.name,
-                    ours.frames.median() / peer.frames.median(), ours.frames.best() / peer.frames.best(),
+        std::printf("%s / %s: %.2f (median), %.2f (best); mean channel difference %.3f\n", ours.name,
+                    peer.name, ours.frames.median() / peer.frames.median(),
+                    ours.frames.best() / peer.frames.best(),
                     bench::MeanChannelDifference(ours.picture, peer.picture));
     }
 }
@@ -248,10 +251,13 @@ int main() {
 #ifdef LUMIVO_BENCH_CAIRO
     kit::Bitmap cairoFrame(kWidth, kHeight);
     bench::CairoCanvas cairo(cairoFrame, metrics);
-    painters.push_back({"cairo", cairoFrame, [&] {
+    painters.push_back({"cairo",
+                        cairoFrame,
+                        [&] {
                             paintGauges(cairoFrame, cairo);
                             cairo.flush();
-                        }, {}});
+                        },
+                        {}});
 #endif
     compareFrames("gauges alone (bars, rings, pies)", gauges->elements, painters);
     return 0;

@@ -143,8 +143,11 @@ void Rasterizer::render(SpanSink& sink) {
     // Columns from the first the edges touch (or the one left of the clip, which takes the cover
     // of what lies left of it) to the last before the clip's right side.
     const std::int64_t clipLeft = static_cast<std::int64_t>(m_clip.left) << kShift;
-    m_origin = m_minX <= clipLeft ? m_clip.left - 1 : static_cast<int>(std::min<std::int64_t>(m_minX >> kShift, m_clip.right));
-    const int end = m_edges.empty() ? m_origin : static_cast<int>(std::min<std::int64_t>((m_maxX >> kShift) + 1, m_clip.right));
+    m_origin = m_minX <= clipLeft ? m_clip.left - 1
+                                  : static_cast<int>(std::min<std::int64_t>(m_minX >> kShift, m_clip.right));
+    const int end = m_edges.empty()
+                        ? m_origin
+                        : static_cast<int>(std::min<std::int64_t>((m_maxX >> kShift) + 1, m_clip.right));
     if (end > m_origin) {
         m_width = end - m_origin;
         m_words = (m_width + 63) / 64;
@@ -201,6 +204,7 @@ void Rasterizer::walkEdge(const Edge& e) {
         xa = xb;
     }
 }
+
 // The sides of boxes and cards: every row gets the same pair of cells, as addRowSegment would
 // give them, without its clipping and column walk.
 void Rasterizer::addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1, int firstRow, int lastRow,
