@@ -35,7 +35,8 @@
 // unknown member of the scene, an entry that is no object or has no type, a name twice, children
 // that are no list or nest deeper than 64. What is wrong inside one object (a type nobody
 // registered, a value a property cannot take, a command whose target is not in the scene) is
-// passed over with a warning, and the rest of the scene loads.
+// passed over with a warning, and the rest of the scene loads; an entry of an unknown type is kept
+// as it was read, and written back so.
 #pragma once
 
 #include <functional>
