@@ -8,36 +8,36 @@ namespace scenetest {
 // 3D layer turned about its upright axis.
 constexpr const char* kPictureScene = R"({
   "width": 800, "height": 360, "background": "24,28,40,255",
-  "elements": [
+  "children": [
     { "type": "Image", "name": "picture",
-      "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
+      "x": 24, "y": 24, "width": 192, "height": 192, "wrapMode": 3, "src": "pictures\\two.png" },
     { "type": "Text", "name": "title",
-      "properties": { "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
-                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
+      "x": 240, "y": 24, "width": 536, "height": 64, "text": "Scene host",
+                      "fontSize": 36, "fontColor": "255,255,255,255", "hAlign": 1, "vAlign": 0 },
     { "type": "Text", "name": "subtitle",
-      "properties": { "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
-                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
+      "x": 240, "y": 84, "width": 536, "height": 40, "text": "images, texts, gauges and a 3D layer from a scene file",
+                      "fontSize": 16, "fontColor": "170,180,200,255", "hAlign": 1, "vAlign": 0 },
     { "type": "ProgressBar", "name": "bar",
-      "properties": { "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
-                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" } },
+      "x": 240, "y": 168, "width": 240, "height": 20, "percent": 70,
+                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" },
     { "type": "Circle", "name": "ring",
-      "properties": { "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
-                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" } },
+      "x": 512, "y": 136, "width": 84, "height": 84, "percent": 65, "size": 10,
+                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" },
     { "type": "Pie", "name": "pie",
-      "properties": { "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
-                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" } },
+      "x": 620, "y": 136, "width": 84, "height": 84, "percent": 40,
+                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" },
     { "type": "Image", "name": "tiles",
-      "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
-                      "Opacity": 0.5 },
+      "x": 24, "y": 240, "width": 592, "height": 96, "wrapMode": 4, "src": "pictures\\two.png",
+                      "Opacity": 0.5,
       "children": [
         { "type": "Button", "name": "button",
-          "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
+          "x": 232, "y": 16, "width": 128, "height": 64, "wrapMode": 3, "src": "pictures\\two.png" }
       ] },
     { "type": "Layer3D", "name": "turned",
-      "properties": { "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40 },
+      "x": 640, "y": 236, "width": 136, "height": 104, "RotationAngleY": 40,
       "children": [
         { "type": "Image", "name": "turnedPicture",
-          "properties": { "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" } }
+          "x": 0, "y": 0, "width": 136, "height": 104, "wrapMode": 3, "src": "pictures\\two.png" }
       ] }
   ]
 })";

@@ -15,13 +15,13 @@ namespace {
 
 constexpr const char* kScene = R"({
   "width": 320, "height": 200, "background": "0,0,0,255",
-  "elements": [
-    { "type": "Layer", "name": "panel", "properties": { "x": 10, "y": 20, "Width": 200, "Height": 100 },
+  "children": [
+    { "type": "Layer", "name": "panel", "x": 10, "y": 20, "Width": 200, "Height": 100,
       "children": [
         { "type": "Text", "name": "caption",
-          "properties": { "x": 5, "y": 6, "Width": 100, "Height": 30, "Text": "a < b" } } ] },
-    { "type": "KViewPager", "name": "pager", "properties": { "x": 12, "y": 140, "Width": 120, "Height": 50 } },
-    { "type": "CPU", "name": "cpu", "properties": { "Enabled": false } }
+          "x": 5, "y": 6, "Width": 100, "Height": 30, "Text": "a < b" } ] },
+    { "type": "KViewPager", "name": "pager", "x": 12, "y": 140, "Width": 120, "Height": 50 },
+    { "type": "CPU", "name": "cpu", "Enabled": false }
   ]
 })";
 

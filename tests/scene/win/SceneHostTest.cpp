@@ -132,18 +132,17 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
     const auto image = [](const char* name, int x, const char* path) {
         return FakeServices::Json{{"type", "Image"},
                                   {"name", name},
-                                  {"properties",
-                                   {{"x", x},
-                                    {"Width", 64},
-                                    {"Height", 64},
-                                    {"WrapMode", 3},
-                                    {"URL", FakeServices::Url("service", path)}}}};
+                                  {"x", x},
+                                  {"Width", 64},
+                                  {"Height", 64},
+                                  {"WrapMode", 3},
+                                  {"URL", FakeServices::Url("service", path)}};
     };
     const FakeServices::Json scene = {
         {"width", 160},
         {"height", 64},
         {"background", "0,0,0,255"},
-        {"elements", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
+        {"children", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", scene.dump()));
     const std::string picturePath = folder / "picture.png";
 
@@ -167,9 +166,9 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
 // A shortcut publishes its labels as it starts, target or none: the picture does not wait for it.
 TEST(SceneHostTest, AShortcutWithoutATargetDoesNotHoldThePictureBack) {
     TempFolder folder;
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "elements": [
-        {"type": "Text", "name": "caption", "properties": {"Width": 200, "Height": 40, "Text": "${launcher.Title}"}},
-        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "children": [
+        {"type": "Text", "name": "caption", "Width": 200, "Height": 40, "Text": "${launcher.Title}"},
+        {"type": "Shortcut", "name": "launcher", "Title": "Notes"}]})"));
 
     const auto started = std::chrono::steady_clock::now();
     const std::optional<DWORD> exitCode =
@@ -213,8 +212,8 @@ TEST(SceneHostTest, AnImageWhosePictureFileIsRefusedShowsNothingAndSaysWhy) {
     }
     std::filesystem::resize_file(std::filesystem::path(notAPicture), std::uintmax_t{1536} << 20);
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "Image", "name": "photo", "properties": { "Width": 100, "Height": 100, "Src": "large.png" } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "Image", "name": "photo", "Width": 100, "Height": 100, "Src": "large.png" }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -238,9 +237,9 @@ TEST(SceneHostTest, AGifWhoseFileIsRefusedShowsNothingAndSaysWhy) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "small.gif",
                                          GifWriter(2, 1, kColours).image(Letters(0, 0, "RG")).trailer().bytes()));
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "GIF", "name": "huge", "properties": { "Width": 50, "Height": 50, "Src": "huge.gif" } },
-        { "type": "GIF", "name": "small", "properties": { "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "GIF", "name": "huge", "Width": 50, "Height": 50, "Src": "huge.gif" },
+        { "type": "GIF", "name": "small", "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -264,8 +263,8 @@ TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
         std::string reason;
     } cases[] = {
         {"broken.json", R"({"width": 100, "height": )", "is not JSON"},
-        {"unknown.json", R"({"width": 100, "height": 100, "elements": [{"type": "NoSuchType"}]})",
-         "no scene type is called \"NoSuchType\""},
+        {"nested.json", R"({"width": 100, "height": 100, "children": [{"type": "Layer", "children": {}}]})",
+         "\"children\" is not a list"},
         {"missing.json", "", "does not exist"},
         {"large.json", sceneText(16384, 16384, "0,0,0,255"), "more than the 33177600 a picture may have"},
     };
