@@ -52,6 +52,10 @@ public:
 // (focus lost, or Enter on a single line), once per such edit.
 class TextEntry : public NativeControl {
 public:
+    // Between the border and the text, in the platform's view and where the entry paints itself,
+    // so that the text stays put when the view takes over.
+    static constexpr float kTextMargin = 4;
+
     TextEntry();
     ~TextEntry() override;
 
