@@ -10,9 +10,7 @@ namespace {
 
 constexpr AlphaColor kFrameColor = MakeColor(122, 122, 122);
 constexpr AlphaColor kCueColor = MakeColor(128, 128, 128);
-// The platform edit's sunken border (2 pixels) and the pixel it keeps inside it, then its margin.
-constexpr float kBorder = 3;
-constexpr float kTextInset = kBorder + TextEntry::kTextMargin;
+constexpr float kBorder = TextEntry::kTextInset - TextEntry::kTextMargin; // a memo's first line's top
 constexpr std::string_view kPasswordBullet = "\u25CF";
 
 } // namespace

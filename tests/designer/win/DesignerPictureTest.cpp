@@ -10,6 +10,8 @@
 #include "designer/FrmTessary.h"
 #include "designer/props/win/PropShellWin.h"
 #include "designer/win/EffectActionsWin.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/Expander.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
@@ -124,6 +126,17 @@ TEST(DesignerPicture, AnEffectsPropertyRows) {
     ASSERT_TRUE(shot.captureScreen(client.left, client.top));
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(shot.savePng("test-output/designer-effect.png"));
+
+    // The visibility button shows its state as a glyph alone, and still switches both ways.
+    kit::Expander& panel = *frm.effects().panel(ThemeProject::EffectGroup::Particles, "particle1");
+    auto& visibility = *static_cast<kit::Button*>(panel.headerSlot().findChild("btEnabled"));
+    EXPECT_TRUE(visibility.text().empty());
+    for (const bool enabled : {false, true}) {
+        visibility.activate();
+        EXPECT_EQ(panel.content().isEnabled(), enabled);
+        EXPECT_EQ(visibility.image(), kit::Pictures::shared().find(enabled ? Tessary::Glyph::kVisible
+                                                                            : Tessary::Glyph::kHidden));
+    }
 }
 
 } // namespace
