@@ -150,7 +150,7 @@ void EditView::applyFont(float scale) {
     const int height = -static_cast<int>(std::lround(m_font.size * scale));
     const int weight = style.contains(FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
     // As the kit draws the labels beside it: the same stand-in for a missing family (GDI's own
-    // choice would be another face) and the same grey anti-aliasing.
+    // choice may be another face) and grey anti-aliasing, not ClearType's coloured edges.
     const Win::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     const std::wstring face = Win::toWide(GdiFonts::standInFamily(dc.get(), m_font.family));
     Win::UniqueGdiObject made(CreateFontW(height, 0, 0, 0, weight, style.contains(FontStyle::Italic),
