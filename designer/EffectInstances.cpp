@@ -1,6 +1,7 @@
 #include "designer/EffectInstances.h"
 
 #include "designer/DesignerCommands.h"
+#include "designer/DesignerGlyphs.h"
 #include "designer/props/FmAssetItem.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
@@ -55,6 +56,12 @@ std::string MainFileName(const std::string& copyFolder) {
     std::string src = item.loaded() ? KJson::getJs(item.tree(), "src", "") : std::string();
     const std::size_t slash = src.find_last_of("\\/");
     return slash == std::string::npos ? src : src.substr(slash + 1);
+}
+
+// The visibility button shows the instance's state as its picture and keeps it as its tag.
+void ShowEnabled(kit::Button& visibility, bool enabled) {
+    visibility.setPictureOrText(enabled ? Glyph::kVisible : Glyph::kHidden, enabled ? kEnabledText : kDisabledText);
+    visibility.setTag(enabled ? 1 : 0);
 }
 
 } // namespace
@@ -181,25 +188,25 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     auto& visibility = slot.addPlaced<kit::Button>({.name = "btEnabled",
                                                     .align = Align::Left,
                                                     .size = kHeaderButton,
-                                                    .margins = {0, 2, kHeaderButtonGap, 2},
-                                                    .text = shown.enabled ? kEnabledText : kDisabledText});
+                                                    .margins = {0, 2, kHeaderButtonGap, 2}});
+    ShowEnabled(visibility, shown.enabled);
     visibility.setOpacity(kVisibilityOpacity);
     visibility.setHint(Lang("Enabled"));
     visibility.onClick = [this, group, key, &visibility](kit::Control&) {
-        setEnabled(group, key, visibility.text() != kEnabledText);
+        setEnabled(group, key, visibility.tag() == 0);
     };
     auto& remove = slot.addPlaced<kit::Button>({.name = "btRemove",
                                                 .align = Align::Left,
                                                 .size = kHeaderButton,
-                                                .margins = {0, 2, kHeaderButtonGap, 2},
-                                                .text = "X"});
+                                                .margins = {0, 2, kHeaderButtonGap, 2}});
+    remove.setPictureOrText(Glyph::kRemove, "X");
     remove.setHint(Lang("Remove"));
     remove.onClick = [this, group, key](kit::Control&) { removeClick(group, key); };
     auto& addProperty = slot.addPlaced<kit::Button>({.name = "btAddProperty",
                                                      .align = Align::Left,
                                                      .size = kHeaderButton,
-                                                     .margins = {0, 2, kHeaderButtonGap, 2},
-                                                     .text = "+"});
+                                                     .margins = {0, 2, kHeaderButtonGap, 2}});
+    addProperty.setPictureOrText(Glyph::kAdd, "+");
     addProperty.setHint(Lang("Add Property"));
     addProperty.setEnabled(rows != nullptr);
     addProperty.onClick = [rows, &addProperty](kit::Control&) {
@@ -262,7 +269,7 @@ void EffectInstances::setEnabled(EffectGroup group, const std::string& key, bool
     if (kit::Expander* shown = panel(group, key)) {
         shown->content().setEnabled(enabled);
         if (auto* button = static_cast<kit::Button*>(shown->headerSlot().findChild("btEnabled")))
-            button->setText(enabled ? kEnabledText : kDisabledText);
+            ShowEnabled(*button, enabled);
     }
     m_context.send(DesignerCommands::Enabled(key, enabled));
 }
