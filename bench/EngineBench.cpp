@@ -1,10 +1,11 @@
 // The engine at work, measured on the stand-in desktop: how long from starting the engine until
 // the renderer window sits in its host, how long a "loadtheme" command takes to reach the
-// renderer beside a bare relay of the same command, and what the engine costs in CPU time and
-// private memory while a theme plays, beside the smallest tray program loading the same libraries
-// (BenchTray.exe).
+// renderer beside a bare relay of the same command, how long a storm of such commands sent as fast
+// as they are taken (alternating two themes, plain and then of a full-screen picture) takes to
+// reach the renderer, and what the engine costs in CPU time and private memory while a theme
+// plays, beside the smallest tray program loading the same libraries (BenchTray.exe).
 //
-//   engine_bench [seconds of playing, default 60]
+//   engine_bench [seconds of playing, default 60] [commands in the storm, default 1000]
 //
 // Memory is read at the end of the playing time: with less than Win::SerialWorker::kIdleEnd the
 // sender threads of the switches before are still there.
@@ -166,6 +167,68 @@ std::vector<double> TimeRounds(const EngineInstall& install, DWORD renderer, int
     return times;
 }
 
+// --- A storm: many switches sent as fast as the engine takes them.
+
+struct StormFigures {
+    double acceptedMs = 0;  // the last command taken by the engine
+    double deliveredMs = 0; // the last "theme.load" received by the renderer
+    std::size_t delivered = 0;
+    std::size_t outOfOrder = 0; // loads whose folder is not the one sent at that place
+    Spread gaps;                // between one receipt and the next
+};
+
+// Sends `count` commands, each to the other of two themes, and waits (bounded) for the renderer
+// to receive as many loads; times from before the first send, from the performance counter.
+template <typename Send>
+StormFigures TimeStorm(const EngineInstall& install, DWORD renderer, int count, const std::string& seaFolder,
+                       const std::string& fallbackFolder, Send sendTheme) {
+    const std::size_t before = ThemeLoadsOf(install, renderer).size();
+    StormFigures figures;
+    const std::int64_t sentAt = CounterNow();
+    for (int i = 0; i < count; ++i)
+        sendTheme(i % 2 == 0);
+    figures.acceptedMs = CounterMs(CounterNow() - sentAt);
+    const auto loads = install.waitForRenderer(
+        [renderer](const Json& e) {
+            return e.value("pid", 0u) == renderer && e.value("ev", "") == "copydata" &&
+                   e.value("cmd", "") == "theme.load";
+        },
+        before + static_cast<std::size_t>(count), 300000);
+    std::vector<double> gaps;
+    std::int64_t previous = sentAt;
+    for (std::size_t i = before; i < loads.size(); ++i) {
+        const std::int64_t at = loads[i].value("qpc", std::int64_t{0});
+        const std::string expected = (i - before) % 2 == 0 ? seaFolder : fallbackFolder;
+        figures.outOfOrder += loads[i].value("param", "") != expected;
+        if (i > before)
+            gaps.push_back(CounterMs(at - previous));
+        previous = at;
+        ++figures.delivered;
+    }
+    figures.deliveredMs = CounterMs(previous - sentAt);
+    figures.gaps = SpreadOf(std::move(gaps));
+    return figures;
+}
+
+void PrintStorm(const char* what, int count, const StormFigures& storm) {
+    std::printf("%s: %d sent in %.0f ms, %zu received in %.0f ms (%.2f ms a command; between receipts "
+                "median %.2f ms, %.2f to %.2f), %zu out of order\n",
+                what, count, storm.acceptedMs, storm.delivered, storm.deliveredMs,
+                storm.delivered ? storm.deliveredMs / static_cast<double>(storm.delivered) : 0.0,
+                storm.gaps.median, storm.gaps.least, storm.gaps.most, storm.outOfOrder);
+}
+
+// The demo theme's 1920 x 1080 picture and a theme.json naming it, written into the theme folder by
+// the demo's own painter.
+bool PaintDemoPicture(const std::string& themeFolder) {
+    wchar_t painter[MAX_PATH] = {};
+    GetFullPathNameW(L"fixtures\\demo\\DemoTheme.exe", MAX_PATH, painter, nullptr);
+    RecorderFixture::ChildProcess paint(Win::fromWide(painter),
+                                        "\"" + themeFolder.substr(0, themeFolder.size() - 1) + "\"");
+    DWORD code = 1;
+    return paint.waitExit(30000) && GetExitCodeProcess(paint.handle(), &code) && code == 0;
+}
+
 // --- The yardstick: BenchTray.exe with the engine's imports loaded.
 
 std::string ReadWhole(const std::string& path) {
@@ -321,6 +384,7 @@ void PrintDelivery(const char* what, const std::vector<double>& times) {
 
 int main(int argc, char** argv) {
     const int playSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int stormSize = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000;
     const auto shell = DeskShellFixture::start({"--layout=classic", "--worker-z=front"});
     if (!shell) {
         std::fprintf(stderr, "the desktop shell stand-in did not start\n");
@@ -360,6 +424,12 @@ int main(int argc, char** argv) {
     };
     const auto switches = TimeRounds(install, renderer, kSwitchRounds, kRoundGap, viaEngine);
     const auto relays = TimeRounds(install, renderer, kSwitchRounds, kRoundGap, viaRelay);
+    const auto storm = TimeStorm(install, renderer, stormSize, sea, fallback, viaEngine);
+    const auto relayStorm = TimeStorm(install, renderer, stormSize, sea, fallback, viaRelay);
+    // The same with themes of a full-screen picture, which the renderer reads and draws.
+    const bool pictures = PaintDemoPicture(sea) && PaintDemoPicture(fallback);
+    const auto pictureStorm = TimeStorm(install, renderer, stormSize, sea, fallback, viaEngine);
+    const auto pictureRelayStorm = TimeStorm(install, renderer, stormSize, sea, fallback, viaRelay);
     const auto quietSwitches = TimeRounds(install, renderer, kQuietRounds, kQuietGap, viaEngine);
     const auto quietRelays = TimeRounds(install, renderer, kQuietRounds, kQuietGap, viaRelay);
 
@@ -381,6 +451,14 @@ int main(int argc, char** argv) {
     std::printf("engine start to renderer embedded in its host: %8.0f ms\n", embedMs);
     PrintDelivery("\"loadtheme\" through the engine to the renderer", switches);
     PrintDelivery("the same command through a bare relay        ", relays);
+    PrintStorm("a storm of plain themes through the engine     ", stormSize, storm);
+    PrintStorm("the same through the bare relay                ", stormSize, relayStorm);
+    if (pictures) {
+        PrintStorm("a storm of picture themes through the engine   ", stormSize, pictureStorm);
+        PrintStorm("the same through the bare relay                ", stormSize, pictureRelayStorm);
+    } else {
+        std::printf("the demo's picture could not be painted into the themes\n");
+    }
     PrintDelivery("after a quiet spell, through the engine       ", quietSwitches);
     PrintDelivery("after a quiet spell, through the bare relay   ", quietRelays);
     std::printf("engine CPU time over %d s of playing: %8.1f ms (%.2f %% of one core)\n", playSeconds, cpuMs,

@@ -1,8 +1,12 @@
 // Paints one 1280x720 frame of a list (a gradient background, 25 rounded cards with a border, a
 // scaled picture and a trimmed label each) with the kit's software canvas, many times, and prints
-// the time a frame takes. Where cairo is at hand the same frame is painted with it too, and the
-// two times, their ratio and how far the two pictures differ are printed.
+// the time a frame takes. Where cairo and AGG are at hand the same frame is painted with them too,
+// and the times, their ratios and how far the pictures differ are printed.
 #include "bench/ListFrame.h"
+#include "bench/PictureDifference.h"
+#ifdef LUMIVO_BENCH_AGG
+#include "bench/AggListFrame.h"
+#endif
 #ifdef LUMIVO_BENCH_CAIRO
 #include "bench/CairoListFrame.h"
 #endif
@@ -13,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -75,19 +78,6 @@ private:
 
 constexpr int kFrames = 200;
 
-#ifdef LUMIVO_BENCH_CAIRO
-// Mean absolute difference over every channel of every pixel.
-double MeanChannelDifference(const Bitmap& a, const Bitmap& b) {
-    double sum = 0;
-    const auto pa = a.pixels(), pb = b.pixels();
-    for (std::size_t i = 0; i < pa.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            sum += std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) -
-                            static_cast<int>((pb[i] >> shift) & 0xFF));
-    return sum / (static_cast<double>(pa.size()) * 4);
-}
-#endif
-
 } // namespace
 
 // The two canvases paint in turn, so that both see the same load of a shared machine.
@@ -99,6 +89,12 @@ int main() {
     RasterCanvas canvas(frame, metrics, &glyphs);
     const auto paintOurs = [&] { PaintFrame(canvas, pictures); };
     FrameTimes ours;
+#ifdef LUMIVO_BENCH_AGG
+    Bitmap aggFrame(kFrameWidth, kFrameHeight);
+    AggListFrame agg(aggFrame, pictures, metrics);
+    FrameTimes aggTimes;
+    agg.paint(); // warm the buffers
+#endif
 #ifdef LUMIVO_BENCH_CAIRO
     Bitmap reference(kFrameWidth, kFrameHeight);
     CairoListFrame cairo(reference, pictures, metrics);
@@ -109,11 +105,20 @@ int main() {
     paintOurs();
     for (int i = 0; i < kFrames; ++i) {
         ours.time(paintOurs);
+#ifdef LUMIVO_BENCH_AGG
+        aggTimes.time([&] { agg.paint(); });
+#endif
 #ifdef LUMIVO_BENCH_CAIRO
         theirs.time(paintTheirs);
 #endif
     }
     ours.print("kit");
+#ifdef LUMIVO_BENCH_AGG
+    aggTimes.print("AGG");
+    std::printf("kit / AGG: %.2f (best), %.2f (median), %.2f (average); mean channel difference %.3f\n",
+                ours.best() / aggTimes.best(), ours.median() / aggTimes.median(),
+                ours.average() / aggTimes.average(), MeanChannelDifference(frame, aggFrame));
+#endif
 #ifdef LUMIVO_BENCH_CAIRO
     theirs.print("cairo");
     std::printf("kit / cairo: %.2f (best), %.2f (median), %.2f (average); mean channel difference %.3f\n",

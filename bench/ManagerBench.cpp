@@ -9,7 +9,7 @@
 #include "shared/FileIO.h"
 #include "engine/manager/FrmManageThemes.h"
 #include "workshop/ThemeItems.h"
-#include "engine/manager/win/ThumbnailLoader.h"
+#include "workshop/win/ThumbnailLoader.h"
 #include "kit/widgets/ListBox.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/GdiplusCodec.h"

@@ -2,10 +2,21 @@
 // the time a frame takes: a full-screen picture behind a grid of pictures, texts, bars, rings and
 // pies, a fifth of them on a 3D layer, first flat and then turned; and a scene of gauges alone.
 // Text is drawn with the kit's block glyphs (the platform's glyphs cost what GDI charges).
+// Natively the gauges are painted with AGG and cairo too, where their development files are
+// installed, in turn with the kit's canvas so that all see the same load of a shared machine; the
+// times, their ratios and how far the pictures differ are printed.
 // Measure in an optimised build without the sanitizers, or under Wine.
 #include "scene/elements/uKDControls.h"
 #include "scene/elements/uKDImage.h"
 #include "scene/elements/uKdText.h"
+
+#include "bench/PictureDifference.h"
+#ifdef LUMIVO_BENCH_AGG
+#include "bench/AggCanvas.h"
+#endif
+#ifdef LUMIVO_BENCH_CAIRO
+#include "bench/CairoCanvas.h"
+#endif
 
 #include "kit/gfx/FakeGlyphs.h"
 #include "kit/gfx/FakeTextMetrics.h"
@@ -141,19 +152,66 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void timeFrames(const char* what, int elements, const std::function<void()>& paint) {
-    constexpr int kFrames = 100;
+struct FrameTimes {
     std::vector<double> times;
-    paint();
-    for (int f = 0; f < kFrames; ++f) {
+
+    void time(const std::function<void()>& paint) {
         const Clock::time_point start = Clock::now();
         paint();
         times.push_back(millisecondsSince(start));
     }
-    std::sort(times.begin(), times.end());
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / kFrames;
-    std::printf("%-34s %3d elements: %6.2f ms mean, %6.2f ms median, %6.2f ms best\n", what, elements, mean,
-                times[kFrames / 2], times.front());
+    double median() const {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double best() const { return *std::min_element(times.begin(), times.end()); }
+    double mean() const {
+        return std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    }
+    void print(const char* what, int elements) const {
+        std::printf("%-34s %3d elements: %6.2f ms mean, %6.2f ms median, %6.2f ms best\n", what, elements,
+                    mean(), median(), best());
+    }
+};
+
+constexpr int kFrames = 100;
+
+void timeFrames(const char* what, int elements, const std::function<void()>& paint) {
+    FrameTimes frames;
+    paint();
+    for (int f = 0; f < kFrames; ++f)
+        frames.time(paint);
+    frames.print(what, elements);
+}
+
+// A canvas painting the same frame into a picture of its own, for the comparison.
+struct Painter {
+    const char* name;
+    const kit::Bitmap& picture;
+    std::function<void()> paint;
+    FrameTimes frames;
+};
+
+// The painters paint in turn, frame by frame; the first is ours, the others are compared with it.
+void compareFrames(const char* what, int elements, std::vector<Painter>& painters) {
+    for (Painter& p : painters)
+        p.paint();
+    for (int f = 0; f < kFrames; ++f)
+        for (Painter& p : painters)
+            p.frames.time(p.paint);
+    for (const Painter& p : painters) {
+        const std::string label = std::string(what) + ", " + p.name;
+        p.frames.print(label.c_str(), elements);
+    }
+    const Painter& ours = painters.front();
+    for (std::size_t i = 1; i < painters.size(); ++i) {
+        const Painter& peer = painters[i];
+        std::printf("%s / %s: %.2f (median), %.2f (best); mean channel difference %.3f\n", ours.name,
+                    peer.name, ours.frames.median() / peer.frames.median(),
+                    ours.frames.best() / peer.frames.best(),
+                    bench::MeanChannelDifference(ours.picture, peer.picture));
+    }
 }
 
 } // namespace
@@ -179,9 +237,28 @@ int main() {
     timeFrames("scene, 3D layer turned", mixed->elements, paintMixed);
 
     const std::unique_ptr<Scene> gauges = buildGauges();
-    timeFrames("gauges alone (bars, rings, pies)", gauges->elements, [&] {
-        frame.clearToTransparent();
-        gauges->root.paintTree(canvas, &glyphs);
-    });
+    const auto paintGauges = [&](kit::Bitmap& picture, kit::Canvas& on) {
+        picture.clearToTransparent();
+        gauges->root.paintTree(on, &glyphs);
+    };
+    std::vector<Painter> painters;
+    painters.push_back({"kit", frame, [&] { paintGauges(frame, canvas); }, {}});
+#ifdef LUMIVO_BENCH_AGG
+    kit::Bitmap aggFrame(kWidth, kHeight);
+    bench::AggCanvas agg(aggFrame, metrics);
+    painters.push_back({"AGG", aggFrame, [&] { paintGauges(aggFrame, agg); }, {}});
+#endif
+#ifdef LUMIVO_BENCH_CAIRO
+    kit::Bitmap cairoFrame(kWidth, kHeight);
+    bench::CairoCanvas cairo(cairoFrame, metrics);
+    painters.push_back({"cairo",
+                        cairoFrame,
+                        [&] {
+                            paintGauges(cairoFrame, cairo);
+                            cairo.flush();
+                        },
+                        {}});
+#endif
+    compareFrames("gauges alone (bars, rings, pies)", gauges->elements, painters);
     return 0;
 }

@@ -38,9 +38,9 @@ double microsecondsSince(Clock::time_point start) {
 // One named text element in a grid of 40 x 20 cells over the scene; more elements overlap.
 std::string textElement(int i, const std::string& text) {
     std::string element = R"({"type":"Text","name":"t)";
-    element.append(std::to_string(i)).append(R"(","properties":{"x":)").append(std::to_string(i % 40 * 32));
+    element.append(std::to_string(i)).append(R"(","x":)").append(std::to_string(i % 40 * 32));
     element.append(R"(,"y":)").append(std::to_string(i / 40 % 20 * 36));
-    element.append(R"(,"Width":30,"Height":34,"Text":")").append(text).append(R"("}})");
+    element.append(R"(,"Width":30,"Height":34,"Text":")").append(text).append(R"("})");
     return element;
 }
 
@@ -57,7 +57,7 @@ std::string elementList(int count, const std::function<std::string(int)>& elemen
 std::string sceneText(const std::string& elements) {
     std::string scene = R"({"width":)";
     scene.append(std::to_string(kWidth)).append(R"(,"height":)").append(std::to_string(kHeight));
-    scene.append(R"(,"background":"16,24,40,255","elements":[)").append(elements).append("]}");
+    scene.append(R"(,"background":"16,24,40,255","children":[)").append(elements).append("]}");
     return scene;
 }
 
@@ -71,7 +71,7 @@ std::string flatTexts(int count) {
 
 std::string textsOnOneLayer(int count) {
     std::string layer =
-        R"({"type":"Layer","name":"layer","properties":{"Width":1280,"Height":720},"children":[)";
+        R"({"type":"Layer","name":"layer","Width":1280,"Height":720,"children":[)";
     layer.append(elementList(count, numberedText)).append("]}");
     return sceneText(layer);
 }
@@ -122,7 +122,7 @@ int roundsFor(int count) {
 void report(const char* what, const std::function<std::string(int)>& makeText, const std::vector<int>& counts,
             const scene::SceneTypeRegistry& types) {
     std::printf("%s (us per element, best of the rounds):\n", what);
-    std::printf("  %9s %7s %10s %10s %10s\n", "elements", "rounds", "make", "show", "free");
+    std::printf("  %9s %7s %10s %10s %10s\n", "children", "rounds", "make", "show", "free");
     for (const int count : counts) {
         const std::string text = makeText(count);
         const int rounds = roundsFor(count);

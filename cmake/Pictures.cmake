@@ -39,11 +39,21 @@ set(glyphs
   comment actions/chat-message-new-symbolic
   download places/folder-download-symbolic
   forward actions/go-next-symbolic
+  hidden actions/view-conceal-symbolic
   home actions/go-home-symbolic
   like emblems/emblem-favorite-symbolic
   link legacy/web-browser-symbolic
   monitor devices/video-display-symbolic
-  preview actions/view-reveal-symbolic)
+  new actions/document-new-symbolic
+  open actions/document-open-symbolic
+  preview actions/view-reveal-symbolic
+  refresh actions/view-refresh-symbolic
+  reload actions/system-reboot-symbolic
+  remove places/user-trash-symbolic
+  run actions/media-playback-start-symbolic
+  save actions/document-save-symbolic
+  snapshot devices/camera-photo-symbolic
+  visible actions/view-reveal-symbolic)
 set(rc_lines "// Made by cmake/Pictures.cmake: the glyphs as resources of type PICTURE, named as programs ask for them.\n")
 set(glyph_pngs)
 list(LENGTH glyphs count)

@@ -1,6 +1,7 @@
 #include "designer/EffectInstances.h"
 
 #include "designer/DesignerCommands.h"
+#include "designer/DesignerGlyphs.h"
 #include "designer/props/FmAssetItem.h"
 #include "kit/time/Dispatcher.h"
 #include "kit/widgets/Button.h"
@@ -57,6 +58,12 @@ std::string MainFileName(const std::string& copyFolder) {
     return slash == std::string::npos ? src : src.substr(slash + 1);
 }
 
+// The visibility button shows the instance's state as its picture and keeps it as its tag.
+void ShowEnabled(kit::Button& visibility, bool enabled) {
+    visibility.setPictureOrText(enabled ? Glyph::kVisible : Glyph::kHidden, enabled ? kEnabledText : kDisabledText);
+    visibility.setTag(enabled ? 1 : 0);
+}
+
 } // namespace
 
 const std::array<EffectTab, 6>& EffectTabs() {
@@ -70,14 +77,6 @@ const EffectTab& EffectTabOf(EffectGroup group) {
 
 std::string PickerCaption(const EffectTab& tab) {
     return kStrings::FormatS(Lang(tab.pattern), {Lang(tab.name)});
-}
-
-std::optional<std::string> FolderDialogAssetPicker::PickAssetFolder(const AssetPickRequest& request) {
-    kit::FolderRequest folder;
-    folder.title = request.caption;
-    folder.initialFolder = m_assetsFolder;
-    folder.owner = request.owner;
-    return m_dialogs.pickFolder(folder);
 }
 
 EffectInstances::EffectInstances(Context context) : m_context(std::move(context)) {}
@@ -189,25 +188,25 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     auto& visibility = slot.addPlaced<kit::Button>({.name = "btEnabled",
                                                     .align = Align::Left,
                                                     .size = kHeaderButton,
-                                                    .margins = {0, 2, kHeaderButtonGap, 2},
-                                                    .text = shown.enabled ? kEnabledText : kDisabledText});
+                                                    .margins = {0, 2, kHeaderButtonGap, 2}});
+    ShowEnabled(visibility, shown.enabled);
     visibility.setOpacity(kVisibilityOpacity);
     visibility.setHint(Lang("Enabled"));
     visibility.onClick = [this, group, key, &visibility](kit::Control&) {
-        setEnabled(group, key, visibility.text() != kEnabledText);
+        setEnabled(group, key, visibility.tag() == 0);
     };
     auto& remove = slot.addPlaced<kit::Button>({.name = "btRemove",
                                                 .align = Align::Left,
                                                 .size = kHeaderButton,
-                                                .margins = {0, 2, kHeaderButtonGap, 2},
-                                                .text = "X"});
+                                                .margins = {0, 2, kHeaderButtonGap, 2}});
+    remove.setPictureOrText(Glyph::kRemove, "X");
     remove.setHint(Lang("Remove"));
     remove.onClick = [this, group, key](kit::Control&) { removeClick(group, key); };
     auto& addProperty = slot.addPlaced<kit::Button>({.name = "btAddProperty",
                                                      .align = Align::Left,
                                                      .size = kHeaderButton,
-                                                     .margins = {0, 2, kHeaderButtonGap, 2},
-                                                     .text = "+"});
+                                                     .margins = {0, 2, kHeaderButtonGap, 2}});
+    addProperty.setPictureOrText(Glyph::kAdd, "+");
     addProperty.setHint(Lang("Add Property"));
     addProperty.setEnabled(rows != nullptr);
     addProperty.onClick = [rows, &addProperty](kit::Control&) {
@@ -221,15 +220,10 @@ void EffectInstances::addPanel(EffectGroup group, const std::string& key) {
     };
 }
 
-AddResult EffectInstances::addClick(EffectGroup group) {
-    if (!m_tree || !m_context.services.picker)
-        return AddResult::Cancelled;
-    const std::string kind(ThemeProject::AssetKind(group));
-    const std::optional<std::string> folder = m_context.services.picker->PickAssetFolder(
-        {kind, PickerCaption(EffectTabOf(group)), m_context.form.window().handle()});
-    if (!folder)
-        return AddResult::Cancelled;
-    return addAsset(kind, *folder);
+void EffectInstances::addClick(EffectGroup group) {
+    if (m_tree && m_context.services.picker)
+        m_context.services.picker->OpenAssetPicker(
+            {std::string(ThemeProject::AssetKind(group)), m_context.form.window().handle()});
 }
 
 AddResult EffectInstances::addAsset(std::string_view assetKind, const std::string& assetFolder) {
@@ -275,7 +269,7 @@ void EffectInstances::setEnabled(EffectGroup group, const std::string& key, bool
     if (kit::Expander* shown = panel(group, key)) {
         shown->content().setEnabled(enabled);
         if (auto* button = static_cast<kit::Button*>(shown->headerSlot().findChild("btEnabled")))
-            button->setText(enabled ? kEnabledText : kDisabledText);
+            ShowEnabled(*button, enabled);
     }
     m_context.send(DesignerCommands::Enabled(key, enabled));
 }

@@ -46,20 +46,8 @@ inline constexpr std::string_view kDisabledText = "Off";
 // A panel is its rows and this much for its header and frame.
 inline constexpr float kPanelExtraHeight = 42;
 
-// Until the asset library comes: a folder dialog opening in the designer's assets folder.
-class FolderDialogAssetPicker final : public AssetPicker {
-public:
-    FolderDialogAssetPicker(kit::Dialogs& dialogs, std::string assetsFolder)
-        : m_dialogs(dialogs), m_assetsFolder(std::move(assetsFolder)) {}
-    std::optional<std::string> PickAssetFolder(const AssetPickRequest& request) override;
-
-private:
-    kit::Dialogs& m_dialogs;
-    std::string m_assetsFolder;
-};
-
 // Why an asset was not added; shown to the user.
-enum class AddResult { Added, Cancelled, NoItemFile, CopyFailed, Refused };
+enum class AddResult { Added, NoItemFile, CopyFailed, Refused };
 
 class EffectInstances {
 public:
@@ -85,8 +73,9 @@ public:
     // instances opens without building rows nobody looks at.
     void showPage(ThemeProject::EffectGroup group);
 
-    // The add button: the picker's asset, added.
-    AddResult addClick(ThemeProject::EffectGroup group);
+    // The add button: the asset picker of the group's kind opens; what is picked there comes to
+    // addAsset.
+    void addClick(ThemeProject::EffectGroup group);
     // Copies the asset folder into the project's Res folder (a folder of its own), records it as
     // an instance of the kind, puts its panel on top and tells the renderer; for a mouse-track or
     // mouse-down asset the one instance before it is removed first. Errors are told to the user.

@@ -1,5 +1,5 @@
 // What the designer's effect instances, its preview picture and its publishing ask of the world
-// outside the main window: the asset the user picks, what the instances' property rows need,
+// outside the main window: the asset library, what the instances' property rows need,
 // folder deletion and thumbnails on the platform, and the Workshop and gallery windows. The
 // program gives the Windows side; tests record.
 #pragma once
@@ -18,16 +18,15 @@ namespace Tessary {
 
 struct AssetPickRequest {
     std::string assetKind; // "particle", "mouseTrack", ...
-    std::string caption;   // translated: "Add Floating Particles Effect"
     kit::NativeHandle owner = 0;
 };
 
-// The asset library as an effect tab's add button sees it: the folder of the asset the user chose
-// (it holds item.json), still outside the project; nothing when the user cancelled.
+// The asset library as an effect tab's add button sees it: the picker of the kind, shown and left
+// open (it is modeless). An asset picked there comes back through EffectInstances::addAsset.
 class AssetPicker {
 public:
     virtual ~AssetPicker() = default;
-    virtual std::optional<std::string> PickAssetFolder(const AssetPickRequest& request) = 0;
+    virtual void OpenAssetPicker(const AssetPickRequest& request) = 0;
 };
 
 class EffectActions {
@@ -48,7 +47,7 @@ public:
 };
 
 struct EffectServices {
-    AssetPicker* picker = nullptr; // none: the add buttons pick nothing
+    AssetPicker* picker = nullptr; // none: the add buttons open nothing
     // Makes the property rows' platform side for the main window's form; none (or no timers):
     // the panels hold no rows.
     std::function<std::unique_ptr<PropShell>(kit::Form&)> makePropShell;

@@ -47,6 +47,12 @@ template <std::size_t N> std::string EnglishList(const std::array<std::string_vi
     return list;
 }
 
+// The kit paints the entry's text as it paints the labels beside it; the platform's edit, whose
+// anti-aliased text comes out thinner and greyer, shows only while the entry has the focus.
+void PaintedUntilFocused(kit::TextEntry& entry) {
+    entry.setViewOnDemand(true);
+}
+
 std::string FolderNameOf(std::string_view folder) {
     std::string_view rest = folder;
     while (!rest.empty() && FileIO::IsPathDelimiter(rest.back()))
@@ -77,8 +83,10 @@ kit::Layout& TessaryThemeFields::fieldRow(kit::Control& parent, std::string_view
 
 kit::Edit& TessaryThemeFields::fieldEdit(kit::Control& parent, std::string_view name,
                                          std::string_view label) {
-    return fieldRow(parent, name, label)
-        .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
+    auto& edit = fieldRow(parent, name, label)
+                     .addPlaced<kit::Edit>({.name = "ed" + std::string(name), .align = Align::Client});
+    PaintedUntilFocused(edit);
+    return edit;
 }
 
 void TessaryThemeFields::buildInfoTab(kit::TabItem& tab) {
@@ -106,6 +114,8 @@ void TessaryThemeFields::buildInfoTab(kit::TabItem& tab) {
                                .text = Lang("Description")});
     memDescription =
         &tab.addPlaced<kit::Memo>({.name = "memDescription", .align = Align::Client, .margins = kRowMargins});
+    memDescription->setWordWrap(true); // prose: it wraps rather than scrolls sideways
+    PaintedUntilFocused(*memDescription);
 }
 
 void TessaryThemeFields::buildBackgroundTab(kit::TabItem& tab) {
@@ -119,6 +129,7 @@ void TessaryThemeFields::buildBackgroundTab(kit::TabItem& tab) {
     choose.setText("...");
     choose.onClick = [this](kit::Control&) { chooseBackgroundFile(); };
     edSrc = &srcRow.addPlaced<kit::Edit>({.name = "edSrc", .align = Align::Client});
+    PaintedUntilFocused(*edSrc);
     edSrc->onChangeTracking = [this](kit::Control&) { srcChanged(); };
     lbBgSize = &tab.addPlaced<kit::Label>(
         {.name = "lbBgSize", .align = Align::Top, .size = {0, 20}, .margins = kRowMargins});

@@ -20,6 +20,7 @@ using kit::Align;
 constexpr float kTreeWidth = 220;
 constexpr float kPropsWidth = 340;
 constexpr float kPanelMinWidth = 120; // what a splitter leaves a panel, and the design area
+constexpr float kEdgeMargin = 4;      // between a panel and the window's edges, as the tool bar keeps
 constexpr int kKeyF9 = 0x78;
 
 struct ItemText {
@@ -44,6 +45,12 @@ std::string Lang(std::string_view text) {
 
 std::size_t IndexOf(ThemeItem item) {
     return static_cast<std::size_t>(item);
+}
+
+// Off the window's bottom edge, and off its side edge for the outermost panel of that side.
+kit::Insets PanelMargins(Align side, bool outermost) {
+    const float edge = outermost ? kEdgeMargin : 0;
+    return {side == Align::Left ? edge : 0, 0, side == Align::Right ? edge : 0, kEdgeMargin};
 }
 
 } // namespace
@@ -117,8 +124,10 @@ void TessaryThemeTree::placeSides(PanelLayout style) {
     const Align propsSide = style == PanelLayout::AllLeft ? Align::Left : Align::Right;
     // A splitter follows its panel in the child order, so it docks on the panel's inner side.
     m_pnlTree->setAlign(treeSide);
+    m_pnlTree->margins().setInsets(PanelMargins(treeSide, true));
     m_splTree->setAlign(treeSide);
     m_pnlProps->setAlign(propsSide);
+    m_pnlProps->margins().setInsets(PanelMargins(propsSide, propsSide != treeSide));
     m_splProps->setAlign(propsSide);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/TessaryToolBar.h"
 
+#include "designer/DesignerGlyphs.h"
 #include "designer/TessaryForm.h"
 #include "kit/widgets/Button.h"
 #include "kit/widgets/ComboBox.h"
@@ -38,24 +39,25 @@ void TessaryToolBar::build(kit::Control& root) {
     TFrmTessary& self = m_owner.self;
     struct ToolButton {
         std::string_view name;
+        std::string_view glyph;
         std::string_view text;
         std::function<void()> action;
     };
     const ToolButton buttons[] = {
-        {"sbtNew", "New Wallpaper...", [&self] { self.miNewClick(); }},
-        {"sbtOpen", "Open Wallpaper...", [&self] { self.miOpenClick(); }},
-        {"sbtSave", "Save", [&self] { self.miSaveClick(); }},
-        {"sbtRun", "Run", [&self] { self.sbtRunClick(); }},
-        {"sbtRefresh", "Refresh", [&self] { self.sbtReloadQuellonClick(false); }},
-        {"sbtReload", "Reload", [&self] { self.sbtReloadClick(); }},
+        {"sbtNew", Glyph::kNew, "New Wallpaper...", [&self] { self.miNewClick(); }},
+        {"sbtOpen", Glyph::kOpen, "Open Wallpaper...", [&self] { self.miOpenClick(); }},
+        {"sbtSave", Glyph::kSave, "Save", [&self] { self.miSaveClick(); }},
+        {"sbtRun", Glyph::kRun, "Run", [&self] { self.sbtRunClick(); }},
+        {"sbtRefresh", Glyph::kRefresh, "Refresh", [&self] { self.sbtReloadQuellonClick(false); }},
+        {"sbtReload", Glyph::kReload, "Reload", [&self] { self.sbtReloadClick(); }},
     };
-    for (const auto& [name, text, action] : buttons) {
+    for (const auto& [name, glyph, text, action] : buttons) {
         const float width = text.size() > 10 ? kWideToolButton : kToolButton.width;
         auto& button = bar.addPlaced<kit::Button>({.name = name,
                                                    .align = Align::Left,
                                                    .size = {width, kToolButton.height},
                                                    .margins = {0, 0, 4, 0}});
-        button.setText(Lang(text));
+        button.setPictureAndText(glyph, Lang(text));
         button.onClick = [action](kit::Control&) { action(); };
     }
     buildPublishButtons(bar);
@@ -73,7 +75,7 @@ void TessaryToolBar::buildPublishButtons(kit::Control& bar) {
     TFrmTessary& self = m_owner.self;
     auto& refresh = bar.addPlaced<kit::Button>(
         {.name = "sbtRefreshPreview", .align = Align::Left, .size = kToolButton, .margins = {0, 0, 4, 0}});
-    refresh.setText(Lang("Preview"));
+    refresh.setPictureAndText(Glyph::kSnapshot, Lang("Preview"));
     refresh.onClick = [&self](kit::Control&) { self.sbtRefreshPreviewClick(); };
     // Shown once Steam runs.
     m_btSteam = &bar.addPlaced<kit::Button>({.name = "sbtSteam",

@@ -1,6 +1,7 @@
 // Our scene files as the scene host reads them, with the framework's scene types: any text loads or
 // is refused with a message, never a throw; a refused file leaves the scene shown before as it was;
-// a loaded one holds one element or component (a data source) for each entry of its top-level list.
+// a loaded one holds one element or component (a data source) for each entry of its top-level list
+// whose type is registered, and is written back without a throw.
 #include "fuzz/Fuzz.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/host/SceneFile.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kShown = R"({"width": 50, "height": 40, "background": "1,2,3,255", "elements": [
-    {"type": "Text", "name": "shown"}, {"type": "Shortcut", "name": "launcher", "properties": {"Title": "kept"}}]})";
+constexpr const char* kShown = R"({"width": 50, "height": 40, "background": "1,2,3,255", "children": [
+    {"type": "Text", "name": "shown"}, {"type": "Shortcut", "name": "launcher", "Title": "kept"}]})";
 
 struct Host {
     scene::ManualSceneRuntime rt;
@@ -51,10 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const KJson::ParseResult parsed = KJson::Parse(text);
         Fuzz::Check(parsed.tree.has_value(), "a loaded file is JSON");
-        const KJson::Json* elements = KJson::FindMember(*parsed.tree, "elements");
-        const std::size_t listed = elements && elements->is_array() ? elements->size() : 0;
+        const KJson::Json* entries = KJson::FindMember(*parsed.tree, "children");
+        std::size_t listed = 0;
+        if (entries && entries->is_array())
+            for (const KJson::Json& entry : *entries)
+                listed += host().types.contains(entry["type"].get<std::string>()) ? 1 : 0;
         Fuzz::Check(container.children().size() + container.components().size() == listed,
                     "every listed element is shown and every listed source kept", std::to_string(listed));
+        Fuzz::Check(SceneFile::SaveTree(container).is_object(), "a loaded scene is written back");
     });
     return 0;
 }

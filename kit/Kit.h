@@ -88,8 +88,10 @@
 // name; on Windows main() fills it from the program's resources of type PICTURE
 // (kit::win32::addResourcePictures). A picture button takes one with
 // button.setPictureOrText("close", "x"): the picture alone, centred, or the text where the program
-// has none (a test that loaded no resources). Button::setImage and SpeedButton's image list take
-// any other bitmap.
+// has none (a test that loaded no resources). A tool button that names its command takes both
+// with button.setPictureAndText("save", "Save"): the picture left of the text, the two centred
+// together, or the text alone where the program has no such picture. Button::setImage and
+// SpeedButton's image list take any other bitmap.
 //
 // TIME. Timers, the dispatcher and the animation driver take a Clock and a TimerService; tests
 // pass the manual ones and move time with advance(ms).

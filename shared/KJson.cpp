@@ -40,10 +40,9 @@ std::unordered_set<std::string> FoldedNames(const Json& node) {
 template <typename J> auto MemberIt(J& node, std::string_view name) {
     if (const auto exact = node.find(name); exact != node.end())
         return exact;
-    const std::string folded = Folded(name);
     auto it = node.begin();
     for (; it != node.end(); ++it)
-        if (Folded(it.key()) == folded)
+        if (kStrings::eq(it.key(), name))
             return it;
     return it;
 }

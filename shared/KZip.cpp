@@ -56,12 +56,16 @@ std::string_view LastSegment(std::string_view entryName) {
 }
 
 // Entries go to the package file in pieces of about this size: few writes, little memory.
-constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+constexpr std::size_t kWriteSize = std::size_t{1} << 18;
 
 // Files are read and compressed in blocks of this size, each on any worker, with the content just
 // before it as dictionary: a large file keeps every core busy and only the blocks in flight are
-// held in memory. Fixed, so the package does not depend on the number of workers.
-constexpr std::uint64_t kBlockSize = std::uint64_t{1} << 20;
+// held in memory. Fixed, so the package does not depend on the number of workers. Each worker
+// holds a block with its dictionary and its compressed copy, and up to twice as many blocks as
+// there are workers wait for their turn, so memory grows with the block size times the workers:
+// 128 KiB keeps the whole near what zlib's own state takes, while the dictionary carried into
+// every block keeps the package within a tenth of a percent of one made in larger blocks.
+constexpr std::uint64_t kBlockSize = std::uint64_t{1} << 17;
 
 struct PackItem {
     std::string path;

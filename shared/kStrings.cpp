@@ -262,8 +262,35 @@ std::string Trim(std::string_view text) {
 
 // --- Comparison
 
+namespace {
+
+std::string_view TrimmedView(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsTrimmed(text[first]))
+        ++first;
+    while (last > first && IsTrimmed(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+char AsciiLowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+// As AsciiLower(Trim(a)) == AsciiLower(Trim(b)), without making either text: scene objects compare
+// every attribute name against their keys this way.
 bool eq(std::string_view a, std::string_view b) {
-    return TextCase::AsciiLower(Trim(a)) == TextCase::AsciiLower(Trim(b));
+    const std::string_view x = TrimmedView(a);
+    const std::string_view y = TrimmedView(b);
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (AsciiLowerChar(x[i]) != AsciiLowerChar(y[i]))
+            return false;
+    return true;
 }
 
 // The prefix is compared on the lowered texts' code points: for valid UTF-8 a byte prefix is

@@ -269,6 +269,7 @@ std::unique_ptr<kit::Control> downloadRow() {
 kit::StyleRegistry makeRegistry() {
     kit::StyleRegistry styles;
     styles.add(kThemeCardStyle, themeCard);
+    styles.add(kAssetCardStyle, themeCard);
     styles.add(kMonitorCardStyle, monitorCard);
     styles.add(kWorkshopCardStyle, workshopCard);
     styles.add(kUploadCardStyle, uploadCard);

@@ -11,6 +11,8 @@
 namespace ManagerStyles {
 
 inline constexpr std::string_view kThemeCardStyle = "lboxItemStyleBigImg";
+// The designer asset picker's card: the theme card's parts, on a square card.
+inline constexpr std::string_view kAssetCardStyle = "lboxItemStyleBigImgAsset";
 inline constexpr std::string_view kMonitorCardStyle = "lboxItemStyleMonitor";
 inline constexpr std::string_view kWorkshopCardStyle = "lboxItemStyleBigImgWS";
 // The batch upload window's card: picture, title, progress, state text and busy mark.

@@ -4,6 +4,8 @@
 #include "designer/props/PropValueText.h"
 #include "kit/widgets/Label.h"
 #include "kit/widgets/Layout.h"
+#include "kit/widgets/Palette.h"
+#include "kit/widgets/WidgetPaint.h"
 #include "shared/FileIO.h"
 #include "shared/PictureFile.h"
 #include "shared/ThemeProject.h"
@@ -14,18 +16,46 @@ namespace {
 
 using kit::Align;
 constexpr float kButtonWidth = 80;
+constexpr float kFieldMargin = 2; // above and below the picture's field
+constexpr float kCheckerCell = 8;
+constexpr kit::AlphaColor kPlaceholderText = kit::MakeColor(110, 110, 110);
+constexpr kit::AlphaColor kFieldFrame = kit::MakeColor(122, 122, 122); // as the entries' frames
+
+// The picture's field: a framed box, chequered behind a cut-out's transparent parts, with a
+// placeholder text while there is no picture.
+void PaintPictureField(kit::Canvas& canvas, const kit::RectF& box, float opacity, bool empty,
+                       const std::string& placeholder) {
+    if (empty) {
+        canvas.fillRect(kit::RoundRect(box), kit::solidBrush(kit::palette::kBox), opacity);
+        kit::TextSettings centred;
+        centred.horzAlign = kit::TextAlign::Center;
+        centred.fontColor = kPlaceholderText;
+        canvas.fillText(box, placeholder, centred, opacity);
+    } else {
+        kit::paintCheckerboard(canvas, box, opacity, kCheckerCell);
+    }
+    const kit::RectF frame{box.left + 0.5f, box.top + 0.5f, box.right - 0.5f, box.bottom - 0.5f}; // inside the box
+    canvas.drawRect(kit::RoundRect(frame), kit::solidStroke(kFieldFrame), opacity);
+}
 
 } // namespace
 
 TFmPropGen_Image_From_Bg::TFmPropGen_Image_From_Bg(TFmAssetItem& owner, const PropServices& services)
     : TFmOptionItemBase(owner, services) {
     setHeight(kHeight);
+    // The title stands beside the picture's top, not in the middle of the tall row.
     titleLabel().setAlign(Align::Left);
-    m_column =
-        &addPlaced<kit::Layout>({.name = "layPicture", .align = Align::Client, .margins = {4, 2, 4, 2}});
+    titleLabel().margins().setTop(kFieldMargin);
+    titleLabel().textSettings().setVertAlign(kit::TextAlign::Leading);
+    m_column = &addPlaced<kit::Layout>(
+        {.name = "layPicture", .align = Align::Client, .margins = {4, kFieldMargin, 4, kFieldMargin}});
     m_picture = &m_column->addPlaced<kit::Image>(
         {.name = "imgPicture", .align = Align::Top, .size = {0, kPictureHeight}});
     m_picture->setWrapMode(kit::ImageWrapMode::Fit);
+    m_picture->onPainting = [this](kit::Control& picture, kit::Canvas& canvas, const kit::RectF&) {
+        PaintPictureField(canvas, picture.localRect(), picture.paintOpacity(), !m_picture->bitmap(),
+                          lang("No picture"));
+    };
     m_picture->setCursor(kit::Cursor::HandPoint);
     m_picture->onClick = [this](kit::Control&) {
         if (!value().empty())

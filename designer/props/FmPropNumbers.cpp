@@ -28,8 +28,9 @@ void SetUpBox(TkdNumberBox& box, const NumberSettings& s, double min, double max
 TFmPropNumberList::TFmPropNumberList(TFmAssetItem& owner, const PropServices& services,
                                      std::initializer_list<std::string_view> captions)
     : TFmOptionItemBase(owner, services) {
+    // Each box keeps a gap on its right; the last one's is the value column's right margin.
     auto& boxes =
-        addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 4, 0}});
+        addPlaced<kit::Layout>({.name = "layBoxes", .align = Align::Client, .margins = {4, 0, 0, 0}});
     const float share = 1.0f / static_cast<float>(captions.size());
     for (const std::string_view caption : captions) {
         auto& cell = boxes.addPlaced<kit::Layout>({.align = Align::Left});
@@ -106,7 +107,9 @@ TFmPropPercent::TFmPropPercent(TFmAssetItem& owner, const PropServices& services
     m_box = &addPlaced<TkdNumberBox>(
         {.name = "nbValue", .align = Align::Left, .size = {kBoxWidth, 0}, .margins = {4, 0, 4, 0}});
     m_box->setViewOnDemand(true);
-    m_bar = &addPlaced<kit::TrackBar>({.name = "tbValue", .align = Align::Client, .margins = {0, 0, 4, 0}});
+    // The bar's thumb stops half its length short of each end: without a right margin its track
+    // ends where the other rows' fields do.
+    m_bar = &addPlaced<kit::TrackBar>({.name = "tbValue", .align = Align::Client});
     m_box->onChange = [this](kit::Control&) { boxChanged(); };
     m_bar->onTracking = [this](kit::TrackBar&) { barMoved(); };
     m_bar->onChange = [this](kit::TrackBar&) { barMoved(); };

@@ -64,8 +64,9 @@ void TFmPropCheckbox::SetupRow(const KJson::Json&) {
 TFmPropCheckboxLine::TFmPropCheckboxLine(TFmAssetItem& owner, const PropServices& services)
     : TFmPropCheckbox(owner, services) {
     setHeight(kHeight);
+    // Across the whole row, as a split line: it is aligned before the title takes its column.
     auto& line = addPlaced<kit::Line>(
-        {.name = "lnBelow", .align = Align::Bottom, .size = {0, 1}, .margins = {0, 4, 0, 4}});
+        {.name = "lnBelow", .align = Align::MostBottom, .size = {0, 1}, .margins = {0, 4, 0, 4}});
     line.setLineType(kit::LineType::Top);
 }
 

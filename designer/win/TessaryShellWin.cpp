@@ -23,6 +23,7 @@ namespace {
 const std::string kRendererProgram = "Quellon\\Quellon.exe";      // below the program folder
 const std::string kWorkshopHelper = "Tools\\Steam\\Tollmark.exe"; // below the Res folder
 const std::string kLoadingPicture = "loading.png";                // in the Res\Images folder
+const std::string kSettingsFile = "designer.ini";                 // in the user data folder
 constexpr std::int64_t kSteamPumpMs = 1000;
 
 } // namespace
@@ -33,8 +34,19 @@ TessaryShell::TessaryShell(kit::win32::Program& program, const ShellOptions& opt
           program.services(), m_dialogs,
           options.galleryUrl.empty() ? ServiceHosts::Current().gallery : options.galleryUrl,
           FileIO::WithTrailingDelimiter(KPath::TempPath))),
-      m_picker(std::make_unique<Tessary::FolderDialogAssetPicker>(m_dialogs, uCfg::AssetsPath)),
       m_tmSteam(program.timers()) {
+    m_pickers = std::make_unique<AssetPickersWin>(AssetPickersDesigner{
+        program.services(), program.timers(), m_dialogs,
+        options.galleryUrl.empty() ? ServiceHosts::Current().gallery : options.galleryUrl,
+        FileIO::WithTrailingDelimiter(KPath::TempPath), uCfg::AppDataPath + kSettingsFile,
+        [this](const std::string& kind, const std::string& folder) {
+            return m_form && m_form->effects().addAsset(kind, folder) == Tessary::AddResult::Added;
+        },
+        [this] {
+            if (!KSteam::Unit().IsSteamInited)
+                InitSteamHooks();
+        },
+        [this] { StartWorkshopHelper(); }});
     m_tmSteam.setInterval(kSteamPumpMs);
     m_tmSteam.onTimer = [] { KSteam::SteamUpdateCallbacks(); };
 }
@@ -46,7 +58,7 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
     Tessary::TessarySetting own = setting;
     Tessary::EffectServices& effects = own.effects;
     if (!effects.picker)
-        effects.picker = shell->m_picker.get();
+        effects.picker = shell->m_pickers.get();
     if (!effects.actions)
         effects.actions = shell->m_effectActions.get();
     if (!effects.makePropShell)
@@ -77,8 +89,8 @@ std::unique_ptr<TessaryShell> TessaryShell::create(kit::win32::Program& program,
                          [self] {
                              self->m_form->DoMainWindowCommand({"makePreview", ""});
                          },
-                         {},
-                         {}});
+                         [self] { self->m_pickers->WorkshopTitles(); },
+                         [self](const std::string& id) { self->m_pickers->PreviewDownloaded(id); }});
     auto& window = kit::win32::FormWindow::of(form);
     shell->m_menuBar = std::make_unique<kit::win32::MenuBar>(reinterpret_cast<HWND>(form.window().handle()));
     shell->m_form->FillMainMenu(shell->m_menuBar->menu());
@@ -120,6 +132,7 @@ bool TessaryShell::InitQuellonHost() {
 
 TessaryShell::~TessaryShell() {
     m_life.end();
+    m_pickers.reset(); // owned windows go before their owner
     m_tmSteam.stop();
     if (m_steamStarted)
         KSteam::SteamShutdown();
@@ -143,8 +156,7 @@ void TessaryShell::open(const std::string& projectFolder) {
     StartWorkshopHelper();
 }
 
-// The asset library's pickers take the Workshop item events once they exist; until then Steam
-// only decides whether the Workshop button shows.
+// Steam decides whether the Workshop button shows; its item events go to the asset pickers.
 void TessaryShell::InitSteamHooks() {
     KSteam::State& unit = KSteam::Unit();
     const kit::AliveToken alive = m_life.token();
@@ -152,9 +164,13 @@ void TessaryShell::InitSteamHooks() {
         if (alive.isAlive())
             DoSteamInited();
     };
-    unit.OnSubscribedWorkshopItem = {};
-    unit.OnUnSubscribedWorkshopItem = {};
-    unit.OnWorkshopItemInstalled = {};
+    const auto itemsChanged = [this, alive](std::uint64_t) {
+        if (alive.isAlive())
+            m_pickers->SteamItemsChanged();
+    };
+    unit.OnSubscribedWorkshopItem = itemsChanged;
+    unit.OnUnSubscribedWorkshopItem = itemsChanged;
+    unit.OnWorkshopItemInstalled = itemsChanged;
     m_steamStarted = true;
     KSteam::SteamInit(m_program.dispatcher());
 }
@@ -163,6 +179,7 @@ void TessaryShell::DoSteamInited() {
     const bool running = KSteam::Unit().IsSteamInited;
     m_tmSteam.setEnabled(running);
     m_form->DoSteamInited(running);
+    m_pickers->SteamInited();
 }
 
 // Hidden, with this window's handle, in the designer's job: it ends with the designer however

@@ -7,6 +7,7 @@
 // Everything below needs the declarations of windows.h.
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
+#include "designer/win/AssetPickersWin.h"
 #include "designer/win/EffectActionsWin.h"
 #include "designer/win/RendererHostWin.h"
 #include "kit/base/Liveness.h"
@@ -31,7 +32,7 @@ class TessaryShell final : public Tessary::DesignerActions, public Tessary::Desi
 public:
     // Nothing when the host window cannot be made.
     // The setting's effect services left out are the shell's own: the assets folder's dialog,
-    // the rows' and the Windows actions and the program's timers.
+    // the asset pickers, the rows' and the Windows actions and the program's timers.
     static std::unique_ptr<TessaryShell> create(kit::win32::Program& program,
                                                 const Tessary::TessarySetting& setting,
                                                 const ShellOptions& options = {});
@@ -39,6 +40,7 @@ public:
 
     Tessary::TFrmTessary& form() { return *m_form; }
     EffectActionsWin& effectActions() { return *m_effectActions; }
+    AssetPickersWin& assetPickers() { return *m_pickers; }
     // Loads the project and starts the renderer on it; the window is shown maximised first. Then
     // Steam is started and the workshop helper with this window.
     void open(const std::string& projectFolder);
@@ -71,7 +73,7 @@ private:
     kit::win32::Program& m_program;
     kit::Dialogs& m_dialogs;
     std::unique_ptr<EffectActionsWin> m_effectActions; // outlives the form that uses it
-    std::unique_ptr<Tessary::FolderDialogAssetPicker> m_picker;
+    std::unique_ptr<AssetPickersWin> m_pickers; // outlives the form that opens them
     std::unique_ptr<Tessary::TFrmTessary> m_form;
     // Declared after the form: it leaves the form's window before that window ends.
     std::unique_ptr<kit::win32::MenuBar> m_menuBar;

@@ -21,7 +21,7 @@
 namespace Lumivo {
 
 // What the theme manager adds to what its tabs ask: playing on the monitors and their count.
-class ManagerHost : public ManagerTabsHost {
+class ManagerHost : public virtual ManagerTabsHost {
 public:
     virtual void SetTheme(const std::string& folder, int monitor) = 0;
     // closed runs on the main thread once the monitor's theme is closed.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr AlphaColor kFrameColor = MakeColor(122, 122, 122);
 constexpr AlphaColor kCueColor = MakeColor(128, 128, 128);
-constexpr float kTextInset = 3; // the platform edit's margin and frame
+constexpr float kBorder = TextEntry::kTextInset - TextEntry::kTextMargin; // a memo's first line's top
 constexpr std::string_view kPasswordBullet = "\u25CF";
 
 } // namespace
@@ -235,7 +235,8 @@ void TextEntry::paint(Canvas& canvas) {
         shown = m_cueText;
         settings.fontColor = kCueColor;
     }
-    const RectF inside{box.left + kTextInset, box.top + (m_lines == TextLines::Single ? 0 : kTextInset),
+    // A memo's first line starts right below the border, as the platform's does.
+    const RectF inside{box.left + kTextInset, box.top + (m_lines == TextLines::Single ? 0 : kBorder),
                        std::max(box.left + kTextInset, box.right - kTextInset), box.bottom};
     const CanvasStateSaver saved(canvas);
     canvas.intersectClipRect(box);

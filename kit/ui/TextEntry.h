@@ -52,6 +52,13 @@ public:
 // (focus lost, or Enter on a single line), once per such edit.
 class TextEntry : public NativeControl {
 public:
+    // Between the border and the text, in the platform's view and where the entry paints itself,
+    // so that the text stays put when the view takes over.
+    static constexpr float kTextMargin = 4;
+    // From the entry's edge to its text: the platform edit's sunken border (2 pixels) and the
+    // pixel it keeps inside it, then the margin. Fields of other kinds put their text there too.
+    static constexpr float kTextInset = 3 + kTextMargin;
+
     TextEntry();
     ~TextEntry() override;
 

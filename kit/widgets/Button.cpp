@@ -6,6 +6,8 @@
 #include "kit/widgets/Keys.h"
 #include "kit/widgets/WidgetPaint.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -63,6 +65,11 @@ void Button::setPictureOrText(std::string_view pictureName, std::string_view tex
     SharedBitmap picture = Pictures::shared().find(pictureName);
     setText(picture ? std::string_view() : text);
     setImage(std::move(picture));
+}
+
+void Button::setPictureAndText(std::string_view pictureName, std::string_view text) {
+    setText(text);
+    setImage(Pictures::shared().find(pictureName));
 }
 
 void Button::setFaceColor(std::optional<AlphaColor> face) {
@@ -135,17 +142,36 @@ void Button::paint(Canvas& canvas) {
     canvas.fillRect(face, solidBrush(fill), opacity);
     const bool accented = m_default || isFocused();
     canvas.drawRect(face, solidStroke(accented ? palette::kDefaultFrame : palette::kButtonFrame), opacity);
+    paintContent(canvas, opacity);
+}
 
-    RectF textBox = localRect();
-    if (const Bitmap* picture = glyph(); picture && !picture->isEmpty()) {
-        const float w = static_cast<float>(picture->width()) / picture->bitmapScale();
-        const float centreX = m_text.empty() ? width() / 2 : kImageGap + w / 2;
-        drawBitmapCentred(canvas, *picture, {centreX, height() / 2}, opacity);
+void Button::paintContent(Canvas& canvas, float opacity) {
+    const Bitmap* picture = glyph();
+    if (picture && picture->isEmpty())
+        picture = nullptr;
+    if (!picture) {
         if (!m_text.empty())
-            textBox.left = w + 2 * kImageGap;
+            canvas.fillText(localRect(), m_text, m_textSettings, opacity);
+        return;
     }
-    if (!m_text.empty())
-        canvas.fillText(textBox, m_text, m_textSettings, opacity);
+    const float w = static_cast<float>(picture->width()) / picture->bitmapScale();
+    if (m_text.empty()) {
+        drawBitmapCentred(canvas, *picture, {width() / 2, height() / 2}, opacity);
+        return;
+    }
+    // A centred caption takes its picture along: the two stand in the middle as one (from the
+    // left edge where the button is too narrow for both).
+    float left = kImageGap;
+    if (m_textSettings.horzAlign == TextAlign::Center) {
+        const float textWidth = canvas.measureText(m_text, m_textSettings, 0).width;
+        left = std::max(kImageGap, (width() - (w + kImageGap + textWidth)) / 2);
+    }
+    drawBitmapCentred(canvas, *picture, {left + w / 2, height() / 2}, opacity);
+    TextSettings beside = m_textSettings;
+    if (beside.horzAlign == TextAlign::Center)
+        beside.horzAlign = TextAlign::Leading;
+    const RectF textBox{left + w + kImageGap, 0, width(), height()};
+    canvas.fillText(textBox, m_text, beside, opacity);
 }
 
 } // namespace kit

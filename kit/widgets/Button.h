@@ -30,12 +30,16 @@ public:
     void setText(std::string_view text);
     const TextSettings& textSettings() const { return m_textSettings; }
     void setTextSettings(const TextSettings& settings);
-    // Drawn left of the caption (centred alone without one), at its own size in dips.
+    // Drawn left of the caption (centred alone without one), at its own size in dips; with a
+    // centred caption the picture and the caption are centred as one.
     const SharedBitmap& image() const { return m_image; }
     void setImage(SharedBitmap image);
     // A picture button: the program's picture of that name (Pictures::shared()) alone, centred; the
     // text instead while the program has no such picture (a test that loaded none).
     void setPictureOrText(std::string_view pictureName, std::string_view text);
+    // An icon-and-text button: the program's picture of that name left of the text, the two
+    // centred together; the text alone while the program has no such picture.
+    void setPictureAndText(std::string_view pictureName, std::string_view text);
     // A face of the button's own in place of the palette's, for a text colour that does not read
     // on the light face; hovered and pressed, it is drawn lighter and darker.
     void setFaceColor(std::optional<AlphaColor> face);
@@ -62,6 +66,8 @@ protected:
     virtual const Bitmap* glyph() const { return m_image.get(); }
 
 private:
+    // The picture and the caption on the face.
+    void paintContent(Canvas& canvas, float opacity);
     void claimDialogRoles();
     int modalResultOrdinal() const { return static_cast<int>(m_modalResult); }
     void setModalResultOrdinal(int ordinal) { m_modalResult = static_cast<ModalResult>(ordinal); }

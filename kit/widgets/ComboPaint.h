@@ -2,12 +2,13 @@
 #pragma once
 
 #include "kit/gfx/Canvas.h"
+#include "kit/ui/TextEntry.h"
 
 #include <string_view>
 
 namespace kit::combopaint {
 
-constexpr float kTextInset = 4; // between a field's edge and its text
+constexpr float kTextInset = TextEntry::kTextInset; // between a field's edge and its text, as in an entry
 
 inline Brush solid(AlphaColor color) {
     Brush b;

@@ -4,6 +4,7 @@
 #include "base/win/WideText.h"
 #include "kit/win32/ChildWindowPlacement.h"
 #include "kit/win32/FormWindow.h"
+#include "kit/win32/GdiFonts.h"
 #include "kit/win32/GdiSelection.h"
 
 #include <commctrl.h>
@@ -148,15 +149,22 @@ void EditView::applyFont(float scale) {
     const FontStyles style = m_font.style;
     const int height = -static_cast<int>(std::lround(m_font.size * scale));
     const int weight = style.contains(FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
+    // As the kit draws the labels beside it: the same stand-in for a missing family (GDI's own
+    // choice may be another face) and grey anti-aliasing, not ClearType's coloured edges.
+    const Win::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    const std::wstring face = Win::toWide(GdiFonts::standInFamily(dc.get(), m_font.family));
     Win::UniqueGdiObject made(CreateFontW(height, 0, 0, 0, weight, style.contains(FontStyle::Italic),
                                           style.contains(FontStyle::Underline), style.contains(FontStyle::StrikeOut),
-                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                          DEFAULT_PITCH | FF_SWISS, Win::toWide(m_font.family).c_str()));
+                                          DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                          DEFAULT_PITCH | FF_SWISS, face.c_str()));
     if (!made) {
         KDebug::klog("CreateFontW (edit): " + Win::lastErrorText());
         return;
     }
     SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    // After the font, which sets margins of its own.
+    const auto margin = static_cast<WORD>(std::lround(TextEntry::kTextMargin * scale));
+    SendMessageW(m_edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     m_lineHeight = lineHeightOf(made.get());
     m_fontHandle = std::move(made); // the old font goes once the edit has let it go
     m_fontScale = scale;
@@ -211,6 +219,39 @@ LRESULT EditView::colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM 
         SetTextColor(reinterpret_cast<HDC>(wParam),
                      RGB(RedOf(m_textColor), GreenOf(m_textColor), BlueOf(m_textColor)));
     return brush;
+}
+
+// The edit keeps a memo's bars shown, disabled and without a thumb while the text fits; they
+// show here only while the text overflows that way. The edit still counts on them (it updates
+// their ranges whether shown or not), so they are hidden rather than left out of the style.
+void EditView::showNeededScrollBars() {
+    if (!m_edit || m_lines == TextLines::Single || m_showingBars)
+        return;
+    m_showingBars = true; // the frame change below resizes the edit, which comes back here
+    // A bar shown or hidden changes the room the text has, and so the other bar's need: until
+    // both settle, which is at most once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool changed = showBarIfNeeded(SB_VERT);
+        if (m_lines == TextLines::Multi)
+            changed = showBarIfNeeded(SB_HORZ) || changed;
+        if (!changed)
+            break;
+    }
+    m_showingBars = false;
+}
+
+bool EditView::showBarIfNeeded(int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    const bool needed = GetScrollInfo(m_edit, bar, &info) && info.nPage > 0 &&
+                        info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+    const LONG_PTR styleBit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    const bool shown = (GetWindowLongPtrW(m_edit, GWL_STYLE) & styleBit) != 0;
+    if (needed == shown)
+        return false;
+    ShowScrollBar(m_edit, bar, needed);
+    return true;
 }
 
 // ---- TextEntryView
@@ -372,6 +413,13 @@ LRESULT EditView::editMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
     case EM_SETREADONLY:
         return frameMessage(message, wParam, lParam);
+    case WM_SIZE:
+    case WM_SETFONT:
+    case WM_SETTEXT: { // the text's room or its lines change
+        const LRESULT r = DefSubclassProc(m_edit, message, wParam, lParam);
+        showNeededScrollBars();
+        return r;
+    }
     case WM_NCDESTROY: { // the parent took the edit along
         HWND edit = std::exchange(m_edit, nullptr);
         RemoveWindowSubclass(edit, &EditView::editProc, 0);
@@ -437,6 +485,7 @@ LRESULT CALLBACK EditView::parentProc(HWND window, UINT message, WPARAM wParam, 
     try {
         if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && view->m_edit &&
             reinterpret_cast<HWND>(lParam) == view->m_edit) {
+            view->showNeededScrollBars();
             view->m_entry.userEdited(windowText(view->m_edit));
             return 0;
         }

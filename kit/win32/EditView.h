@@ -54,6 +54,9 @@ private:
     void centreLine(RECT& client);
     void paintBands();
     bool isInBands(POINT screen) const;
+    void showNeededScrollBars();
+    // Shows or hides one bar (SB_VERT, SB_HORZ) as the text's overflow asks; true when it changed.
+    bool showBarIfNeeded(int bar);
     LRESULT colorMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
     void applyState();
     LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,6 +80,7 @@ private:
     int m_lineHeight = 0;  // pixels, of m_fontHandle's line; 0: none made yet
     int m_bandAbove = 0;   // pixels between the border and the single line's client area
     int m_bandBelow = 0;
+    bool m_showingBars = false; // within showNeededScrollBars
 
     // The state the model handed over, for a new window when the styles change.
     TextLines m_lines = TextLines::Single;

@@ -131,17 +131,17 @@ std::string GdiFonts::resolvedFamily(std::string_view family) {
     const auto known = m_families.find(key);
     if (known != m_families.end())
         return known->second;
-    std::string resolved;
-    if (isInstalled(m_dc.get(), family)) {
-        resolved = family;
-    } else {
-        const auto* fallback = std::find_if(kFallbacks.begin(), kFallbacks.end(),
-                                            [&](std::string_view f) { return isInstalled(m_dc.get(), f); });
-        if (fallback != kFallbacks.end())
-            resolved = *fallback;
-    }
+    std::string resolved = standInFamily(m_dc.get(), family);
     m_families.emplace(std::move(key), resolved);
     return resolved;
+}
+
+std::string GdiFonts::standInFamily(HDC dc, std::string_view family) {
+    if (isInstalled(dc, family))
+        return std::string(family);
+    const auto* fallback =
+        std::find_if(kFallbacks.begin(), kFallbacks.end(), [&](std::string_view f) { return isInstalled(dc, f); });
+    return fallback != kFallbacks.end() ? std::string(*fallback) : std::string();
 }
 
 bool GdiFonts::addPrivateFont(const std::string& path) {

@@ -43,6 +43,9 @@ public:
     // The family GDI draws for `family`: itself when installed or added privately, else the first
     // installed fallback (empty: GDI's default face).
     std::string resolvedFamily(std::string_view family);
+    // The same, asked of GDI afresh through dc, for fonts made elsewhere (a native edit's) that
+    // should look as the kit's text does.
+    static std::string standInFamily(HDC dc, std::string_view family);
     // The font file's families become usable by this process until it ends; false when the file
     // holds no font. Every GdiFonts forgets its earlier fallbacks so the new families take their place.
     static bool addPrivateFont(const std::string& path);

@@ -1,6 +1,7 @@
 #include "scene/host/SceneContainer.h"
 
 #include "scene/elements/uKDControlsLists.h"
+#include "scene/model/UKObject.h"
 #include "scene/runtime/SceneRuntime.h"
 
 #include "kit/gfx/Brush.h"
@@ -46,6 +47,15 @@ bool startsWithFolder(std::string_view path, std::string_view folder) {
                       [](char a, char b) { return foldedChar(a) == foldedChar(b); });
 }
 
+// Every scene object's model of the entries and their children.
+void scaleModels(const std::vector<SceneEntry>& entries, float scale) {
+    for (const SceneEntry& entry : entries) {
+        if (UKObject::KObjectBase* model = UKObject::KObjectOf(entry.object))
+            model->SetWinScale(scale);
+        scaleModels(entry.children, scale);
+    }
+}
+
 } // namespace
 
 // Elements outside the scene's size are cut off, as its window would.
@@ -73,6 +83,10 @@ void SceneContainer::setBackground(kit::AlphaColor color) {
 }
 
 kit::meta::Object& SceneContainer::addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component) {
+    if (m_staged) {
+        m_staged->components.emplace_back(std::string(name), std::move(component));
+        return *m_staged->components.back().second;
+    }
     m_components.push_back({std::string(name), std::move(component)});
     return *m_components.back().object;
 }
@@ -80,6 +94,12 @@ kit::meta::Object& SceneContainer::addComponent(std::string_view name, std::uniq
 kit::meta::Object* SceneContainer::findComponent(std::string_view name) const {
     if (name.empty())
         return nullptr;
+    if (m_staged) {
+        for (const auto& [stagedName, object] : m_staged->components)
+            if (kit::meta::iequals(stagedName, name))
+                return object.get();
+        return nullptr;
+    }
     for (const Component& component : m_components)
         if (kit::meta::iequals(component.name, name))
             return component.object.get();
@@ -99,7 +119,20 @@ void SceneContainer::clearScene() {
         remove(*children().back());
     dropAllBindings();
     m_labels.clear({});
+    m_actions.Clear();
+    m_outline = {};
     m_draggingSkin = false;
+}
+
+void SceneContainer::setWinScale(float scale) {
+    m_winScale = scale;
+    setSize({m_designSize.width * scale, m_designSize.height * scale});
+    scaleModels(m_outline.entries, scale);
+}
+
+void SceneContainer::setDesignSize(kit::SizeF size) {
+    m_designSize = size;
+    setSize({size.width * m_winScale, size.height * m_winScale});
 }
 
 // Last added first: a later component may hold on to an earlier one.
@@ -217,6 +250,7 @@ void SceneContainer::SetWinBounds(int left, int top, int width, int height) {
 void SceneContainer::DoAction(kit::meta::Object* sender, std::string_view action) {
     if (onAction)
         onAction(sender, action);
+    m_actions.Run(*this, sender, action);
 }
 
 void SceneContainer::Call(std::string_view target, kit::meta::Object* sender) {
@@ -224,8 +258,12 @@ void SceneContainer::Call(std::string_view target, kit::meta::Object* sender) {
         onCall(target, sender);
 }
 
+// An object with a model takes its commands through the model.
 UKIntf::IKCMDIntf* SceneContainer::GetCmdIntfByName(std::string_view name) {
-    return dynamic_cast<UKIntf::IKCMDIntf*>(findComponent(name));
+    kit::meta::Object* object = findComponent(name);
+    if (UKObject::KObjectBase* model = UKObject::KObjectOf(object))
+        return model;
+    return dynamic_cast<UKIntf::IKCMDIntf*>(object);
 }
 
 kit::meta::Object* SceneContainer::GetDSbyName(std::string_view name) {
@@ -272,17 +310,27 @@ void SceneContainer::SaveLabels(std::string_view prefix, std::string_view fileNa
     labelStore().save(prefix, fileName);
 }
 
-SceneContainer::LabelStaging::LabelStaging(SceneContainer& container) : m_container(container) {
-    m_container.m_stagedLabels.emplace();
+SceneContainer::SceneStaging::SceneStaging(SceneContainer& container) : m_container(container) {
+    m_container.m_staged.emplace();
 }
 
-SceneContainer::LabelStaging::~LabelStaging() {
-    m_container.m_stagedLabels.reset();
+// Last added first, while the labels are still staged: what the going components clear or
+// publish stays in the staged store.
+SceneContainer::SceneStaging::~SceneStaging() {
+    if (!m_container.m_staged)
+        return;
+    NamedComponents& staged = m_container.m_staged->components;
+    while (!staged.empty()) {
+        std::unique_ptr<kit::meta::Object> last = std::move(staged.back().second);
+        staged.pop_back();
+        last.reset();
+    }
+    m_container.m_staged.reset();
 }
 
-SceneLabels SceneContainer::LabelStaging::take() {
-    SceneLabels staged = std::move(m_container.m_stagedLabels).value_or(SceneLabels());
-    m_container.m_stagedLabels.reset();
+SceneContainer::StagedScene SceneContainer::SceneStaging::take() {
+    StagedScene staged = std::move(m_container.m_staged).value_or(StagedScene());
+    m_container.m_staged.reset();
     return staged;
 }
 

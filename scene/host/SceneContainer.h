@@ -5,8 +5,10 @@
 
 #include "kit/base/Color.h"
 #include "kit/ui/Control.h"
+#include "scene/host/SceneActions.h"
 #include "scene/host/SceneBinding.h"
 #include "scene/host/SceneLabels.h"
+#include "scene/host/SceneOutline.h"
 #include "scene/runtime/UKIntf.h"
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -62,9 +65,11 @@ public:
     // and the application's, and SetWinBounds moves it.
     void setForm(kit::Form* form) { m_form = form; }
 
-    // A component that is not an element, owned from now on.
+    // A component that is not an element, owned from now on (by the staged scene while one is
+    // read).
     kit::meta::Object& addComponent(std::string_view name, std::unique_ptr<kit::meta::Object> component);
-    // A component or element of that name, components first; nullptr when there is none.
+    // A component or element of that name, components first; nullptr when there is none. While a
+    // new scene is read, only its staged components.
     kit::meta::Object* findComponent(std::string_view name) const;
     // The components, in the order they were added.
     std::vector<kit::meta::Object*> components() const;
@@ -73,18 +78,28 @@ public:
 
     SceneLabels& labels() { return m_labels; }
 
+    using NamedComponents = std::vector<std::pair<std::string, std::unique_ptr<kit::meta::Object>>>;
+    // What a new scene made of the container's while it was read.
+    struct StagedScene {
+        SceneLabels labels;          // what its sources published
+        NamedComponents components; // its data sources and other components, in the order added
+    };
+
     // Made while a new scene is read, before its first element or source: until it is taken or
-    // goes, the label operations of IKDataSourceIntf go to a store of the new scene's own. So the
-    // scene shown meanwhile keeps its labels whether the new one is installed or refused: a refused
-    // scene's sources publish and clear into the staged store, and are freed while it stands.
-    class LabelStaging {
+    // goes, components added go to a list of the new scene's own, which GetDSbyName and
+    // GetCmdIntfByName search instead of the shown scene's (so models bind to the new scene's
+    // sources as they load), and the label operations of IKDataSourceIntf go to a store of the
+    // new scene's own. So the scene shown meanwhile keeps its components and labels whether the
+    // new one is installed or refused: a refused scene's staged components are freed while the
+    // staging stands, and what they publish or clear never reaches the shown scene.
+    class SceneStaging {
     public:
-        explicit LabelStaging(SceneContainer& container);
-        ~LabelStaging(); // drops what was staged, unless taken
-        LabelStaging(const LabelStaging&) = delete;
-        LabelStaging& operator=(const LabelStaging&) = delete;
-        // Ends the staging: what the new scene published while it was made.
-        SceneLabels take();
+        explicit SceneStaging(SceneContainer& container);
+        ~SceneStaging(); // frees what was staged, unless taken
+        SceneStaging(const SceneStaging&) = delete;
+        SceneStaging& operator=(const SceneStaging&) = delete;
+        // Ends the staging.
+        StagedScene take();
 
     private:
         SceneContainer& m_container;
@@ -99,6 +114,21 @@ public:
     const SceneBinding* bindingOf(const kit::meta::Object& object) const;
     // Every object's bindings, in the order the objects were first bound.
     const std::vector<std::unique_ptr<SceneBinding>>& bindings() const { return m_bindings; }
+    // The scene's actions, which DoAction runs.
+    SceneActions& actions() { return m_actions; }
+    const SceneActions& actions() const { return m_actions; }
+    // The scene's shape as its file wrote it, for writing it back.
+    SceneOutline& outline() { return m_outline; }
+    const SceneOutline& outline() const { return m_outline; }
+    // The host's window scale, given to every scene object's model (WinScale), also to those of
+    // the scenes loaded later, and to the scene's own size; 1 until set.
+    float winScale() const { return m_winScale; }
+    void setWinScale(float scale);
+    // The scene's size as its file gives it (dips at scale 1); the container takes it times the
+    // window scale.
+    kit::SizeF designSize() const { return m_designSize; }
+    void setDesignSize(kit::SizeF size);
+
     // The control StartDragSkin gave out, until StopDragSkin.
     bool isDraggingSkin() const { return m_draggingSkin; }
 
@@ -106,7 +136,8 @@ public:
     // container's window): each file list is filled again, once for a burst of such messages.
     void FolderChanged();
 
-    // What the scene asks its host to run; unset handlers do nothing.
+    // What the scene asks its host to run; unset handlers do nothing. onAction is told of each
+    // action before the container runs it.
     std::function<void(kit::meta::Object* sender, std::string_view action)> onAction;
     std::function<void(std::string_view target, kit::meta::Object* sender)> onCall;
     std::function<void(kit::meta::Object* sender)> onContainerClick;
@@ -153,7 +184,7 @@ private:
         std::unique_ptr<kit::meta::Object> object;
     };
     // The store the label operations reach: the staged one while a new scene is read.
-    SceneLabels& labelStore() { return m_stagedLabels ? *m_stagedLabels : m_labels; }
+    SceneLabels& labelStore() { return m_staged ? m_staged->labels : m_labels; }
     void freeComponents();
     // Frees the object's binding, which unregisters from its sources.
     void dropBinding(const kit::meta::Object& object);
@@ -165,7 +196,11 @@ private:
     kit::Form* m_form = nullptr; // not owned
     std::vector<Component> m_components;
     SceneLabels m_labels;
-    std::optional<SceneLabels> m_stagedLabels;
+    std::optional<StagedScene> m_staged;
+    SceneActions m_actions;
+    SceneOutline m_outline;
+    float m_winScale = 1;
+    kit::SizeF m_designSize;
     std::vector<std::unique_ptr<SceneBinding>> m_bindings;
     std::unordered_map<const kit::meta::Object*, SceneBinding*> m_bindingOf; // m_bindings by target
     bool m_draggingSkin = false;

@@ -56,6 +56,18 @@ std::string WebPicturePath(std::string_view shortPath) {
     return "../" + path;
 }
 
+// The page's picture sized as the scene draws it: without it a fitted or stretched picture shows
+// at its pixel size. Fit only shrinks in the scene; the page's "contain" also enlarges a small one.
+std::string_view BackgroundSize(PictureDrawing::TkdImageWrapMode mode) {
+    switch (mode) {
+    case PictureDrawing::TkdImageWrapMode::Fit:
+    case PictureDrawing::TkdImageWrapMode::FitMax: return "contain";
+    case PictureDrawing::TkdImageWrapMode::Stretch: return "100% 100%";
+    case PictureDrawing::TkdImageWrapMode::StretchFit: return "cover";
+    default: return {};
+    }
+}
+
 } // namespace
 
 // --- Image
@@ -120,6 +132,8 @@ std::string KImageModel::DoGenCSS() {
     css += CssLine("background-image", "url(\"" + WebPicturePath(ShortPath(img.Src())) + "\")");
     if (img.wrapMode() != PictureDrawing::TkdImageWrapMode::Tile)
         css += CssLine("background-repeat", "no-repeat");
+    if (const std::string_view size = BackgroundSize(img.wrapMode()); !size.empty())
+        css += CssLine("background-size", size);
     css += CssLine("background-position", std::string(PositionWord(img.vAlign(), true)) + " " +
                                               std::string(PositionWord(img.hAlign(), false)));
     return css;

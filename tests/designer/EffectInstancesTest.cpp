@@ -19,10 +19,8 @@
 #include "tests/designer/MainWindowFixture.h"
 #include "tests/designer/PropsFixture.h"
 
-#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,17 +34,9 @@ using ThemeProject::EffectGroup;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr int kTimeoutMs = 2000;
 
-struct ScriptedPicker : Tessary::AssetPicker {
-    std::deque<std::optional<std::string>> answers;
+struct RecordingPicker : Tessary::AssetPicker {
     std::vector<Tessary::AssetPickRequest> asked;
-    std::optional<std::string> PickAssetFolder(const Tessary::AssetPickRequest& request) override {
-        asked.push_back(request);
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
+    void OpenAssetPicker(const Tessary::AssetPickRequest& request) override { asked.push_back(request); }
 };
 
 // The thumbnail is the preview's bytes, when they read as a picture.
@@ -109,13 +99,13 @@ protected:
     }
 
     NoActions actions;
-    ScriptedPicker picker;
+    RecordingPicker picker;
     RecordingEffectActions effectActions;
     std::unique_ptr<TFrmTessary> frm;
 };
 
-// Every group has its page on the tab of its tree item, with an add button that asks the picker
-// for its own asset kind.
+// Every group has its page on the tab of its tree item, with an add button that opens the picker
+// of its own asset kind, owned by the main window.
 TEST_F(EffectInstancesTest, EachGroupPicksItsOwnKindUnderItsOwnCaption) {
     struct Row {
         EffectGroup group;
@@ -139,9 +129,9 @@ TEST_F(EffectInstancesTest, EachGroupPicksItsOwnKindUnderItsOwnCaption) {
         add->onClick(*add);
         ASSERT_FALSE(picker.asked.empty());
         EXPECT_EQ(picker.asked.back().assetKind, row.kind);
-        EXPECT_EQ(picker.asked.back().caption, row.caption);
+        EXPECT_EQ(picker.asked.back().owner, window.form().window().handle());
     }
-    EXPECT_TRUE(poster.texts.empty()) << "a cancelled pick sends nothing";
+    EXPECT_TRUE(poster.texts.empty()) << "opening the picker adds nothing";
 }
 
 // Two picks of one asset: each its own copy and key, the newest panel on top, one "loadEffect"
@@ -150,9 +140,8 @@ TEST_F(EffectInstancesTest, AddingSendsLoadEffectWithTheInstanceAndSaveWritesIt)
     const std::string project = Project("{}");
     const std::string rain = Asset("rain", "Rain");
     TFrmTessary& window = Open(project);
-    picker.answers = {rain, rain};
-    EXPECT_EQ(window.effects().addClick(EffectGroup::Particles), AddResult::Added);
-    EXPECT_EQ(window.effects().addClick(EffectGroup::Particles), AddResult::Added);
+    EXPECT_EQ(window.effects().addAsset("particle", rain), AddResult::Added);
+    EXPECT_EQ(window.effects().addAsset("particle", rain), AddResult::Added);
 
     EXPECT_EQ(
         Instance(EffectGroup::Particles, "particle1").dump(),
@@ -422,19 +411,6 @@ TEST_F(EffectInstancesTest, APendingDelayedUpdateOutlivesTheRebuildOfItsGroup) {
     dispatcher.processPending();
     Advance(2000);
     EXPECT_EQ(poster.texts, (std::vector<std::string>{"particle1.update:update", "particle2.remove"}));
-}
-
-// Until the asset library comes, the add buttons ask for an asset folder, starting in the assets folder.
-TEST(FolderDialogAssetPicker, AsksForAFolderStartingInTheAssetsFolder) {
-    kit::FakeDialogs dialogs;
-    dialogs.pathAnswers = {std::string("C:\\Assets\\rain"), std::nullopt};
-    Tessary::FolderDialogAssetPicker picker(dialogs, "C:\\Assets\\");
-    EXPECT_EQ(picker.PickAssetFolder({"particle", "Add Floating Particles Effect", 7}), "C:\\Assets\\rain");
-    ASSERT_EQ(dialogs.folders.size(), 1u);
-    EXPECT_EQ(dialogs.folders[0].initialFolder, "C:\\Assets\\");
-    EXPECT_EQ(dialogs.folders[0].title, "Add Floating Particles Effect");
-    EXPECT_EQ(dialogs.folders[0].owner, 7u);
-    EXPECT_EQ(picker.PickAssetFolder({"particle", "", 0}), std::nullopt) << "cancelled";
 }
 
 } // namespace

@@ -633,6 +633,18 @@ TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem)
             }
             left = box.left;
         }
+        // The panels stand off the window's bottom edge, and the outermost off its side edges.
+        const kit::RectF client = frm->form().root().localRect();
+        const kit::RectF first = BoxOf(Find<kit::Control>(*frm, c.leftToRight.front()));
+        const kit::RectF last = BoxOf(Find<kit::Control>(*frm, c.leftToRight.back()));
+        if (c.leftToRight.front() != "layDesign") {
+            EXPECT_FLOAT_EQ(first.left, client.left + 4);
+        }
+        if (c.leftToRight.back() != "layDesign") {
+            EXPECT_FLOAT_EQ(last.right, client.right - 4);
+        }
+        for (const char* name : {"pnlTree", "pnlProps"})
+            EXPECT_FLOAT_EQ(BoxOf(Find<kit::Control>(*frm, name)).bottom, client.bottom - 4) << name;
     }
 
     // All on the right: dragging the tree's splitter to the left widens the tree and narrows the
@@ -655,7 +667,7 @@ TEST_F(TessaryTest, TheSplittersStayInsideTheirPanelsInEveryLayoutAndResizeThem)
 
     frm->SetPanelLayout(PanelLayout::AllLeft); // the width dragged stays with the panel
     EXPECT_FLOAT_EQ(tree.width(), treeWidth + 60);
-    EXPECT_FLOAT_EQ(BoxOf(splitter).left, treeWidth + 60);
+    EXPECT_FLOAT_EQ(BoxOf(splitter).left, 4 + treeWidth + 60);
 }
 
 // A list bound on its item index (not on its English text) stores the index as a number, always.

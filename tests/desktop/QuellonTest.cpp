@@ -405,6 +405,20 @@ TEST(Quellon, PaintsTheThemePictureCoveringTheWindowOrElseTheThemeColour) {
             EXPECT_EQ(Hex(frame.at(kWidth / 2, kHeight / 2)), Hex(ExpectedThemeColour(c.folder)));
         }
     }
+
+    // Unasked, the window draws a burst's last theme once the switches pause: its picture is read.
+    const std::size_t readBefore = scene.quellon->events("picture").size();
+    for (const std::string* folder : {&absolute, &plain, &relative})
+        Win::KSystem::SendCopyDataMsgByHWND(scene.quellon->waitWindow(), "theme.load:" + *folder);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::vector<Json> read;
+    do {
+        std::this_thread::sleep_for(20ms);
+        read = scene.quellon->events("picture");
+    } while ((read.size() == readBefore || read.back()["file"] != relative + "pic.png") &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_GT(read.size(), readBefore) << "no picture was read after the burst";
+    EXPECT_EQ(read.back()["file"], relative + "pic.png");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "tests/shared/ZipTestFiles.h"
 
 #include <cstdlib>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace KZip;
@@ -195,7 +196,9 @@ TEST(KZip, APackageLargerThanTheFreeSpaceLeavesTheTargetAsItWas) {
 }
 
 // Entries are compressed on several threads but written in list order: the package is the same
-// byte for byte whatever the number of workers and however they were scheduled.
+// byte for byte whatever the number of workers and however they were scheduled. The large files
+// span many blocks, one of them ends on a block's edge, and their content turns from noise to text
+// halfway.
 TEST(KZip, PackingOnSeveralWorkersGivesTheSameValidPackage) {
     TempFolder root;
     const Tree theme = SampleTree(300, 1u << 20);
@@ -203,7 +206,7 @@ TEST(KZip, PackingOnSeveralWorkersGivesTheSameValidPackage) {
     const std::vector<std::string> list{root / "theme"};
     const ZipArchive::DosTime stamp = ZipArchive::MakeDosTime(2024, 5, 6, 7, 8, 10);
     std::vector<std::string> packages;
-    for (unsigned workers : {1u, 4u, 4u, 8u}) {
+    for (unsigned workers : {1u, 2u, 8u, 8u}) {
         const std::string zip = root / ("p" + std::to_string(packages.size()) + ".zip");
         ASSERT_TRUE(ZipFiles(zip, &list, root / "theme", Compression::Deflate, {workers, stamp})) << workers;
         packages.push_back(ReadFile(Native(zip)));
@@ -229,7 +232,7 @@ TEST(KZip, LargeFilesPackedInBlocksReadBackWhole) {
     const std::vector<std::string> list{root / "theme"};
     for (Compression compression : {Compression::Deflate, Compression::Stored}) {
         std::vector<std::string> packages;
-        for (unsigned workers : {1u, 4u}) {
+        for (unsigned workers : {1u, 2u, 8u}) {
             const std::string zip = root / ("p" + std::to_string(workers) + ".zip");
             ASSERT_TRUE(ZipFiles(zip, &list, root / "theme", compression, {workers, {}})) << workers;
             packages.push_back(ReadFile(Native(zip)));
@@ -243,10 +246,36 @@ TEST(KZip, LargeFilesPackedInBlocksReadBackWhole) {
                 EXPECT_EQ(RunShell("unzip -tq '" + zip + "' >/dev/null"), 0) << workers;
             }
         }
-        EXPECT_EQ(packages.front(), packages.back());
+        EXPECT_EQ(packages[1], packages[0]);
+        EXPECT_EQ(packages[2], packages[0]);
         if (compression == Compression::Deflate) {
             EXPECT_LT(packages.front().size(), large.size() / 2)
                 << "the text between the noise is compressed";
         }
     }
+}
+
+// Each block of a large file starts from the content before it, so what repeats across blocks is
+// compressed as well as in one stream: a piece of random letters repeated through a file of many
+// blocks costs about one piece, not one for every block.
+TEST(KZip, BlocksOfALargeFileContinueFromTheContentBeforeThem) {
+    TempFolder root;
+    std::mt19937 random(7);
+    std::string piece(24000, ' ');
+    for (char& c : piece)
+        c = static_cast<char>('a' + random() % 16);
+    std::string repeated;
+    while (repeated.size() < (3u << 20))
+        repeated += piece;
+    WriteTree(root / "theme", {{"script.txt", repeated}});
+    const std::vector<std::string> list{root / "theme"};
+    const std::string zip = root / "p.zip";
+    ASSERT_TRUE(ZipFiles(zip, &list, root / "theme", Compression::Deflate, {8, {}}));
+    const std::optional<ZipArchive::Reader> reader = ZipArchive::Reader::Open(ReadFile(Native(zip)));
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->entries().size(), 1u);
+    EXPECT_EQ(reader->read(reader->entries()[0]), repeated);
+    // A piece alone compresses to half its size (16 letters); carried from block to block the
+    // repeats cost a few bytes per match.
+    EXPECT_LT(reader->entries()[0].compressedSize, piece.size() + repeated.size() / 100);
 }

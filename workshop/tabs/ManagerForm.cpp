@@ -102,7 +102,8 @@ void ManagerForm::Open(ManagerTab tab) {
 }
 
 void ManagerForm::closeQuery(kit::CloseQueryEvent& e) {
-    if (m_online->runningDownloads() > 0 && !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
+    if (kind.look.closingAsksWhileDownloading && m_online->runningDownloads() > 0 &&
+        !ask(KLang::lang("Tasks downloading, confirm exit?"))) {
         e.canClose = false;
         return;
     }

@@ -75,9 +75,10 @@ void ManagerInstalledTab::buildList(kit::Control& area) {
     auto& list = area.addPlaced<kit::ListBox>(
         {.name = "lbox", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lbox = &list;
-    list.setItemWidth(kCardWidth);
-    list.setItemHeight(kCardHeight);
-    list.setItemStyle(ManagerStyles::kThemeCardStyle);
+    const ManagerListLook& look = m_owner.kind.look;
+    list.setItemWidth(look.cardSize.width);
+    list.setItemHeight(look.cardSize.height);
+    list.setItemStyle(look.cardStyle);
     list.onChange = [this](kit::ListBox&) {
         if (!m_isIniting)
             updateFrames();
@@ -123,7 +124,7 @@ void ManagerInstalledTab::RefreshLang() {
     m_lbloading->setText(lang("LOADING") + "...");
     pmitem.setCaption(kMiAdd, lang("Select"));
     pmitem.setCaption(kMiDel, lang("Delete"));
-    pmitem.setCaption(kMiOpenFolder, lang("Open Folder"));
+    pmitem.setCaption(kMiOpenFolder, lang(m_owner.kind.look.openFolderCaption));
     pmitem.setCaption(kMiRefresh, lang("Refresh"));
     pmitem.setCaption(kMiPackage, lang("Export"));
     m_page->setText(lang("Installed"));
@@ -184,28 +185,34 @@ void ManagerInstalledTab::Updatelist() {
     forgetHovered();
     m_search.cancelPending();
     ThemeItems::Sort(mItemList, sortBy);
+    const ManagerListLook& look = m_owner.kind.look;
     const std::string search = m_search.text();
     const std::string noPreview = KLang::lang("NO PREVIEW");
     const std::string downloading = KLang::lang("DOWNLOADING") + "...";
     m_lbox->beginUpdate();
     m_lbox->clear();
-    for (const ThemeItems::TItemInfo& item : mItemList)
-        if (ThemeItems::MatchesSearch(item, search))
-            m_lbox->addItem(
-                std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview));
+    for (const ThemeItems::TItemInfo& item : mItemList) {
+        if (!look.listed(item, search))
+            continue;
+        auto card = std::make_unique<ThemeCard>(*this, item, item.isDownloading ? downloading : noPreview);
+        card->setStyleLookup(look.cardStyle);
+        card->setText(look.cardText(item));
+        m_lbox->addItem(std::move(card));
+    }
     m_lbox->endUpdate();
     m_isIniting = false;
     selectAfterRebuild();
     m_lbloading->setVisible(false);
     m_search.showClearFor(!search.empty());
     m_page->setText(ThemeItems::InstalledTabText(mItemList));
-    m_search.label().setText(ThemeItems::CountText(m_lbox->count()));
+    m_search.label().setText(look.countText(m_lbox->count()));
     requestVisibleThumbnails();
 }
 
-// The theme of the preferences' monitor, else the first item.
+// The theme of the preferences' monitor, else the first item; nothing where the kind preselects
+// nothing.
 void ManagerInstalledTab::selectAfterRebuild() {
-    if (m_lbox->count() == 0)
+    if (m_lbox->count() == 0 || !m_owner.kind.look.preselects)
         return;
     std::vector<std::string> folders;
     folders.reserve(static_cast<std::size_t>(m_lbox->count()));
@@ -297,7 +304,9 @@ void ManagerInstalledTab::CardHovered(ThemeCard& card) {
         previous->setPlayShown(false);
     m_hoveredCard = &card;
     m_hoveredAlive = card.token();
-    card.setPlayShown(HasFolder(card) && !kStrings::eq(card.entry().folderPath, curPlayItemFolderName));
+    const bool justApplied = m_owner.kind.look.playHidesOnApplied &&
+                             kStrings::eq(card.entry().folderPath, curPlayItemFolderName);
+    card.setPlayShown(HasFolder(card) && !justApplied);
 }
 
 // ---- item actions
@@ -305,7 +314,7 @@ void ManagerInstalledTab::CardHovered(ThemeCard& card) {
 void ManagerInstalledTab::deleteCard(ThemeCard& card) {
     const bool steam = card.tag() == kTagSteam;
     const std::string question = steam ? kStrings::FormatS(KLang::lang("UnSubscribe \"%s\"?"), {card.text()})
-                                       : kStrings::FormatS(KLang::lang("Remove %s?"), {card.text()});
+                                       : kStrings::FormatS(KLang::lang(m_owner.kind.look.removeQuestion), {card.text()});
     const kit::AliveToken alive = card.token();
     if (!m_owner.ask(question) || !alive.isAlive())
         return;
@@ -320,7 +329,7 @@ void ManagerInstalledTab::deleteCard(ThemeCard& card) {
         return item.folderPath == entry.folderPath && item.steamID == entry.steamID;
     });
     m_lbox->removeItem(card.itemIndex());
-    m_search.label().setText(ThemeItems::CountText(m_lbox->count()));
+    m_search.label().setText(m_owner.kind.look.countText(m_lbox->count()));
 }
 
 // The folder the action takes, reporting it when it is gone; nothing for entries without one.
@@ -389,7 +398,10 @@ void ManagerInstalledTab::prepareItemMenu(ThemeCard& card) {
     m_menuCardAlive = card.token();
     const bool steam = card.tag() == kTagSteam;
     pmitem.setCaption(kMiDel, KLang::lang(steam ? "UnSubscribe" : "Delete"));
-    pmitem.setVisible(kMiSubmitWS, card.tag() == kTagSubmittable && m_owner.host.IsSteamInited());
+    const bool themeActions = m_owner.kind.look.themeActions;
+    pmitem.setVisible(kMiSubmitWS, themeActions && card.tag() == kTagSubmittable && m_owner.host.IsSteamInited());
+    for (const ManagerMenuId id : {kMiAdd, kMiEdit, kMiPackage})
+        pmitem.setVisible(id, themeActions);
 }
 
 void ManagerInstalledTab::runMenuItem(kit::MenuItem::Id id) {

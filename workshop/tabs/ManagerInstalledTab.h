@@ -52,6 +52,8 @@ public:
     kit::Label& lbloading() { return *m_lbloading; }
     // The button that opens the monitors drawer, shown with several monitors only.
     kit::SpeedButton& btSelMonitor() { return *m_btSelMonitor; }
+    // The Create button, which only the theme manager shows.
+    kit::SpeedButton& btNew() { return *m_btNew; }
 
 private:
     void buildToolBar(kit::Control& bar);

@@ -3,7 +3,9 @@
 // closing and applying an entry do there).
 #pragma once
 
+#include "workshop/ManagerStyles.h"
 #include "workshop/ThemeItems.h"
+#include "workshop/tabs/ManagerParts.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +19,33 @@ namespace Lumivo {
 
 class ManagerForm;
 
+// How the tabs show and treat a kind's entries where the designer's asset picker differs from the
+// theme manager; the defaults are the theme manager's.
+struct ManagerListLook {
+    std::string_view cardStyle = ManagerStyles::kThemeCardStyle; // of the Installed list's cards
+    kit::SizeF cardSize = {ManagerParts::kCardWidth, ManagerParts::kCardHeight}; // Installed and WorkShop
+    // A card's title.
+    std::function<std::string(const ThemeItems::TItemInfo&)> cardText = [](const ThemeItems::TItemInfo& item) {
+        return item.name;
+    };
+    // Whether the entry is listed for the search text.
+    std::function<bool(const ThemeItems::TItemInfo&, std::string_view search)> listed = ThemeItems::MatchesSearch;
+    // The Installed count label for the number listed.
+    std::function<std::string(int listed)> countText = ThemeItems::CountText;
+    // Themes are selected, edited, exported and submitted from the item menu; assets only
+    // deleted and browsed.
+    bool themeActions = true;
+    const char* openFolderCaption = "Open Folder"; // untranslated
+    const char* removeQuestion = "Remove %s?";     // untranslated, the entry's text for %s
+    // A theme just applied plays already: its play picture stays hidden. An asset can be picked
+    // again.
+    bool playHidesOnApplied = true;
+    // The theme of the preferences' monitor, else the first entry, is selected after a rebuild.
+    bool preselects = true;
+    // Closing the window while packages download asks first.
+    bool closingAsksWhileDownloading = true;
+};
+
 struct ManagerItemKind {
     std::string curAssetKind;      // the tag the WorkShop tab requires
     std::string TID;               // the web gallery's category the Online tab browses
@@ -26,6 +55,7 @@ struct ManagerItemKind {
     const std::string* itemsPath = nullptr;
     // Scans that folder (off the main thread) for the Installed list.
     std::function<std::vector<ThemeItems::TItemInfo>(const ThemeItems::ScanInputs&)> scan;
+    ManagerListLook look;
 };
 
 class ManagerSite {

@@ -62,8 +62,8 @@ void ManagerWorkshopTab::buildList(kit::Control& area) {
     auto& list = area.addPlaced<kit::ListBox>(
         {.name = "lboxWS", .align = kit::Align::Contents, .size = {0, 0}, .margins = kMargins});
     m_lboxWS = &list;
-    list.setItemWidth(kCardWidth);
-    list.setItemHeight(kCardHeight);
+    list.setItemWidth(m_owner.kind.look.cardSize.width);
+    list.setItemHeight(m_owner.kind.look.cardSize.height);
     list.setItemStyle(ManagerStyles::kWorkshopCardStyle);
     list.onChange = [this](kit::ListBox&) { scheduleWsThumbnailCheck(); };
     list.onItemDblClick = [this](kit::ListBox&, kit::ListBoxItem& item) {

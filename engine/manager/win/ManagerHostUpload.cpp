@@ -1,4 +1,4 @@
-// The manager's host for the web gallery: its site and the batch upload window.
+// The theme manager's batch upload window: the engine's one of the run, for themes.
 #include "engine/manager/win/ManagerHostWin.h"
 
 #include "workshop/win/GalleryUploadWindow.h"
@@ -11,11 +11,6 @@ constexpr char kThemesCategory[] = "11"; // the gallery's category of themes
 constexpr char kAppName[] = "Lumivo";
 
 } // namespace
-
-// One site for browsing, downloads and uploads.
-std::string ManagerHostWin::GalleryUrl() const {
-    return m_engine.galleryUpload.galleryUrl();
-}
 
 // A request during a run only shows the window: the form keeps the rows its run reports on.
 void ManagerHostWin::UploadToGallery(const std::vector<GalleryUploadSource>& themes) {

@@ -6,26 +6,15 @@
 #include "shared/KZip.h"
 #include "shared/uCfg.h"
 #include "shared/win/KMonitor.h"
-#include "shared/win/KSystem.h"
-#include "base/win/UniqueHandle.h"
-
-#include "kit/win32/NativeMenu.h"
+#include "workshop/win/GalleryUploadWindow.h"
 
 #include <utility>
 
 namespace Lumivo {
 
 ManagerHostWin::ManagerHostWin(Engine engine, kit::FormServices& forms, kit::Dialogs& dialogs)
-    : m_engine(std::move(engine)), m_dispatcher(forms.dispatcher), m_thumbnails(forms.dispatcher, ""),
-      m_worker(std::make_unique<Win::SerialWorker>()), m_forms(forms), m_dialogs(dialogs) {}
-
-ManagerHostWin::~ManagerHostWin() {
-    endBackgroundWork();
-}
-
-void ManagerHostWin::endBackgroundWork() {
-    m_worker.reset();
-}
+    : ManagerTabsHostWin({engine.galleryUpload.galleryUrl(), engine.stoppedDownloads}, forms, dialogs),
+      m_engine(std::move(engine)) {}
 
 void ManagerHostWin::SetTheme(const std::string& folder, int monitor) {
     m_engine.enqueue([player = &m_engine.player, folder, monitor] { player->SetTheme(folder, monitor, false); });
@@ -58,61 +47,13 @@ int ManagerHostWin::PreferredMonitorIndex() const {
     return Win::KMonitor::MonitorIndex;
 }
 
-kit::MenuItem::Id ManagerHostWin::ChoosePopupItem(const kit::Menu& menu, kit::PointF screen) {
-    const Win::UniqueMenu native(kit::win32::buildNativeMenu(menu, kit::win32::MenuShape::Popup));
-    if (!native)
-        return 0;
-    // In the foreground, so that a click elsewhere closes the menu.
-    SetForegroundWindow(m_window);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(native.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                         static_cast<int>(screen.x), static_cast<int>(screen.y),
-                                                         0, m_window, nullptr));
-    PostMessageW(m_window, WM_NULL, 0, 0);
-    return chosen;
-}
-
-void ManagerHostWin::OpenFolder(const std::string& folder) {
-    Win::KSystem::OpenURL(folder, SW_SHOWNORMAL);
-}
-
-// The designer takes the folder as one quoted argument, its final "\" kept (it reads "\" literally).
-void ManagerHostWin::OpenURL(const std::string& url) {
-    Win::KSystem::OpenURL(url, SW_SHOWNORMAL);
-}
-
-void ManagerHostWin::OpenWithShell(const std::string& file) {
-    KFiles::OpenFile(file, true);
-}
-
-void ManagerHostWin::EditTheme(const std::string& folder) {
-    Win::KSystem::RunExe(KPath::AppPath + "Tessary.exe", "\"edittheme:" + folder + "\"", SW_SHOWNORMAL);
-}
-
-void ManagerHostWin::RecycleFolder(const std::string& folder) {
-    RunInBackground([folder] { KFiles::myRemoveDir(folder); });
-}
-
 void ManagerHostWin::ExportTheme(const ThemeItems::ActionTarget& target, std::function<void(bool written)> done) {
-    RunInBackground([target, packaged = uCfg::PackagedPath, done = std::move(done), &dispatcher = m_dispatcher] {
+    RunInBackground([target, packaged = uCfg::PackagedPath, done = std::move(done), &dispatcher = dispatcher()] {
         const bool written = PackTheme(target, packaged).has_value();
         if (written)
             KFiles::OpenFile(packaged, true);
         dispatcher.post([done, written] { done(written); });
     });
-}
-
-void ManagerHostWin::RunInBackground(std::function<void()> work) {
-    if (m_worker)
-        m_worker->post(std::move(work));
-}
-
-void ManagerHostWin::LoadThumbnail(const ThemeItems::TItemInfo& item, std::function<void(kit::Bitmap)> done) {
-    m_thumbnails.Load(item, std::move(done));
-}
-
-void ManagerHostWin::LoadThumbnailFile(const ThemeItems::ThumbnailFiles& files,
-                                       std::function<void(kit::Bitmap)> done) {
-    m_thumbnails.Load(std::vector<ThemeItems::ThumbnailFiles>{files}, std::move(done));
 }
 
 std::optional<std::string> PackTheme(const ThemeItems::ActionTarget& target, const std::string& packagedPath) {

@@ -38,6 +38,12 @@ void MaskSink::span(int y, int x, int length, std::uint8_t alpha) {
     std::fill_n(row + (x - m_mask.area.left), length, alpha);
 }
 
+void MaskSink::coverageSpan(int y, int x, int length, const std::uint8_t* coverage) {
+    std::uint8_t* row = m_mask.alpha.data() + static_cast<std::size_t>(y - m_mask.area.top) *
+                                                  static_cast<std::size_t>(m_mask.area.width());
+    std::copy_n(coverage, length, row + (x - m_mask.area.left));
+}
+
 void Painter::span(int y, int x, int length, std::uint8_t alpha) {
     PremulColor* dst = m_target.row(y).data() + x;
     if (!m_mask) {

@@ -32,6 +32,7 @@ class MaskSink final : public SpanSink {
 public:
     explicit MaskSink(ClipMask& mask) : m_mask(mask) {}
     void span(int y, int x, int length, std::uint8_t alpha) override;
+    void coverageSpan(int y, int x, int length, const std::uint8_t* coverage) override;
 
 private:
     ClipMask& m_mask;
@@ -42,8 +43,8 @@ public:
     // mask: not owned, may be null; every span lies inside its area when given.
     Painter(Bitmap& target, const ClipMask* mask) : m_target(target), m_mask(mask) {}
     void span(int y, int x, int length, std::uint8_t alpha) final;
-    // A run of per-pixel coverage (glyphs); the caller keeps it inside the clip bounds.
-    void coverageSpan(int y, int x, int length, const std::uint8_t* coverage);
+    // Also for glyphs, whose callers keep the run inside the clip bounds.
+    void coverageSpan(int y, int x, int length, const std::uint8_t* coverage) final;
 
 protected:
     // Composites length pixels at (x, y): with one coverage for all when coverage is null.

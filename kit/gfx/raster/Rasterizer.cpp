@@ -1,8 +1,10 @@
 #include "kit/gfx/raster/Rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kit::raster {
 
@@ -30,30 +32,74 @@ std::uint8_t alphaOf(int sum) {
     return static_cast<std::uint8_t>((a * 255 + kFullCover / 2) >> (2 * kShift));
 }
 
-void sortCells(auto& cells) {
-    if (cells.size() > 24) {
-        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-        return;
-    }
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const auto c = cells[i];
-        std::size_t j = i;
-        for (; j > 0 && cells[j - 1].x > c.x; --j)
-            cells[j] = cells[j - 1];
-        cells[j] = c;
-    }
-}
+// Cells of one band; a wider shape takes bands of fewer rows, down to one row.
+constexpr int kBandCells = 1 << 15;
 
 } // namespace
+
+// Covered runs of one row, joined while they continue each other at one alpha (a pixel crossed by
+// an edge often has the alpha of the run after it). Runs of one pixel, the edges' pixels, go out
+// together with a coverage each, a call for a whole row's edge rather than one per pixel.
+struct Rasterizer::RowRuns {
+    SpanSink& sink;
+    std::vector<std::uint8_t>& coverage; // from coverageStart on
+    int row;
+    int left; // the clip's
+    int start = 0;
+    int end = 0;
+    std::uint8_t alpha = 0;
+    int coverageStart = 0;
+
+    void add(int from, int to, std::uint8_t a) {
+        from = std::max(from, left);
+        if (to <= from || a == 0)
+            return;
+        if (a == alpha && from == end) {
+            end = to;
+            return;
+        }
+        flush();
+        start = from;
+        end = to;
+        alpha = a;
+    }
+    void flush() {
+        if (alpha == 0)
+            return;
+        if (end - start == 1) {
+            if (!coverage.empty() && coverageStart + static_cast<int>(coverage.size()) != start)
+                flushCoverage();
+            if (coverage.empty())
+                coverageStart = start;
+            coverage.push_back(alpha);
+        } else {
+            flushCoverage();
+            sink.span(row, start, end - start, alpha);
+        }
+        alpha = 0;
+    }
+    void flushCoverage() {
+        if (coverage.size() == 1)
+            sink.span(row, coverageStart, 1, coverage.front());
+        else if (!coverage.empty())
+            sink.coverageSpan(row, coverageStart, static_cast<int>(coverage.size()), coverage.data());
+        coverage.clear();
+    }
+    void finish() {
+        flush();
+        flushCoverage();
+    }
+};
 
 void Rasterizer::begin(const Rect& clip) {
     m_clip = clip;
     m_clip.right = std::max(m_clip.right, m_clip.left);
     m_clip.bottom = std::max(m_clip.bottom, m_clip.top);
-    if (m_rows.size() < static_cast<std::size_t>(m_clip.height()))
-        m_rows.resize(static_cast<std::size_t>(m_clip.height()));
+    m_edges.clear();
     m_firstRow = m_clip.bottom;
     m_lastRow = m_clip.top - 1;
+    m_minX = std::numeric_limits<std::int64_t>::max();
+    m_maxX = std::numeric_limits<std::int64_t>::min();
 }
 
 void Rasterizer::addPolygon(std::span<const PointF> points) {
@@ -66,14 +112,14 @@ void Rasterizer::addPolygon(std::span<const PointF> points) {
     std::int64_t x = firstX, y = firstY;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const std::int64_t nextX = toFixed(points[i].x), nextY = toFixed(points[i].y);
-        addLine(x, y, nextX, nextY);
+        addEdge(x, y, nextX, nextY);
         x = nextX;
         y = nextY;
     }
-    addLine(x, y, firstX, firstY);
+    addEdge(x, y, firstX, firstY);
 }
 
-void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+void Rasterizer::addEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     if (y0 == y1)
         return;
     int dir = 1;
@@ -84,17 +130,75 @@ void Rasterizer::addLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     }
     const auto firstRow = static_cast<int>(std::max<std::int64_t>(y0 >> kShift, m_clip.top));
     const auto lastRow = static_cast<int>(std::min<std::int64_t>((y1 - 1) >> kShift, m_clip.bottom - 1));
+    if (firstRow > lastRow)
+        return;
     m_firstRow = std::min(m_firstRow, firstRow);
     m_lastRow = std::max(m_lastRow, lastRow);
+    m_minX = std::min({m_minX, x0, x1});
+    m_maxX = std::max({m_maxX, x0, x1});
+    m_edges.push_back({x0, y0, x1, y1, dir});
+}
+
+void Rasterizer::render(SpanSink& sink) {
+    // Columns from the first the edges touch (or the one left of the clip, which takes the cover
+    // of what lies left of it) to the last before the clip's right side.
+    const std::int64_t clipLeft = static_cast<std::int64_t>(m_clip.left) << kShift;
+    m_origin = m_minX <= clipLeft ? m_clip.left - 1
+                                  : static_cast<int>(std::min<std::int64_t>(m_minX >> kShift, m_clip.right));
+    const int end = m_edges.empty()
+                        ? m_origin
+                        : static_cast<int>(std::min<std::int64_t>((m_maxX >> kShift) + 1, m_clip.right));
+    if (end > m_origin) {
+        m_width = end - m_origin;
+        m_words = (m_width + 63) / 64;
+        const int bandRows = std::max(1, kBandCells / m_width);
+        const auto rows = static_cast<std::size_t>(std::min(bandRows, m_lastRow - m_firstRow + 1));
+        if (m_cells.size() < rows * static_cast<std::size_t>(m_width))
+            m_cells.resize(rows * static_cast<std::size_t>(m_width));
+        if (m_touched.size() < rows * static_cast<std::size_t>(m_words))
+            m_touched.resize(rows * static_cast<std::size_t>(m_words));
+        walkBands(bandRows, sink);
+    }
+    begin(m_clip);
+}
+
+// Each band walks the edges that reach into it: sorted by their tops, edges join the walk as the
+// bands come down to them and leave it once passed, so a tall shape costs what its edges cross.
+void Rasterizer::walkBands(int bandRows, SpanSink& sink) {
+    if (m_lastRow - m_firstRow + 1 > bandRows)
+        std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    m_active.clear();
+    std::size_t next = 0;
+    for (int top = m_firstRow; top <= m_lastRow; top += bandRows) {
+        m_bandTop = top;
+        m_bandBottom = std::min(m_lastRow, top + bandRows - 1);
+        const std::int64_t bandEnd = (static_cast<std::int64_t>(m_bandBottom) + 1) << kShift;
+        for (; next < m_edges.size() && m_edges[next].y0 < bandEnd; ++next)
+            m_active.push_back(&m_edges[next]);
+        for (const Edge* e : m_active)
+            walkEdge(*e);
+        std::erase_if(m_active, [bandEnd](const Edge* e) { return e->y1 <= bandEnd; });
+        for (int row = m_bandTop; row <= m_bandBottom; ++row)
+            sweepRow(row, sink);
+    }
+}
+
+// The edge's rows within the band, each starting where the one above it ended.
+void Rasterizer::walkEdge(const Edge& e) {
+    const auto firstRow = static_cast<int>(std::max<std::int64_t>(e.y0 >> kShift, m_bandTop));
+    const auto lastRow = static_cast<int>(std::min<std::int64_t>((e.y1 - 1) >> kShift, m_bandBottom));
+    if (firstRow > lastRow)
+        return;
+    const auto [x0, y0, x1, y1, dir] = e;
     if (x0 == x1)
         return addUprightLine(x0, y0, y1, firstRow, lastRow, dir);
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    // Each row starts where the one above it ended.
     std::int64_t ya = std::max(y0, static_cast<std::int64_t>(firstRow) << kShift);
-    std::int64_t xa = x0 + floorDiv((ya - y0) * dx, dy);
+    // The edge's own ends need no division: most edges of a flattened curve lie within a row.
+    std::int64_t xa = ya == y0 ? x0 : x0 + floorDiv((ya - y0) * dx, dy);
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::int64_t yb = std::min(y1, (static_cast<std::int64_t>(row) << kShift) + kOne);
-        const std::int64_t xb = x0 + floorDiv((yb - y0) * dx, dy);
+        const std::int64_t xb = yb == y1 ? x1 : x0 + floorDiv((yb - y0) * dx, dy);
         addRowSegment(row, xa, xb, static_cast<int>(yb - ya), dir);
         ya = yb;
         xa = xb;
@@ -114,7 +218,7 @@ void Rasterizer::addUprightLine(std::int64_t x, std::int64_t y0, std::int64_t y1
         const std::int64_t rowTop = static_cast<std::int64_t>(row) << kShift;
         const auto dy = static_cast<int>(std::min(y1, rowTop + kOne) - std::max(y0, rowTop));
         if (leftOfClip)
-            addCell(row, m_clip.left - 1, dir * dy * kOne);
+            addCover(row, m_clip.left - 1, dir * dy * kOne, 0);
         else
             addCellPair(row, column, offset, offset, dy, dir);
     }
@@ -127,7 +231,7 @@ void Rasterizer::addRowSegment(int row, std::int64_t xa, std::int64_t xb, int dy
     const std::int64_t right = static_cast<std::int64_t>(m_clip.right) << kShift;
     const std::int64_t lo = std::min(xa, xb), hi = std::max(xa, xb);
     if (hi <= left) {
-        addCell(row, m_clip.left - 1, dir * dy * kOne);
+        addCover(row, m_clip.left - 1, dir * dy * kOne, 0);
         return;
     }
     if (lo >= right)
@@ -138,7 +242,7 @@ void Rasterizer::addRowSegment(int row, std::int64_t xa, std::int64_t xb, int dy
     int ya = 0, yb = dy;
     if (lo < left) {
         const int yl = yAt(left);
-        addCell(row, m_clip.left - 1, dir * (x0 < x1 ? yl : dy - yl) * kOne);
+        addCover(row, m_clip.left - 1, dir * (x0 < x1 ? yl : dy - yl) * kOne, 0);
         (x0 < x1 ? ya : yb) = yl;
         (x0 < x1 ? xa : xb) = left;
     }
@@ -184,36 +288,41 @@ void Rasterizer::walkColumns(int row, std::int64_t xa, int ya, std::int64_t xb, 
 void Rasterizer::addCellPair(int row, int column, int fa, int fb, int dy, int dir) {
     if (dy == 0)
         return;
-    const int part = dy * (fa + fb) / 2;
-    addCell(row, column, dir * (dy * kOne - part));
-    addCell(row, column + 1, dir * part);
+    addCover(row, column, dir * dy * kOne, dir * (dy * (fa + fb) / 2));
 }
 
-void Rasterizer::addCell(int row, int column, int value) {
-    if (column >= m_clip.right || value == 0)
-        return;
-    m_rows[static_cast<std::size_t>(row - m_clip.top)].push_back({std::max(column, m_clip.left - 1), value});
+void Rasterizer::addCover(int row, int column, int cover, int area) {
+    const auto r = static_cast<std::size_t>(row - m_bandTop);
+    const auto c = static_cast<std::size_t>(column - m_origin);
+    Cell& cell = m_cells[r * static_cast<std::size_t>(m_width) + c];
+    cell.cover += cover;
+    cell.area += area;
+    m_touched[r * static_cast<std::size_t>(m_words) + c / 64] |= std::uint64_t{1} << (c % 64);
 }
 
-void Rasterizer::render(SpanSink& sink) {
-    for (int row = m_firstRow; row <= m_lastRow; ++row) {
-        auto& cells = m_rows[static_cast<std::size_t>(row - m_clip.top)];
-        sortCells(cells);
-        int sum = 0;
-        for (std::size_t i = 0; i < cells.size();) {
-            const int x = cells[i].x;
-            for (; i < cells.size() && cells[i].x == x; ++i)
-                sum += cells[i].value;
-            const int next = i < cells.size() ? cells[i].x : m_clip.right;
-            const int from = std::max(x, m_clip.left);
-            const std::uint8_t alpha = alphaOf(sum);
-            if (alpha != 0 && next > from)
-                sink.span(row, from, next - from, alpha);
+// Reads the row's touched cells left to right, clearing them for the next band.
+void Rasterizer::sweepRow(int row, SpanSink& sink) {
+    const auto r = static_cast<std::size_t>(row - m_bandTop);
+    Cell* cells = m_cells.data() + r * static_cast<std::size_t>(m_width);
+    std::uint64_t* touched = m_touched.data() + r * static_cast<std::size_t>(m_words);
+    RowRuns runs{sink, m_coverage, row, m_clip.left};
+    int sum = 0;
+    int x = m_origin;
+    for (int w = 0; w < m_words; ++w) {
+        for (std::uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
+            const int offset = w * 64 + std::countr_zero(bits);
+            const int column = m_origin + offset;
+            Cell& cell = cells[offset];
+            runs.add(x, column, alphaOf(sum));
+            runs.add(column, column + 1, alphaOf(sum + cell.cover - cell.area));
+            sum += cell.cover;
+            cell = {};
+            x = column + 1;
         }
-        cells.clear();
+        touched[w] = 0;
     }
-    m_firstRow = m_clip.bottom;
-    m_lastRow = m_clip.top - 1;
+    runs.add(x, m_clip.right, alphaOf(sum));
+    runs.finish();
 }
 
 } // namespace kit::raster

@@ -15,8 +15,9 @@ PointF operator-(PointF a, PointF b) { return {a.x - b.x, a.y - b.y}; }
 PointF operator*(PointF a, float s) { return {a.x * s, a.y * s}; }
 float dot(PointF a, PointF b) { return a.x * b.x + a.y * b.y; }
 float cross(PointF a, PointF b) { return a.x * b.y - a.y * b.x; }
+float length(PointF v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 PointF unit(PointF v) {
-    const float l = std::hypot(v.x, v.y);
+    const float l = length(v);
     return {v.x / l, v.y / l};
 }
 PointF normal(PointF d) { return {-d.y, d.x}; }
@@ -65,13 +66,13 @@ private:
         PointF d0 = unit(p[1] - p[0]);
         v.push_back(p[0] + normal(d0) * m_half);
         for (std::size_t i = 1; i + 1 < n; ++i)
-            join(v, p[i], unit(p[i] - p[i - 1]), unit(p[i + 1] - p[i]));
+            join(v, p[i - 1], p[i], p[i + 1]);
         const PointF dn = unit(p[n - 1] - p[n - 2]);
         v.push_back(p[n - 1] + normal(dn) * m_half);
         cap(v, p[n - 1], dn);
         v.push_back(p[n - 1] - normal(dn) * m_half);
         for (std::size_t i = n - 2; i >= 1; --i)
-            join(v, p[i], unit(p[i] - p[i + 1]), unit(p[i - 1] - p[i]));
+            join(v, p[i + 1], p[i], p[i - 1]);
         v.push_back(p[0] - normal(d0) * m_half);
         cap(v, p[0], d0 * -1);
     }
@@ -82,21 +83,29 @@ private:
         Polyline& left = out.emplace_back();
         left.closed = true;
         for (std::size_t i = 0; i < n; ++i)
-            join(left.points, p[i], unit(p[i] - p[(i + n - 1) % n]), unit(p[(i + 1) % n] - p[i]));
+            join(left.points, p[(i + n - 1) % n], p[i], p[(i + 1) % n]);
         Polyline& right = out.emplace_back();
         right.closed = true;
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = n - 1 - k;
-            join(right.points, p[i], unit(p[i] - p[(i + 1) % n]), unit(p[(i + n - 1) % n] - p[i]));
+            join(right.points, p[(i + 1) % n], p[i], p[(i + n - 1) % n]);
         }
     }
 
-    // The left side (normal(d)) at a vertex entered along a and left along b.
-    void join(std::vector<PointF>& v, PointF at, PointF a, PointF b) {
+    // The left side (normal(d)) at the vertex at, entered from the point before and left towards
+    // the one after.
+    void join(std::vector<PointF>& v, PointF before, PointF at, PointF after) {
+        const PointF in = at - before, out = after - at;
+        const float inLength = length(in), outLength = length(out);
+        const PointF a = in * (1 / inLength), b = out * (1 / outLength);
         const PointF na = normal(a) * m_half, nb = normal(b) * m_half;
         const float turn = cross(a, b);
         if (std::abs(turn) < 1e-4f && dot(a, b) > 0) {
             v.push_back(at + na);
+            return;
+        }
+        if (meetAtOnePoint(a, b, std::min(inLength, outLength), turn > 0)) {
+            v.push_back(at + unit(na + nb) * (m_half / std::sqrt((1 + dot(a, b)) / 2)));
             return;
         }
         v.push_back(at + na);
@@ -111,6 +120,18 @@ private:
                 v.push_back(at + unit(na + nb) * (m_half / cosHalf));
         }
         v.push_back(at + nb);
+    }
+
+    // Along a flattened curve the two sides of a slight turn are one corner each: where the
+    // offset lines meet, inside as the stroke's true edge is, and outside as a miter would end.
+    // Each meeting point lies m_half * tan(turn / 2) along both segments, and must leave each of
+    // them half for the vertex at its other end; otherwise the join is made of its parts.
+    bool meetAtOnePoint(PointF a, PointF b, float shorterSegment, bool inner) const {
+        const float cosTurn = dot(a, b);
+        if (cosTurn <= 0 || (!inner && m_stroke.join != StrokeJoin::Miter))
+            return false;
+        const float tanHalf = std::sqrt((1 - cosTurn) / (1 + cosTurn));
+        return m_half * tanHalf <= shorterSegment / 2;
     }
 
     void cap(std::vector<PointF>& v, PointF at, PointF d) {

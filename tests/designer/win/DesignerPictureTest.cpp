@@ -1,17 +1,21 @@
-// The designer's main window made on the real Windows backend with a project open: its pictures
-// stay in test-output/ for people to look at, designer.png with the information tab and
-// designer-effect.png with an effect instance's property rows. The renderer is not started here,
-// so the design area is empty.
+// The designer's main window made on the real Windows backend with a project open, its buttons'
+// glyphs loaded as the program loads them: its pictures stay in test-output/ for people to look
+// at, designer.png with the information tab and designer-effect.png with an effect instance's
+// property rows. The renderer is not started here, so the design area is empty.
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
 #include "base/win/DibSurface.h"
+#include "designer/DesignerGlyphs.h"
 #include "designer/EffectInstances.h"
 #include "designer/FrmTessary.h"
 #include "designer/props/win/PropShellWin.h"
 #include "designer/win/EffectActionsWin.h"
+#include "kit/widgets/Button.h"
+#include "kit/widgets/Expander.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 #include "kit/win32/Program.h"
+#include "kit/win32/ResourcePictures.h"
 #include "shared/FileIO.h"
 #include "tests/designer/DesignerStubs.h"
 #include "tests/shared/TempFolder.h"
@@ -20,15 +24,31 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using DesignerStubs::NoActions;
 using DesignerStubs::NoRenderer;
 
+// A name the code asks for that the build did not make would leave its button without its picture.
+TEST(DesignerPicture, EveryGlyphTheDesignerNamesIsAPictureOfSixteenPixels) {
+    const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
+    ASSERT_TRUE(program);
+    kit::Pictures pictures;
+    kit::win32::addResourcePictures(pictures, program->codec());
+    for (std::string_view name : Tessary::Glyph::kAll) {
+        const kit::SharedBitmap picture = pictures.find(name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->width(), 16) << name;
+        EXPECT_EQ(picture->height(), 16) << name;
+    }
+}
+
 TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
     ASSERT_TRUE(program);
+    kit::win32::addResourcePictures(kit::Pictures::shared(), program->codec());
     TempFolder root;
     const std::string project = root.path() + "\\Themes\\Blue Sea\\";
     ASSERT_TRUE(FileIO::WriteBytesAtomic(
@@ -61,6 +81,7 @@ TEST(DesignerPicture, TheMainWindowWithAProjectOpen) {
 TEST(DesignerPicture, AnEffectsPropertyRows) {
     const auto program = kit::win32::Program::create(kit::win32::Ole::Off);
     ASSERT_TRUE(program);
+    kit::win32::addResourcePictures(kit::Pictures::shared(), program->codec());
     TempFolder root;
     const std::string project = root.path() + "\\Themes\\Blue Sea\\";
     ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
@@ -105,6 +126,17 @@ TEST(DesignerPicture, AnEffectsPropertyRows) {
     ASSERT_TRUE(shot.captureScreen(client.left, client.top));
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(shot.savePng("test-output/designer-effect.png"));
+
+    // The visibility button shows its state as a glyph alone, and still switches both ways.
+    kit::Expander& panel = *frm.effects().panel(ThemeProject::EffectGroup::Particles, "particle1");
+    auto& visibility = *static_cast<kit::Button*>(panel.headerSlot().findChild("btEnabled"));
+    EXPECT_TRUE(visibility.text().empty());
+    for (const bool enabled : {false, true}) {
+        visibility.activate();
+        EXPECT_EQ(panel.content().isEnabled(), enabled);
+        EXPECT_EQ(visibility.image(), kit::Pictures::shared().find(enabled ? Tessary::Glyph::kVisible
+                                                                            : Tessary::Glyph::kHidden));
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "kit/widgets/Button.h"
 #include "kit/widgets/Expander.h"
 #include "kit/widgets/Image.h"
+#include "kit/widgets/ListBox.h"
 #include "kit/widgets/NumberBox.h"
 #include "kit/win32/FormWindow.h"
 #include "shared/FileIO.h"
@@ -54,14 +55,16 @@ constexpr char kProperties[] = R"([{"name":"count","kind":"number","value":"40"}
                                R"({"name":"tint","kind":"color","value":"10,20,30,255"},)"
                                R"({"name":"wind","kind":"vector3","value":"1,2,3"}])";
 
+// Opened, it picks the next of its answers at once, as the user would in the asset picker.
 struct ScriptedPicker : Tessary::AssetPicker {
     std::deque<std::string> answers;
-    std::optional<std::string> PickAssetFolder(const Tessary::AssetPickRequest&) override {
-        if (answers.empty())
-            return std::nullopt;
-        std::string answer = answers.front();
+    std::function<void(const std::string& assetKind, const std::string& folder)> pick;
+    void OpenAssetPicker(const Tessary::AssetPickRequest& request) override {
+        if (answers.empty() || !pick)
+            return;
+        const std::string answer = answers.front();
         answers.pop_front();
-        return answer;
+        pick(request.assetKind, answer);
     }
 };
 
@@ -87,11 +90,15 @@ protected:
         uCfg::ResPath = folder / "Res\\";      // and its workshop helpers
 
         Tessary::TessarySetting setting{folder / "Themes", "", &program->codec()};
-        setting.effects.picker = &picker;
+        if (!realPickers)
+            setting.effects.picker = &picker;
         setting.effects.previewTimeoutMs = previewTimeoutMs;
         shell = DesignerWin::TessaryShell::create(*program, setting,
                                                   {&dialogs, FakeServices::SiteOrClosed("service")});
         ASSERT_TRUE(shell);
+        picker.pick = [this](const std::string& kind, const std::string& asset) {
+            shell->form().effects().addAsset(kind, asset);
+        };
         shell->open(project);
         main = reinterpret_cast<HWND>(shell->form().form().window().handle());
         const auto args = RecorderFixture::WaitForEvents({rendererLogs()}, Event("args"), 1, kWaitMs);
@@ -107,6 +114,8 @@ protected:
         EXPECT_TRUE(Win::ShellWorker().waitIdleFor(kWait)) << "the shell's actions did not end";
         KPath::AppPath = appPath;
         uCfg::ResPath = resPath;
+        uCfg::AssetsPath = assetsPath;
+        uCfg::AppDataPath = appDataPath;
         KSteam::Unit() = {};
     }
 
@@ -153,6 +162,9 @@ protected:
     const std::string project = folder / "Themes\\Blue Sea\\";
     const std::string appPath = KPath::AppPath;
     const std::string resPath = uCfg::ResPath;
+    const std::string assetsPath = uCfg::AssetsPath;
+    const std::string appDataPath = uCfg::AppDataPath;
+    bool realPickers = false; // the designer's own asset pickers instead of the scripted one
     std::unique_ptr<kit::win32::Program> program;
     kit::FakeDialogs dialogs;
     ScriptedPicker picker;
@@ -243,6 +255,51 @@ TEST_F(EffectsProgramTest, RemovalDeletesOnlyTheInstancesOwnCopyInsideRes) {
     EXPECT_EQ(FileIO::ReadBytes(victim + "keep.txt"), "mine") << "a folder outside Res was deleted";
     EXPECT_EQ(shell->form().effects().panelKeys(EffectGroup::Particles),
               (std::vector<std::string>{"particle2"}));
+}
+
+// The add button opens the designer's asset picker of the kind; picking the same asset there twice
+// gives two instances with folders of their own, and removing one leaves the other's files.
+TEST_F(EffectsProgramTest, TheAssetPickerPicksOneAssetTwiceIntoFoldersOfTheirOwn) {
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(project + "theme.json", R"({"information":{"name":"Blue Sea"}})"));
+    uCfg::AssetsPath = folder / "Assets\\";
+    uCfg::AppDataPath = folder.path() + "\\";
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(uCfg::AssetsPath + "rain\\item.json",
+                                         R"({"kind":"particle","name":"Rain","src":"main.png"})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(uCfg::AssetsPath + "rain\\main.png", "pixels of rain"));
+    realPickers = true;
+    startDesigner();
+    const auto pickRain = [&] {
+        click("btAddparticles");
+        Tessary::TFrmManageAssets* picker = shell->assetPickers().picker("particle");
+        ASSERT_NE(picker, nullptr);
+        const HWND window = kit::win32::FormWindow::of(picker->form()).hwnd();
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(GetWindow(window, GW_OWNER), main);
+        auto* list = static_cast<kit::ListBox*>(picker->form().root().findDescendant("lbox"));
+        ASSERT_TRUE(program->dispatcher().yieldUntil([&] { return list->count() == 1; }, kWaitMs));
+        kit::Control* play = list->item(0)->findStyleResource("imgPlay");
+        ASSERT_NE(play, nullptr);
+        play->onClick(*play);
+        EXPECT_FALSE(IsWindowVisible(window)) << "closed after the pick (Auto Close After Selection)";
+    };
+    pickRain();
+    pickRain();
+    ASSERT_EQ(shell->form().effects().panelKeys(EffectGroup::Particles),
+              (std::vector<std::string>{"particle2", "particle1"}));
+    EXPECT_EQ(KJson::getJs(instance(EffectGroup::Particles, "particle1"), "path", ""), "Res\\rain\\");
+    EXPECT_EQ(KJson::getJs(instance(EffectGroup::Particles, "particle2"), "path", ""), "Res\\rain1\\");
+    (void)received(2);
+    sentBefore += 2;
+
+    dialogs.messageAnswers = {kit::ModalResult::OK};
+    ASSERT_TRUE(shell->form().effects().removeClick(EffectGroup::Particles, "particle1"));
+    EXPECT_EQ(received(1), (std::vector<std::string>{"particle1.remove"}));
+    ASSERT_TRUE(Win::ShellWorker().waitIdleFor(kWait)) << "the removal in the background did not end";
+    program->dispatcher().processPending();
+    EXPECT_FALSE(FileIO::DirectoryExists(project + "Res\\rain"));
+    EXPECT_EQ(FileIO::ReadBytes(project + "Res\\rain1\\main.png"), "pixels of rain");
+    EXPECT_EQ(shell->form().effects().panelKeys(EffectGroup::Particles), (std::vector<std::string>{"particle2"}));
+    EXPECT_TRUE(FileIO::FileExists(uCfg::AssetsPath + "rain\\main.png")) << "the library keeps its asset";
 }
 
 // "Preview": the stand-in writes its frame as preview.jpg, the designer scales it to 300 pixels

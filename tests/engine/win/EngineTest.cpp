@@ -7,7 +7,9 @@
 #include "shared/FileIO.h"
 #include "engine/win/FrmLMVMain.h"
 #include "shared/win/KForm.h"
+#include "shared/win/KGraphicBmp.h"
 #include "shared/win/KMonitor.h"
+#include "base/win/GdiplusSession.h"
 #include "base/win/UniqueHandle.h"
 #include "base/win/WideText.h"
 
@@ -36,6 +38,27 @@ Match ThemeLoads(DWORD rendererPid) {
         return e.value("ev", "") == "copydata" && e.value("pid", 0u) == rendererPid &&
                e.value("cmd", "") == "theme.load";
     };
+}
+
+// A theme whose background is a full-screen picture (a JPEG, as the demo theme's), which the
+// renderer reads and draws.
+std::string AddPictureTheme(EngineInstall& install, std::string_view name, Gdiplus::Color top,
+                            Gdiplus::Color bottom) {
+    const std::string folder = install.addTheme(name);
+    const Win::GdiplusSession gdiplus;
+    const auto picture = KGraphic::NewBitmap({1920, 1080});
+    if (!picture)
+        return folder;
+    {
+        Gdiplus::Graphics canvas(picture.get());
+        Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(0, 1080), top, bottom);
+        canvas.FillRectangle(&sky, 0, 0, 1920, 1080);
+    }
+    EXPECT_TRUE(KGraphic::SaveBitmap(*picture, folder + "background.jpg"));
+    const Json theme = {{"information", {{"name", name}, {"backgroundKind", "image"},
+                                         {"backgroundSrc", "background.jpg"}}}};
+    EXPECT_TRUE(FileIO::WriteBytesAtomic(folder + "theme.json", "\xEF\xBB\xBF" + theme.dump(2)));
+    return folder;
 }
 
 class EngineTest : public ::testing::Test {
@@ -185,6 +208,29 @@ TEST_F(EngineTest, ThemeCommandsReachTheLiveRendererInTheOrderSent) {
     // No second host or renderer was started for them.
     EXPECT_EQ(install.rendererEvents(RendererEvent("start")).size(), 1u);
     EXPECT_THAT(install.waitForSettings("Monitor0=Sea\\"), HasSubstr("Monitor0=Sea\\"));
+}
+
+// A storm of switches between two picture themes reaches the renderer whole and in the order sent,
+// at the pace the commands come: it does not wait for a picture to be read and drawn per switch,
+// which took 60 ms and more each under Wine.
+TEST_F(EngineTest, AStormOfSwitchesReachesTheRendererInOrderAtThePaceSent) {
+    startPlaying();
+    const std::string dusk =
+        AddPictureTheme(install, "Dusk", Gdiplus::Color(255, 40, 30, 90), Gdiplus::Color(255, 240, 140, 60));
+    const std::string dawn =
+        AddPictureTheme(install, "Dawn", Gdiplus::Color(255, 120, 170, 230), Gdiplus::Color(255, 250, 220, 180));
+    constexpr std::size_t kStorm = 500;
+    for (std::size_t i = 0; i < kStorm; ++i)
+        engine->sendCommand(i % 2 == 0 ? "loadtheme:Dusk" : "loadtheme:Dawn");
+
+    const auto loads = install.waitForRenderer(ThemeLoads(renderer), kStorm);
+    ASSERT_EQ(loads.size(), kStorm) << "the storm had not arrived within the wait";
+    for (std::size_t i = 0; i < kStorm; ++i)
+        if (loads[i]["param"] != (i % 2 == 0 ? dusk : dawn)) {
+            ADD_FAILURE() << "load " << i << " is " << loads[i]["param"];
+            break;
+        }
+    EXPECT_THAT(install.waitForSettings("Monitor0=Dawn\\"), HasSubstr("Monitor0=Dawn\\"));
 }
 
 // The table is saved a moment after a switch, off the command's way to the renderer; an exit in

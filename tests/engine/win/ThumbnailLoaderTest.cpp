@@ -1,4 +1,4 @@
-#include "engine/manager/win/ThumbnailLoader.h"
+#include "workshop/win/ThumbnailLoader.h"
 
 #include "tests/shared/FlatPng.h"
 #include "workshop/AssetItems.h"

@@ -3,7 +3,10 @@
 #include "tests/kit/gfx/PixelPicture.h"
 #include "kit/gfx/FakeTextMetrics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -293,14 +296,14 @@ TEST(RasterCanvasShapes, PicturesOfTheTable) {
          "              \n"
          "   14899841   \n"
          "  18######81  \n"
-         " 18##4114##81 \n"
-         " 4##1    1##4 \n"
-         " 8#4      4#8 \n"
+         " 18#931139#81 \n"
+         " 4#91    19#4 \n"
+         " 8#3      3#8 \n"
          " 9#1      1#9 \n"
          " 9#1      1#9 \n"
-         " 8#4      4#8 \n"
-         " 4##1    1##4 \n"
-         " 18##4114##81 \n"
+         " 8#3      3#8 \n"
+         " 4#91    19#4 \n"
+         " 18#931139#81 \n"
          "  18######81  \n"
          "   14899841   \n"
          "              \n"},
@@ -319,14 +322,14 @@ TEST(RasterCanvasShapes, PicturesOfTheTable) {
          "              \n"
          "       9841   \n"
          "      1###81  \n"
-         "       14##81 \n"
-         "         1##4 \n"
-         "          4#8 \n"
+         "       139#81 \n"
+         "         19#4 \n"
+         "          3#8 \n"
          "          1#9 \n"
          "          1#9 \n"
-         "          4#8 \n"
-         "         1##4 \n"
-         "       14##81 \n"
+         "          3#8 \n"
+         "         19#4 \n"
+         "       139#81 \n"
          "      1###81  \n"
          "       9841   \n"
          "              \n"},
@@ -448,4 +451,72 @@ TEST(RasterCanvasShapes, RoundCapsOnAPointMakeADotAndCustomDashesRepeat) {
     s.dashes = {2, 1, 1}; // an odd count runs twice: 2 on, 1 off, 1 on, 2 off, 1 on, 1 off
     dashCanvas.drawLine({0, 0.5f}, {12, 0.5f}, s, 1);
     EXPECT_EQ(Picture(dashes), "## #  # ## #\n");
+}
+
+namespace {
+
+// The share of the pixel at (x, y) whose points are inside, from a grid of 16 x 16 samples.
+float SampledCoverage(int x, int y, const std::function<bool(float, float)>& inside) {
+    int hits = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+            hits += inside(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 16,
+                           static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 16);
+    return static_cast<float>(hits) / 256;
+}
+
+} // namespace
+
+// A thick stroke along a curve covers the band between its two sides, no more: every pixel's
+// coverage is the band's area in it, on the inner side of the turn as on the outer one.
+TEST(RasterCanvasShapes, AThickRingCoversTheBandBetweenItsSides) {
+    constexpr float kCentre = 20, kRadius = 14, kHalf = 3;
+    const FakeTextMetrics metrics;
+    Bitmap target(40, 40);
+    RasterCanvas canvas(target, metrics);
+    canvas.drawEllipse(RectF{kCentre - kRadius, kCentre - kRadius, kCentre + kRadius, kCentre + kRadius},
+                       MakeStroke(2 * kHalf), 1);
+    const auto inRing = [](float x, float y) {
+        const float d = std::hypot(x - kCentre, y - kCentre);
+        return d >= kRadius - kHalf && d <= kRadius + kHalf;
+    };
+    float worst = 0;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const float drawn = static_cast<float>(target.premulPixel(x, y) >> 24) / 255;
+            worst = std::max(worst, std::abs(drawn - SampledCoverage(x, y, inRing)));
+        }
+    // Chords of the flattened curve stray up to a tenth of a pixel from it.
+    EXPECT_LT(worst, 0.1f);
+}
+
+// A shape wide and tall enough to be worked in several bands of rows gives the pixels it gives
+// drawn one row at a time through a clip: edges reach across the bands' borders, start and end
+// inside them, and cross each other.
+TEST(RasterCanvasShapes, AShapeOfManyBandsIsTheSameWholeAsRowByRow) {
+    Path star;
+    constexpr int kPoints = 7;
+    for (int i = 0; i < kPoints; ++i) {
+        const float angle = static_cast<float>(i) * 3 * 2 * std::numbers::pi_v<float> / kPoints;
+        const PointF p{400 + 380 * std::sin(angle), 150 - 140 * std::cos(angle)};
+        i == 0 ? star.moveTo(p) : star.lineTo(p);
+    }
+    star.close();
+    const auto draw = [&](Canvas& c) {
+        c.fillPath(star, kBlack, 0.5f);
+        c.drawEllipse(RectF{30.3f, 10.6f, 770.2f, 290.1f}, MakeStroke(9), 0.5f);
+    };
+    const FakeTextMetrics metrics;
+    Bitmap whole(800, 300);
+    RasterCanvas wholeCanvas(whole, metrics);
+    draw(wholeCanvas);
+    Bitmap rows(800, 300);
+    RasterCanvas rowCanvas(rows, metrics);
+    for (int y = 0; y < rows.height(); ++y) {
+        CanvasStateSaver saver(rowCanvas);
+        rowCanvas.intersectClipRect({0, static_cast<float>(y), 800, static_cast<float>(y + 1)});
+        draw(rowCanvas);
+    }
+    EXPECT_TRUE(std::ranges::equal(whole.pixels(), rows.pixels()));
+    EXPECT_NE(whole.premulPixel(400, 150), 0u); // the star's middle, where its sides wind thrice
 }

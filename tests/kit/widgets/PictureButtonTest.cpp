@@ -10,10 +10,14 @@
 
 namespace {
 
-// What a button's paint draws besides its face: its pictures' identities and its texts.
+// What a button's paint draws besides its face: its pictures' identities and places, and its
+// texts and their boxes.
 struct Content {
     std::vector<const kit::Bitmap*> bitmaps;
+    std::vector<kit::RectF> bitmapPlaces;
     std::vector<std::string> texts;
+    std::vector<kit::RectF> textBoxes;
+    std::vector<kit::TextAlign> textAligns;
 };
 
 Content PaintedContent(kit::Control& button) {
@@ -22,10 +26,15 @@ Content PaintedContent(kit::Control& button) {
     button.paintTree(canvas);
     Content content;
     for (const kit::DrawCall& call : canvas.calls()) {
-        if (call.op == kit::DrawOp::DrawBitmap)
+        if (call.op == kit::DrawOp::DrawBitmap) {
             content.bitmaps.push_back(call.bitmap);
-        if (call.op == kit::DrawOp::FillText)
+            content.bitmapPlaces.push_back(call.rect);
+        }
+        if (call.op == kit::DrawOp::FillText) {
             content.texts.push_back(call.text);
+            content.textBoxes.push_back(call.rect);
+            content.textAligns.push_back(call.textSettings.horzAlign);
+        }
     }
     return content;
 }
@@ -46,6 +55,33 @@ TEST(PictureButtonTest, ShowsTheProgramsPictureAloneOrItsTextWithoutOne) {
     content = PaintedContent(button);
     EXPECT_TRUE(content.bitmaps.empty());
     EXPECT_EQ(content.texts, std::vector<std::string>{"?"});
+}
+
+// A tool button: the picture left of its text, the two centred as one; the text alone, centred,
+// where the program has no picture of that name.
+TEST(PictureButtonTest, AnIconAndTextButtonCentresBothTogetherOrShowsItsTextAlone) {
+    const auto save = std::make_shared<const kit::Bitmap>(16, 16);
+    kit::Pictures::shared().add("save", save);
+    kit::Button button;
+    button.setBounds({0, 0, 120, 28});
+    button.setPictureAndText("save", "Save");
+    Content content = PaintedContent(button);
+    ASSERT_EQ(content.bitmaps, std::vector<const kit::Bitmap*>{save.get()});
+    ASSERT_EQ(content.texts, std::vector<std::string>{"Save"});
+    const kit::RectF picture = content.bitmapPlaces[0];
+    const kit::RectF text = content.textBoxes[0];
+    EXPECT_EQ(content.textAligns[0], kit::TextAlign::Leading);
+    EXPECT_GT(text.left, picture.right);
+    const float textWidth = kit::FakeTextMetrics().lineWidth(button.textSettings().font, "Save");
+    EXPECT_NEAR(picture.left, button.width() - (text.left + textWidth), 0.01f); // as much space either side
+    EXPECT_FLOAT_EQ(picture.top, (28 - 16) / 2.0f);
+
+    button.setPictureAndText("no such picture", "Save");
+    content = PaintedContent(button);
+    EXPECT_TRUE(content.bitmaps.empty());
+    ASSERT_EQ(content.texts, std::vector<std::string>{"Save"});
+    EXPECT_EQ(content.textBoxes[0], button.localRect());
+    EXPECT_EQ(content.textAligns[0], kit::TextAlign::Center);
 }
 
 TEST(PictureButtonTest, APictureAddedAgainUnderItsNameReplacesTheFirst) {

@@ -2,6 +2,7 @@
 #include "kit/ui/TextEntry.h"
 #include "kit/widgets/Memo.h"
 #include "kit/win32/EditView.h"
+#include "kit/win32/GdiFonts.h"
 #include "base/win/DibSurface.h"
 #include "base/win/WideText.h"
 
@@ -14,6 +15,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -306,6 +309,144 @@ TEST_F(EditViewTest, ATextSelectedBeforeTheEditShowsFromItsStart) {
         const LRESULT first = SendMessageW(chosenEdit, EM_POSFROMCHAR, 0, 0);
         EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "the first character is scrolled out; shown: " << shown;
         EXPECT_EQ(chosen.selection(), (kit::TextSelection{0, 8}));
+    }
+}
+
+// Which of a memo's scroll bars show, and whether each shown one can scroll (has a thumb).
+struct Bars {
+    bool vertical = false;
+    bool horizontal = false;
+    friend bool operator==(const Bars&, const Bars&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Bars& bars) {
+    return out << "{vertical " << bars.vertical << ", horizontal " << bars.horizontal << "}";
+}
+
+Bars shownBars(HWND memo) {
+    const auto style = GetWindowLongPtrW(memo, GWL_STYLE);
+    return {(style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0};
+}
+
+bool canScroll(HWND memo, int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    return GetScrollInfo(memo, bar, &info) && info.nPage > 0 &&
+           info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+}
+
+// A memo shows a bar only while its text overflows that way, never one without a thumb: an
+// empty memo none, many lines the vertical one, a long line (unwrapped) the horizontal one.
+TEST_F(EditViewTest, AMemoShowsAScrollBarOnlyWhileItsTextOverflows) {
+    const std::string manyLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10";
+    const std::string longLine(20, 'w'); // wider than the memo, two lines when wrapped
+    struct Case {
+        kit::TextLines lines;
+        std::string text;
+        Bars bars;
+    };
+    const Case cases[] = {
+        {kit::TextLines::Multi, "", {false, false}},
+        {kit::TextLines::Multi, "two\r\nlines", {false, false}},
+        {kit::TextLines::Multi, manyLines, {true, false}},
+        {kit::TextLines::Multi, longLine, {false, true}},
+        {kit::TextLines::Multi, manyLines + longLine, {true, true}},
+        {kit::TextLines::MultiWrapped, "", {false, false}},
+        {kit::TextLines::MultiWrapped, longLine, {false, false}},
+        {kit::TextLines::MultiWrapped, manyLines, {true, false}},
+    };
+    entry.setBounds({10, 20, 160, 100});
+    for (const Case& c : cases) {
+        entry.setLines(c.lines);
+        const HWND memo = static_cast<EditView*>(entry.view())->handle();
+        entry.setText(c.text, kit::Notify::No);
+        place();
+        EXPECT_EQ(shownBars(memo), c.bars) << c.text;
+        EXPECT_EQ(canScroll(memo, SB_VERT), c.bars.vertical) << c.text;
+        EXPECT_EQ(canScroll(memo, SB_HORZ), c.bars.horizontal) << c.text;
+    }
+
+    // Typed past the bottom the bar comes; emptied it goes again.
+    entry.setLines(kit::TextLines::MultiWrapped);
+    const HWND memo = static_cast<EditView*>(entry.view())->handle();
+    entry.setText("", kit::Notify::No);
+    SetFocus(memo);
+    for (int line = 0; line < 10; ++line) {
+        SendMessageW(memo, WM_CHAR, L'x', 1);
+        SendMessageW(memo, WM_CHAR, L'\r', 1);
+    }
+    EXPECT_EQ(shownBars(memo), (Bars{true, false}));
+    EXPECT_TRUE(canScroll(memo, SB_VERT));
+    SendMessageW(memo, EM_SETSEL, 0, -1);
+    SendMessageW(memo, WM_CHAR, VK_BACK, 1);
+    EXPECT_EQ(entry.text(), "");
+    EXPECT_EQ(shownBars(memo), (Bars{false, false}));
+}
+
+// Where an entry that paints itself until focused draws its text, and where its edit puts the
+// same text once it has the focus: the same place, so the text does not jump when the edit shows.
+TEST_F(EditViewTest, AnEntryPaintedUntilFocusedShowsItsTextInTheSamePlaceInItsEdit) {
+    for (const kit::TextLines lines : {kit::TextLines::Single, kit::TextLines::MultiWrapped}) {
+        TextEntry& painted = form.root().add(std::make_unique<TextEntry>());
+        painted.setBounds({10, 60, 160, 120});
+        painted.setLines(lines);
+        painted.setViewOnDemand(true);
+        painted.setText("hello", kit::Notify::No);
+        auto& view = EditView::attach(form, painted);
+        place();
+        kit::FakeTextMetrics metrics;
+        kit::RecordingCanvas canvas(metrics);
+        painted.paintTree(canvas);
+        std::optional<kit::RectF> textBox;
+        for (const kit::DrawCall& call : canvas.calls())
+            if (call.op == kit::DrawOp::FillText && call.text == "hello")
+                textBox = call.rect;
+        ASSERT_TRUE(textBox);
+
+        ASSERT_TRUE(painted.setFocus());
+        place();
+        ASSERT_NE(view.handle(), nullptr);
+        RECT window{};
+        GetWindowRect(view.handle(), &window);
+        const LRESULT first = SendMessageW(view.handle(), EM_POSFROMCHAR, 0, 0);
+        POINT start{static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))};
+        ClientToScreen(view.handle(), &start);
+        EXPECT_EQ(start.x - window.left, textBox->left) << "lines " << static_cast<int>(lines);
+        if (lines != kit::TextLines::Single) { // a single line is centred, both ways
+            EXPECT_EQ(start.y - window.top, textBox->top) << "lines " << static_cast<int>(lines);
+        }
+        form.root().remove(painted);
+    }
+}
+
+// The face GDI draws with for a font handle.
+std::wstring faceOf(HFONT font) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return face;
+}
+
+// The text inside an edit is drawn as the kit's labels are: a family the system lacks stands in
+// with the kit's own choice, not GDI's, and in grey anti-aliasing.
+TEST_F(EditViewTest, AnEditsTextHasTheFaceAndSmoothingOfTheKitsText) {
+    kit::win32::GdiFonts kitFonts;
+    for (const char* family : {"Segoe UI", "No Such Family", "DejaVu Sans"}) {
+        entry.setFont(kit::Font{family, 12, {}});
+        place();
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        kit::win32::GdiFont* kitFont = kitFonts.font(kit::Font{family, 12, {}}, 12);
+        ASSERT_NE(kitFont, nullptr);
+        EXPECT_EQ(Win::fromWide(faceOf(font)), Win::fromWide(faceOf(static_cast<HFONT>(kitFont->handle.get()))))
+            << family;
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof logical, &logical);
+        EXPECT_EQ(logical.lfQuality, ANTIALIASED_QUALITY) << family;
     }
 }
 

@@ -430,9 +430,9 @@ TEST(DesktopIconScene, ASceneFileMakesTheIconAndSetsItsPropertiesByName) {
     scene::registerSceneTypes(types);
     const SceneFile::LoadResult loaded =
         SceneFile::LoadText(container, types, R"({"width": 200, "height": 120,
-        "elements": [{"type": "DesktopIcon", "name": "notes", "properties": {"x": 20, "y": 10, "Title": "Notes",
+        "children": [{"type": "DesktopIcon", "name": "notes", "x": 20, "y": 10, "Title": "Notes",
           "Path": "C:\\Tools\\notes.exe", "TitlePosition": 3, "TitleWidth": 90, "titleFontColor": "255,200,0,255",
-          "titleFontSize": 14, "titleFontStyle": "italic", "AutoHideTitle": true, "Txt.Trimming": 0}}]})");
+          "titleFontSize": 14, "titleFontStyle": "italic", "AutoHideTitle": true, "Txt.Trimming": 0}]})");
     ASSERT_TRUE(loaded) << loaded.error;
     auto* icon = dynamic_cast<TKdDesktopIcon*>(container.GetDSbyName("notes"));
     ASSERT_TRUE(icon);

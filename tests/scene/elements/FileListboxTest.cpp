@@ -443,11 +443,11 @@ TEST(TKdFileListbox, FolderChangesReachTheScenesFileListsOnceABurst) {
     scene::registerSceneTypes(types);
     const SceneFile::LoadResult loaded = SceneFile::LoadText(container, types, R"({
       "width": 400, "height": 300,
-      "elements": [
+      "children": [
         { "type": "FileListbox", "name": "files",
-          "properties": { "FolderPath": "C:\\Data", "ItemWidth": 80, "DisplayPreview": true, "AllowDragFile": true } },
-        { "type": "ShortcutListbox", "name": "shortcuts", "properties": { "FolderPath": "C:\\Data" } },
-        { "type": "SizeGrip", "name": "grip", "properties": { "x": 384, "y": 284 } }
+          "FolderPath": "C:\\Data", "ItemWidth": 80, "DisplayPreview": true, "AllowDragFile": true },
+        { "type": "ShortcutListbox", "name": "shortcuts", "FolderPath": "C:\\Data" },
+        { "type": "SizeGrip", "name": "grip", "x": 384, "y": 284 }
       ] })");
     ASSERT_TRUE(loaded) << loaded.error;
     auto* files = dynamic_cast<TKdFileListbox*>(container.findComponent("files"));

@@ -292,17 +292,17 @@ TEST_F(VisualizerTest, ASceneFileNamesTheElementsSource) {
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types);
     const auto load = [&](const std::string& elements) {
-        const std::string text = R"({"width": 300, "height": 200, "elements": [)" + elements + "]}";
+        const std::string text = R"({"width": 300, "height": 200, "children": [)" + elements + "]}";
         const SceneFile::LoadResult result = SceneFile::LoadText(container, types, text);
         EXPECT_TRUE(result) << result.error;
     };
     const auto element = [&](const char* name) {
         return dynamic_cast<TKdVisualizer*>(container.GetDSbyName(name));
     };
-    load(R"({"type": "Visualizer", "name": "before", "properties": {"DataSource": "Sound", "ItemCount": 10}},
-            {"type": "VisualizerData", "name": "sound", "properties": {"ItemCount": 4}},
-            {"type": "Visualizer", "name": "after", "properties": {"DataSource": "sound"}},
-            {"type": "Visualizer", "name": "lost", "properties": {"DataSource": "nothing"}},
+    load(R"({"type": "Visualizer", "name": "before", "DataSource": "Sound", "ItemCount": 10},
+            {"type": "VisualizerData", "name": "sound", "ItemCount": 4},
+            {"type": "Visualizer", "name": "after", "DataSource": "sound"},
+            {"type": "Visualizer", "name": "lost", "DataSource": "nothing"},
             {"type": "Visualizer", "name": "plain"})");
     auto* sound = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("sound"));
     ASSERT_TRUE(sound);
@@ -314,7 +314,7 @@ TEST_F(VisualizerTest, ASceneFileNamesTheElementsSource) {
     EXPECT_EQ(services.CaptureUsers(), 2);
 
     load(R"({"type": "VisualizerData", "name": "sound"},
-            {"type": "Visualizer", "name": "again", "properties": {"DataSource": "sound"}})");
+            {"type": "Visualizer", "name": "again", "DataSource": "sound"})");
     auto* newSound = dynamic_cast<TKdVisualizerData*>(container.GetDSbyName("sound"));
     ASSERT_TRUE(newSound);
     EXPECT_EQ(element("again")->DataSource(), newSound);

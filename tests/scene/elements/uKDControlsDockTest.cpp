@@ -370,9 +370,9 @@ TEST_F(DockTest, ASceneFileMakesADockByTypeAndSetsItsPropertiesByName) {
     scene::registerSceneTypes(types);
     const SceneFile::LoadResult loaded = SceneFile::LoadText(container, types, R"({
       "width": 400, "height": 300,
-      "elements": [ { "type": "Dock", "name": "dock",
-        "properties": { "IconSize": 48, "IconSpace": 8, "IconMargins.Left": 30, "MaxIconSize": 60,
-                        "WindowPosStyle": 0, "infoFilePath": )" + KJson::Json(iconFile).dump() + R"( } } ] })");
+      "children": [ { "type": "Dock", "name": "dock",
+        "IconSize": 48, "IconSpace": 8, "IconMargins.Left": 30, "MaxIconSize": 60,
+                        "WindowPosStyle": 0, "infoFilePath": )" + KJson::Json(iconFile).dump() + R"( } ] })");
     ASSERT_TRUE(loaded) << loaded.error;
 
     auto* dock = dynamic_cast<TkdDock*>(container.findComponent("dock"));

@@ -517,13 +517,13 @@ TEST(PagerSceneFile, ChildrenLandOnThePageTheyLieOn) {
     scene::registerSceneTypes(types);
     const SceneFile::LoadResult loaded = SceneFile::LoadText(container, types, R"({
       "width": 400, "height": 300,
-      "elements": [
+      "children": [
         { "type": "KViewPager", "name": "pager",
-          "properties": { "Width": 300, "Height": 200, "IsCanDragOnePage": false, "IsAnimateSwitchPage": false },
+          "Width": 300, "Height": 200, "IsCanDragOnePage": false, "IsAnimateSwitchPage": false,
           "children": [
-            { "type": "Text", "name": "first", "properties": { "x": 20, "Width": 50, "Text": "1" } },
-            { "type": "Text", "name": "third", "properties": { "x": 620, "Width": 50, "Text": "3" } },
-            { "type": "Text", "name": "second", "properties": { "x": 300, "Width": 50, "Text": "2" } }
+            { "type": "Text", "name": "first", "x": 20, "Width": 50, "Text": "1" },
+            { "type": "Text", "name": "third", "x": 620, "Width": 50, "Text": "3" },
+            { "type": "Text", "name": "second", "x": 300, "Width": 50, "Text": "2" }
           ] }
       ]
     })");

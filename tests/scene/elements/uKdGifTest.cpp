@@ -286,8 +286,8 @@ TEST_F(TkdGifTest, ASceneFileSetsItsPropertiesByName) {
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types);
     const SceneFile::LoadResult result = SceneFile::LoadText(container, types, R"({"width": 100, "height": 50,
-        "elements": [{"type": "GIF", "name": "anim", "properties": {"Speedup": 2, "Src": ")" + escaped +
-                                                                       R"(", "isPlay": true, "ActiveFrameIndex": 1}}]})");
+        "children": [{"type": "GIF", "name": "anim", "Speedup": 2, "Src": ")" + escaped +
+                                                                       R"(", "isPlay": true, "ActiveFrameIndex": 1}]})");
     ASSERT_TRUE(result) << result.error;
     auto* element = dynamic_cast<TkdGif*>(container.GetDSbyName("anim"));
     ASSERT_TRUE(element);

@@ -68,7 +68,7 @@ struct ProgramCodec {
 // A skin folder with a strip of four 32 x 32 frames.
 struct SkinFolder {
     TempFolder temp;
-    std::string folder = temp / "cat/";
+    std::string folder = temp / "Skins/cat/"; // where a scene whose root is temp finds the skin "cat"
 
     explicit SkinFolder(const std::string& ini = "[skin]\r\nFrameCount=4\r\n") {
         FileIO::WriteBytesAtomic(folder + "right.png", "128,32");
@@ -212,7 +212,7 @@ TEST(TkdSprite, TheSkinLoadsOnceThePetIsPlaced) {
     SkinFolder skin;
     scene::ManualSceneRuntime rt;
     auto pet = std::make_unique<TkdSprite>(rt.runtime());
-    pet->setFolder(skin.temp / "cat");
+    pet->setFolder(skin.temp / "Skins/cat");
     EXPECT_EQ(pet->folder(), skin.folder);
     EXPECT_EQ(pet->Src(), "");
     kit::Control area;
@@ -238,25 +238,26 @@ TEST(TkdSprite, TheSkinLoadsOnceThePetIsPlaced) {
     EXPECT_FALSE(bare.Swim());
 }
 
-// A scene file sets the folder before it places the pet inside a layer: the skin waits for that.
-// (The folder is absolute here: the scene's relative paths are Windows path texts.)
+// A scene file names the skin in the pet's settings before it places the pet inside a layer: the
+// skin waits for that.
 TEST(TkdSprite, AScenePetLoadsItsSkinOnceInItsPlace) {
     ProgramCodec codec;
     SkinFolder skin;
     scene::ManualSceneRuntime rt;
     scene::SceneContainer container(rt.runtime());
+    container.setFolders({.root = skin.temp / ""});
     scene::SceneTypeRegistry types;
     scene::registerSceneTypes(types);
     const KJson::Json sprite = {
-        {"type", "Sprite"},
-        {"name", "t_cat"},
-        {"properties", {{"folder", skin.folder}, {"KeepInRange", true}, {"onDblClicked", "Close Sprite"}}}};
+        {"type", "Sprite"}, {"name", "t_cat"}, {"KeepInRange", true}, {"onDblClicked", "Close Sprite"}};
     const KJson::Json scene = {{"width", 200},
                                {"height", 100},
-                               {"elements",
+                               {"settings", {{"t_cat", {{"folder", "cat"}}}}},
+                               {"children",
                                 {{{"type", "Layer"},
                                   {"name", "pen"},
-                                  {"properties", {{"Width", 32}, {"Height", 32}}},
+                                  {"Width", 32},
+                                  {"Height", 32},
                                   {"children", {sprite}}}}}};
     const SceneFile::LoadResult result = SceneFile::LoadText(container, types, scene.dump());
     ASSERT_TRUE(result) << result.error;

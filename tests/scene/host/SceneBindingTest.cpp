@@ -39,9 +39,9 @@ TEST(SceneBindingTest, AClockTextShowsTheLabelsAfterARefreshAndFollowsTheNext) {
     // The text comes before the source it binds to.
     const SceneFile::LoadResult loaded = SceneFile::LoadText(container, types, R"({
       "width": 200, "height": 100,
-      "elements": [
-        { "type": "Text", "name": "time", "properties": { "Text": "${clock.Hour}:${clock.Minute0}" } },
-        { "type": "Text", "name": "caption", "properties": { "Text": "now" } },
+      "children": [
+        { "type": "Text", "name": "time", "Text": "${clock.Hour}:${clock.Minute0}" },
+        { "type": "Text", "name": "caption", "Text": "now" },
         { "type": "DateTimeData", "name": "clock" }
       ]
     })");
@@ -70,9 +70,9 @@ struct BindingScene : ::testing::Test {
     void load(const std::string& boundText) {
         const SceneFile::LoadResult loaded = SceneFile::LoadText(container, types, R"({
           "width": 200, "height": 100,
-          "elements": [
-            { "type": "Text", "name": "bound", "properties": { "Text": ")" + boundText + R"(" } },
-            { "type": "Text", "name": "title", "properties": { "Text": "Title" } },
+          "children": [
+            { "type": "Text", "name": "bound", "Text": ")" + boundText + R"(" },
+            { "type": "Text", "name": "title", "Text": "Title" },
             { "type": "Clock", "name": "clock" },
             { "type": "Clock", "name": "second" },
             { "type": "Source", "name": "other" }
@@ -170,7 +170,7 @@ TEST_F(BindingScene, AnElementTakenOutOfTheSceneMayOutliveItsContainer) {
     auto own = std::make_unique<scene::SceneContainer>(rt.runtime());
     ASSERT_TRUE(SceneFile::LoadText(*own, types, R"({
       "width": 100, "height": 100,
-      "elements": [ { "type": "Text", "name": "t", "properties": { "Text": "${clock.Time}" } },
+      "children": [ { "type": "Text", "name": "t", "Text": "${clock.Time}" },
                     { "type": "Clock", "name": "clock" } ]
     })"));
     std::unique_ptr<kit::Control> taken = own->remove(*own->findDescendant("t"));

@@ -8,12 +8,14 @@
 #include "scene/runtime/ManualSceneRuntime.h"
 #include "scene/sources/uKdShortcutData.h"
 #include "shared/FileIO.h"
+#include "shared/KJson.h"
 #include "tests/scene/host/SceneHostTypes.h"
 #include "tests/shared/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,15 +25,15 @@ using scenetest::TestSource;
 constexpr const char* kScene = R"({
   "width": 320, "height": 180.5,
   "background": "10,20,30,255",
-  "elements": [
+  "children": [
     { "type": "Rectangle", "name": "card",
-      "properties": { "Position.X": 20, "y": 12.7, "Width": 200, "Height": 100, "Fill.Color": "255,0,0,255" },
+      "Position.X": 20, "y": 12.7, "Width": 200, "Height": 100, "Fill.Color": "255,0,0,255",
       "children": [
-        { "type": "text", "name": "title", "properties": { "Text": "Hello", "Opacity": 0.5, "Visible": true } },
-        { "type": "RECTANGLE", "properties": { "Width": 10 } }
+        { "type": "text", "name": "title", "Text": "Hello", "Opacity": 0.5, "Visible": true },
+        { "type": "RECTANGLE", "Width": 10 }
       ] },
-    { "type": "Text", "name": "footer", "properties": { "Text": "2" } },
-    { "type": "Source", "name": "Clock", "properties": { "Interval": 250 } },
+    { "type": "Text", "name": "footer", "Text": "2" },
+    { "type": "Source", "name": "Clock", "Interval": 250 },
     { "type": "Clock", "name": "Ticker" }
   ]
 })";
@@ -100,9 +102,9 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
     rt.advance(20); // the shown scene's "Ticker" publishes; the bad files with the tail declare their own
     ASSERT_EQ(container.GetLabel("ticker.time"), "12:00");
     const std::string tail =
-        R"(, "elements": [{"type": "Rectangle", "name": "ok"}, {"type": "Clock", "name": "Ticker"}, )";
+        R"(, "children": [{"type": "Rectangle", "name": "ok"}, {"type": "Clock", "name": "Ticker"}, )";
     const auto nested = [](int depth) {
-        std::string text = R"({"width": 10, "height": 10, "elements": [)";
+        std::string text = R"({"width": 10, "height": 10, "children": [)";
         for (int i = 0; i < depth; ++i)
             text += R"({"type": "Rectangle", "children": [)";
         for (int i = 0; i < depth; ++i)
@@ -124,32 +126,23 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
         {R"({"width": 7680.5, "height": 4320})", "more than the 33177600 a picture may have"},
         {R"({"width": 10, "height": 10, "elments": []})", "unknown member \"elments\""},
         {R"({"width": 10, "height": 10, "background": "sky"})", "\"background\" is no colour"},
-        {R"({"width": 10, "height": 10, "elements": {}})", "\"elements\" is not a list"},
-        {R"({"width": 10, "height": 10)" + tail + R"(3]})", "elements[2]: an entry is not a JSON object"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"name": "x"}]})", "elements[2]: the entry has no \"type\""},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Gauge"}]})",
-         "elements[2] (\"Gauge\"): no scene type is called \"Gauge\""},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "colour": 1}]})", "unknown member \"colour\""},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Colour": "1,2,3"}}]})",
-         "elements[2] (\"Text\"): property \"Colour\" could not be set"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Name": "renamed"}}]})",
-         "property \"Name\" could not be set"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": {"Width": [1]}}]})",
-         "property \"Width\" takes a number, a Boolean or a text"},
-        {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "properties": []}]})",
-         "\"properties\" is not a JSON object"},
+        {R"({"width": 10, "height": 10, "children": {}})", "\"children\" is not a list"},
+        {R"({"width": 10, "height": 10, "actions": []})", "\"actions\" is not a JSON object"},
+        {R"({"width": 10, "height": 10, "settings": 3})", "\"settings\" is not a JSON object"},
+        {R"({"width": 10, "height": 10)" + tail + R"(3]})", "children[2]: an entry is not a JSON object"},
+        {R"({"width": 10, "height": 10)" + tail + R"({"name": "x"}]})", "children[2]: the entry has no \"type\""},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": "OK"}]})",
          "the name \"OK\" is used twice"},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "name": 5}]})",
          "\"name\" is not a text"},
         {R"({"width": 10, "height": 10)" + tail + R"({"type": "Text", "children": {}}]})",
          "\"children\" is not a list"},
-        {R"({"width": 10, "height": 10, "elements": [{"type": "Rectangle", "children": [{"type": "Text"}, )"
-         R"({"type": "Rectangle", "children": [{"type": "Text", "properties": {"Nope": 1}}]}]}]})",
-         "elements[0].children[1].children[0] (\"Text\"): property \"Nope\""},
-        {R"({"width": 10, "height": 10, "elements": [{"type": "Rectangle", "children": [{"type": "Source"}]}]})",
-         "elements[0].children[0]: a \"Source\" is not an element"},
-        {R"({"width": 10, "height": 10, "elements": [{"type": "Source", "children": []}]})",
+        {R"({"width": 10, "height": 10, "children": [{"type": "Rectangle", "children": [{"type": "Text"}, )"
+         R"({"type": "Rectangle", "children": [{"type": "Text", "name": 1}]}]}]})",
+         "children[0].children[1].children[0] (\"Text\"): \"name\" is not a text"},
+        {R"({"width": 10, "height": 10, "children": [{"type": "Rectangle", "children": [{"type": "Source"}]}]})",
+         "children[0].children[0]: a \"Source\" is not an element"},
+        {R"({"width": 10, "height": 10, "children": [{"type": "Source", "children": []}]})",
          "is not an element"},
         {nested(65), "elements nest deeper than 64 levels"},
     };
@@ -170,19 +163,47 @@ TEST_F(SceneFileTest, ABadFileSaysWhatAndWhereAndLeavesTheSceneAsItWas) {
     EXPECT_TRUE(SceneFile::LoadText(container, types, R"({"width": 7680, "height": 4320})"));
 }
 
+// What is wrong inside one object is passed over with a warning saying where; the rest loads.
+TEST_F(SceneFileTest, WhatIsWrongInsideAnObjectIsPassedOverAndTheRestLoads) {
+    const SceneFile::LoadResult result = SceneFile::LoadText(container, types, R"({"width": 10, "height": 10,
+        "children": [
+          {"type": "Gauge", "name": "unknown", "children": [{"type": "Text", "name": "lost"}]},
+          {"type": "Rectangle", "name": "card", "Width": [1], "Colour": "1,2,3", "Height": 7,
+           "children": [{"type": "Text", "name": "title", "Nope": 1, "Text": "kept"}]}]})");
+    ASSERT_TRUE(result) << result.error;
+    const std::vector<std::string> expected = {
+        "children[0] (\"Gauge\"): no scene type is called \"Gauge\"",
+        "children[1] (\"Rectangle\"): property \"Width\" takes a number, a Boolean or a text, not [1]",
+        "children[1] (\"Rectangle\"): property \"Colour\" could not be set",
+        "children[1].children[0] (\"Text\"): property \"Nope\" could not be set",
+    };
+    ASSERT_EQ(result.warnings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(result.warnings[i].find(expected[i]), std::string::npos) << result.warnings[i];
+    ASSERT_EQ(container.children().size(), 1u);
+    EXPECT_EQ(container.children()[0]->height(), 7);
+    auto* title = dynamic_cast<kit::Text*>(container.GetDSbyName("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "kept");
+    EXPECT_EQ(container.GetDSbyName("lost"), nullptr);
+    // The entry nobody could make is written back as it was read, its children too.
+    EXPECT_EQ(SceneFile::SaveTree(container)["children"][0],
+              KJson::Json::parse(R"({"type": "Gauge", "name": "unknown", "children": [{"type": "Text", "name": "lost"}]})"));
+}
+
 TEST_F(SceneFileTest, ARefusedFilesSourcesNeitherPublishIntoNorClearTheShownScene) {
     scene::SceneTypeRegistry framework;
     scene::registerSceneTypes(framework);
-    ASSERT_TRUE(SceneFile::LoadText(container, framework, R"({"width": 100, "height": 40, "elements": [
-        {"type": "Text", "name": "caption", "properties": {"Text": "${launcher.Title}"}},
-        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+    ASSERT_TRUE(SceneFile::LoadText(container, framework, R"({"width": 100, "height": 40, "children": [
+        {"type": "Text", "name": "caption", "Text": "${launcher.Title}"},
+        {"type": "Shortcut", "name": "launcher", "Title": "Notes"}]})"));
     auto* caption = dynamic_cast<kit::Text*>(container.GetDSbyName("caption"));
     ASSERT_TRUE(caption);
     ASSERT_EQ(caption->text(), "Notes");
 
     // Its "launcher" publishes "Other" as its title is set, before the file is refused.
-    EXPECT_FALSE(SceneFile::LoadText(container, framework, R"({"width": 10, "height": 10, "elements": [
-        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Other"}}, {"type": "Gauge"}]})"));
+    EXPECT_FALSE(SceneFile::LoadText(container, framework, R"({"width": 10, "height": 10, "children": [
+        {"type": "Shortcut", "name": "launcher", "Title": "Other"}, {"type": "Text", "name": 5}]})"));
     EXPECT_EQ(container.GetLabel("launcher.title"), "Notes");
     auto* launcher = dynamic_cast<uKdShortcutData::TkdShortcutData*>(container.GetDSbyName("launcher"));
     ASSERT_TRUE(launcher);
@@ -192,7 +213,7 @@ TEST_F(SceneFileTest, ARefusedFilesSourcesNeitherPublishIntoNorClearTheShownScen
 
 TEST_F(SceneFileTest, ADataSourceIsNamedAndStartedAndPublishesIntoTheScenesStore) {
     const SceneFile::LoadResult result = SceneFile::LoadText(container, types, R"({"width": 10, "height": 10,
-        "elements": [{"type": "Clock", "name": "Clock1", "properties": {"Interval": 500}}]})");
+        "children": [{"type": "Clock", "name": "Clock1", "Interval": 500}]})");
     ASSERT_TRUE(result) << result.error;
     auto* clock = dynamic_cast<scenetest::TestClock*>(container.GetDSbyName("clock1"));
     ASSERT_TRUE(clock);
@@ -207,7 +228,7 @@ TEST_F(SceneFileTest, ANewSceneReplacesTheOldOne) {
     ASSERT_TRUE(SceneFile::LoadText(container, types, kScene));
     container.SetLabel("clock.time", "12:00");
     const SceneFile::LoadResult result = SceneFile::LoadText(
-        container, types, R"({"width": 64, "height": 32, "elements": [{"type": "Text", "name": "card"}]})");
+        container, types, R"({"width": 64, "height": 32, "children": [{"type": "Text", "name": "card"}]})");
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(container.size(), (kit::SizeF{64, 32}));
     EXPECT_EQ(container.background(), 0u);
@@ -221,7 +242,7 @@ TEST_F(SceneFileTest, ElementsOfA3DLayerLieOnItsTurningContent) {
     scene::SceneTypeRegistry framework;
     scene::registerSceneTypes(framework);
     const SceneFile::LoadResult result = SceneFile::LoadText(container, framework, R"({"width": 200, "height": 100,
-        "elements": [{"type": "Layer3D", "name": "turned", "properties": {"Width": 100, "Height": 80, "RotationAngle.Y": 30},
+        "children": [{"type": "Layer3D", "name": "turned", "Width": 100, "Height": 80, "RotationAngle.Y": 30,
                       "children": [{"type": "Text", "name": "caption"}, {"type": "ProgressBar", "name": "bar"}]}]})");
     ASSERT_TRUE(result) << result.error;
     auto* layer = dynamic_cast<uKDControls::TKdLayer3D*>(container.GetDSbyName("turned"));

@@ -71,6 +71,22 @@ TEST(WebExportTypesTest, ImagePathsPointFromThePageToTheThemesFiles) {
     const UKObject::TWeb tiled = scene.exported("Image", R"({"wrapMode": 4, "hAlign": 2, "vAlign": 0})");
     EXPECT_EQ(tiled.css.find("no-repeat"), std::string::npos);
     EXPECT_NE(tiled.css.find("\r\tbackground-position:top right;"), std::string::npos) << tiled.css;
+    EXPECT_EQ(tiled.css.find("background-size"), std::string::npos) << "tiles keep their size";
+}
+
+TEST(WebExportTypesTest, APictureIsSizedInThePageAsTheSceneDrawsIt) {
+    const std::pair<int, std::string_view> rows[] = {
+        {0, ""}, {1, "contain"}, {2, "contain"}, {3, "100% 100%"}, {5, ""}, {6, "cover"},
+    };
+    for (const auto& [wrapMode, size] : rows) {
+        WebScene scene;
+        const UKObject::TWeb web = scene.exported("Image", R"({"wrapMode": )" + std::to_string(wrapMode) + "}");
+        if (size.empty())
+            EXPECT_EQ(web.css.find("background-size"), std::string::npos) << wrapMode << web.css;
+        else
+            EXPECT_NE(web.css.find("\r\tbackground-size:" + std::string(size) + ";"), std::string::npos)
+                << wrapMode << web.css;
+    }
 }
 
 } // namespace

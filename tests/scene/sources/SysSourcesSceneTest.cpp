@@ -12,14 +12,14 @@ namespace {
 
 constexpr const char* kScene = R"({
   "width": 200, "height": 100,
-  "elements": [
-    { "type": "Drive", "name": "disk", "properties": { "Letter": "E", "Interval": 2000 } },
+  "children": [
+    { "type": "Drive", "name": "disk", "Letter": "E", "Interval": 2000 },
     { "type": "cpu", "name": "cpu" },
     { "type": "RAM", "name": "ram" },
     { "type": "Battery", "name": "power" },
     { "type": "SysInfo", "name": "pc" },
     { "type": "RecycleBin", "name": "bin" },
-    { "type": "Shortcut", "name": "notes", "properties": { "Title": "Notes", "Path": "NotePad", "Showcmd": 3 } }
+    { "type": "Shortcut", "name": "notes", "Title": "Notes", "Path": "NotePad", "Showcmd": 3 }
   ]
 })";
 

@@ -45,16 +45,22 @@ bool writeSkin(const std::string& folder) {
                                     "[skin]\r\nFrameCount=4\r\ninterval=100\r\nzoom=1,5\r\nmoveStyle=1\r\n");
 }
 
-std::string petScene(const std::string& skinFolder, const std::string& onDblClicked) {
-    const Json sprite = {
-        {"type", "Sprite"},
-        {"name", "t_cat"},
-        {"properties", {{"KeepInRange", true}, {"onDblClicked", onDblClicked}, {"folder", skinFolder}}}};
+// The pet's skin is named in its settings and lies in the scene's "Skins" folder.
+std::string petScene(const std::string& skinName, const std::string& onDblClicked) {
+    const Json sprite = {{"type", "Sprite"}, {"name", "t_cat"}, {"KeepInRange", true}, {"onDblClicked", onDblClicked}};
     const Json pen = {{"type", "Layer"},
                       {"name", "pen"},
-                      {"properties", {{"x", kPenX}, {"y", kPenY}, {"Width", kPet}, {"Height", kPet}}},
+                      {"x", kPenX},
+                      {"y", kPenY},
+                      {"Width", kPet},
+                      {"Height", kPet},
                       {"children", {sprite}}};
-    return Json{{"width", 200}, {"height", 120}, {"background", "0,0,0,255"}, {"elements", {pen}}}.dump();
+    return Json{{"width", 200},
+                {"height", 120},
+                {"background", "0,0,0,255"},
+                {"settings", {{"t_cat", {{"folder", skinName}}}}},
+                {"children", {pen}}}
+        .dump();
 }
 
 // Two quick presses of the left button at the screen point.
@@ -83,15 +89,14 @@ protected:
         ASSERT_EQ(brenmor->waitForCount("window", 2).size(), 2u) << "Brenmor made no windows";
         EXPECT_TRUE(brenmor->events("conflict").empty());
 
-        const std::string skin = folder / "skins/cat";
+        const std::string skin = folder / "Skins/cat";
         FileIO::CreateDirectoryTree(skin);
         {
             const Win::GdiplusSession gdiplus;
             ASSERT_TRUE(writeSkin(skin));
         }
         const std::string scene = folder / "pet.json";
-        // The folder as a theme names it: relative to the scene's folder.
-        ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, petScene("skins\\cat", onDblClicked)));
+        ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, petScene("cat", onDblClicked)));
         host = startHost(quotedArg(scene), folder / "output.txt");
         ASSERT_TRUE(host);
         hostWindow = waitForWindow(host->id);

@@ -99,7 +99,7 @@ TEST(DockHostTest, AShortcutDroppedOnTheDockBecomesAnIconOfItsFile) {
       {"name": "Prompt", "path": "C:\\windows\\system32\\cmd.exe", "ShowCmd": 1}])"));
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({
       "width": 300, "height": 120, "background": "18,22,34,255",
-      "elements": [ { "type": "Dock", "name": "dock", "properties": { "infoFilePath": "icons.json" } } ] })"));
+      "children": [ { "type": "Dock", "name": "dock", "infoFilePath": "icons.json" } ] })"));
     const std::string work = folder / "Game Folder";
     ASSERT_TRUE(FileIO::CreateDirectoryTree(work));
     const std::string link = folder / "Game.lnk";

@@ -95,10 +95,9 @@ protected:
     // Loads a scene of one file list over the folder and shows it.
     TKdFileListbox& ShowList(const std::string& folder, bool allowDrag) {
         const std::string json = std::string(R"({"width": 400, "height": 300, "background": "30,40,60,255",
-            "elements": [{ "type": "FileListbox", "name": "files", "properties": {
-              "Width": 400, "Height": 300, "AllowDragFile": )") +
+            "children": [{ "type": "FileListbox", "name": "files", "Width": 400, "Height": 300, "AllowDragFile": )") +
                                  (allowDrag ? "true" : "false") + R"(, "FolderPath": ")" + Escaped(folder) +
-                                 R"(" } }]})";
+                                 R"(" }]})";
         const SceneFile::LoadResult loaded = SceneFile::LoadText(m_container, m_types, json);
         EXPECT_TRUE(loaded) << loaded.error;
         m_form.show();

@@ -10,6 +10,7 @@
 #include "shared/FileIO.h"
 #include "tests/scene/elements/GifPictures.h"
 #include "tests/scene/elements/GifWriter.h"
+#include "tests/scene/host/PictureScene.h"
 #include "tests/scene/win/SceneHostRun.h"
 #include "tests/shared/TempFolder.h"
 #include "tests/shared/win/FakeServices.h"
@@ -47,43 +48,6 @@ bool writeTwoColourPicture(const std::string& path) {
 
 // The picture the program saved; nothing when there is none or it does not decode.
 
-// Images (one by a path relative to the scene), texts, a button on tiles, the three gauges and a
-// 3D layer turned about its upright axis.
-constexpr const char* kPictureScene = R"({
-  "width": 800, "height": 360, "background": "24,28,40,255",
-  "elements": [
-    { "type": "Image", "name": "picture",
-      "properties": { "x": 24, "y": 24, "Width": 192, "Height": 192, "WrapMode": 3, "Src": "pictures\\two.png" } },
-    { "type": "Text", "name": "title",
-      "properties": { "x": 240, "y": 24, "Width": 536, "Height": 64, "Text": "Scene host",
-                      "TextSettings.Font.Size": 36, "Color": "255,255,255,255", "IsAlignCenterLeft": true } },
-    { "type": "Text", "name": "subtitle",
-      "properties": { "x": 240, "y": 84, "Width": 536, "Height": 40, "Text": "images, texts, gauges and a 3D layer from a scene file",
-                      "TextSettings.Font.Size": 16, "Color": "170,180,200,255", "IsAlignCenterLeft": true } },
-    { "type": "ProgressBar", "name": "bar",
-      "properties": { "x": 240, "y": 168, "Width": 240, "Height": 20, "Percent": 70,
-                      "Back.Color": "60,66,84,255", "Front.Color": "90,200,120,255" } },
-    { "type": "Circle", "name": "ring",
-      "properties": { "x": 512, "y": 136, "Width": 84, "Height": 84, "Percent": 65, "Size": 10,
-                      "Back.Color": "60,66,84,255", "Front.Color": "240,180,60,255" } },
-    { "type": "Pie", "name": "pie",
-      "properties": { "x": 620, "y": 136, "Width": 84, "Height": 84, "Percent": 40,
-                      "backColor": "60,66,84,255", "frontColor": "200,90,200,255" } },
-    { "type": "Image", "name": "tiles",
-      "properties": { "x": 24, "y": 240, "Width": 592, "Height": 96, "WrapMode": 4, "Src": "pictures\\two.png",
-                      "Opacity": 0.5 },
-      "children": [
-        { "type": "Button", "name": "button",
-          "properties": { "x": 232, "y": 16, "Width": 128, "Height": 64, "WrapMode": 3, "Src": "pictures\\two.png" } }
-      ] },
-    { "type": "Layer3D", "name": "turned",
-      "properties": { "x": 640, "y": 236, "Width": 136, "Height": 104, "RotationAngle.Y": 40 },
-      "children": [
-        { "type": "Image", "name": "turnedPicture",
-          "properties": { "x": 0, "y": 0, "Width": 136, "Height": 104, "WrapMode": 3, "Src": "pictures\\two.png" } }
-      ] }
-  ]
-})";
 
 TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     TempFolder folder;
@@ -123,6 +87,41 @@ TEST(SceneHostTest, TheSceneIsShownAndItsPictureSaved) {
     EXPECT_NE(picture.straightPixel(640 + 68, 236 + 52), background);
 }
 
+// The same scene exported as a web page, which stays in test-output/scene-web/ beside the scene's
+// picture (the browser's picture of it is the native test's scene-web.png): every element in the
+// page, nested as in the scene, and the picture copied beside the page.
+TEST(SceneHostTest, TheSceneIsExportedAsAWebPage) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "pictures");
+    const Win::GdiplusSession gdiplus;
+    ASSERT_TRUE(writeTwoColourPicture(folder / "pictures/two.png"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", kPictureScene));
+    std::filesystem::create_directories("test-output");
+    const std::string page = fullPath(L"test-output\\scene-web");
+    TempFolder::RemoveTree(std::filesystem::path(Win::toWide(page)));
+
+    const std::optional<DWORD> exitCode =
+        runHost(quotedArg(folder / "scene.json") + " /export " + quotedArg(page), folder / "output.txt");
+    const std::string output = FileIO::ReadBytes(folder / "output.txt").value_or("");
+    ASSERT_EQ(exitCode, std::optional<DWORD>(0)) << output;
+    EXPECT_NE(output.find("page " + page), std::string::npos) << output;
+    EXPECT_EQ(output.find("picture "), std::string::npos) << output;
+
+    const std::string html = FileIO::ReadBytes(page + "\\index.html").value_or("");
+    const std::string css = FileIO::ReadBytes(page + "\\scene.css").value_or("");
+    const auto at = [&html](const std::string& name) { return html.find("id=\"" + name + "\""); };
+    for (const char* name : {"picture", "title", "subtitle", "bar", "ring", "pie", "tiles", "button", "turned",
+                             "turnedPicture"}) {
+        EXPECT_NE(at(name), std::string::npos) << name << " is not in the page:\n" << html;
+        EXPECT_NE(css.find(std::string("#") + name + " {"), std::string::npos) << name << " has no style";
+    }
+    // The button inside the tiles: nothing closes the tiles' box before it.
+    EXPECT_EQ(html.substr(at("tiles"), at("button") - at("tiles")).find("</div>"), std::string::npos) << html;
+    EXPECT_NE(html.find(">Scene host</div>"), std::string::npos) << html;
+    EXPECT_NE(css.find("url(\"pictures_two.png\")"), std::string::npos) << css;
+    EXPECT_EQ(FileIO::ReadBytes(page + "\\pictures_two.png"), FileIO::ReadBytes(folder / "pictures/two.png"));
+}
+
 // An image's URL picture is fetched from the web and in the saved picture; one longer than a
 // picture may be is refused, and the picture is saved as soon as both have ended.
 TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
@@ -133,18 +132,17 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
     const auto image = [](const char* name, int x, const char* path) {
         return FakeServices::Json{{"type", "Image"},
                                   {"name", name},
-                                  {"properties",
-                                   {{"x", x},
-                                    {"Width", 64},
-                                    {"Height", 64},
-                                    {"WrapMode", 3},
-                                    {"URL", FakeServices::Url("service", path)}}}};
+                                  {"x", x},
+                                  {"Width", 64},
+                                  {"Height", 64},
+                                  {"WrapMode", 3},
+                                  {"URL", FakeServices::Url("service", path)}};
     };
     const FakeServices::Json scene = {
         {"width", 160},
         {"height", 64},
         {"background", "0,0,0,255"},
-        {"elements", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
+        {"children", {image("remote", 0, "/static/pic.png"), image("long", 96, "/static/long.png")}}};
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", scene.dump()));
     const std::string picturePath = folder / "picture.png";
 
@@ -168,9 +166,9 @@ TEST(SceneHostTest, AnImagesUrlPictureIsDownloadedWithinItsLimits) {
 // A shortcut publishes its labels as it starts, target or none: the picture does not wait for it.
 TEST(SceneHostTest, AShortcutWithoutATargetDoesNotHoldThePictureBack) {
     TempFolder folder;
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "elements": [
-        {"type": "Text", "name": "caption", "properties": {"Width": 200, "Height": 40, "Text": "${launcher.Title}"}},
-        {"type": "Shortcut", "name": "launcher", "properties": {"Title": "Notes"}}]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "scene.json", R"({"width": 200, "height": 40, "children": [
+        {"type": "Text", "name": "caption", "Width": 200, "Height": 40, "Text": "${launcher.Title}"},
+        {"type": "Shortcut", "name": "launcher", "Title": "Notes"}]})"));
 
     const auto started = std::chrono::steady_clock::now();
     const std::optional<DWORD> exitCode =
@@ -214,8 +212,8 @@ TEST(SceneHostTest, AnImageWhosePictureFileIsRefusedShowsNothingAndSaysWhy) {
     }
     std::filesystem::resize_file(std::filesystem::path(notAPicture), std::uintmax_t{1536} << 20);
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "Image", "name": "photo", "properties": { "Width": 100, "Height": 100, "Src": "large.png" } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "Image", "name": "photo", "Width": 100, "Height": 100, "Src": "large.png" }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -239,9 +237,9 @@ TEST(SceneHostTest, AGifWhoseFileIsRefusedShowsNothingAndSaysWhy) {
     ASSERT_TRUE(FileIO::WriteBytesAtomic(folder / "small.gif",
                                          GifWriter(2, 1, kColours).image(Letters(0, 0, "RG")).trailer().bytes()));
     const std::string scene = folder / "scene.json";
-    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "elements": [
-        { "type": "GIF", "name": "huge", "properties": { "Width": 50, "Height": 50, "Src": "huge.gif" } },
-        { "type": "GIF", "name": "small", "properties": { "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true } }]})"));
+    ASSERT_TRUE(FileIO::WriteBytesAtomic(scene, R"({"width": 100, "height": 100, "children": [
+        { "type": "GIF", "name": "huge", "Width": 50, "Height": 50, "Src": "huge.gif" },
+        { "type": "GIF", "name": "small", "Width": 50, "Height": 50, "Src": "small.gif", "IsPlay": true }]})"));
 
     const std::optional<DWORD> exitCode =
         runHost(quotedArg(scene) + " /save " + quotedArg(folder / "picture.png"), folder / "output.txt");
@@ -265,8 +263,8 @@ TEST(SceneHostTest, ABadSceneFileIsRefusedWithItsReasonAndNoPicture) {
         std::string reason;
     } cases[] = {
         {"broken.json", R"({"width": 100, "height": )", "is not JSON"},
-        {"unknown.json", R"({"width": 100, "height": 100, "elements": [{"type": "NoSuchType"}]})",
-         "no scene type is called \"NoSuchType\""},
+        {"nested.json", R"({"width": 100, "height": 100, "children": [{"type": "Layer", "children": {}}]})",
+         "\"children\" is not a list"},
         {"missing.json", "", "does not exist"},
         {"large.json", sceneText(16384, 16384, "0,0,0,255"), "more than the 33177600 a picture may have"},
     };

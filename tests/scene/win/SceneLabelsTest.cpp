@@ -74,15 +74,14 @@ constexpr const char* kBackground = "20,24,36,255";
 Json textElement(const std::string& name, int row, int x, int width, const std::string& text, const char* colour) {
     return {{"type", "Text"},
             {"name", name},
-            {"properties",
-             {{"x", x},
-              {"y", 16 + row * kRowHeight},
-              {"Width", width},
-              {"Height", kRowHeight - 8},
-              {"Text", text},
-              {"TextSettings.Font.Size", 20},
-              {"Color", colour},
-              {"IsAlignCenterLeft", true}}}};
+            {"x", x},
+            {"y", 16 + row * kRowHeight},
+            {"Width", width},
+            {"Height", kRowHeight - 8},
+            {"Text", text},
+            {"TextSettings.Font.Size", 20},
+            {"Color", colour},
+            {"IsAlignCenterLeft", true}};
 }
 
 // Each bound text on a row behind a caption naming its source; the sources come after the texts
@@ -96,12 +95,15 @@ std::string labelsScene(const std::vector<BoundSource>& sources) {
             elements.push_back(textElement(text.name, row, 176, kSceneWidth - 192, text.valueWithTags, "255,255,255,255"));
             ++row;
         }
-    for (const BoundSource& source : sources)
-        elements.push_back({{"type", source.type}, {"name", source.name}, {"properties", source.properties}});
+    for (const BoundSource& source : sources) {
+        Json entry = {{"type", source.type}, {"name", source.name}};
+        entry.update(source.properties);
+        elements.push_back(std::move(entry));
+    }
     const Json scene = {{"width", kSceneWidth},
                         {"height", 32 + row * kRowHeight},
                         {"background", kBackground},
-                        {"elements", elements}};
+                        {"children", elements}};
     return scene.dump(2);
 }
 

@@ -27,14 +27,14 @@ using namespace scenetest;
 // thickness above the row's bottom), its middle at x = 40 i + 10.
 constexpr const char* kScene = R"({
   "width": 400, "height": 250, "background": "0,0,0,255",
-  "elements": [
+  "children": [
     { "type": "Visualizer", "name": "own",
-      "properties": { "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20, "DataSource": "spec" } },
+      "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20, "DataSource": "spec" },
     { "type": "Visualizer", "name": "shared",
-      "properties": { "y": 120, "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20 } },
+      "y": 120, "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20 },
     { "type": "Text", "name": "level",
-      "properties": { "y": 224, "Width": 400, "Height": 24, "Text": "${spec.Percent6}",
-                      "Color": "255,255,255,255" } },
+      "y": 224, "Width": 400, "Height": 24, "Text": "${spec.Percent6}",
+                      "Color": "255,255,255,255" },
     { "type": "VisualizerData", "name": "spec" }
   ]
 })";

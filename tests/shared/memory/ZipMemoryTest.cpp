@@ -76,7 +76,8 @@ TEST(ZipMemory, DeepNamesCostNoMoreThanTheirLength) {
 }
 
 // Packing used to hold every file whole (and its compressed copy twice), unpacking the whole
-// package.
+// package; then blocks of a MiB, each with its compressed copy, twice as many waiting their turn
+// as there were workers: over 20 MiB on eight workers.
 TEST(ZipMemory, PackingAndUnpackingHoldOnlyTheBlocksInFlight) {
     constexpr std::size_t kChunks = 64;
     TempFolder root;
@@ -85,7 +86,7 @@ TEST(ZipMemory, PackingAndUnpackingHoldOnlyTheBlocksInFlight) {
     const std::vector<std::string> list{root / "theme"};
 
     AllocationCounter::Reset();
-    ASSERT_TRUE(KZip::ZipFiles(root / "p.zip", &list, root / "theme", KZip::Compression::Deflate, {4, {}}));
+    ASSERT_TRUE(KZip::ZipFiles(root / "p.zip", &list, root / "theme", KZip::Compression::Deflate, {8, {}}));
     const std::size_t packPeak = AllocationCounter::PeakSinceReset();
     AllocationCounter::Reset();
     const KZip::UnPackOutcome outcome =
@@ -95,6 +96,6 @@ TEST(ZipMemory, PackingAndUnpackingHoldOnlyTheBlocksInFlight) {
     EXPECT_FALSE(outcome.failed);
     EXPECT_TRUE(IsLargeFile(root / "out/video.bin", kChunks));
     EXPECT_EQ(ReadFile(Native(root / "out/theme.json")), "{}");
-    EXPECT_LT(packPeak, 24 * kMiB) << "packing a " << kChunks << " MiB file on 4 workers";
+    EXPECT_LT(packPeak, 6 * kMiB) << "packing a " << kChunks << " MiB file on 8 workers";
     EXPECT_LT(unpackPeak, 8 * kMiB) << "unpacking it";
 }

@@ -1,7 +1,7 @@
-// The manager's host: what the WorkShop tab and the Installed list ask of the Steam client (KSteam),
-// the Workshop cache folders and the workshop helper.
+// The manager tabs' host: what the WorkShop tab and the Installed list ask of the Steam client
+// (KSteam), the Workshop cache folders and the workshop helper.
 #include "shared/KPath.h"
-#include "engine/manager/win/ManagerHostWin.h"
+#include "workshop/win/ManagerTabsHostWin.h"
 #include "workshop/WorkshopPages.h"
 #include "shared/kStrings.h"
 #include "shared/uCfg.h"
@@ -40,7 +40,7 @@ ThemeItems::SubscribedItem SubscribedItemOf(const KSteamData::Json& item) {
 
 } // namespace
 
-void ManagerHostWin::InitSteam(SteamEvents events) {
+void ManagerTabsHostWin::InitSteam(SteamEvents events) {
     KSteam::State& unit = KSteam::Unit();
     const kit::AliveToken alive = m_life.token();
     unit.OnSubscribedWorkshopItem = Routed(alive, std::move(events.subscribed));
@@ -54,22 +54,22 @@ void ManagerHostWin::InitSteam(SteamEvents events) {
 }
 
 // The Installed list's Workshop entries take their pictures from the wrapper's cache folder.
-void ManagerHostWin::steamInited(const std::function<void()>& inited) {
+void ManagerTabsHostWin::steamInited(const std::function<void()>& inited) {
     if (KSteam::Unit().IsSteamInited)
         m_thumbnails.SetWorkshopCache(WorkshopCacheFolder(WorkshopAppId::Wrapper));
     if (inited)
         inited();
 }
 
-bool ManagerHostWin::IsSteamInited() const {
+bool ManagerTabsHostWin::IsSteamInited() const {
     return KSteam::Unit().IsSteamInited;
 }
 
-void ManagerHostWin::SteamUpdateCallbacks() {
+void ManagerTabsHostWin::SteamUpdateCallbacks() {
     KSteam::SteamUpdateCallbacks();
 }
 
-void ManagerHostWin::QueryWorkshopPage(const WorkshopQuery& query,
+void ManagerTabsHostWin::QueryWorkshopPage(const WorkshopQuery& query,
                                        std::function<void(const KSteamData::QueryPage&)> done) {
     KSteam::Unit().IsWorkshopSortByPopular = query.sortByPopular;
     // An answer that comes after the window closed is for a list nobody looks at: dropped.
@@ -81,25 +81,25 @@ void ManagerHostWin::QueryWorkshopPage(const WorkshopQuery& query,
                           });
 }
 
-int ManagerHostWin::WorkshopItemAllCount() const {
+int ManagerTabsHostWin::WorkshopItemAllCount() const {
     return KSteam::Unit().WorkshopItemAllCount;
 }
 
-void ManagerHostWin::Subscribe(const std::string& id) {
+void ManagerTabsHostWin::Subscribe(const std::string& id) {
     KSteam::DownWorkshopItem(ItemId(id));
 }
 
-void ManagerHostWin::Unsubscribe(const std::string& id) {
+void ManagerTabsHostWin::Unsubscribe(const std::string& id) {
     KSteam::RemoveWorkshopItem(ItemId(id));
 }
 
-std::vector<std::string> ManagerHostWin::SubscribedItemIds() {
+std::vector<std::string> ManagerTabsHostWin::SubscribedItemIds() {
     std::vector<std::string> ids;
     KSteam::GetSubscribedItemIdSl(&ids);
     return ids;
 }
 
-std::vector<ThemeItems::SubscribedItem> ManagerHostWin::SubscribedItems() {
+std::vector<ThemeItems::SubscribedItem> ManagerTabsHostWin::SubscribedItems() {
     std::vector<ThemeItems::SubscribedItem> items;
     if (!IsSteamInited())
         return items;
@@ -109,7 +109,7 @@ std::vector<ThemeItems::SubscribedItem> ManagerHostWin::SubscribedItems() {
 }
 
 // Blank while the id is unknown: no steam_appid.txt, or Steam has not reported its id yet.
-std::string ManagerHostWin::WorkshopCacheFolder(WorkshopAppId id) const {
+std::string ManagerTabsHostWin::WorkshopCacheFolder(WorkshopAppId id) const {
     const std::uint64_t wrapperId = KSteam::Unit().SteamAppID;
     const std::string appId = id == WorkshopAppId::AppIdFile ? kStrings::Trim(uCfg::G_SteamAppID)
                               : wrapperId != 0               ? std::to_string(wrapperId)
@@ -117,7 +117,7 @@ std::string ManagerHostWin::WorkshopCacheFolder(WorkshopAppId id) const {
     return appId.empty() ? std::string() : WorkshopPages::CacheFolder(KPath::TempPath, appId);
 }
 
-void ManagerHostWin::RestartWorkshopHelper() {
+void ManagerTabsHostWin::RestartWorkshopHelper() {
     Win::KSystem::KillAppByExeName(kWorkshopHelperExe, true);
     Win::ChildJob::RunExe(uCfg::ResPath + "Tools\\Steam\\" + kWorkshopHelperExe,
                           std::to_string(reinterpret_cast<std::uintptr_t>(m_window)), SW_HIDE);

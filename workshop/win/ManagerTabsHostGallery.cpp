@@ -1,7 +1,7 @@
-// The manager's host for the web gallery: package downloads, each on a worker of its own.
+// The manager tabs' host for the web gallery: package downloads, each on a worker of its own.
 #include "shared/KPath.h"
 #include "shared/FileIO.h"
-#include "engine/manager/win/ManagerHostWin.h"
+#include "workshop/win/ManagerTabsHostWin.h"
 #include "shared/win/DownFile.h"
 
 #include <algorithm>
@@ -10,9 +10,9 @@ namespace Lumivo {
 
 namespace {
 
-// Freeing cancels: the download goes to the engine's keeper of stopped downloads, so that neither
+// Freeing cancels: the download goes to the program's keeper of stopped downloads, so that neither
 // the manager's closing nor its host's end waits for a transfer.
-class PackageDownload final : public ManagerHost::GalleryDownload {
+class PackageDownload final : public ManagerTabsHost::GalleryDownload {
 public:
     PackageDownload(std::unique_ptr<Win::DownFile> download, Win::StoppedDownloads& stopped)
         : m_download(std::move(download)), m_stopped(stopped) {}
@@ -25,13 +25,13 @@ private:
 
 } // namespace
 
-std::string ManagerHostWin::GalleryDownloadFolder() {
+std::string ManagerTabsHostWin::GalleryDownloadFolder() {
     const std::string folder = FileIO::WithTrailingDelimiter(KPath::GetTempDir() + "Quorvel");
     FileIO::CreateDirectoryTree(folder);
     return folder;
 }
 
-std::unique_ptr<ManagerHost::GalleryDownload> ManagerHostWin::DownloadPackage(const std::string& url,
+std::unique_ptr<ManagerTabsHost::GalleryDownload> ManagerTabsHostWin::DownloadPackage(const std::string& url,
                                                                               const DownloadRow::Plan& plan,
                                                                               const std::string& itemFileName,
                                                                               GalleryDownloadEvents events) {
@@ -42,7 +42,7 @@ std::unique_ptr<ManagerHost::GalleryDownload> ManagerHostWin::DownloadPackage(co
     auto download = std::make_unique<Win::DownFile>(
         m_dispatcher, m_life.token(), url, Win::DownFile::Files{plan.localFile, plan.targetFolder, itemFileName},
         std::move(downEvents));
-    return std::make_unique<PackageDownload>(std::move(download), m_engine.stoppedDownloads);
+    return std::make_unique<PackageDownload>(std::move(download), m_gallery.stoppedDownloads);
 }
 
 } // namespace Lumivo

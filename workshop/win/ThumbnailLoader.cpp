@@ -1,4 +1,4 @@
-#include "engine/manager/win/ThumbnailLoader.h"
+#include "workshop/win/ThumbnailLoader.h"
 
 #include "shared/FileIO.h"
 #include "shared/ThemeProject.h"
