@@ -189,7 +189,6 @@ bool IsTrimmed(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-// Bytes of the first UTF-8 character (1 for a stray byte).
 // Every line break (CR LF, CR or LF) as CR LF.
 std::string WithCrLf(std::string_view text) {
     std::string out;
@@ -250,18 +249,6 @@ const std::array<std::string_view, 7> WeekString = {"Sunday",   "Monday", "Tuesd
                                                     "Thursday", "Friday", "Saturday"};
 const std::array<std::string_view, 7> WeekStringShort = {"Sun", "Mon", "Tues", "Wed", "Thur", "Fri", "Sat"};
 
-std::string Trim(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsTrimmed(text[first]))
-        ++first;
-    while (last > first && IsTrimmed(text[last - 1]))
-        --last;
-    return std::string(text.substr(first, last - first));
-}
-
-// --- Comparison
-
 namespace {
 
 std::string_view TrimmedView(std::string_view text) {
@@ -273,6 +260,16 @@ std::string_view TrimmedView(std::string_view text) {
         --last;
     return text.substr(first, last - first);
 }
+
+} // namespace
+
+std::string Trim(std::string_view text) {
+    return std::string(TrimmedView(text));
+}
+
+// --- Comparison
+
+namespace {
 
 char AsciiLowerChar(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

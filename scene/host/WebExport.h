@@ -1,6 +1,6 @@
 // The web export of a scene: its objects' HTML, CSS and script gathered into one page, the
-// pictures their CSS names copied beside it; and the rules that keep a theme's texts and file
-// names from breaking out of the page or the theme's folder.
+// pictures their CSS names copied beside it (only those whose path stays inside the theme's
+// folder, scene/model/DataPath.h); and the rule that keeps a theme's font family inside its CSS.
 #pragma once
 
 #include "kit/base/Color.h"
@@ -17,29 +17,6 @@ namespace WebExport {
 // Text as a double-quoted CSS string (a font family): quotes, backslashes, line breaks and "<"
 // escaped, so the text can close neither the string nor a style element around it.
 std::string CssString(std::string_view text);
-
-// Whether a file name a theme gives (a picture's source, a note's file) stays inside the theme's
-// data folder, and if not, why.
-enum class DataPathCheck {
-    Accepted,
-    Empty,        // nothing, or an empty segment ("a\\\\b", a trailing delimiter)
-    Absolute,     // starts at a root: "\x", "/x", "\\\\server\\share"
-    Drive,        // names a drive or a stream: any ":"
-    ParentStep,   // a "." or ".." segment
-    BadCharacter, // a control character, one of *?"<>|, or a segment ending in "." or " "
-    DeviceName,   // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
-    HasFolder,    // a plain file name was asked for
-};
-// A path relative to the folder, its segments separated by "\" or "/".
-DataPathCheck CheckDataPath(std::string_view path);
-// A plain file name directly in the folder (a note file).
-DataPathCheck CheckDataFileName(std::string_view name);
-inline bool IsSafeDataPath(std::string_view path) {
-    return CheckDataPath(path) == DataPathCheck::Accepted;
-}
-inline bool IsSafeDataFileName(std::string_view name) {
-    return CheckDataFileName(name) == DataPathCheck::Accepted;
-}
 
 // --- The page
 

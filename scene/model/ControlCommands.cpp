@@ -241,6 +241,8 @@ void KControlBase::rotationCmd(const TCmdParams& params) {
     float angle = static_cast<float>(ParamInt(params, "angle", 45));
     if (p.addUp)
         angle += con->rotationAngle();
+    else
+        m_spunAngle = 0; // an angle given outright replaces the turns so far
     if (p.autoSave)
         setIni("rotateAngle", angle, kNoAngle);
     rotateTo(p, angle);

@@ -64,6 +64,10 @@ public:
     void SavePropertys(KJson::Json& node) override;
 
     uKdShortcutData::TkdShortcutData& sc;
+
+protected:
+    // The shortcut runs no timer and calls itself always enabled; the scene keeps what it asked.
+    bool EnabledToSave() const override { return sc.AskedEnabled(); }
 };
 
 class KDriveModel : public UKObject::KDataSourceBase {

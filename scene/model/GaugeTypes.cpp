@@ -2,15 +2,19 @@
 #include "scene/model/GaugeTypes.h"
 
 #include "scene/model/TypeKeys.h"
+#include "scene/model/ValueReading.h"
 #include "shared/FileIO.h"
 #include "shared/KJson.h"
 #include "shared/KJsonBrush.h"
 #include "shared/KRtti.h"
 #include "shared/KRttiBrush.h"
+#include "shared/KScreen.h"
 #include "shared/kStrings.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace VisualTypes {
 
@@ -19,9 +23,12 @@ namespace {
 using TypeKeys::Key;
 using TypeKeys::KeyKind;
 
+// "speed" is written between these and the actions: the layer changes its speed as it swims.
 constexpr Key kSwimKeys[] = {
-    {"style", KeyKind::Int, "0"},       {"startDirection", KeyKind::Int, "0"}, {"swim", KeyKind::Bool, {}},
-    {"keepInRange", KeyKind::Bool, {}}, {"speed", KeyKind::Int, "2"},
+    {"style", KeyKind::Int, "0"},
+    {"startDirection", KeyKind::Int, "0"},
+    {"swim", KeyKind::Bool, {}},
+    {"keepInRange", KeyKind::Bool, {}},
 };
 constexpr Key kSwimLimitKeys[] = {
     {"topLimit", KeyKind::Int, "-999"},
@@ -83,7 +90,7 @@ bool SetRingStroke(kit::StrokeValue& layer, std::string_view prefix, std::string
 
 KSwimLayerModel::KSwimLayerModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
                                  uKdSwimLayer::TkdSwimLayer& element)
-    : KRectangleBase(runtime, owner, &element), swim(element) {
+    : KRectangleBase(runtime, owner, &element), swim(element), FSpeed(element.Speed()) {
     ResetEvents();
     swim.OnSwimToLeftEvent = [this](uKdSwimLayer::TkdSwimLayer&) { DoAction(FOnSwimToLeft); };
     swim.OnSwimToRightEvent = [this](uKdSwimLayer::TkdSwimLayer&) { DoAction(FOnSwimToRight); };
@@ -107,10 +114,13 @@ void KSwimLayerModel::SetProperty(std::string_view name, const kit::meta::Value&
         FOnSwimToRight = KRtti::ValueText(value);
     else
         KRectangleBase::SetProperty(name, value);
+    if (kStrings::eq(name, "speed"))
+        FSpeed = UKObject::ValueAsInt(value, FSpeed);
 }
 
 void KSwimLayerModel::SavePropertys(KJson::Json& node) {
     TypeKeys::Save(*this, node, kSwimKeys);
+    setBindJs(node, "speed", 2, FSpeed);
     KJson::setJs(node, "onSwimToLeft", FOnSwimToLeft, "");
     KJson::setJs(node, "onSwimToRight", FOnSwimToRight, "");
     TypeKeys::Save(*this, node, kSwimLimitKeys);
@@ -128,6 +138,10 @@ bool KSpriteModel::IsSkipProperty(std::string_view name) {
 }
 
 void KSpriteModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
+    if (kStrings::eq(name, "width"))
+        FWidth = KScreen::pix2dip(UKObject::ValueAsNumber(value, FWidth.value_or(0)));
+    else if (kStrings::eq(name, "height"))
+        FHeight = KScreen::pix2dip(UKObject::ValueAsNumber(value, FHeight.value_or(0)));
     if (!kStrings::eq(name, "folder")) {
         KSwimLayerModel::SetProperty(name, value);
         return;
@@ -144,6 +158,21 @@ void KSpriteModel::SetProperty(std::string_view name, const kit::meta::Value& va
             sprite.setFolder(folder);
             return;
         }
+    }
+}
+
+// The pet shows at its skin's size (none without a skin): what the scene gave is written back,
+// and nothing when it gave none.
+void KSpriteModel::SavePropertys(KJson::Json& node) {
+    KSwimLayerModel::SavePropertys(node);
+    const std::pair<const char*, const std::optional<float>&> sizes[] = {{"width", FWidth}, {"height", FHeight}};
+    for (const auto& [key, design] : sizes) {
+        if (BoundTemplate(key))
+            continue;
+        if (design)
+            setBindJs(node, key, "-12345", std::to_string(std::lround(*design)).c_str());
+        else
+            node.erase(key);
     }
 }
 
@@ -244,13 +273,25 @@ void KCircleModel::SetProperty(std::string_view name, const kit::meta::Value& va
 
 void KCircleModel::SavePropertys(KJson::Json& node) {
     setBindJs(node, "percent", "0", TypeKeys::GeneralFloatText(pb.percent()));
-    const std::optional<double> designSize = ScaleValue("Size");
-    setBindJs(node, "size", "0",
-              TypeKeys::GeneralFloatText(designSize ? static_cast<float>(*designSize) : pb.ringSize()));
+    setBindJs(node, "size", "0", TypeKeys::GeneralFloatText(DesignThickness(pb.ringSize())));
     setBindJs(node, "color", "0,0,0,0", kStrings::KColorToStr(pb.discColor()));
-    KJson::setStrokeJs(node, "back_", pb.back().stroke());
-    KJson::setStrokeJs(node, "front_", pb.front().stroke());
+    KJson::setStrokeJs(node, "back_", DesignStroke(pb.back().stroke()));
+    KJson::setStrokeJs(node, "front_", DesignStroke(pb.front().stroke()));
     KRectangleBase::SavePropertys(node);
+}
+
+// The ring's size is both outlines' thickness and follows the window scale, so an outline shown
+// at the ring's size has the size's design; one set apart is unscaled.
+float KCircleModel::DesignThickness(float shown) const {
+    if (const std::optional<double> designSize = ScaleValue("Size"); designSize && shown == pb.ringSize())
+        return static_cast<float>(*designSize);
+    return conUnScale(shown);
+}
+
+kit::Stroke KCircleModel::DesignStroke(const kit::Stroke& shown) const {
+    kit::Stroke design = shown;
+    design.thickness = DesignThickness(shown.thickness);
+    return design;
 }
 
 void KCircleModel::SaveScaleValue() {

@@ -7,6 +7,7 @@
 #include "scene/elements/uKdVisualizer.h"
 #include "scene/model/KRectangleBase.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ public:
 private:
     std::string FOnSwimToLeft;
     std::string FOnSwimToRight;
+    int FSpeed; // as the scene or a setting gave it; the layer's own changes it while swimming
 };
 
 // The sprite's skin folder comes from its settings or a command, never from the scene's JSON.
@@ -40,9 +42,15 @@ public:
     bool IsSkipProperty(std::string_view name) override;
     // "folder": the skin of that name under the root's "Skins" folder, else the user's.
     void SetProperty(std::string_view name, const kit::meta::Value& value) override;
+    void SavePropertys(KJson::Json& node) override;
     void InitFinished() override;
 
     uKdSprite::TkdSprite& sprite;
+
+private:
+    // The size the scene or a setting gave, in design units; the pet itself takes its skin's.
+    std::optional<float> FWidth;
+    std::optional<float> FHeight;
 };
 
 // --- Gauges
@@ -77,6 +85,11 @@ public:
     void SaveScaleValue() override;
 
     uKDControls::TKdCircleProgressBar& pb;
+
+private:
+    // What the scene holds for a thickness shown at the window scale.
+    float DesignThickness(float shown) const;
+    kit::Stroke DesignStroke(const kit::Stroke& shown) const;
 };
 
 class KPieModel : public KRectangleBase {

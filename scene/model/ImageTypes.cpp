@@ -2,6 +2,7 @@
 #include "scene/model/ImageTypes.h"
 
 #include "scene/model/TypeKeys.h"
+#include "scene/model/ValueReading.h"
 #include "shared/KJson.h"
 #include "shared/KRtti.h"
 #include "shared/PictureDrawing.h"
@@ -24,9 +25,13 @@ constexpr Key kImageKeys[] = {
     {"vAlign", KeyKind::Int, "0"},
 };
 
-constexpr Key kFrameKeys[] = {
-    {"style", KeyKind::Int, "0"},      {"direction", KeyKind::Int, "0"},
-    {"frameCount", KeyKind::Int, "1"}, {"frameIndex", KeyKind::Int, "0"},
+// "frameIndex" is written between the two: the frame shown moves on while the animation plays.
+constexpr Key kFrameKeysBefore[] = {
+    {"style", KeyKind::Int, "0"},
+    {"direction", KeyKind::Int, "0"},
+    {"frameCount", KeyKind::Int, "1"},
+};
+constexpr Key kFrameKeysAfter[] = {
     {"loopCount", KeyKind::Int, "0"},  {"hideOnFinish", KeyKind::Bool, {}},
     {"inverse", KeyKind::Bool, {}},    {"inverseOnFinish", KeyKind::Bool, {}},
     {"interval", KeyKind::Int, "50"},  {"hideChildrenWhenPlaying", KeyKind::Bool, {}},
@@ -171,7 +176,13 @@ void KGifModel::SaveImageKeys(KJson::Json& node) {
 
 KAnimateImageModel::KAnimateImageModel(scene::SceneRuntime& runtime, kit::meta::Object* owner,
                                        uKdAnimateImage::TkdAnimateImage& element)
-    : KImageModel(runtime, owner, element), ani(element) {}
+    : KImageModel(runtime, owner, element), ani(element), FFrameIndex(element.FrameIndex()) {}
+
+void KAnimateImageModel::SetProperty(std::string_view name, const kit::meta::Value& value) {
+    KImageModel::SetProperty(name, value);
+    if (kStrings::eq(name, "frameIndex"))
+        FFrameIndex = UKObject::ValueAsInt(value, FFrameIndex);
+}
 
 bool KAnimateImageModel::IsAnimationCmd(std::string_view cmd) {
     return !kStrings::eq(cmd, "FlipHorz") && KImageModel::IsAnimationCmd(cmd);
@@ -196,7 +207,9 @@ std::string KAnimateImageModel::ImageCmdList() {
 }
 
 void KAnimateImageModel::SaveImageKeys(KJson::Json& node) {
-    TypeKeys::Save(*this, node, kFrameKeys);
+    TypeKeys::Save(*this, node, kFrameKeysBefore);
+    setBindJs(node, "frameIndex", 0, FFrameIndex);
+    TypeKeys::Save(*this, node, kFrameKeysAfter);
     setBindJs(node, "src", "", ShortPath(ani.Src()));
     KJson::setJs(node, "play", ani.Play(), false);
 }

@@ -55,6 +55,7 @@ public:
                        uKdAnimateImage::TkdAnimateImage& element);
     // "FlipHorz" is no animation.
     bool IsAnimationCmd(std::string_view cmd) override;
+    void SetProperty(std::string_view name, const kit::meta::Value& value) override;
 
     uKdAnimateImage::TkdAnimateImage& ani;
 
@@ -62,6 +63,9 @@ protected:
     bool DoImageCmd(std::string_view cmd) override;
     std::string ImageCmdList() override;
     void SaveImageKeys(KJson::Json& node) override;
+
+private:
+    int FFrameIndex; // the frame the scene or a setting shows first, not the one playing now
 };
 
 // The picture button: hover and press pictures and opacities; drag skin off.

@@ -195,6 +195,7 @@ void KControlBase::rotateTick() {
         return;
     const int step = FRotateAnimateReverseDirection ? -FrotateAnimateIncrement : FrotateAnimateIncrement;
     c->setRotationAngle(c->rotationAngle() + static_cast<float>(step));
+    m_spunAngle += static_cast<float>(step);
 }
 
 // Each name applies only what the value can be read as; the element keeps the rest. A name not
@@ -267,6 +268,8 @@ void KControlBase::SetProperty(std::string_view name, const kit::meta::Value& va
         FRotateAnimateReverseDirection = ValueAsBool(value);
     else
         KObjectBase::SetProperty(name, value);
+    if (kStrings::eq(name, "rotateAngle"))
+        m_spunAngle = 0;
 }
 
 // The geometry is written as its design values: what the scene holds at any window scale.
@@ -284,7 +287,7 @@ void KControlBase::SavePropertys(KJson::Json& node) {
     setBindJs(node, "height", "-12345", WholeText(design("height", c->height())));
     KJson::setJs(node, "visible", c->isVisible(), true);
     setBindJs(node, "opacity", "1.0", kStrings::FloatToFixedStr(c->opacity(), 1, false));
-    setBindJs(node, "rotateAngle", "0", KJson::FloatText(c->rotationAngle()));
+    setBindJs(node, "rotateAngle", "0", KJson::FloatText(c->rotationAngle() - m_spunAngle));
     KJson::setJs(node, "rotateCenter.x", c->rotationCenter().x(), 0.5f);
     KJson::setJs(node, "rotateCenter.y", c->rotationCenter().y(), 0.5f);
     KJson::setJs(node, "mouseThrough", FMouseThrough, false);

@@ -251,6 +251,9 @@ private:
     bool FAllowDragSkin = true;
     int FrotateAnimateIncrement = 5;
     bool FRotateAnimateReverseDirection = false;
+    // How far the continuous rotation has turned the element since its angle was last set: the
+    // scene keeps the angle without it.
+    float m_spunAngle = 0;
 
     kit::AliveToken m_conAlive;
     kit::AliveToken m_dragSkinAlive;

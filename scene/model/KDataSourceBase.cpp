@@ -63,8 +63,7 @@ void KDataSourceBase::SavePropertys(KJson::Json& node) {
     if (!ds)
         return;
     KObjectBase::SavePropertys(node);
-    // Until the source starts, its timer is off whatever it was asked to be.
-    KJson::setJs(node, "enabled", ds->IsIniting ? ds->Enabled_cache : ds->GetEnabled(), true);
+    KJson::setJs(node, "enabled", EnabledToSave(), true);
     KJson::setJs(node, "interval", ds->Interval(), uKdDataSource::TkdDataSource::kDefaultInterval);
     KJson::setJs(node, "autoCreateSettingPage", ds->autoCreateSettingPage(), true);
     KJson::setJs(node, "onDataUpdated", FOnDataUpdated, "");
@@ -95,6 +94,10 @@ bool KDataSourceBase::IsAnimationCmd(std::string_view) {
 void KDataSourceBase::InitFinished() {
     if (ds)
         ds->InitFinished();
+}
+
+bool KDataSourceBase::EnabledToSave() const {
+    return ds->IsIniting ? ds->Enabled_cache : ds->GetEnabled();
 }
 
 void KDataSourceBase::RunSourceAction(const std::string& action) {

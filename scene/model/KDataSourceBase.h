@@ -53,6 +53,9 @@ public:
 protected:
     // Runs the named action for a source event: not in edit mode, not for a blank name.
     void RunSourceAction(const std::string& action);
+    // What "enabled" is saved as: the source's flag, or what it was asked to be while it has not
+    // started yet (its timer is off until then).
+    virtual bool EnabledToSave() const;
 
 private:
     std::string FOnBeforeDataUpdate;

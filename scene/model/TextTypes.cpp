@@ -1,6 +1,7 @@
 // The 3D layer, text and memo types.
 #include "scene/model/TextTypes.h"
 
+#include "scene/model/DataPath.h"
 #include "scene/model/TypeKeys.h"
 #include "scene/model/WebText.h"
 #include "scene/sources/DateTimeFormat.h"
@@ -301,11 +302,12 @@ void KMemoModel::InitFinished() {
     }
 }
 
-// A name from the scene or the settings that is not a plain file name (a folder, "..") would put
-// the note outside the theme's data folder: it is not used.
+// A name from the scene or the settings that is not a plain file name (a folder, "..", a device,
+// a name Windows would change) would put the note elsewhere than the theme's data folder: it is
+// not used.
 std::string KMemoModel::NoteFilePath(std::string_view fileName) {
     const std::string name = kStrings::Trim(fileName);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
+    if (!DataPath::IsSafeDataFileName(name))
         return {};
     const std::string folder = GetThemeDataPath();
     if (kStrings::Trim(folder).empty())

@@ -78,7 +78,8 @@ void TkdShortcutData::SetIcon(std::string_view value) {
     Refresh();
 }
 
-void TkdShortcutData::SetEnabled(bool) {
+void TkdShortcutData::SetEnabled(bool value) {
+    FAskedEnabled = value;
     SetStarted(false);
 }
 

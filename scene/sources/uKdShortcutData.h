@@ -49,6 +49,8 @@ public:
     // Always enabled; the timer stays off whatever is asked.
     bool GetEnabled() const override { return true; }
     void SetEnabled(bool value) override;
+    // What Enabled was last set to, which a scene saved back keeps.
+    bool AskedEnabled() const { return FAskedEnabled; }
     // Reads the configuration, then publishes once.
     void InitFinished() override;
     void UpdateLabels() override;
@@ -71,6 +73,7 @@ private:
     std::string FIcon;
     int Fshowcmd = kDefaultShowCmd;
     std::string FDirectory;
+    bool FAskedEnabled = true;
 };
 
 // Every live shortcut source, in the order they were made.

@@ -1,6 +1,5 @@
 // The web export's page: the objects' exports nested and gathered, their pictures copied beside
-// the page under safe names; a font family quoted safely, and the file names that stay inside the
-// theme's data folder.
+// the page under safe names; a font family quoted safely.
 #include "scene/host/WebExport.h"
 
 #include "shared/FileIO.h"
@@ -13,50 +12,10 @@
 
 namespace {
 
-using WebExport::DataPathCheck;
-
 TEST(WebExportText, AFontFamilyCannotCloseItsStringOrTheStyle) {
     EXPECT_EQ(WebExport::CssString("DejaVu Sans"), "\"DejaVu Sans\"");
     EXPECT_EQ(WebExport::CssString(R"(a"b\c)"), R"("a\"b\\c")");
     EXPECT_EQ(WebExport::CssString("x</style>\n"), "\"x\\3c /style>\\a \"");
-}
-
-TEST(WebExportNames, OnlyPathsThatStayInsideTheDataFolderAreAccepted) {
-    struct Case {
-        const char* path;
-        DataPathCheck asPath;
-        DataPathCheck asFileName;
-    };
-    const Case cases[] = {
-        {"note.txt", DataPathCheck::Accepted, DataPathCheck::Accepted},
-        {"pics\\logo.png", DataPathCheck::Accepted, DataPathCheck::HasFolder},
-        {"pics/sub/logo 2.png", DataPathCheck::Accepted, DataPathCheck::HasFolder},
-        {"console.txt", DataPathCheck::Accepted, DataPathCheck::Accepted},
-        {"", DataPathCheck::Empty, DataPathCheck::Empty},
-        {"pics\\\\logo.png", DataPathCheck::Empty, DataPathCheck::Empty},
-        {"pics\\", DataPathCheck::Empty, DataPathCheck::Empty},
-        {"\\Windows\\win.ini", DataPathCheck::Absolute, DataPathCheck::Absolute},
-        {"/etc/passwd", DataPathCheck::Absolute, DataPathCheck::Absolute},
-        {"\\\\server\\share\\x.png", DataPathCheck::Absolute, DataPathCheck::Absolute},
-        {"C:\\x.txt", DataPathCheck::Drive, DataPathCheck::Drive},
-        {"C:x.txt", DataPathCheck::Drive, DataPathCheck::Drive},
-        {"note.txt:hidden", DataPathCheck::Drive, DataPathCheck::Drive},
-        {"..\\..\\x", DataPathCheck::ParentStep, DataPathCheck::ParentStep},
-        {"pics/../../x.png", DataPathCheck::ParentStep, DataPathCheck::ParentStep},
-        {"./note.txt", DataPathCheck::ParentStep, DataPathCheck::ParentStep},
-        {"..", DataPathCheck::ParentStep, DataPathCheck::ParentStep},
-        {"a*.txt", DataPathCheck::BadCharacter, DataPathCheck::BadCharacter},
-        {"a\tb.txt", DataPathCheck::BadCharacter, DataPathCheck::BadCharacter},
-        {"note.", DataPathCheck::BadCharacter, DataPathCheck::BadCharacter},
-        {".. ", DataPathCheck::BadCharacter, DataPathCheck::BadCharacter},
-        {"CON", DataPathCheck::DeviceName, DataPathCheck::DeviceName},
-        {"pics\\nul.png", DataPathCheck::DeviceName, DataPathCheck::DeviceName},
-        {"Com1 .txt", DataPathCheck::DeviceName, DataPathCheck::DeviceName},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WebExport::CheckDataPath(c.path), c.asPath) << c.path;
-        EXPECT_EQ(WebExport::CheckDataFileName(c.path), c.asFileName) << c.path;
-    }
 }
 
 WebExport::WebNode Div(const std::string& id, const std::string& css = "", const std::string& content = "") {

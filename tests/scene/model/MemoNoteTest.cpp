@@ -9,10 +9,12 @@
 #include "shared/KJson.h"
 #include "tests/shared/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -62,13 +64,32 @@ TEST_F(MemoNoteTest, AnUnnamedNoteIsSavedUnderTheTimeAndKeepsThatName) {
     EXPECT_EQ(FileIO::ReadBytes(data(model.NoteFileName())), "first line");
 }
 
-TEST_F(MemoNoteTest, ANoteNameThatLeavesTheDataFolderIsNotUsed) {
-    VisualTypes::KMemoModel& model = memo("todo", R"({"IsNote": true, "NoteFileName": "..\\..\\evil.txt"})");
-    model.txt.setText("kept inside");
-    EXPECT_EQ(model.NoteFileName(), "note_todo.txt");
-    EXPECT_EQ(FileIO::ReadBytes(data("note_todo.txt")), "kept inside");
+// A name that would put the note outside the data folder, on a device, or under a name Windows
+// changes is not used: the note goes to the default file, whose name is kept in the settings.
+TEST_F(MemoNoteTest, ANoteNameThatIsNoPlainFileNameInTheDataFolderIsNotUsed) {
+    const char* const names[] = {"..\\..\\evil.txt", "sub/evil.txt", "C:evil.txt", "..",
+                                 "CON",                 "nul.txt",      "com1 .txt",  "a*.txt",
+                                 "evil.",               "a\tb.txt"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::error_code ignored;
+        std::filesystem::remove(data("note_todo.txt"), ignored);
+        KConfigIni::setconfig("todo", "NoteFileName", "", ""); // a value equal to its default is removed
+        Json attrs = {{"IsNote", true}, {"NoteFileName", name}};
+        VisualTypes::KMemoModel& model = memo("todo", attrs.dump());
+        model.txt.setText("kept inside");
+        EXPECT_EQ(model.NoteFileName(), "note_todo.txt");
+        EXPECT_EQ(FileIO::ReadBytes(data("note_todo.txt")), "kept inside");
+        EXPECT_EQ(KConfigIni::getconfig("todo", "NoteFileName", ""), "note_todo.txt");
+    }
     EXPECT_FALSE(FileIO::PathExists(temp / "evil.txt"));
-    EXPECT_EQ(KConfigIni::getconfig("todo", "NoteFileName", ""), "note_todo.txt");
+}
+
+TEST_F(MemoNoteTest, APlainNoteNameIsUsedAsItIs) {
+    VisualTypes::KMemoModel& model = memo("todo", R"({"IsNote": true, "NoteFileName": "my notes.txt"})");
+    model.txt.setText("here");
+    EXPECT_EQ(model.NoteFileName(), "my notes.txt");
+    EXPECT_EQ(FileIO::ReadBytes(data("my notes.txt")), "here");
 }
 
 TEST_F(MemoNoteTest, TheNoteComesBackFromItsFile) {

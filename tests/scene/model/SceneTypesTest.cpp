@@ -3,6 +3,8 @@
 #include "scene/host/SceneTypes.h"
 
 #include "scene/elements/uKDControls.h"
+#include "scene/elements/uKdAnimateImage.h"
+#include "scene/elements/uKdSwimLayer.h"
 #include "scene/host/SceneContainer.h"
 #include "scene/model/KDataSourceBase.h"
 #include "scene/model/KRectangleBase.h"
@@ -25,12 +27,13 @@ struct TypeScene {
         container.setFolders({.scene = "C:\\theme\\"});
     }
 
-    // The type, named "obj", its model loaded from the attributes.
-    std::unique_ptr<kit::meta::Object> make(std::string_view type, const Json& attrs) {
+    // The type, named "obj", its model loaded from the attributes and shown at the window scale.
+    std::unique_ptr<kit::meta::Object> make(std::string_view type, const Json& attrs, float winScale = 1) {
         std::unique_ptr<kit::meta::Object> made = types.create(type, rt.runtime(), &container);
         if (UKObject::KObjectBase* model = UKObject::KObjectOf(made.get())) {
             model->SetElementName("obj");
             model->LoadAttr(attrs);
+            model->SetWinScale(winScale);
         }
         return made;
     }
@@ -93,10 +96,11 @@ struct RoundTrip {
     std::vector<std::string_view> elided; // keys whose default the type left out
 };
 
-// Every attribute comes back as it went in; keys at their defaults stay out.
-TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
+// Every attribute comes back as it went in, also when shown larger (every key that follows the
+// window scale is among them); keys at their defaults stay out.
+TEST(SceneTypesTest, EachTypeSavesWhatItLoadedAtAnyWindowScale) {
     const std::vector<RoundTrip> table = {
-        {"Layer", R"({"x": 12, "opacity": "0.5"})", {"onClick", "rotateAngle"}},
+        {"Layer", R"({"x": 12, "y": 7, "width": 30, "height": 20, "opacity": "0.5"})", {"onClick", "rotateAngle"}},
         {"Layer3D", R"({"RotationAngleX": 30, "Z_axis": 5})", {"RotationAngleY", "RotationAngleZ"}},
         {"Text",
          R"({"text": "Hi", "fontSize": 14, "fontColor": "255,0,0,255", "hAlign": 1, "wordWrap": false,
@@ -110,21 +114,24 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
         {"SwimLayer",
          R"({"speed": 5, "topLimit": 10, "onSwimToLeft": "turned", "keepInRange": true})",
          {"onSwimToRight"}},
-        {"Sprite", R"({"speed": 3, "onSwimToRight": "r"})", {"onSwimToLeft", "folder"}},
+        {"Sprite", R"({"speed": 3, "onSwimToRight": "r", "width": 40, "height": 30})", {"onSwimToLeft", "folder"}},
+        {"Sprite", R"({"speed": 3})", {"width", "height"}}, // without a skin it shows no size of its own
         {"Visualizer",
-         R"({"style": 2, "lineSize": 4, "itemCount": 24, "itemStrokeColor": "1,2,3,255"})",
+         R"({"style": 2, "lineSize": 4, "dotSize": 3, "itemCount": 24, "itemStrokeColor": "1,2,3,255"})",
          {"itemStrokeDash"}},
         {"ProgressBar",
-         R"({"percent": 45, "back_color": "10,20,30,255", "front_kind": 2, "front_gradient.startColor": "1,2,3,255"})",
+         R"({"percent": 45, "back_color": "10,20,30,255", "front_kind": 2, "front_gradient.startColor": "1,2,3,255",
+             "cornerXRadius": 4, "cornerYRadius": 6})",
          {"frontSrc", "backSrc"}},
         {"Circle",
-         R"({"percent": 30, "size": 8, "color": "1,2,3,4", "back_gradient.stopColor": "9,9,9,255"})",
+         R"({"percent": 30, "size": 8, "color": "1,2,3,4", "back_gradient.stopColor": "9,9,9,255",
+             "back_thickness": 8, "front_thickness": 8})",
          {}},
         {"Pie",
          R"({"percent": 25, "startAngle": 0, "frontColor": "255,0,0,255", "borderLineSize": 1})",
          {"backColor", "borderLineColor"}},
         {"Button", R"({"hoverOpacity": 0.5, "allowDragSkin": true})", {"pressDownOpacity", "pressDownSrc"}},
-        {"FileListbox", R"({"itemWidth": 64, "displayPreview": true})", {"itemHeight"}},
+        {"FileListbox", R"({"itemWidth": 64, "itemHeight": 90, "displayPreview": true})", {}},
         {"SizeGrip", R"({"allowDragSkin": false})", {}},
         {"ShortcutListbox", R"({"itemWidth": 72})", {"itemHeight"}},
         {"Dock", R"({"IconSize": 48})", {}},
@@ -132,7 +139,8 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
          R"({"text": "line", "fontSize": 16, "fontColor": "0,0,255,255", "vAlign": 0})",
          {"hAlign", "trimming"}},
         {"DesktopIcon",
-         R"({"title": "Docs", "showcmd": 3, "titleWidth": 120, "isShowTitle": false})",
+         R"({"title": "Docs", "showcmd": 3, "titleWidth": 120, "titleHeight": 30, "titleOffsetY": 8,
+             "titleFontSize": 14, "isShowTitle": false})",
          {"param", "hotKey", "titleOffsetX"}},
         {"Time",
          R"({"is12hr": true, "offsetDay": 2, "onDataUpdated": "tick"})",
@@ -142,7 +150,8 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
          R"({"isMetric": false, "sun": "s.png", "onWeatherRain": "rain"})",
          {"interval", "fog"}},
         {"Weather", R"({"interval": 1000})", {"onWeatherSun"}},
-        {"Shortcut", R"({"Title": "Notes", "showcmd": 3, "path": "notepad"})", {"param", "hotKey"}},
+        {"Shortcut", R"({"Title": "Notes", "showcmd": 3, "path": "notepad", "enabled": false})",
+         {"param", "hotKey"}},
         {"SysInfo", R"({"interval": 2000})", {"onDataUpdated"}},
         {"CPU", R"({"enabled": false})", {"interval"}},
         {"RAM", R"({"autoCreateSettingPage": false})", {"onBeforeDataUpdate"}},
@@ -151,23 +160,25 @@ TEST(SceneTypesTest, EachTypeSavesWhatItLoaded) {
         {"Drive", R"({"Letter": "D"})", {}},
         {"RecycleBin", R"({"onBeforeDataUpdate": "pre"})", {"onDataUpdated"}},
     };
-    for (const RoundTrip& row : table) {
-        SCOPED_TRACE(row.type);
-        TypeScene scene;
-        const Json attrs = Json::parse(row.attrs);
-        auto made = scene.make(row.type, attrs);
-        const Json node = saved(*made);
-        EXPECT_EQ(text(node["name"]), "obj");
-        for (const auto& [key, value] : attrs.items()) {
-            ASSERT_TRUE(node.contains(key)) << key << " in " << node.dump();
-            EXPECT_EQ(text(node[key]), text(value)) << key;
+    for (const float winScale : {1.0f, 1.5f}) {
+        for (const RoundTrip& row : table) {
+            SCOPED_TRACE(std::string(row.type) + " at " + std::to_string(winScale));
+            TypeScene scene;
+            const Json attrs = Json::parse(row.attrs);
+            auto made = scene.make(row.type, attrs, winScale);
+            const Json node = saved(*made);
+            EXPECT_EQ(text(node["name"]), "obj");
+            for (const auto& [key, value] : attrs.items()) {
+                ASSERT_TRUE(node.contains(key)) << key << " in " << node.dump();
+                EXPECT_EQ(text(node[key]), text(value)) << key;
+            }
+            if (dynamic_cast<UKObject::KDataSourceBase*>(UKObject::KObjectOf(made.get())) &&
+                !attrs.contains("enabled")) {
+                EXPECT_EQ(node["enabled"], true) << "a source loaded without \"enabled\" starts enabled";
+            }
+            for (std::string_view key : row.elided)
+                EXPECT_FALSE(node.contains(key)) << key << " in " << node.dump();
         }
-        if (dynamic_cast<UKObject::KDataSourceBase*>(UKObject::KObjectOf(made.get())) &&
-            !attrs.contains("enabled")) {
-            EXPECT_EQ(node["enabled"], true) << "a source loaded without \"enabled\" starts enabled";
-        }
-        for (std::string_view key : row.elided)
-            EXPECT_FALSE(node.contains(key)) << key << " in " << node.dump();
     }
 }
 
@@ -186,6 +197,34 @@ TEST(SceneTypesTest, BoundAttributesAreSavedAsTheirTemplates) {
         auto made = scene.make(type, attrs);
         EXPECT_EQ(saved(*made)[std::string(key)], "${clock.Second}");
     }
+}
+
+// A swimming layer's speed, a frame animation's frame and a spinning element's angle change as they
+// run: the scene keeps the ones it was designed with, and what commands changed.
+TEST(SceneTypesTest, WhatAnElementChangesAsItRunsIsNotSaved) {
+    TypeScene scene;
+    auto spinner = scene.make("Layer", Json::parse(R"({"rotateAngle": 30, "rotateAnimateEnabled": true,
+                                                       "rotateAnimateInterval": 50, "rotateAnimateIncrement": 5})"));
+    scene.rt.advance(120);
+    ASSERT_NE(dynamic_cast<kit::Control&>(*spinner).rotationAngle(), 30) << "the layer has turned";
+    EXPECT_EQ(text(saved(*spinner)["rotateAngle"]), "30");
+    UKObject::KObjectBase& spinning = *UKObject::KObjectOf(spinner.get());
+    spinning.DoCmd(nullptr, "rotation", {{"angle", "15"}, {"duration", "0"}});
+    EXPECT_EQ(text(saved(*spinner)["rotateAngle"]), "45") << "a turn by command is kept";
+    spinning.DoCmd(nullptr, "rotation", {{"angle", "90"}, {"addUp", "false"}, {"duration", "0"}});
+    scene.rt.advance(120);
+    EXPECT_EQ(text(saved(*spinner)["rotateAngle"]), "90") << "an angle given outright is kept";
+
+    auto swimmer = scene.make("SwimLayer", Json::parse(R"({"speed": 3})"));
+    dynamic_cast<uKdSwimLayer::TkdSwimLayer&>(*swimmer).setSpeed(5); // as its random change does
+    EXPECT_EQ(text(saved(*swimmer)["speed"]), "3");
+
+    auto frames = scene.make("AnimateImage", Json::parse(R"({"frameIndex": 1, "frameCount": 4, "interval": 50})"));
+    auto& animation = dynamic_cast<uKdAnimateImage::TkdAnimateImage&>(*frames);
+    animation.SetPlay(true);
+    scene.rt.advance(120);
+    ASSERT_NE(animation.FrameIndex(), 1) << "the animation has moved on";
+    EXPECT_EQ(text(saved(*frames)["frameIndex"]), "1") << "given before the count, as the scene gave it";
 }
 
 TEST(SceneTypesTest, APercentInTheSettingsShowsAsAWholeNumber) {

@@ -35,8 +35,9 @@ Json visualNode(const std::string& type, const std::string& name, int x, int y, 
     return {{"type", type}, {"name", name}, {"x", x}, {"y", y}, {"width", side}, {"height", side}};
 }
 
-// Every registered type once; the data sources but the shortcut disabled (no weather service or
-// system query answers here). "bump" moves "moved" right by 30, "slide" moves "slid" by 40.
+// Every registered type once, the data sources disabled (no weather service or system query
+// answers here; the shortcut, which runs nothing, keeps the flag all the same). "bump" moves
+// "moved" right by 30, "slide" moves "slid" by 40.
 Json everyTypeScene() {
     scene::ManualSceneRuntime rt;
     scene::SceneContainer owner(rt.runtime());
@@ -51,17 +52,9 @@ Json everyTypeScene() {
         const auto made = types.create(entry.name, rt.runtime(), &owner);
         const std::string name = std::string("o").append(std::to_string(i));
         if (dynamic_cast<kit::Control*>(made.get())) {
-            Json node = visualNode(entry.name, name, 4 + 12 * i, 8, 10);
-            if (entry.name == "Sprite") { // a pet takes its skin's size
-                node.erase("width");
-                node.erase("height");
-            }
-            holder["children"].push_back(node);
+            holder["children"].push_back(visualNode(entry.name, name, 4 + 12 * i, 8, 10));
         } else {
-            Json node = {{"type", entry.name}, {"name", name}};
-            if (entry.name != "Shortcut")
-                node["enabled"] = false;
-            children.push_back(node);
+            children.push_back({{"type", entry.name}, {"name", name}, {"enabled", false}});
         }
         ++i;
     }
@@ -186,14 +179,6 @@ TEST(SceneModelHostTest, EveryTypeShowsRunsItsClickActionsAndIsSavedBackWithThei
     std::optional<Json> savedAgain = readScene(again);
     std::optional<Json> savedFirst = readScene(folder / "saved.json");
     ASSERT_TRUE(savedAgain && savedFirst);
-    // FIXME: the ring writes its strokes' thickness as shown, not as designed: saved at 1.5 it
-    // writes 4.5 for a design of 3 (and reloaded at 1, 3 again). Left out here until the ring keeps
-    // the design thickness.
-    for (Json* scene : {&*savedAgain, &*savedFirst})
-        for (Json& node : (*scene)["children"].back()["children"])
-            if (node.value("type", "") == "Circle")
-                for (const char* key : {"back_thickness", "front_thickness"})
-                    node.erase(key);
     EXPECT_EQ(savedAgain, savedFirst);
     EXPECT_TRUE(savedPicture(folder / "picture.png"));
 }
