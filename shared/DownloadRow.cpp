@@ -112,12 +112,22 @@ int Percent(std::int64_t read, std::int64_t length) {
     return static_cast<int>(kit::roundHalfEven(100.0 * static_cast<double>(read) / static_cast<double>(length)));
 }
 
+std::string ProgressSize(std::int64_t bytes) {
+    // Below a tenth of a megabyte the size would read "0.0M", as if nothing had come.
+    constexpr std::int64_t kKilobyte = 1024;
+    constexpr std::int64_t kSmallest = 1024 * 1024 / 10;
+    if (bytes > 0 && bytes < kKilobyte)
+        return std::to_string(bytes) + "B";
+    if (bytes > 0 && bytes < kSmallest)
+        return std::to_string((bytes + kKilobyte / 2) / kKilobyte) + "K";
+    return kStrings::GetFineSizeWithUnit(bytes, "0");
+}
+
 std::string ProgressText(std::int64_t read, std::int64_t length) {
-    const std::string readText = kStrings::GetFineSizeWithUnit(read, "0");
+    const std::string readText = ProgressSize(read);
     if (length <= 0)
         return readText;
-    return readText + "/" + kStrings::GetFineSizeWithUnit(length, "0") + " [" +
-           std::to_string(Percent(read, length)) + "%]";
+    return readText + "/" + ProgressSize(length) + " [" + std::to_string(Percent(read, length)) + "%]";
 }
 
 std::string OutcomeText(const Outcome& outcome) {

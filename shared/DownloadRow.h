@@ -36,8 +36,10 @@ std::string CancellingText();
 
 // Progress 0..100 of read bytes out of length; 0 while the length is unknown (0 or less).
 int Percent(std::int64_t read, std::int64_t length);
-// "<read>/<length> [<percent>%]" in fine size units; only the read size while the length is
-// unknown.
+// A size as the progress shows it: in fine size units, or below a tenth of a megabyte, which those
+// units would show as nothing, in whole kilobytes (rounded), or in bytes below one.
+std::string ProgressSize(std::int64_t bytes);
+// "<read>/<length> [<percent>%]" in those sizes; only the read size while the length is unknown.
 std::string ProgressText(std::int64_t read, std::int64_t length);
 
 // How a download ended.

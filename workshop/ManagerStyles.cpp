@@ -35,6 +35,8 @@ constexpr float kCardPadding = 4;
 constexpr float kStripHeight = 28;
 constexpr float kPlaySize = 48;
 constexpr float kButtonSize = 24;
+constexpr float kDownloadTitleHeight = 16;
+constexpr float kDownloadMarkSize = 12;
 constexpr float kRingSize = 30;
 
 // The play picture: a dark disc with a white triangle, clicked to apply the theme.
@@ -240,29 +242,33 @@ std::unique_ptr<kit::Control> uploadCard() {
     return root;
 }
 
-// A package mark, the title with its state text under it and the close button, the progress
-// along the bottom.
+// The title line (a package mark, the title, the close button), the state text under it across
+// the whole row, the progress along the bottom: the row is narrow, and an error's text needs the
+// width; nothing covers the bar's ends.
 std::unique_ptr<kit::Control> downloadRow() {
     auto root = std::make_unique<kit::Layout>();
     root->setName("background");
     root->padding().setInsets({2, 2, 2, 2});
     auto& back = plainRect(*root, "rowBg", Align::Client, kCardBack);
     back.padding().setInsets({6, 4, 4, 4});
-    auto& mark = back.addPlaced<kit::Rectangle>({.name = "icon",
-                                                 .align = Align::Left,
-                                                 .size = {kButtonSize, 0},
-                                                 .margins = {0, 8, 6, 8},
-                                                 .hitTestable = false});
+    auto& titleLine = back.addPlaced<kit::Layout>(
+        {.name = "titleLine", .align = Align::Top, .size = {0, kDownloadTitleHeight}});
+    auto& mark = titleLine.addPlaced<kit::Rectangle>({.name = "icon",
+                                                      .align = Align::Left,
+                                                      .size = {kDownloadMarkSize, 0},
+                                                      .margins = {0, 2, 6, 2},
+                                                      .hitTestable = false});
     mark.fill().setColor(kFrameBlue);
     mark.stroke().setKind(kit::BrushKind::None);
     auto& close =
-        back.addPlaced<kit::SpeedButton>({.name = kClose, .align = Align::Right, .size = {kButtonSize, 0}});
+        titleLine.addPlaced<kit::SpeedButton>({.name = kClose, .align = Align::Right, .size = {kButtonSize, 0}});
     close.setPictureOrText(Glyph::kClose, "x");
     close.setCursor(kit::Cursor::HandPoint);
+    textPart(titleLine, kText, Align::Client, 12, kTitle, kit::TextAlign::Leading);
     back.addPlaced<kit::ProgressBar>(
         {.name = kPercent, .align = Align::Bottom, .size = {0, 4}, .hitTestable = false});
-    textPart(back, kText, Align::Top, 12, kTitle, kit::TextAlign::Leading).setHeight(kStripHeight - 8);
-    textPart(back, kDetail, Align::Client, 10, kHintText, kit::TextAlign::Leading);
+    // Small enough for an error's whole text ("Error:Download Failed (HTTP 404)") in the row.
+    textPart(back, kDetail, Align::Client, 9, kHintText, kit::TextAlign::Leading);
     return root;
 }
 

@@ -57,4 +57,11 @@ kit::Point CenterScaledInWorkArea(const kit::Rect& workArea, int width, int heig
     return {workArea.left + static_cast<int>(left / 2), workArea.top + static_cast<int>(top / 2)};
 }
 
+kit::Rect FitInWorkArea(const kit::Rect& workArea, const kit::Rect& window) {
+    const int width = std::min(window.width(), std::max(workArea.width(), 0));
+    const int height = std::min(window.height(), std::max(workArea.height(), 0));
+    const kit::Point at = CenterScaledInWorkArea(workArea, width, height, 1);
+    return {at.x, at.y, at.x + width, at.y + height};
+}
+
 } // namespace MonitorLayout

@@ -36,4 +36,8 @@ kit::Rect CenterInWorkArea(const kit::Rect& workArea, const kit::Rect& window);
 // area, offset by the work area's own origin, truncated.
 kit::Point CenterScaledInWorkArea(const kit::Rect& workArea, int width, int height, float scale);
 
+// The window cut to the work area's width and height where it is larger, so that it covers no
+// task bar, and centred there as CenterScaledInWorkArea places it at scale 1.
+kit::Rect FitInWorkArea(const kit::Rect& workArea, const kit::Rect& window);
+
 } // namespace MonitorLayout

@@ -31,7 +31,6 @@ using kit::Align;
 constexpr float kBarHeight = 41;
 constexpr kit::SizeF kButtonSize{90, 25};
 constexpr float kRowHeight = 30;
-constexpr float kCaptionWidth = 110;
 constexpr float kSwitchWidth = 56;
 constexpr float kStyleButtonWidth = 30;
 constexpr kit::Insets kFieldMargins{0, 4, 8, 4};
@@ -117,7 +116,7 @@ void TFrmDesktopIconSetting::BuildControls() {
 kit::Control& TFrmDesktopIconSetting::Row(kit::Control& tab, std::string_view name, std::string_view key) {
     auto& row = tab.addPlaced<kit::Layout>({.name = name, .align = Align::Top, .size = {0, kRowHeight}});
     auto& caption = row.addPlaced<kit::Label>(
-        {.align = Align::Left, .size = {kCaptionWidth, 0}, .margins = {8, 4, 4, 4}});
+        {.align = Align::Left, .size = {uKdDataSource::TFmSettingPageBase::kCaptionWidth, 0}, .margins = {8, 4, 4, 4}});
     m_captions.emplace_back(&caption, std::string(key));
     return row;
 }

@@ -17,6 +17,10 @@ class TFmSettingPageBase : public kit::Control {
 public:
     static constexpr float kDesignWidth = 400;
     static constexpr float kDesignHeight = 257;
+    // The width of the captions left of a page's fields (8 from the page's edge, 4 before the
+    // field), the same in every page and in the icon picker, so that the fields of every setting
+    // window line up in one column.
+    static constexpr float kCaptionWidth = 130;
 
     // ds: the source the page edits (may be nullptr); it outlives the page.
     template <class Page, class... Args> static std::unique_ptr<Page> Create(TkdDataSource* ds, Args&&... args) {

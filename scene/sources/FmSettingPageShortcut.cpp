@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view kSelectFile = "Select File...";
 constexpr std::string_view kSelectFolder = "Select Folder...";
 constexpr float kRowHeight = 30;
-constexpr float kCaptionWidth = 90;
+using uKdDataSource::TFmSettingPageBase;
 
 // A list item's hold on its source, which may go while the page is open.
 struct TShortcutRef {
@@ -49,7 +49,8 @@ std::string ListText(const TkdShortcutData& source) {
 // A captioned row at the top of the page; returns the row for the field.
 kit::Control& Row(kit::Control& page, std::string_view name, kit::Label*& caption) {
     auto& row = page.addPlaced<kit::Layout>({.name = name, .align = kit::Align::Top, .size = {0, kRowHeight}});
-    caption = &row.addPlaced<kit::Label>({.align = kit::Align::Left, .size = {kCaptionWidth, 0}, .margins = {8, 4, 4, 4}});
+    caption = &row.addPlaced<kit::Label>(
+        {.align = kit::Align::Left, .size = {TFmSettingPageBase::kCaptionWidth, 0}, .margins = {8, 4, 4, 4}});
     return row;
 }
 

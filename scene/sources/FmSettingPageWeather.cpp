@@ -25,7 +25,6 @@ namespace {
 using kit::Align;
 
 constexpr float kRowHeight = 30;
-constexpr float kCaptionWidth = 130;
 constexpr float kPageHeight = 380;
 
 constexpr const char* kIntervalNames[] = {"Every 10 minutes", "Every 20 minutes", "Every 30 minutes",
@@ -63,7 +62,7 @@ void TFmSettingPageWeather::BuildControls(kit::AnimationDriver& animations) {
     const auto caption = [](kit::Layout* line, std::string_view name, std::string_view text) {
         return &line->addPlaced<kit::Label>({.name = name,
                                              .align = Align::Left,
-                                             .size = {kCaptionWidth, 0},
+                                             .size = {TFmSettingPageBase::kCaptionWidth, 0},
                                              .margins = {8, 0, 4, 0},
                                              .text = text});
     };

@@ -1,5 +1,7 @@
 #include "scene/sources/FmTempImg.h"
 
+#include "scene/sources/FmSettingPageBase.h"
+
 #include "shared/FileIO.h"
 #include "shared/KFiles.h"
 #include "shared/KLang.h"
@@ -96,7 +98,9 @@ TFmTempImg::TFmTempImg(kit::Dialogs& dialogs) : m_dialogs(dialogs) {
     sbtClear->onClick = [this](kit::Control&) { sbtClearClick(); };
     sbtClear->setVisible(false);
     edtSrcClear = &lyPath->addPlaced<kit::Button>(
-        {.name = "edtSrcClear", .align = Align::Right, .size = {22, 0}, .margins = {0, 4, 0, 4}, .text = "x"});
+        {.name = "edtSrcClear", .align = Align::Right, .size = {22, 0}, .margins = {0, 4, 0, 4}});
+    // The programs' close glyph, or a multiplication sign where the program has no glyphs.
+    edtSrcClear->setPictureOrText("close", "\xC3\x97");
     edtSrcClear->onClick = [this](kit::Control&) { sbtClearClick(); };
     edtSrc = &lyPath->addPlaced<kit::Edit>({.name = "edtSrc", .align = Align::Client, .margins = {0, 4, 0, 4}});
     edtSrc->onChangeTracking = [this](kit::Control&) { SetSrc(edtSrc->text()); };
@@ -148,8 +152,12 @@ void TFmTempImg::refreshLang() {
 
 TFmTempImgCap::TFmTempImgCap(kit::Dialogs& dialogs) : TFmTempImg(dialogs) {
     setName("FmTempImgCap");
-    lbIcon = &lyPath->addPlaced<kit::Label>(
-        {.name = "lbIcon", .align = Align::Left, .size = {48, 0}, .margins = {0, 4, 4, 4}, .text = "Icon"});
+    // As wide as the pages' captions: the path lines up with the fields above it.
+    lbIcon = &lyPath->addPlaced<kit::Label>({.name = "lbIcon",
+                                             .align = Align::Left,
+                                             .size = {TFmSettingPageBase::kCaptionWidth, 0},
+                                             .margins = {0, 4, 4, 4},
+                                             .text = "Icon"});
     Rectangle1->setAlign(Align::Right);
     Rectangle1->setWidth(kCapPreviewWidth);
     lbIcon->setText(KLang::lang("Icon"));

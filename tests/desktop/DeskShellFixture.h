@@ -17,7 +17,8 @@
 //   Progman's WorkerW child), "tray", "secondary-tray", "start".
 // Other lines: start, msg_052C {wParam, lParam, count}, visible {hwnd, class, role, visible},
 //   syscommand {hwnd, class, role, wParam, lParam}, copydata (the common fields plus hwnd and role),
-//   adopt (the child window "adopt:<class>" made),
+//   adopt (the child window "adopt:<class>" made), raise {hwnd, class, role} (a desktop window was
+//   activated and the task bars are raised again),
 //   shell_window {result, shell, progman}, foreign, conflict, control, restart, send, error, exit.
 #pragma once
 

@@ -1,9 +1,13 @@
 // The desktop shell stand-in against itself: the window layouts it plays, its answer to message
 // 0x052C, its control verbs and what it records. Checked through Win32 where Win32 can tell.
 #include "tests/desktop/DeskShellFixture.h"
+#include "base/win/DibSurface.h"
+#include "fixtures/deskshell/DeskPaint.h"
 #include "shared/win/KForm.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -259,6 +263,50 @@ TEST(DeskShell, RecordsWhatOtherProgramsDoToItsWindows) {
     EXPECT_EQ(received[0].value("to", ""), "Progman");
     EXPECT_EQ(received[0].value("cmd", ""), "REFRESH");
     EXPECT_EQ(received[0].value("param", ""), "1");
+}
+
+// True once the task bar's right end shows the bar's face on the screen, within the fixture's wait.
+bool TaskbarInFrontOnTheScreen(HWND bar) {
+    constexpr int kStripWidth = 8;
+    RECT end{};
+    GetWindowRect(bar, &end);
+    end.left = end.right - kStripWidth;
+    const std::uint32_t face = (GetRValue(DeskShell::kTaskbarColour) << 16) |
+                               (GetGValue(DeskShell::kTaskbarColour) << 8) | GetBValue(DeskShell::kTaskbarColour);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeskShellFixture::kWaitMs);
+    for (;;) {
+        Win::DibSurface shot(end.right - end.left, end.bottom - end.top);
+        if (shot.valid() && shot.captureScreen(end.left, end.top) &&
+            std::all_of(shot.pixels(), shot.pixels() + shot.width() * shot.height(),
+                        [face](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == face; }))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// Wine raises the desktop window it activates when the window in front closes above the task bar
+// on the X screen; a picture of the desktop must still show the bar in front, as Windows does.
+TEST(DeskShell, KeepsItsTaskBarInFrontOnTheScreenWhenTheWindowInFrontCloses) {
+    auto shell = DeskShellFixture::start({"--layout=classic", "--worker-z=front"});
+    ASSERT_TRUE(shell);
+    ASSERT_EQ(SendSplitMessage(shell->progman()), 0);
+    const HWND tray = shell->window("tray");
+    ASSERT_TRUE(TaskbarInFrontOnTheScreen(tray)) << "not even before";
+
+    const RECT screen = VirtualScreen();
+    Win::UniqueWindow front(CreateWindowExW(0, L"Static", L"front", WS_POPUP, screen.left, screen.top,
+                                            screen.right - screen.left, screen.bottom - screen.top, nullptr,
+                                            nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(front);
+    ShowWindow(front.get(), SW_SHOW);
+    SetForegroundWindow(front.get());
+    UpdateWindow(front.get());
+    front.reset();
+    const auto raised = shell->waitFor("raise");
+    ASSERT_TRUE(raised) << "the shell did not raise its task bars after taking the activation";
+    EXPECT_TRUE(TaskbarInFrontOnTheScreen(tray));
 }
 
 TEST(DeskShell, RejectsAnUnknownOption) {

@@ -46,6 +46,7 @@ TEST_F(ManagerOnlineTest, TheThemeCategoryOpensInABrowserThatTakesItsPlaceOnceAP
     EXPECT_EQ(view->navigated, (Lines{kCategory}));
     EXPECT_TRUE(view->caching);
     EXPECT_EQ(Browser().width(), 1);
+    EXPECT_FALSE(Browser().isVisible()) << "even 1 x 1, it would mark the page's corner";
     EXPECT_FALSE(Downloads().isVisible());
     EXPECT_EQ(TabText(), "Online");
 
@@ -59,6 +60,7 @@ TEST_F(ManagerOnlineTest, TheThemeCategoryOpensInABrowserThatTakesItsPlaceOnceAP
     Advance(1);
     EXPECT_GT(Browser().width(), 500);
     EXPECT_GT(Browser().height(), 300);
+    EXPECT_TRUE(Browser().isVisible());
 }
 
 TEST_F(ManagerOnlineTest, TheSearchOpensTheCategoryWithTheEncodedKeywordOrSaysWhyNot) {

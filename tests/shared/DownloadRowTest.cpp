@@ -67,6 +67,24 @@ TEST(DownloadRowTest, ProgressShowsSizesAndPercentOnlyWithAKnownLength) {
     EXPECT_EQ(DownloadRow::ProgressText(2 * mb, -1), "2M");
 }
 
+// A small package's sizes would read "0.0M/0.0M" in megabytes, as if nothing had come.
+TEST(DownloadRowTest, ProgressGivesSizesBelowATenthOfAMegabyteInKilobytesOrBytes) {
+    const struct {
+        std::int64_t read, length;
+        const char* text;
+    } cases[] = {
+        {14 * 1024, 100 * 1024, "14K/100K [14%]"},
+        {150, 1100, "150B/1K [14%]"},
+        {1, 2600, "1B/3K [0%]"},
+        {0, 50 * 1024, "0M/50K [0%]"}, // nothing yet
+        {50 * 1024, 1024 * 1024, "50K/1M [5%]"},
+        {1024 * 1024 / 10, 1024 * 1024, "0.1M/1M [10%]"},
+        {20 * 1024, -1, "20K"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadRow::ProgressText(c.read, c.length), c.text) << c.read << "/" << c.length;
+}
+
 TEST(DownloadRowTest, EveryEndHasItsOwnText) {
     EXPECT_EQ(DownloadRow::ConnectingText(), "Connecting...");
     EXPECT_EQ(DownloadRow::InstallingText(), "Installing...");

@@ -62,7 +62,10 @@ void ManagerOnlineTab::build(kit::TabItem& page) {
     downloads.setItemWidth(kDownloadRowWidth);
     downloads.setItemHeight(kDownloadRowHeight);
     downloads.setItemStyle(ManagerStyles::kDownloadRowStyle);
+    // Hidden as well until its first page shows: a 1 x 1 window of its own would still mark the
+    // page's corner.
     m_wb = &page.addPlaced<kit::WebView>({.name = "wb", .align = kit::Align::None, .size = {1, 1}});
+    m_wb->setVisible(false);
     m_wb->onPageStarted = [this](kit::WebView&, const std::string&) { pageStarted(); };
     m_wb->onPageFinished = [this](kit::WebView&, const std::string&) { pageFinished(); };
     m_wb->onCommandStateChange = [this](kit::WebView&) { updateHistoryButtons(); };
@@ -135,6 +138,7 @@ void ManagerOnlineTab::prepareOnline() {
     m_lboxDown->setVisible(false);
     m_wb->setAlign(kit::Align::None);
     m_wb->setSize({1, 1});
+    m_wb->setVisible(false);
     m_wb->setCaching(true);
     updateHistoryButtons();
     GoByTID(m_owner.kind.TID);
@@ -193,6 +197,7 @@ void ManagerOnlineTab::pageFinished() {
 
 void ManagerOnlineTab::showBrowser() {
     m_wb->setAlign(kit::Align::Client);
+    m_wb->setVisible(true);
     m_wb->setCaching(true);
 }
 

@@ -18,10 +18,18 @@ constexpr float kPageButtonWidth = 30;
 constexpr float kPageButtonGap = 3;
 constexpr float kCurrentPageFontSize = 14;
 const kit::AlphaColor kOtherPageColour = kit::MakeColor(0xC0, 0xC0, 0xC0);
-// The page buttons' face: dark, so that the silver of the other pages reads (about 6:1), and the
-// current page in white.
-const kit::AlphaColor kPageFace = kit::MakeColor(60, 64, 72);
+// The face of every button of the bar, Prev and Next too: dark as the cards' back, so that the
+// silver of the other pages reads (about 8:1) and the current page, Prev and Next stand in white.
+const kit::AlphaColor kPageFace = kit::MakeColor(38, 42, 50);
 const kit::AlphaColor kCurrentPageColour = kit::MakeColor(255, 255, 255);
+
+// The bar's face and a text colour on a button, its other text settings kept.
+void StyleOnBar(kit::SpeedButton& b, kit::AlphaColor textColour) {
+    b.setFaceColor(kPageFace);
+    kit::TextSettings s = b.textSettings();
+    s.fontColor = textColour;
+    b.setTextSettings(s);
+}
 
 } // namespace
 
@@ -42,8 +50,10 @@ void ManagerPageBar::build(kit::Control& page) {
     m_btPrev->setTag(-1);
     m_btNext = &button(bar, "btNext", kit::Align::None, "Next", kPrevNextWidth);
     m_btNext->setTag(1);
-    for (kit::SpeedButton* b : {m_btPrev, m_btNext})
+    for (kit::SpeedButton* b : {m_btPrev, m_btNext}) {
+        StyleOnBar(*b, kCurrentPageColour);
         b->onClick = [this](kit::Control& c) { onStep(static_cast<int>(c.tag())); };
+    }
 }
 
 void ManagerPageBar::setTexts(const std::string& prev, const std::string& next) {
@@ -69,16 +79,13 @@ void ManagerPageBar::UpdateWorkshopPageButtons(const WorkshopPages::Paging& pagi
                                                        .margins = {0, 0, kPageButtonGap, 0},
                                                        .text = std::to_string(page)});
         b.setTag(page);
-        b.setFaceColor(kPageFace);
-        kit::TextSettings s = b.textSettings();
+        StyleOnBar(b, page == currentPage ? kCurrentPageColour : kOtherPageColour);
         if (page == currentPage) {
+            kit::TextSettings s = b.textSettings();
             s.font.size = kCurrentPageFontSize;
             s.font.style.insert(kit::FontStyle::Bold);
-            s.fontColor = kCurrentPageColour;
-        } else {
-            s.fontColor = kOtherPageColour;
+            b.setTextSettings(s);
         }
-        b.setTextSettings(s);
         // After the click: showing the page rebuilds these buttons.
         b.onClick = [this, page](kit::Control&) {
             m_dispatcher.post(m_formAlive, [this, page] { onPage(page); });

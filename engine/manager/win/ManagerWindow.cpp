@@ -5,6 +5,7 @@
 #include "shared/win/KMonitor.h"
 #include "shared/win/KSystem.h"
 
+#include "kit/base/MonitorLayout.h"
 #include "kit/win32/FormWindow.h"
 #include "kit/win32/NativeViews.h"
 
@@ -17,10 +18,13 @@ ManagerWindow::ManagerWindow(const KitServices& kit, ManagerHostWin::Engine engi
       m_manager(std::make_unique<TFrmManageThemes>(kit.forms, kit.timers, *m_host, kit.dialogs)) {
     auto& window = kit::win32::FormWindow::of(m_manager->form());
     m_host->setWindow(window.hwnd());
-    // Placed before it first shows, so it does not jump there; later the user's place is kept.
+    // Placed before it first shows, so it does not jump there; later the user's place is kept. On
+    // a screen smaller than its design it is cut to the work area, so that it covers no task bar.
     const auto monitors = Win::KMonitor::ListMonitors();
-    if (!monitors.empty())
-        window.centreOn(monitors.front().workArea);
+    RECT designed{};
+    if (!monitors.empty() && GetWindowRect(window.hwnd(), &designed))
+        window.setBounds(MonitorLayout::FitInWorkArea(
+            monitors.front().workArea, {designed.left, designed.top, designed.right, designed.bottom}));
     // The edits and the gallery's browser are the platform's windows.
     kit::win32::attachNativeViews(m_manager->form());
     m_manager->onShown = [this](TFrmManageThemes&) { shown(); };

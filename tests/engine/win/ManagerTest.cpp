@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<EngineProcess> engine;
 };
 
-TEST_F(ManagerTest, TheFirstRunOpensTheManagerCentredAndStartsTheWorkshopHelperHiddenOnIt) {
+TEST_F(ManagerTest, TheFirstRunOpensTheManagerCentredInTheWorkAreaAndStartsTheWorkshopHelperHiddenOnIt) {
     const HWND manager = startFirstRun();
     ASSERT_TRUE(manager) << "no manager window was shown";
 
@@ -75,11 +75,14 @@ TEST_F(ManagerTest, TheFirstRunOpensTheManagerCentredAndStartsTheWorkshopHelperH
     EXPECT_EQ(starts[0]["target"]["class"], "FMTFrmManageThemes");
     EXPECT_EQ(starts[0]["si"]["wShowWindow"], SW_HIDE);
 
+    // This lane's work area leaves out the stand-in's task bar, so the manager is cut to fit.
     RECT placed{};
     GetWindowRect(manager, &placed);
     const kit::Rect area = Win::KMonitor::ListMonitors().at(0).workArea;
+    ASSERT_LT(area.height(), GetSystemMetrics(SM_CYSCREEN)) << "the lane offers no work area short of the screen";
     EXPECT_EQ(placed.left, area.left + (area.width() - (placed.right - placed.left)) / 2);
-    EXPECT_EQ(placed.top, area.top + (area.height() - (placed.bottom - placed.top)) / 2);
+    EXPECT_EQ(placed.top, area.top);
+    EXPECT_EQ(placed.bottom, area.bottom) << "the manager covers the task bar";
 
     EXPECT_TRUE(engine->exitByMenu());
     EXPECT_TRUE(WaitUntilNoneRuns(L"Tollmark.exe")) << "the helper outlived the engine";

@@ -9,30 +9,17 @@
 #include "engine/win/PreferencesHostWin.h"
 #include "shared/uCfg.h"
 #include "shared/uKdSimpleImage.h"
+#include "base/win/WideText.h"
 
 #include "kit/win32/NativeViews.h"
-
-#include <cmath>
 
 namespace {
 
 using namespace Lumivo;
 
-// A round logo: a blue disc with a light ring, on a clear background, as a PNG.
-void WriteLogo(const kit::win32::GdiplusCodec& codec, const std::string& file) {
-    constexpr int kSize = 96;
-    kit::Bitmap logo(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const double r = std::hypot(x - kSize / 2.0 + 0.5, y - kSize / 2.0 + 0.5);
-            if (r < 44)
-                logo.setStraightPixel(x, y, r > 36 ? kit::MakeColor(120, 200, 255)
-                                                   : kit::MakeColor(20, static_cast<std::uint8_t>(80 + r * 2), 180));
-        }
-    const kit::EncodedImage png = codec.encode(logo, kit::ImageFormat::Png, 100);
-    ASSERT_TRUE(png.bytes) << png.error;
-    FileIO::WriteBytesAtomic(file, std::string(png.bytes->begin(), png.bytes->end()));
-}
+// The programs' icon picture as the staged program folder holds it for the about window's logo,
+// made at build time below the build folder.
+constexpr char kProgramIconPicture[] = "pictures\\icon-256.png";
 
 class PreferencesPicture : public ManagerWindowTest {
 protected:
@@ -73,7 +60,8 @@ TEST_F(PreferencesPicture, ThePreferencesWindowWithTwoLanguages) {
 TEST_F(PreferencesPicture, TheAboutWindowWithItsLogo) {
     const std::string savedImages = uCfg::ResImagePath;
     uCfg::ResImagePath = root.path() + "\\";
-    WriteLogo(codec, uCfg::ResImagePath + "logo.png");
+    ASSERT_TRUE(CopyFileW(Win::toWide(kProgramIconPicture).c_str(),
+                          Win::toWide(uCfg::ResImagePath + "logo.png").c_str(), FALSE));
     TFrmAboutFmx about(services, host);
     kit::win32::attachNativeViews(about.form());
     EXPECT_TRUE(SaveForm(about.form(), "about.png"));

@@ -179,6 +179,9 @@ TEST_F(WorkshopTest, TheFirstPageOf120ShowsAndNextShowsTheSecondWithTheThirdFetc
     EXPECT_TRUE(
         WaitUntil([&] { return FileIO::FileExists(thumbnails + std::to_string(Ids(50, 1)[0]) + ".jpg"); }));
     EXPECT_FALSE(FileIO::FileExists(thumbnails + std::to_string(Ids(100, 1)[0]) + ".jpg"));
+    // The pointer gone from Next, which it clicked, the page bar shows as it rests.
+    SendMessageTimeoutW(manager, WM_MOUSELEAVE, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, nullptr);
+    UpdateWindow(manager);
     KeepPicture(manager, "manager-workshop.png");
 
     // "Refresh" starts the helper afresh on the manager's window and asks for the page again.

@@ -87,3 +87,21 @@ TEST(MonitorLayout, ScaledCentringIsMeasuredFromTheWorkAreaOrigin) {
         EXPECT_EQ(MonitorLayout::CenterScaledInWorkArea(c.workArea, c.width, c.height, c.scale), c.expected)
             << c.workArea.left << "," << c.workArea.top << " x" << c.scale;
 }
+
+// The theme manager's 1080 x 720 on a 1280 x 720 screen whose task bar takes the bottom 40 pixels
+// must leave the bar in view.
+TEST(MonitorLayout, FittingCutsAWindowLargerThanTheWorkAreaAndCentresIt) {
+    const struct {
+        const char* name;
+        Rect workArea;
+        Rect window;
+        Rect expected;
+    } cases[] = {
+        {"taller than the work area", {0, 0, 1280, 680}, {0, 0, 1080, 720}, {100, 0, 1180, 680}},
+        {"wider, on a monitor left of the primary", {-1280, 40, 0, 1024}, {5, 5, 1500, 500}, {-1280, 284, 0, 779}},
+        {"fits: only centred", {0, 0, 1920, 1040}, {0, 0, 1080, 720}, {420, 160, 1500, 880}},
+        {"odd difference: half truncated", {0, 0, 1281, 720}, {0, 0, 1080, 720}, {100, 0, 1180, 720}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MonitorLayout::FitInWorkArea(c.workArea, c.window), c.expected) << c.name;
+}

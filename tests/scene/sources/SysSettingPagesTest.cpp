@@ -3,6 +3,7 @@
 // shortcut's target menu.
 #include "scene/sources/FmSettingPageDrive.h"
 #include "scene/sources/FmSettingPageShortcut.h"
+#include "scene/sources/FmSettingPageBase.h"
 #include "scene/sources/FrmMeasureShowSetting.h"
 #include "scene/sources/SettingWindows.h"
 #include "scene/sources/uKdDrive.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using uKdDataSource::TFmSettingPageBase;
 using uKdDrive::TFmSettingPageDrive;
 using uKdDrive::TFmSettingPageDriveList;
 using uKdDrive::TkdDrive;
@@ -202,6 +204,22 @@ TEST_F(SysSettingPagesTest, ShortcutPageFillsFromTheSourceAndSavesIntoIt) {
     EXPECT_EQ(source->Showcmd(), 0);
     EXPECT_EQ(source->GetLabel("Title"), "Editor");
     EXPECT_EQ(KConfigIni::getConfigSec("sc"), "enabled=1\r\nPath=calc\r\nTitle=Editor\r\nShowcmd=0\r\nParam=a.txt\r\n");
+}
+
+// The icon picker's path field stands in the column of the page's own fields, as in every other
+// setting window.
+TEST_F(SysSettingPagesTest, ShortcutPageFieldsAndItsIconPathStartInOneColumn) {
+    auto source = Shortcut("sc", "Notes");
+    auto& page = Shown<TFmSettingPageShortcut>(*source);
+    const auto left = [](const kit::Control& field) { return field.localToAbsolute({0, 0}).x; };
+    const float column = left(*page.edtTitle);
+    EXPECT_EQ(column, page.edtTitle->parent()->localToAbsolute({8 + TFmSettingPageBase::kCaptionWidth + 4, 0}).x);
+    const std::vector<const kit::Control*> fields = {page.edtPath, page.edtParam, page.combShowCmd,
+                                                     page.findDescendant("edtSrc")};
+    for (const kit::Control* field : fields) {
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(left(*field), column) << field->name();
+    }
 }
 
 TEST_F(SysSettingPagesTest, TheTargetMenuOffersFilesFoldersAndCommandWords) {

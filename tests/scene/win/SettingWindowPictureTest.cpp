@@ -29,7 +29,7 @@ public:
     DemoPage(TkdDataSource* ds, kit::Dialogs& dialogs) : TFmSettingPageBase(ds) {
         auto& row = addPlaced<kit::Control>({.name = "lyInterval", .align = kit::Align::Top, .size = {0, 32}});
         row.addPlaced<kit::Label>(
-            {.name = "lbInterval", .align = kit::Align::Left, .size = {120, 0}, .margins = {8, 4, 4, 4}, .text = "Interval (ms)"});
+            {.name = "lbInterval", .align = kit::Align::Left, .size = {kCaptionWidth, 0}, .margins = {8, 4, 4, 4}, .text = "Interval (ms)"});
         edInterval = &row.addPlaced<kit::Edit>({.name = "edInterval", .align = kit::Align::Client, .margins = {0, 4, 8, 4}});
         picker = &addPlaced<uKdDataSource::TFmTempImgCap>(
             {.name = "fmIcon", .align = kit::Align::Client, .margins = {8, 4, 8, 8}}, dialogs);
