@@ -29,13 +29,13 @@ constexpr const char* kScene = R"({
   "width": 400, "height": 250, "background": "0,0,0,255",
   "children": [
     { "type": "Visualizer", "name": "own",
-      "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20, "DataSource": "spec" },
+      "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20, "DataSource": "sound" },
     { "type": "Visualizer", "name": "shared",
       "y": 120, "Width": 400, "Height": 100, "ItemCount": 10, "LineSize": 20 },
     { "type": "Text", "name": "level",
-      "y": 224, "Width": 400, "Height": 24, "Text": "${spec.Percent6}",
+      "y": 224, "Width": 400, "Height": 24, "Text": "${sound.Percent6}",
                       "Color": "255,255,255,255" },
-    { "type": "VisualizerData", "name": "spec" }
+    { "type": "VisualizerData", "name": "sound" }
   ]
 })";
 
