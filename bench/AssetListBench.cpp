@@ -3,6 +3,7 @@
 // built, the scan included; the median of several rounds of each, and their ratio. Portable: run
 // natively from an optimised build without the sanitizers (build/release/bench/asset_list_bench
 // [count]) or under Wine.
+#include "bench/QuietManagerHost.h"
 #include "designer/FrmManageAssets.h"
 #include "engine/manager/FrmManageThemes.h"
 #include "shared/FileIO.h"
@@ -31,44 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 7;
 
 // Asks for nothing the list needs: no Steam, no thumbnails; background work runs at once.
-class QuietHost final : public Lumivo::ManagerHost {
+class QuietHost final : public bench::QuietManagerHost {
 public:
-    void SetTheme(const std::string&, int) override {}
-    void CloseThemeByMonIndex(int, std::function<void()>) override {}
-    void LoadAllMonitorsTheme() override {}
-    int MonitorCount() const override { return 1; }
-    void CreateWallpaper() override {}
-    void DownloadMoreThemes() override {}
-    int PreferredMonitorIndex() const override { return -1; }
-    kit::MenuItem::Id ChoosePopupItem(const kit::Menu&, kit::PointF) override { return 0; }
-    void OpenFolder(const std::string&) override {}
-    void OpenURL(const std::string&) override {}
-    void OpenWithShell(const std::string&) override {}
-    void EditTheme(const std::string&) override {}
-    void RecycleFolder(const std::string&) override {}
-    void ExportTheme(const ThemeItems::ActionTarget&, std::function<void(bool)>) override {}
-    void RunInBackground(std::function<void()> work) override { work(); }
-    void LoadThumbnail(const ThemeItems::TItemInfo&, std::function<void(kit::Bitmap)>) override {}
-    void LoadThumbnailFile(const ThemeItems::ThumbnailFiles&, std::function<void(kit::Bitmap)>) override {}
-    void InitSteam(SteamEvents) override {}
-    bool IsSteamInited() const override { return false; }
-    void SteamUpdateCallbacks() override {}
-    void QueryWorkshopPage(const WorkshopQuery&, std::function<void(const KSteamData::QueryPage&)>) override {}
-    int WorkshopItemAllCount() const override { return 0; }
-    void Subscribe(const std::string&) override {}
-    void Unsubscribe(const std::string&) override {}
-    std::vector<std::string> SubscribedItemIds() override { return {}; }
-    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
-    std::string WorkshopCacheFolder(WorkshopAppId) const override { return {}; }
-    void RestartWorkshopHelper() override {}
-    void SubmitToWorkshop(const std::string&) override {}
-    void UploadToGallery(const std::vector<GalleryUploadSource>&) override {}
     std::string GalleryUrl() const override { return "http://gallery.invalid"; }
-    std::string GalleryDownloadFolder() override { return {}; }
-    std::unique_ptr<GalleryDownload> DownloadPackage(const std::string&, const DownloadRow::Plan&, const std::string&,
-                                                     GalleryDownloadEvents) override {
-        return nullptr;
-    }
 };
 
 struct Bench {

@@ -6,6 +6,7 @@
 // tools/wine-run build/win/bench/manager_bench.exe [themes]
 #include <windows.h>
 // Everything below needs the declarations of windows.h.
+#include "bench/QuietManagerHost.h"
 #include "shared/FileIO.h"
 #include "engine/manager/FrmManageThemes.h"
 #include "workshop/ThemeItems.h"
@@ -89,7 +90,7 @@ struct Timings {
     std::map<std::string, Clock::time_point> delivered; // folder -> when its thumbnail was handed over
 };
 
-class BenchHost final : public Lumivo::ManagerHost {
+class BenchHost final : public bench::QuietManagerHost {
 public:
     BenchHost(kit::Dispatcher& dispatcher, std::string workshopCache, Timings& timings)
         : m_loader(dispatcher, std::move(workshopCache)), m_timings(timings) {}
@@ -102,18 +103,6 @@ public:
                 worker.join();
     }
 
-    void SetTheme(const std::string&, int) override {}
-    void CloseThemeByMonIndex(int, std::function<void()>) override {}
-    void LoadAllMonitorsTheme() override {}
-    void CreateWallpaper() override {}
-    void DownloadMoreThemes() override {}
-    int MonitorCount() const override { return 1; }
-    int PreferredMonitorIndex() const override { return -1; }
-    kit::MenuItem::Id ChoosePopupItem(const kit::Menu&, kit::PointF) override { return 0; }
-    void OpenFolder(const std::string&) override {}
-    void EditTheme(const std::string&) override {}
-    void RecycleFolder(const std::string&) override {}
-    void ExportTheme(const ThemeItems::ActionTarget&, std::function<void(bool)>) override {}
     void RunInBackground(std::function<void()> work) override {
         m_workers.emplace_back([this, work = std::move(work)] {
             m_timings.scanStart = Clock::now();
@@ -129,32 +118,12 @@ public:
             m_timings.delivered.emplace(folder, Clock::now());
         });
     }
-    void OpenURL(const std::string&) override {}
-    void OpenWithShell(const std::string&) override {}
     void LoadThumbnailFile(const ThemeItems::ThumbnailFiles&, std::function<void(kit::Bitmap)> done) override {
         done({});
     }
     void InitSteam(SteamEvents events) override {
         if (events.inited)
             events.inited();
-    }
-    bool IsSteamInited() const override { return false; }
-    void SteamUpdateCallbacks() override {}
-    void QueryWorkshopPage(const WorkshopQuery&, std::function<void(const KSteamData::QueryPage&)>) override {}
-    int WorkshopItemAllCount() const override { return 0; }
-    void Subscribe(const std::string&) override {}
-    void Unsubscribe(const std::string&) override {}
-    std::vector<std::string> SubscribedItemIds() override { return {}; }
-    std::vector<ThemeItems::SubscribedItem> SubscribedItems() override { return {}; }
-    std::string WorkshopCacheFolder(WorkshopAppId) const override { return {}; }
-    void RestartWorkshopHelper() override {}
-    void SubmitToWorkshop(const std::string&) override {}
-    void UploadToGallery(const std::vector<GalleryUploadSource>&) override {}
-    std::string GalleryUrl() const override { return {}; }
-    std::string GalleryDownloadFolder() override { return {}; }
-    std::unique_ptr<GalleryDownload> DownloadPackage(const std::string&, const DownloadRow::Plan&, const std::string&,
-                                                     GalleryDownloadEvents) override {
-        return nullptr;
     }
 
 private:
